@@ -79,8 +79,10 @@ std::string markdown(std::vector<Row> rows) {
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   std::ostringstream out;
   out << "# Console commands\n\n"
-         "Generated at build time by `kestal_console_commands` (app/tools/ListConsoleCommands.cpp) from the\n"
-         "commands the game program registers; do not edit. How the console reads them: docs/console.md.\n"
+         "Written at build time by `kestal_console_commands` (app/tools/ListConsoleCommands.cpp) from the\n"
+         "commands the game program registers, into the build folder's app/console-commands/, and copied\n"
+         "here by hand when it changes (a test compares the two); do not edit. How the console reads them:\n"
+         "docs/console.md.\n"
          "Object names are matched without regard to case; `get`/`set` before a property's name reads or sets it.\n\n"
       << rows.size() << " commands.\n";
   std::string object;

@@ -131,7 +131,7 @@ std::string GameServer::logName(const std::string& name) {
 
 void GameServer::dropClient(int32_t connectionId, int32_t reason) {
   if (KsPlayer* player = asKsPlayer(getPlayer(connectionId))) {
-    ORKA_LOG(DTLog) << "Leave: " << logName(player->getName()) << " from " << clientAddress(connectionId) << " slot "
+    ORKA_LOG(tes2::DTLog) << "Leave: " << logName(player->getName()) << " from " << clientAddress(connectionId) << " slot "
                     << connectionId << " (reason " << reason << ")";
     if (g_eventLog) {
       g_eventLog->beginEvent("disconnectPlayer", player);

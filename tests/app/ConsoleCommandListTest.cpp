@@ -1,6 +1,6 @@
-// The console command list modders read (docs/console-commands.md, which the
-// build writes from the program's modules) holds every command a dedicated
-// server's start-up registers.
+// The console command list modders read (docs/console-commands.md) is the one
+// the build writes from the program's modules, and holds every command a
+// dedicated server's start-up registers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +18,7 @@ namespace {
 
 TEST(ConsoleCommandList, EveryCommandTheStartUpRegistersIsListed) {
   const std::string list = orka::test::readWholeFile(ORKA_SOURCE_DIR + "/docs/console-commands.md");
-  ASSERT_FALSE(list.empty()) << "docs/console-commands.md is missing: the build writes it";
+  ASSERT_FALSE(list.empty()) << "docs/console-commands.md is missing";
 
   orka::test::TempDir dir("app-command-list");
   ASSERT_TRUE(dir.ok());
@@ -43,6 +43,16 @@ TEST(ConsoleCommandList, EveryCommandTheStartUpRegistersIsListed) {
   for (const std::string& entry : missing) names += " " + entry;
   EXPECT_TRUE(missing.empty()) << missing.size() << " registered commands are not in docs/console-commands.md:"
                                << names;
+}
+
+// The build writes the list into its own folder; the tracked copy follows it
+// by hand, so a new command's entry is reviewed with the change that adds it.
+TEST(ConsoleCommandList, TheTrackedListIsTheOneTheBuildWrote) {
+  const std::string built = ORKA_BUILD_DIR + "/app/console-commands/console-commands.md";
+  const std::string written = orka::test::readWholeFile(built);
+  ASSERT_FALSE(written.empty()) << built << " is missing: the build writes it";
+  EXPECT_TRUE(written == orka::test::readWholeFile(ORKA_SOURCE_DIR + "/docs/console-commands.md"))
+      << "docs/console-commands.md is out of date: copy " << built << " over it";
 }
 
 }  // namespace

@@ -142,6 +142,8 @@ TEST_F(VehiclePageHostTest, TheStatisticsShowTheVehiclesEngineAndMotion) {
   driver->setId(7);
   driver->vehicle = root;
   players.addPlayer(driver);
+  // An earlier test's start-up may have left the process's own manager here.
+  tes2::world::IPlayerManager* const previousPlayers = tes2::world::g_playerManager;
   tes2::world::g_playerManager = &players;
   ks::Setup setup;
   auto* font = new RecordingFont();
@@ -163,7 +165,7 @@ TEST_F(VehiclePageHostTest, TheStatisticsShowTheVehiclesEngineAndMotion) {
   EXPECT_EQ(font->at(500, 400), "");
   setup.display->font = nullptr;
   font->release();
-  tes2::world::g_playerManager = nullptr;
+  tes2::world::g_playerManager = previousPlayers;
   players.removePlayer(driver);
   driver->release();
 }

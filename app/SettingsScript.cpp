@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/StringUtil.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
@@ -36,18 +37,12 @@ namespace {
 // A settings file larger than this is no settings file: it is not merged.
 constexpr uint64_t c_maxSettingsBytes = 16u << 20;
 
-std::string lowered(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // The command word of a script line, lowered; empty for a blank line.
 std::string commandOf(const std::string& line) {
   const size_t start = line.find_first_not_of(" \t");
   if (start == std::string::npos) return {};
   const size_t end = line.find_first_of(" \t\r\n", start);
-  return lowered(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+  return tes2::toLowerCopy(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 
 // The lines with their own line ends.
@@ -83,7 +78,7 @@ bool readFile(const std::string& path, std::string& text) {
 std::string mergeSettingsText(const std::string& old, const std::string& generated,
                               const std::vector<std::string>& owned) {
   std::vector<std::string> ownedLowered;
-  for (const std::string& command : owned) ownedLowered.push_back(lowered(command));
+  for (const std::string& command : owned) ownedLowered.push_back(tes2::toLowerCopy(command));
   auto isOwned = [&](const std::string& command) {
     return std::find(ownedLowered.begin(), ownedLowered.end(), command) != ownedLowered.end();
   };

@@ -60,6 +60,8 @@ class IJoinPage {
   // The server to select once it is listed; false when none is remembered.
   virtual bool getServerToSelect(std::string& address, std::string& port) = 0;
   virtual void forgetServerToSelect() = 0;
+  // The active browser's state (BrowseIdle ... BrowseListFailed).
+  virtual void browsingStateChanged(uint32_t /*state*/) {}
 };
 
 // The menu host as the manager sees it.

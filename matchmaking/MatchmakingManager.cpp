@@ -80,6 +80,15 @@ void MatchmakingManager::onServerDataCallback(ServerData* server, uint32_t progr
   if (user) static_cast<MatchmakingManager*>(user)->onServerData(server, progress, flag);
 }
 
+void MatchmakingManager::onStateCallback(uint32_t state, void* user) {
+  if (user) static_cast<MatchmakingManager*>(user)->onBrowsingState(state);
+}
+
+void MatchmakingManager::onBrowsingState(uint32_t state) {
+  if (!m_owner) return;
+  if (IJoinPage* page = pageOf(!m_owner->isInternetBrowsing())) page->browsingStateChanged(state);
+}
+
 void MatchmakingManager::onServerData(ServerData* server, uint32_t progress, bool flag) {
   if (!server || !m_owner) return;
   if (flag && m_owner->isInternetBrowsing() && server->service != "lan") {

@@ -48,6 +48,7 @@ class MatchmakingManager {
 
   // The join object's server callback.
   void onServerData(ServerData* server, uint32_t progress, bool flag);
+  void onBrowsingState(uint32_t state);
 
   // Server list rows (the list is the LAN list for a LAN server).
   void addServerRow(const ServerValues& values, bool isLan);
@@ -72,7 +73,8 @@ class MatchmakingManager {
 
  private:
   static void onServerDataCallback(ServerData* server, uint32_t progress, bool flag, void* user);
-  static void onStateCallback(uint32_t, void*) {}
+  // The state goes to the page of the active browser.
+  static void onStateCallback(uint32_t state, void* user);
   IJoinPage* pageOf(bool isLan) const;
   bool passesFilters(const ServerValues& values, bool isLan) const;
   Colour rowColourOf(const ServerValues& values) const;

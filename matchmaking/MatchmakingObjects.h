@@ -32,6 +32,10 @@ enum CompareMode : uint32_t {
 // A new or changed server record, a percentage of progress, a flag.
 using ServerCallback = void (*)(ServerData* server, uint32_t progress, bool flag, void* userData);
 using StateCallback = void (*)(uint32_t state, void* userData);
+// The states a browser reports through the state callback: its list client
+// idle again, listing at the master server, querying the servers found, and
+// a master listing that failed (no answer, a refused or broken handshake).
+constexpr uint32_t BrowseIdle = 1, BrowseListing = 2, BrowseQuerying = 4, BrowseListFailed = 8;
 // Fills one of the host's answer storages; the int is not read.
 using AnswerCallback = void (*)(void* userData, int32_t unused);
 

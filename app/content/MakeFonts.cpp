@@ -1,8 +1,10 @@
 // Makes the sample mod's fonts from the glyph table below, at build time:
 //   kestal_make_fonts <folder>
 // writes Kestal.font with its texture Kestal.tga (one file read both as the
-// GUI's text font and as the display's font), and the list boxes' word fonts
-// Zuzodavi_2.dif and Zuzodavi_2_inv.dif with their alpha masks.
+// GUI's text font and as the display's font), its half-width twin
+// KestalNarrow.font with KestalNarrow.tga for the server lists' many columns,
+// and the list boxes' word fonts Zuzodavi_2.dif and Zuzodavi_2_inv.dif with
+// their alpha masks.
 // The output depends on nothing but this file.
 #include <cstdint>
 #include <cstdio>
@@ -113,6 +115,12 @@ constexpr int c_textureWidth = 256, c_textureHeight = 128;
 constexpr int c_cell = 16, c_scale = 2, c_inset = 0;
 constexpr int c_glyphWidth = 12;  // 5 columns of 2 texels and 2 of spacing
 constexpr int c_spaceWidth = 8;
+// The narrow twin: the same rows, each column one texel wide.
+struct Shape {
+  int columnWidth, glyphWidth, spaceWidth;
+};
+constexpr Shape c_wide{c_scale, c_glyphWidth, c_spaceWidth};
+constexpr Shape c_narrow{1, 6, 4};
 constexpr int c_height = 16;
 constexpr int c_ascent = 14;  // the top row and the capitals
 
@@ -127,14 +135,14 @@ int cellX(int code) { return (code - 32) % 16 * c_cell; }
 int cellY(int code) { return (code - 32) / 16 * c_cell; }
 
 // Alpha of every texel, rows from the top.
-std::vector<uint8_t> glyphMask(bool inverted) {
+std::vector<uint8_t> glyphMask(bool inverted, const Shape& shape = c_wide) {
   std::vector<uint8_t> alpha(c_textureWidth * c_textureHeight, 0);
   for (int code = 32; code < 127; ++code) {
     const Glyph* g = find(code);
     if (!g) continue;
     for (int y = 0; y < c_height; ++y)
-      for (int x = 0; x < c_glyphWidth; ++x) {
-        const int gx = (x - c_inset) / c_scale, gy = (y - c_inset) / c_scale - 1;
+      for (int x = 0; x < shape.glyphWidth; ++x) {
+        const int gx = (x - c_inset) / shape.columnWidth, gy = (y - c_inset) / c_scale - 1;
         bool on = x >= c_inset && y >= c_inset && gx < c_columns && gy >= 0 && gy < c_rows && g->rows[gy][gx] == '#';
         if (inverted && code != ' ') on = !on;
         alpha[(cellY(code) + y) * c_textureWidth + cellX(code) + x] = on ? 255 : 0;
@@ -166,18 +174,18 @@ bool writeText(const std::string& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-int widthOf(int code) { return code == ' ' ? c_spaceWidth : c_glyphWidth; }
+int widthOf(int code, const Shape& shape = c_wide) { return code == ' ' ? shape.spaceWidth : shape.glyphWidth; }
 
 // The display reads eight header lines, skips the ninth and reads "c x0 y0 x1"
 // lines until one does not match: the first "0x.." line ends them. The GUI
 // reads the tokens Texture, CharacterHeight, Version and the "0x.." lines and
 // passes over the rest.
-std::string kestalFont() {
-  std::string text = "Texture = Font/Kestal.tga\n";
+std::string kestalFont(const Shape& shape = c_wide, const char* texture = "Font/Kestal.tga") {
+  std::string text = std::string("Texture = ") + texture + "\n";
   text += "TextureWidth = " + std::to_string(c_textureWidth) + "\n";
   text += "TextureHeight = " + std::to_string(c_textureHeight) + "\n";
   text += "BetweenWidth = 0\n";
-  text += "SpaceWidth = " + std::to_string(c_spaceWidth) + "\n";
+  text += "SpaceWidth = " + std::to_string(shape.spaceWidth) + "\n";
   text += "Height = " + std::to_string(c_height) + "\n";
   text += "AlphaTest = 1\n";
   text += "AlphaBlend = 1\n";
@@ -187,11 +195,11 @@ std::string kestalFont() {
   for (int code = 33; code < 127; ++code) {
     text += static_cast<char>(code);
     text += " " + std::to_string(cellX(code)) + " " + std::to_string(cellY(code)) + " " +
-            std::to_string(cellX(code) + widthOf(code) - 1) + "\n";
+            std::to_string(cellX(code) + widthOf(code, shape) - 1) + "\n";
   }
   char line[64];
   for (int code = 32; code < 127; ++code) {
-    std::snprintf(line, sizeof line, "0x%02X %d %d %d\n", code, cellX(code), cellY(code), widthOf(code));
+    std::snprintf(line, sizeof line, "0x%02X %d %d %d\n", code, cellX(code), cellY(code), widthOf(code, shape));
     text += line;
   }
   return text;
@@ -224,6 +232,8 @@ int main(int argc, char** argv) {
   const std::string folder = std::string(argv[1]) + "/";
   const std::vector<uint8_t> plain = glyphMask(false);
   bool ok = writeText(folder + "Kestal.font", kestalFont()) && writeTga(folder + "Kestal.tga", plain) &&
+            writeText(folder + "KestalNarrow.font", kestalFont(c_narrow, "Font/KestalNarrow.tga")) &&
+            writeTga(folder + "KestalNarrow.tga", glyphMask(false, c_narrow)) &&
             writeText(folder + "Zuzodavi_2.dif", difFont("Zuzodavi 2")) && writeTga(folder + "Zuzodavi_2.tga", plain) &&
             writeText(folder + "Zuzodavi_2_inv.dif", difFont("Zuzodavi 2 inverted")) &&
             writeTga(folder + "Zuzodavi_2_inv.tga", glyphMask(true));

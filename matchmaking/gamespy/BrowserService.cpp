@@ -115,10 +115,10 @@ void BrowserService::reportState() {
   switch (m_list->state) {
     case ListIdle:
       m_updating = false;
-      serverStateChanged(1);
+      serverStateChanged(BrowseIdle);
       break;
-    case ListListing: serverStateChanged(2); break;
-    case ListQuerying: serverStateChanged(4); break;
+    case ListListing: serverStateChanged(BrowseListing); break;
+    case ListQuerying: serverStateChanged(BrowseQuerying); break;
     default: break;  // LAN listening: the game hears of it when querying starts
   }
 }

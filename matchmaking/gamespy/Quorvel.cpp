@@ -12,6 +12,13 @@ void Quorvel::retryLater(Retry retry) {
   ServerList::halt(m_list);
 }
 
+void Quorvel::reportListResult(int result) {
+  if (result != ListHostUnresolved && result != ListConnectionFailed && result != ListNoSocket) return;
+  m_updating = false;
+  serverStateChanged(BrowseListFailed);
+  serverStateChanged(BrowseIdle);
+}
+
 void Quorvel::update() {
   // The replays go through the service's own requests, with a copy: a
   // request clears the saved data it was given.
@@ -30,8 +37,10 @@ void Quorvel::update() {
 void Quorvel::serverListFullUpdate() {
   m_updating = true;
   ServerList::clear(m_list);
-  if (ServerList::update(m_list, 1) == ListBusy) retryLater(RetryFull);
+  const int result = ServerList::update(m_list, 1);
+  if (result == ListBusy) retryLater(RetryFull);
   else m_retry = RetryNone;
+  reportListResult(result);
 }
 
 void Quorvel::serverListInfoUpdate(const std::string& filterText, QueryType type) {
@@ -55,11 +64,13 @@ void Quorvel::serverListInfoUpdate(const std::string& filterText, QueryType type
     return;
   }
   ServerList::clear(m_list);
-  if (ServerList::updateList(m_list, 1, filter.c_str(), getGameSpyQueryType(type)) == ListBusy) {
+  const int result = ServerList::updateList(m_list, 1, filter.c_str(), getGameSpyQueryType(type));
+  if (result == ListBusy) {
     m_retryData.filter = filter;
     m_retryData.type = type;
     retryLater(RetryInfo);
   }
+  reportListResult(result);
 }
 
 void Quorvel::serverListAuxUpdate(const std::string& addressText, uint32_t port, QueryType type) {
@@ -91,7 +102,14 @@ void Quorvel::onServerListEvent(ServerList* list, int message, void* instance, S
   auto* self = static_cast<Quorvel*>(instance);
   if (!self || self->isRetrying() || list != self->m_list) return;
   if (message == ListMessageServer) self->reportServer(record, static_cast<uint32_t>(progress), true);
-  else if (message == ListMessageState) self->reportState();
+  else if (message == ListMessageState) {
+    // The handshake failed or the master went quiet before its reply.
+    if (list->state == ListIdle && list->listingFailed) {
+      list->listingFailed = false;
+      self->serverStateChanged(BrowseListFailed);
+    }
+    self->reportState();
+  }
 }
 
 }  // namespace orka::matchmaking::gamespy

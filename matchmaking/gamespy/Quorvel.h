@@ -36,6 +36,9 @@ class ORKA_PLUGIN_API Quorvel : public BrowserService {
 
  private:
   void retryLater(Retry retry);
+  // A listing the list client could not start or the master did not finish
+  // is told to the game, which would otherwise see an empty list and no cause.
+  void reportListResult(int result);
 
   Retry m_retry = RetryNone;
   RetryUpdateData m_retryData;

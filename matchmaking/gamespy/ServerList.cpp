@@ -155,6 +155,7 @@ int ServerList::updateList(ServerList* list, int noWait, const char* filter, GQu
   if (!list) return ListNoChallenge;
   if (list->state != ListIdle) return ListBusy;
   list->listKind = kind;
+  list->listingFailed = false;
   int result = connectMaster(list);
   if (result != ListOk) return result;
   // The query sockets come before the request, so a list that can't query

@@ -116,9 +116,13 @@ struct ServerList {
   // A listing started by hand (tests, fuzzing) begins with the reply.
   int masterPhase = MasterReading;
   uint32_t handshakeStart = 0;
+  // The last master listing ended without its reply (set by handshakeFailed).
+  bool listingFailed = false;
   std::string masterFilter;
   bool hasMasterFilter = false;
   wsa::SocketHandle lanSocket = wsa::InvalidSocket;  // state 2 only
+  // This host's interfaces as they were when the broadcast went out.
+  std::vector<wsa::InterfaceAddress> lanInterfaces;
   uint32_t lanStartTime = 0;
   GQueryType listKind = GQueryStatus;
   StringPool* pool = nullptr;
@@ -201,6 +205,16 @@ struct ServerList {
   static int lanStep(ServerList* list);
   static int openBroadcastSocket(ServerList* list);
   static void broadcastStatus(ServerList* list, uint16_t firstPort, uint16_t lastPort, uint16_t step);
+  // Where the status broadcast goes: the configured address, this host's
+  // loopback, then every interface's broadcast address; each once, network
+  // order. A host with no route to the configured address still hears
+  // its own servers.
+  static std::vector<uint32_t> lanTargets(uint32_t configured, const std::vector<wsa::InterfaceAddress>& interfaces);
+  // The record an answer from that address and port stands for, or -1: a
+  // server of this host answers the loopback and every broadcast alike, so
+  // any of this host's addresses finds the record of another.
+  static int findLanServer(const ServerList* list, uint32_t address, uint16_t port,
+                           const std::vector<wsa::InterfaceAddress>& interfaces);
   static void closeLanSocket(ServerList* list);
 };
 

@@ -95,6 +95,7 @@ int ServerList::handshakeFailed(ServerList* list, int result) {
   platform::outputDebugString(text);
   closeMaster(list);
   closeQuerySockets(list);
+  list->listingFailed = true;
   setState(list, ListIdle);
   return result;
 }

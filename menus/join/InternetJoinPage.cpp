@@ -55,6 +55,7 @@ bool InternetJoinPage::registerData() {
   for (int32_t column = c_addressColumn; column <= c_mapIdColumn; ++column) serverList->addEmptyRow();
   m_rows = std::make_unique<ListModelRows>(serverList, m_system);
   menus::registerBoolData(system, &updating, "Updating", c_path);
+  m_status = menus::registerStringData(system, statusKey(), "InternetStatus", c_path);
   addressData = menus::registerStringData(system, defaultAddress, "IP1", c_addPath);
   menus::registerIntData(system, &addPort, "Port", c_addPath);
   return true;
@@ -129,6 +130,7 @@ void InternetJoinPage::update(float seconds) {
     setMirroring(false);
     updating = false;
   }
+  showStatus();
 }
 
 void InternetJoinPage::setMirroring(bool on) {
@@ -150,9 +152,29 @@ void InternetJoinPage::startFullUpdate() {
   }
   if (serverList) serverList->clear();
   if (mirrorList) mirrorList->clear();
+  m_listed = true;
+  m_listFailed = false;
   if (getJoinMatchmaking()) m_links.browser->serverListFullUpdate(c_service);
+  // Without a browser nothing can reach the master server.
+  else m_listFailed = true;
   setMirroring(true);
   updating = true;
+  showStatus();
+}
+
+void InternetJoinPage::browsingStateChanged(uint32_t state) {
+  if (state == matchmaking::BrowseListFailed) m_listFailed = true;
+  showStatus();
+}
+
+std::string InternetJoinPage::statusKey() const {
+  if (!m_listed || (serverList && entryCount(*serverList) > 0)) return {};
+  if (m_listFailed) return c_unreachableText;
+  return updating ? c_searchingText : c_noServersText;
+}
+
+void InternetJoinPage::showStatus() {
+  join::showStatusKey(m_system, m_status, statusKey());
 }
 
 bool InternetJoinPage::updateInternetServers() {

@@ -45,6 +45,10 @@ class InternetJoinPage final : public menus::IServerListPage, public matchmaking
                            c_gameNameColumn = 15, c_mapIdColumn = 16, c_columnCount = 17;
   static constexpr float c_refreshSeconds = 15.0f;
   static constexpr float c_addTimeOutSeconds = 6.0f;
+  // The lexicon keys of the text over an empty list.
+  static constexpr const char* c_searchingText = "MENU_INTERNET_SEARCHING";
+  static constexpr const char* c_noServersText = "MENU_INTERNET_NO_SERVERS";
+  static constexpr const char* c_unreachableText = "MENU_INTERNET_MASTER_UNREACHABLE";
 
   InternetJoinPage(ServerInfoPage* serverInfo, const JoinPageLinks& links = {});
   ~InternetJoinPage();
@@ -146,6 +150,14 @@ class InternetJoinPage final : public menus::IServerListPage, public matchmaking
   void refresh() override { selectInternetServer(); }
   bool getServerToSelect(std::string& address, std::string& port) override;
   void forgetServerToSelect() override { addPending = false; }
+  // A failed master listing is remembered until the next full update.
+  void browsingStateChanged(uint32_t state) override;
+
+  // The lexicon key shown over the list ("InternetStatus"): searching while
+  // a full update runs, then why the list is empty (no servers, or the
+  // master server not reached); empty while servers are listed or before
+  // any update.
+  std::string statusKey() const;
 
   int32_t joinConfirm = 0;     // "ShowInternetJoinDisconnectConfirm"
   int32_t addJoinConfirm = 0;  // "ShowInternetJoinAddDisconnectConfirm"
@@ -164,6 +176,7 @@ class InternetJoinPage final : public menus::IServerListPage, public matchmaking
   std::string readForm();
   void requestServer(const std::string& address, const std::string& port);
   void restartInto(const std::string& mod, const std::string& line);
+  void showStatus();
 
   ServerInfoPage* m_serverInfo;
   JoinPageLinks m_links;
@@ -174,6 +187,9 @@ class InternetJoinPage final : public menus::IServerListPage, public matchmaking
   std::string defaultAddress;
   glyx::StringData* addressData = nullptr;
   bool rebuildOnly = false;
+  glyx::StringData* m_status = nullptr;
+  bool m_listed = false;      // a full update was asked for
+  bool m_listFailed = false;  // and its master listing failed
 };
 
 }  // namespace orka::ks

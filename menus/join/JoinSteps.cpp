@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
 #include "menus/JoinPage.h"
+#include "glyx/StringData.h"
 #include "menus/KsListBoxData.h"
 
 namespace orka::ks::join {
@@ -135,6 +136,12 @@ void setCellText(glyx::KsListBoxData& list, int32_t column, int32_t entry, const
   if (!list.cell(c, e)) return;
   list.getCellColor(c, e, red, green, blue, alpha);
   list.setTextCell(c, e, text.c_str(), red, green, blue, alpha);
+}
+
+void showStatusKey(glyx::System* system, glyx::StringData* status, const std::string& key) {
+  if (!system || !status) return;
+  const char* shown = status->text();
+  if (key != (shown ? shown : "")) status->setString(*system, key.c_str());
 }
 
 }  // namespace orka::ks::join

@@ -8,7 +8,9 @@
 
 namespace orka::glyx {
 class KsListBoxData;
-}
+class StringData;
+class System;
+}  // namespace orka::glyx
 
 namespace orka::ks::join {
 
@@ -36,5 +38,7 @@ bool sameText(const std::string& a, const std::string& b);
 void selectEntry(glyx::KsListBoxData& list, int32_t entry);
 // Replaces a text cell's text, keeping its colour.
 void setCellText(glyx::KsListBoxData& list, int32_t column, int32_t entry, const std::string& text);
+// Writes a page's status key (the menu shows its lexicon text) when it changed.
+void showStatusKey(glyx::System* system, glyx::StringData* status, const std::string& key);
 
 }  // namespace orka::ks::join

@@ -43,6 +43,7 @@ bool LanJoinPage::registerData() {
   for (int32_t position : c_drawnColumns) serverList->addRow(position);
   for (int32_t column = c_addressColumn; column <= c_gameNameColumn; ++column) serverList->addEmptyRow();
   m_rows = std::make_unique<ListModelRows>(serverList, m_system);
+  m_status = menus::registerStringData(system, statusKey(), "LanStatus", c_path);
   return true;
 }
 
@@ -68,6 +69,7 @@ void LanJoinPage::step() { update(m_links.menu ? m_links.menu->getFrameTime() : 
 
 void LanJoinPage::update(float seconds) {
   if (searchTimer < c_searchTimerLimit) searchTimer += seconds;
+  showStatus();
   if (m_serverInfo && m_serverInfo->showServerInfo && m_links.menu && m_links.menu->getMultiplayerMenu() == 1) {
     refreshTimer += seconds;
     if (refreshTimer > c_refreshSeconds) {
@@ -81,6 +83,11 @@ void LanJoinPage::update(float seconds) {
 
 bool LanJoinPage::startLanJoin() {
   if (m_links.browser) m_links.browser->openServerBrowser();
+  // The page's first scan goes out at once, not up to 5 s after the opening.
+  searchTimer = c_searchTimerLimit;
+  m_scanning = false;
+  m_scanned = false;
+  showStatus();
   if (m_links.menu) m_links.menu->setInternet(false);
   selectLanServer();
   return true;
@@ -104,8 +111,29 @@ bool LanJoinPage::updateLanServers() {
       ++entry;
     }
   }
-  if (m_links.browser && m_links.browser->getJoinMatchmaking()) m_links.browser->serverListFullUpdate(c_service);
+  if (m_links.browser && m_links.browser->getJoinMatchmaking()) {
+    m_scanning = true;
+    m_links.browser->serverListFullUpdate(c_service);
+  }
+  showStatus();
   return true;
+}
+
+void LanJoinPage::browsingStateChanged(uint32_t state) {
+  if (state == matchmaking::BrowseIdle && m_scanning) {
+    m_scanning = false;
+    m_scanned = true;
+  }
+  showStatus();
+}
+
+std::string LanJoinPage::statusKey() const {
+  if (serverList && entryCount(*serverList) > 0) return {};
+  return m_scanned ? c_noServersText : c_searchingText;
+}
+
+void LanJoinPage::showStatus() {
+  join::showStatusKey(m_system, m_status, statusKey());
 }
 
 // The shown server still listed: it stays selected. Gone: the panel forgets

@@ -14,7 +14,8 @@
 
 namespace orka::glyx {
 class KsListBoxData;
-}
+class StringData;
+}  // namespace orka::glyx
 
 namespace orka::ks {
 
@@ -29,6 +30,9 @@ class LanJoinPage final : public menus::IServerListPage, public matchmaking::IJo
   static constexpr float c_refreshSeconds = 15.0f;
   static constexpr float c_searchSeconds = 5.0f;
   static constexpr float c_searchTimerLimit = 20.0f;
+  // The lexicon keys of the text over an empty list.
+  static constexpr const char* c_searchingText = "MENU_LAN_SEARCHING";
+  static constexpr const char* c_noServersText = "MENU_LAN_NO_SERVERS";
 
   LanJoinPage(ServerInfoPage* serverInfo, const JoinPageLinks& links = {});
   ~LanJoinPage();
@@ -70,6 +74,12 @@ class LanJoinPage final : public menus::IServerListPage, public matchmaking::IJo
   void refresh() override;
   bool getServerToSelect(std::string&, std::string&) override { return false; }
   void forgetServerToSelect() override {}
+  void browsingStateChanged(uint32_t state) override;
+
+  // The lexicon key shown over the list ("LanStatus"): searching until the
+  // first scan since the page opened ends, then none found; empty while
+  // servers are listed.
+  std::string statusKey() const;
 
   int32_t joinConfirm = 0;  // "ShowLanJoinDisconnectConfirm"
   float refreshTimer = 0;
@@ -79,11 +89,15 @@ class LanJoinPage final : public menus::IServerListPage, public matchmaking::IJo
   std::string selectedText(int32_t column) const;
   // After an entry left: the selection and the information page agree again.
   void realignSelection();
+  void showStatus();
 
   ServerInfoPage* m_serverInfo;
   JoinPageLinks m_links;
   glyx::KsListBoxData* serverList = nullptr;
   std::unique_ptr<ListModelRows> m_rows;
+  glyx::StringData* m_status = nullptr;
+  bool m_scanning = false;  // a scan asked for and not yet ended
+  bool m_scanned = false;   // a scan ended since the page opened
 };
 
 }  // namespace orka::ks

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -153,6 +155,29 @@ bool systemLookup(const std::string& name, std::vector<uint32_t>& addresses) {
 }
 
 std::atomic<HostLookup> g_hostLookup{&systemLookup};
+
+std::vector<InterfaceAddress> systemInterfaces() {
+  std::vector<InterfaceAddress> found;
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return found;
+  for (ifaddrs* it = list; it; it = it->ifa_next) {
+    if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET || !(it->ifa_flags & IFF_UP)) continue;
+    InterfaceAddress entry;
+    sockaddr_in sa;
+    std::memcpy(&sa, it->ifa_addr, sizeof sa);
+    entry.address = sa.sin_addr.s_addr;
+    entry.loopback = (it->ifa_flags & IFF_LOOPBACK) != 0;
+    if ((it->ifa_flags & IFF_BROADCAST) && it->ifa_broadaddr && it->ifa_broadaddr->sa_family == AF_INET) {
+      std::memcpy(&sa, it->ifa_broadaddr, sizeof sa);
+      entry.broadcast = sa.sin_addr.s_addr;
+    }
+    found.push_back(entry);
+  }
+  ::freeifaddrs(list);
+  return found;
+}
+
+std::atomic<InterfaceLister> g_interfaceLister{&systemInterfaces};
 
 bool started() { return g_startCount.load() > 0; }
 
@@ -380,5 +405,11 @@ bool lookupHost(const std::string& name, std::vector<uint32_t>& addresses) {
 }
 
 HostLookup setHostLookup(HostLookup lookup) { return g_hostLookup.exchange(lookup ? lookup : &systemLookup); }
+
+std::vector<InterfaceAddress> listInterfaces() { return g_interfaceLister.load()(); }
+
+InterfaceLister setInterfaceLister(InterfaceLister lister) {
+  return g_interfaceLister.exchange(lister ? lister : &systemInterfaces);
+}
 
 }  // namespace orka::platform::wsa

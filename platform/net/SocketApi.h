@@ -159,4 +159,16 @@ bool lookupHost(const std::string& name, std::vector<uint32_t>& addresses);
 using HostLookup = bool (*)(const std::string& name, std::vector<uint32_t>& addresses);
 HostLookup setHostLookup(HostLookup lookup);
 
+// One IPv4 interface of this host that is up; addresses in network order.
+struct InterfaceAddress {
+  uint32_t address = 0;
+  uint32_t broadcast = 0;  // 0 when the interface does not broadcast
+  bool loopback = false;
+};
+// This host's IPv4 interfaces that are up; empty when none can be read.
+std::vector<InterfaceAddress> listInterfaces();
+// Tests replace the interface list with their own; null restores the system's.
+using InterfaceLister = std::vector<InterfaceAddress> (*)();
+InterfaceLister setInterfaceLister(InterfaceLister lister);
+
 }  // namespace orka::platform::wsa

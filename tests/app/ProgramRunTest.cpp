@@ -37,6 +37,7 @@
 #include "matchmaking/PluginFolder.h"
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/LanJoinPage.h"
+#include "platform/net/SocketApi.h"
 #include "tests/app/BlankMenuSystem.h"
 #include "tests/app/SampleLevelArchive.h"
 #include "engine/world/IGameClient.h"
@@ -1570,6 +1571,65 @@ TEST_F(ServerBrowsing, TheLanJoinPageListsTheDedicatedServerWithinTenSeconds) {
     lan->updateLanServers();
   });
   expectServerRow(*list, server);
+
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+}
+
+// On a host whose only network is its loopback (a machine offline: no route
+// to the shipped settings' broadcast address), the LAN page opened with the
+// shipped settings says it is searching, then that there is no server; with
+// the host's own dedicated server up, the page opened again lists it within
+// 5 s with its whole name, its players (bots are not counted), mode and map.
+TEST_F(ServerBrowsing, OnALoopbackOnlyHostTheLanPageListsItsOwnServerWithinFiveSecondsAndSaysWhenThereIsNone) {
+  for (const platform::wsa::InterfaceAddress& own : platform::wsa::listInterfaces())
+    if (!own.loopback) GTEST_SKIP() << "needs a network of a loopback only (scripts/private-network.sh)";
+  dir.write("client/MultiplayerServers/Matchmaking.ini", test::readWholeFile(c_builtPlugins + "Matchmaking.ini"));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  const std::string name = "Kestal Harbour Night Server";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverName \"" + name + "\"\n");
+
+  ks::Setup setup;
+  AppMenu menu(setup, [] { return new BlankMenuSystem(); });
+  auto* lan = dynamic_cast<LanJoinPage*>(menu.pages().lanJoin);
+  ASSERT_NE(lan, nullptr);
+  menu.host().isInMultiplayerMenu = 1;
+  matchmaking::IServerList* list = lan->getServerList();
+  ASSERT_NE(list, nullptr);
+  auto frames = [&](const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto opened = std::chrono::steady_clock::now();
+    auto last = opened;
+    while (!done() && std::chrono::steady_clock::now() - opened < limit) {
+      const auto now = std::chrono::steady_clock::now();
+      lan->update(std::chrono::duration<float>(now - last).count());
+      lan->updateLanServers();
+      last = now;
+      menu.update();
+      std::this_thread::sleep_for(1000ms / 30);
+    }
+    return std::chrono::steady_clock::now() - opened;
+  };
+
+  lan->open();
+  EXPECT_EQ(lan->statusKey(), LanJoinPage::c_searchingText);
+  frames([&] { return lan->statusKey() == LanJoinPage::c_noServersText; }, 20s);
+  EXPECT_EQ(lan->statusKey(), LanJoinPage::c_noServersText);
+  EXPECT_EQ(list->getRowCount(), 0);
+
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  for (int i = 0; i < 100 && !udpPortListed(22000); ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(udpPortListed(22000)) << server.out();
+  lan->open();
+  const auto took = frames([&] { return list->getRowCount() > 0; }, 20s);
+  EXPECT_LE(took, 5s) << std::chrono::duration<double>(took).count() << " s";
+  ASSERT_EQ(list->getRowCount(), 1) << server.out();
+  EXPECT_EQ(list->getText(0, LanJoinPage::c_nameColumn), "> " + name);
+  EXPECT_EQ(list->getText(0, LanJoinPage::c_playersColumn), "0/32");
+  EXPECT_EQ(list->getText(0, 6), "CONQUEST");
+  EXPECT_EQ(list->getText(0, 7), "HARBOUR");
+  EXPECT_EQ(list->getText(0, LanJoinPage::c_addressColumn), "127.0.0.1");
+  EXPECT_EQ(lan->statusKey(), "");
 
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();

@@ -26,8 +26,19 @@ struct Heard {
   }
 };
 
+// The host's interfaces as the tests see them: the loopback alone, so no
+// test broadcasts onto a real network.
+std::vector<wsa::InterfaceAddress> loopbackOnly() { return {{0x0100007fu, 0, true}}; }
+
+uint32_t dotted(const char* text) {
+  uint32_t address = 0;
+  EXPECT_TRUE(wsa::parseInetAddress(text, address)) << text;
+  return address;
+}
+
 struct LanDiscovery : ::testing::Test {
   LanDiscovery() {
+    m_previousInterfaces = wsa::setInterfaceLister(&loopbackOnly);
     m_previous = platform::setTickSource(&testTick);
     ServerListEndpoints endpoints;
     wsa::parseInetAddress("127.0.0.1", endpoints.lanAddress);
@@ -36,6 +47,7 @@ struct LanDiscovery : ::testing::Test {
   ~LanDiscovery() override {
     ServerList::destroy(list);
     platform::setTickSource(m_previous);
+    wsa::setInterfaceLister(m_previousInterfaces);
   }
   // Every datagram waiting at the sink now.
   static std::vector<std::string> drain(const Udp& sink) {
@@ -58,7 +70,85 @@ struct LanDiscovery : ::testing::Test {
   Heard heard;
   ServerList* list = nullptr;
   platform::TickSource m_previous = nullptr;
+  wsa::InterfaceLister m_previousInterfaces = nullptr;
 };
+
+// The configured address first, then the loopback, then each interface's
+// broadcast address; none twice, the loopback's own and zeros never.
+TEST(LanTargets, TheConfiguredAddressTheLoopbackAndEveryBroadcastAddressOnce) {
+  const wsa::InterfaceAddress lo{dotted("127.0.0.1"), 0, true};
+  const wsa::InterfaceAddress eth0{dotted("192.168.1.5"), dotted("192.168.1.255"), false};
+  const wsa::InterfaceAddress eth0b{dotted("192.168.1.6"), dotted("192.168.1.255"), false};
+  const wsa::InterfaceAddress wlan{dotted("10.1.0.9"), dotted("10.1.255.255"), false};
+  const wsa::InterfaceAddress tunnel{dotted("10.8.0.2"), 0, false};
+  const struct {
+    const char* configured;
+    std::vector<wsa::InterfaceAddress> interfaces;
+    std::vector<const char*> targets;
+  } cases[] = {
+      {"255.255.255.255", {}, {"255.255.255.255", "127.0.0.1"}},
+      {"255.255.255.255", {lo}, {"255.255.255.255", "127.0.0.1"}},
+      {"255.255.255.255",
+       {lo, eth0, tunnel, wlan, eth0b},
+       {"255.255.255.255", "127.0.0.1", "192.168.1.255", "10.1.255.255"}},
+      {"127.0.0.1", {lo, eth0}, {"127.0.0.1", "192.168.1.255"}},
+      {"192.168.1.255", {eth0}, {"192.168.1.255", "127.0.0.1"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint32_t> expected;
+    for (const char* target : c.targets) expected.push_back(dotted(target));
+    EXPECT_EQ(ServerList::lanTargets(dotted(c.configured), c.interfaces), expected) << c.configured;
+  }
+}
+
+// A server of this host is one record whichever of the host's addresses it
+// answered from; another host's server on the same port is a record of its own.
+TEST(LanTargets, AnAnswerFromAnyOfThisHostsAddressesFindsTheServerOfAnother) {
+  const std::vector<wsa::InterfaceAddress> interfaces = {{dotted("127.0.0.1"), 0, true},
+                                                         {dotted("192.168.1.5"), dotted("192.168.1.255"), false}};
+  ServerList* list = ServerList::create("kestalgame2", "kestalgame2", "Kq7mT2", 5, nullptr, 1, nullptr);
+  ASSERT_NE(list, nullptr);
+  ServerList::addServer(list, dotted("127.0.0.1"), 22000, GQueryStatus);
+  ServerList::addServer(list, dotted("192.168.1.7"), 22000, GQueryStatus);
+  const struct {
+    const char* address;
+    uint16_t port;
+    int found;
+  } cases[] = {
+      {"127.0.0.1", 22000, 0},   {"192.168.1.5", 22000, 0}, {"127.0.1.1", 22000, 0},
+      {"192.168.1.5", 22001, -1}, {"192.168.1.7", 22000, 1}, {"192.168.1.8", 22000, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ServerList::findLanServer(list, dotted(c.address), c.port, interfaces), c.found)
+        << c.address << ":" << c.port;
+  ServerList::destroy(list);
+}
+
+// With the configured broadcast unroutable (a host with no network) the
+// loopback still gets its status queries, and a server answering from two
+// of this host's addresses is listed once.
+TEST_F(LanDiscovery, WithNoRouteToTheBroadcastTheLoopbackIsAskedAndAServerAnsweringTwiceIsListedOnce) {
+  ServerList::destroy(list);
+  ServerListEndpoints endpoints;
+  endpoints.lanAddress = dotted("255.255.255.255");
+  list = ServerList::create("kestalgame2", "kestalgame2", "Kq7mT2", 5, &Heard::onEvent, 1, &heard, endpoints);
+  Udp server(22000);
+  Udp sameHost(22000, 0x7f000003u);  // 127.0.0.3: another of this host's addresses
+  ASSERT_TRUE(server.ok());
+  ASSERT_TRUE(sameHost.ok());
+  ASSERT_EQ(ServerList::lanUpdate(list, 1, 22000, 22000, 1), ListOk);
+  ::usleep(20000);
+  EXPECT_EQ(drain(server), std::vector<std::string>{"\\status\\"});
+  wsa::SockAddrIn local;
+  ASSERT_EQ(wsa::getSocketName(list->lanSocket, local), 0);
+  const uint16_t back = wsa::netToHost16(local.port);
+  server.send("\\hostname\\a\\final\\", back);
+  sameHost.send("\\hostname\\a\\final\\", back);
+  ::usleep(5000);
+  step();
+  EXPECT_EQ(listedPorts(), std::vector<int>{22000});
+  EXPECT_STREQ(ServerList::serverAt(list, 0)->addressText, "127.0.0.1");
+}
 
 TEST_F(LanDiscovery, ElevenPortsGetOneStatusEachAndOnlyAnswersWithAnEndNameAServer) {
   std::vector<std::unique_ptr<Udp>> sinks;

@@ -1,5 +1,6 @@
 #pragma once
-// A UDP socket on 127.0.0.1 for the plug-in tests; port 0 takes a free one.
+// A UDP socket on 127.0.0.1 (or another loopback address) for the plug-in
+// tests; port 0 takes a free one.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,9 +15,10 @@ namespace orka::matchmaking::gamespy::test {
 
 class Udp {
  public:
-  explicit Udp(uint16_t wantedPort = 0) {
+  explicit Udp(uint16_t wantedPort = 0, uint32_t hostOrderAddress = INADDR_LOOPBACK) {
     m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address = loopback(wantedPort);
+    address.sin_addr.s_addr = htonl(hostOrderAddress);
     if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
       ::close(m_fd);
       m_fd = -1;

@@ -484,8 +484,12 @@ TEST(ModLexicon, TheMainPagesKeysResolveFromTheMadeLexicon) {
   EXPECT_EQ(locale.lookupText("Conquest"), u"Conquest");
   EXPECT_EQ(locale.lookupText("BRIEFING_LOADING"), u"Loading");
   // The keys the hosting, joining, loading and pause flows look up have texts.
+  // So do the server lists' headings and the texts over an empty list.
   for (const char* key : {"LOADING_PRESS_ESCAPE_TO_CANCEL", "BRIEFING_CONNECT", "ERROR_PASSWORD", "ERROR_MAX_PLAYERS",
-                          "ERROR_SERVER_LIST", "DEFAULT_PLAYER_NAME", "GAME_PAUSE"})
+                          "ERROR_SERVER_LIST", "DEFAULT_PLAYER_NAME", "GAME_PAUSE", "MENU_LIST_SERVER",
+                          "MENU_LIST_PLAYERS", "MENU_LIST_PING", "MENU_LIST_GAME_TYPE", "MENU_LIST_MAP",
+                          "MENU_LAN_SEARCHING", "MENU_LAN_NO_SERVERS", "MENU_INTERNET_SEARCHING",
+                          "MENU_INTERNET_NO_SERVERS", "MENU_INTERNET_MASTER_UNREACHABLE"})
     EXPECT_NE(locale.lookupText(key), std::u16string(key, key + std::char_traits<char>::length(key))) << key;
   EXPECT_EQ(locale.lookupText("NO_SUCH_KEY"), u"NO_SUCH_KEY");
   EXPECT_FALSE(locale.loadLexicon(system, made.c_str(), "Klingon"));

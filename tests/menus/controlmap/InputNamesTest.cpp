@@ -3,10 +3,16 @@
 // its key.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Localization.h"
 #include "engine/input/InputDeviceIds.h"
 #include "engine/input/InputDeviceManager.h"
 #include "engine/io/IoGlobals.h"
 #include "menus/InputNames.h"
+#include "tests/common/BuildPaths.h"
+#include "tests/common/TempDir.h"
 #include "tests/engine/input/InputFixture.h"
 
 namespace orka::menus {
@@ -75,6 +81,60 @@ TEST(InputNames, DisplayTexts) {
   for (const Case& c : cases) {
     EXPECT_EQ(getInputDisplayName(c.name, c.selector), c.text) << c.name << " " << c.selector;
   }
+}
+
+// The sample mod's lexicon names every key, button and axis the controls page
+// shows: a player reads "Up arrow", never the id behind it.
+TEST(InputNames, TheSampleLexiconNamesEveryKeyButtonAndAxisTheControlsPageShows) {
+  orka::test::TempDir dir("input-names-lexicon");
+  ASSERT_TRUE(dir.ok());
+  const std::string made = dir.at("LexiconAll.dat");
+  const std::string command = "bash '" + ORKA_SOURCE_DIR + "/scripts/make-lexicon.sh' '" + ORKA_SOURCE_DIR +
+                              "/mods/Kestal/LexiconAll.txt' '" + made + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  tes2::Localization& localization = tes2::localization();
+  localization.setLanguage(tes2::LanguageEnglish);
+  localization.loadLexicon(made, false, true);
+  const struct {
+    const char* name;
+    int32_t selector;
+    const char16_t* text;
+  } cases[] = {
+      {"IDKey_ArrowUp", 0, u"Up arrow"},       {"IDKey_LeftCtrl", 0, u"Left Ctrl"},
+      {"IDKey_Space", 0, u"Space"},            {"IDKey_Numpad7", 0, u"Keypad 7"},
+      {"IDKey_ScrollLock", 0, u"Scroll Lock"}, {"IDButton_0", 0, u"Left mouse button"},
+      {"IDButton_1", 0, u"Right mouse button"}, {"IDButton_3", 1, u"Controller button 4"},
+      {"IDAxis_1", 0, u"Mouse up and down"},   {"IDAxis_3", 1, u"Controller axis 4 +"},
+      {"MWheelUp", 0, u"Wheel up"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(getInputDisplayName(c.name, c.selector), c.text) << c.name;
+  // Every name the page can ask the lexicon for: none comes back as its id.
+  std::vector<std::pair<std::string, int32_t>> asked;
+  for (const char* key :
+       {"ArrowLeft", "ArrowRight", "ArrowDown", "LeftAlt", "RightAlt", "LeftShift", "RightShift", "RightCtrl", "Tab",
+        "PageUp", "PageDown", "Insert", "Delete", "Home", "End", "Numpad0", "Numpad9", "Multiply", "Add", "Subtract",
+        "Divide", "NumpadComma", "NumpadEnter", "Enter", "Pause", "Backspace", "PrintScreen", "Comma", "Period",
+        "Slash", "Backslash", "Equals", "LeftBracket", "RightBracket", "Semicolon", "Minus", "Apostrophe",
+        "Decimal", "OEM_102", "Capital", "Numlock"})
+    asked.emplace_back(std::string("IDKey_") + key, c_selectorPlain);
+  for (int button = 0; button <= 31; ++button) {
+    if (button <= 5) asked.emplace_back("IDButton_" + std::to_string(button), c_selectorPlain);
+    asked.emplace_back("IDButton_" + std::to_string(button), c_selectorPlus);
+  }
+  for (int axis = 0; axis <= 3; ++axis) {
+    if (axis <= 2) asked.emplace_back("IDAxis_" + std::to_string(axis), c_selectorPlain);
+    asked.emplace_back("IDAxis_" + std::to_string(axis), c_selectorMinus);
+  }
+  asked.emplace_back("MWheelDown", c_selectorPlain);
+  for (const auto& [name, selector] : asked) {
+    const std::u16string text = getInputDisplayName(name, selector);
+    EXPECT_FALSE(text.empty()) << name;
+    EXPECT_EQ(text.find(u"ID"), std::u16string::npos) << name;
+    EXPECT_EQ(text.find(u"_"), std::u16string::npos) << name;
+  }
+  // The language chosen again drops the lexicon loaded without remembering it.
+  localization.setLanguage(tes2::LanguageEnglish);
+  EXPECT_EQ(getInputDisplayName("IDKey_ArrowUp", 0), u"IDKey_ArrowUp");
 }
 
 class LetterKeys : public tes2::io::test::InputFixture {};

@@ -1,6 +1,7 @@
 // The internet page on a controlled clock: selection and its query, the
 // panel's re-selection, the add form, refresh and sorting during a full
 // update, the cache record's row and server, and the join and restart lines.
+#include "glyx/StringData.h"
 #include "tests/menus/join/JoinDoubles.h"
 
 namespace orka::ks::testing {
@@ -18,6 +19,38 @@ class InternetJoinPageTest : public JoinPagesFixture {
   }
   KsListBoxData* list = nullptr;
 };
+
+// Over an empty list the page says what a full update is doing and then why
+// the list stayed empty: no servers, or the master server not reached. The
+// screen shows the lexicon text of the key in "InternetStatus".
+TEST_F(InternetJoinPageTest, TheStatusSaysSearchingAndThenWhyTheListIsEmpty) {
+  auto* status = dynamic_cast<glyx::StringData*>(system.find("Join/Internet/InternetStatus"));
+  ASSERT_NE(status, nullptr);
+  auto shown = [&] { return std::string(status->text() ? status->text() : ""); };
+  EXPECT_EQ(shown(), "") << "nothing asked yet";
+  ASSERT_TRUE(call("Join/Internet/UpdateInternetServers"));
+  EXPECT_EQ(shown(), InternetJoinPage::c_searchingText);
+  manager.onBrowsingState(matchmaking::BrowseListing);
+  EXPECT_EQ(shown(), InternetJoinPage::c_searchingText);
+  manager.onBrowsingState(matchmaking::BrowseListFailed);
+  EXPECT_EQ(shown(), InternetJoinPage::c_unreachableText);
+  browser.updating = false;
+  internet.update(0.1f);
+  EXPECT_EQ(shown(), InternetJoinPage::c_unreachableText);
+
+  browser.updating = true;
+  ASSERT_TRUE(call("Join/Internet/UpdateInternetServers"));
+  EXPECT_EQ(shown(), InternetJoinPage::c_searchingText) << "a new update forgets the failure";
+  browser.updating = false;
+  internet.update(0.1f);
+  EXPECT_EQ(shown(), InternetJoinPage::c_noServersText);
+
+  browser.updating = true;
+  ASSERT_TRUE(call("Join/Internet/UpdateInternetServers"));
+  addServer({"Alpha", "10.0.0.5"}, false);
+  internet.update(0.1f);
+  EXPECT_EQ(shown(), "");
+}
 
 TEST_F(InternetJoinPageTest, SelectingTheSameServerTwiceSendsOneQueryAtItsQueryPort) {
   knownServer("10.0.0.5", 23000, "14567");

@@ -1,5 +1,6 @@
 // The LAN page's scans, ageing and joins, and the information panel's
 // players, rules, ping text, totals and scrolling.
+#include "glyx/StringData.h"
 #include "menus/KsListBoxNode.h"
 #include "tests/menus/join/JoinDoubles.h"
 
@@ -15,6 +16,9 @@ class LanJoinPageTest : public JoinPagesFixture {
     ASSERT_TRUE(call("Join/Lan/StartLanJoin"));
     list = lan.getListModel();
     menu.multiplayerMenu = 1;
+    // The opened page scans at its first update, not up to 5 s later.
+    frames(1, 0.1f);
+    ASSERT_EQ(broadcasts(), 1u);
   }
   // Frames of the given length, each calling "UpdateLanServers" as the menu does.
   void frames(int count, float seconds) {
@@ -29,14 +33,14 @@ class LanJoinPageTest : public JoinPagesFixture {
 
 TEST_F(LanJoinPageTest, UpdatingEveryFrameBroadcastsEveryFiveSecondsOnlyInTheLanMenu) {
   frames(50, 0.1f);  // 5.0 s: not yet beyond the period
-  EXPECT_EQ(broadcasts(), 0u);
-  frames(2, 0.1f);
   EXPECT_EQ(broadcasts(), 1u);
-  frames(100, 0.1f);
+  frames(2, 0.1f);
   EXPECT_EQ(broadcasts(), 2u);
+  frames(100, 0.1f);
+  EXPECT_EQ(broadcasts(), 3u);
   menu.multiplayerMenu = 2;
   frames(200, 0.1f);
-  EXPECT_EQ(broadcasts(), 2u);
+  EXPECT_EQ(broadcasts(), 3u);
   EXPECT_LT(lan.searchTimer, LanJoinPage::c_searchTimerLimit + 0.1f) << "the timer stops growing at its limit";
 }
 
@@ -57,6 +61,33 @@ TEST_F(LanJoinPageTest, ASilentServerGoesAfterFourScansAndAnAnsweringOneStaysFou
   ASSERT_EQ(entryCount(*list), 1);
   EXPECT_EQ(cell(*list, LanJoinPage::c_addressColumn, 0), "192.168.1.3");
   EXPECT_EQ(cell(*list, LanJoinPage::c_stateColumn, 0), "Search") << "aged once in the scan that removed the other";
+}
+
+// Over an empty list the page says it searches until a scan has ended, then
+// that no server answered; while a server is listed it says nothing. The
+// screen shows the lexicon text of the key in "LanStatus".
+TEST_F(LanJoinPageTest, TheStatusSaysSearchingUntilAScanEndsThenNoServersAndNothingWhileOneIsListed) {
+  auto* status = dynamic_cast<glyx::StringData*>(system.find("Join/Lan/LanStatus"));
+  ASSERT_NE(status, nullptr);
+  auto shown = [&] { return std::string(status->text() ? status->text() : ""); };
+  EXPECT_EQ(shown(), LanJoinPage::c_searchingText);
+  manager.onBrowsingState(matchmaking::BrowseQuerying);
+  EXPECT_EQ(shown(), LanJoinPage::c_searchingText);
+  manager.onBrowsingState(matchmaking::BrowseIdle);
+  EXPECT_EQ(shown(), LanJoinPage::c_noServersText);
+  addServer({"Talker", "192.168.1.3"}, true);
+  frames(1, 0.1f);
+  EXPECT_EQ(shown(), "");
+  // The server gone after its four silent scans: none again.
+  for (int scan = 0; scan < 4; ++scan) frames(52, 0.1f);
+  ASSERT_EQ(entryCount(*list), 0);
+  EXPECT_EQ(shown(), LanJoinPage::c_noServersText);
+  // Opened again: searching until the new scan ends.
+  ASSERT_TRUE(call("Join/Lan/StartLanJoin"));
+  EXPECT_EQ(shown(), LanJoinPage::c_searchingText);
+  // An idle report of no scan of the page's (a stop) does not end the search.
+  manager.onBrowsingState(matchmaking::BrowseIdle);
+  EXPECT_EQ(shown(), LanJoinPage::c_searchingText);
 }
 
 TEST_F(LanJoinPageTest, RemovingTheShownServerClearsThePanel) {

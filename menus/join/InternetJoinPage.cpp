@@ -55,7 +55,8 @@ bool InternetJoinPage::registerData() {
   for (int32_t column = c_addressColumn; column <= c_mapIdColumn; ++column) serverList->addEmptyRow();
   m_rows = std::make_unique<ListModelRows>(serverList, m_system);
   menus::registerBoolData(system, &updating, "Updating", c_path);
-  m_status = menus::registerStringData(system, statusKey(), "InternetStatus", c_path);
+  m_status = menus::registerWstringData(system, u"", "InternetStatus", c_path);
+  showStatus();
   addressData = menus::registerStringData(system, defaultAddress, "IP1", c_addPath);
   menus::registerIntData(system, &addPort, "Port", c_addPath);
   return true;
@@ -174,7 +175,7 @@ std::string InternetJoinPage::statusKey() const {
 }
 
 void InternetJoinPage::showStatus() {
-  join::showStatusKey(m_system, m_status, statusKey());
+  join::showStatusText(m_system, m_status, statusKey());
 }
 
 bool InternetJoinPage::updateInternetServers() {

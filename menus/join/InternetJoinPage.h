@@ -19,6 +19,7 @@
 namespace orka::glyx {
 class KsListBoxData;
 class StringData;
+class WstringData;
 }  // namespace orka::glyx
 
 namespace orka::ks {
@@ -153,7 +154,7 @@ class InternetJoinPage final : public menus::IServerListPage, public matchmaking
   // A failed master listing is remembered until the next full update.
   void browsingStateChanged(uint32_t state) override;
 
-  // The lexicon key shown over the list ("InternetStatus"): searching while
+  // The lexicon key of the line over the list (its text in "InternetStatus"): searching while
   // a full update runs, then why the list is empty (no servers, or the
   // master server not reached); empty while servers are listed or before
   // any update.
@@ -187,7 +188,7 @@ class InternetJoinPage final : public menus::IServerListPage, public matchmaking
   std::string defaultAddress;
   glyx::StringData* addressData = nullptr;
   bool rebuildOnly = false;
-  glyx::StringData* m_status = nullptr;
+  glyx::WstringData* m_status = nullptr;
   bool m_listed = false;      // a full update was asked for
   bool m_listFailed = false;  // and its master listing failed
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Localization.h"
 #include "engine/core/StringUtil.h"
 #include "menus/JoinPage.h"
 #include "glyx/StringData.h"
@@ -138,10 +139,11 @@ void setCellText(glyx::KsListBoxData& list, int32_t column, int32_t entry, const
   list.setTextCell(c, e, text.c_str(), red, green, blue, alpha);
 }
 
-void showStatusKey(glyx::System* system, glyx::StringData* status, const std::string& key) {
+void showStatusText(glyx::System* system, glyx::WstringData* status, const std::string& key) {
   if (!system || !status) return;
-  const char* shown = status->text();
-  if (key != (shown ? shown : "")) status->setString(*system, key.c_str());
+  const std::u16string text = key.empty() ? std::u16string() : tes2::localization().lookupWide(key);
+  const char16_t* shown = status->text();
+  if (text != (shown ? shown : u"")) status->setWstring(*system, text.c_str());
 }
 
 }  // namespace orka::ks::join

@@ -8,8 +8,8 @@
 
 namespace orka::glyx {
 class KsListBoxData;
-class StringData;
 class System;
+class WstringData;
 }  // namespace orka::glyx
 
 namespace orka::ks::join {
@@ -38,7 +38,10 @@ bool sameText(const std::string& a, const std::string& b);
 void selectEntry(glyx::KsListBoxData& list, int32_t entry);
 // Replaces a text cell's text, keeping its colour.
 void setCellText(glyx::KsListBoxData& list, int32_t column, int32_t entry, const std::string& text);
-// Writes a page's status key (the menu shows its lexicon text) when it changed.
-void showStatusKey(glyx::System* system, glyx::StringData* status, const std::string& key);
+// A page's status line: the lexicon's text of the key (empty: none), written
+// when it changed. The page picks the key as things happen, so the text is
+// looked up here rather than by a locale string of the menu, which resolves
+// its key once.
+void showStatusText(glyx::System* system, glyx::WstringData* status, const std::string& key);
 
 }  // namespace orka::ks::join

@@ -43,7 +43,8 @@ bool LanJoinPage::registerData() {
   for (int32_t position : c_drawnColumns) serverList->addRow(position);
   for (int32_t column = c_addressColumn; column <= c_gameNameColumn; ++column) serverList->addEmptyRow();
   m_rows = std::make_unique<ListModelRows>(serverList, m_system);
-  m_status = menus::registerStringData(system, statusKey(), "LanStatus", c_path);
+  m_status = menus::registerWstringData(system, u"", "LanStatus", c_path);
+  showStatus();
   return true;
 }
 
@@ -133,7 +134,7 @@ std::string LanJoinPage::statusKey() const {
 }
 
 void LanJoinPage::showStatus() {
-  join::showStatusKey(m_system, m_status, statusKey());
+  join::showStatusText(m_system, m_status, statusKey());
 }
 
 // The shown server still listed: it stays selected. Gone: the panel forgets

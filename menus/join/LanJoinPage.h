@@ -14,7 +14,7 @@
 
 namespace orka::glyx {
 class KsListBoxData;
-class StringData;
+class WstringData;
 }  // namespace orka::glyx
 
 namespace orka::ks {
@@ -76,9 +76,9 @@ class LanJoinPage final : public menus::IServerListPage, public matchmaking::IJo
   void forgetServerToSelect() override {}
   void browsingStateChanged(uint32_t state) override;
 
-  // The lexicon key shown over the list ("LanStatus"): searching until the
-  // first scan since the page opened ends, then none found; empty while
-  // servers are listed.
+  // The lexicon key of the line over the list (its text in "LanStatus"):
+  // searching until the first scan since the page opened ends, then none
+  // found; empty while servers are listed.
   std::string statusKey() const;
 
   int32_t joinConfirm = 0;  // "ShowLanJoinDisconnectConfirm"
@@ -95,7 +95,7 @@ class LanJoinPage final : public menus::IServerListPage, public matchmaking::IJo
   JoinPageLinks m_links;
   glyx::KsListBoxData* serverList = nullptr;
   std::unique_ptr<ListModelRows> m_rows;
-  glyx::StringData* m_status = nullptr;
+  glyx::WstringData* m_status = nullptr;
   bool m_scanning = false;  // a scan asked for and not yet ended
   bool m_scanned = false;   // a scan ended since the page opened
 };

@@ -22,11 +22,16 @@ class InternetJoinPageTest : public JoinPagesFixture {
 
 // Over an empty list the page says what a full update is doing and then why
 // the list stayed empty: no servers, or the master server not reached. The
-// screen shows the lexicon text of the key in "InternetStatus".
+// screen shows the key's lexicon text, "InternetStatus".
 TEST_F(InternetJoinPageTest, TheStatusSaysSearchingAndThenWhyTheListIsEmpty) {
-  auto* status = dynamic_cast<glyx::StringData*>(system.find("Join/Internet/InternetStatus"));
+  auto* status = dynamic_cast<glyx::WstringData*>(system.find("Join/Internet/InternetStatus"));
   ASSERT_NE(status, nullptr);
-  auto shown = [&] { return std::string(status->text() ? status->text() : ""); };
+  // No lexicon is loaded: a key's text is the key.
+  auto shown = [&] {
+    std::string narrow;
+    for (const char16_t* c = status->text(); c && *c; ++c) narrow += static_cast<char>(*c);
+    return narrow;
+  };
   EXPECT_EQ(shown(), "") << "nothing asked yet";
   ASSERT_TRUE(call("Join/Internet/UpdateInternetServers"));
   EXPECT_EQ(shown(), InternetJoinPage::c_searchingText);

@@ -65,11 +65,16 @@ TEST_F(LanJoinPageTest, ASilentServerGoesAfterFourScansAndAnAnsweringOneStaysFou
 
 // Over an empty list the page says it searches until a scan has ended, then
 // that no server answered; while a server is listed it says nothing. The
-// screen shows the lexicon text of the key in "LanStatus".
+// screen shows the key's lexicon text, "LanStatus".
 TEST_F(LanJoinPageTest, TheStatusSaysSearchingUntilAScanEndsThenNoServersAndNothingWhileOneIsListed) {
-  auto* status = dynamic_cast<glyx::StringData*>(system.find("Join/Lan/LanStatus"));
+  auto* status = dynamic_cast<glyx::WstringData*>(system.find("Join/Lan/LanStatus"));
   ASSERT_NE(status, nullptr);
-  auto shown = [&] { return std::string(status->text() ? status->text() : ""); };
+  // No lexicon is loaded: a key's text is the key.
+  auto shown = [&] {
+    std::string narrow;
+    for (const char16_t* c = status->text(); c && *c; ++c) narrow += static_cast<char>(*c);
+    return narrow;
+  };
   EXPECT_EQ(shown(), LanJoinPage::c_searchingText);
   manager.onBrowsingState(matchmaking::BrowseQuerying);
   EXPECT_EQ(shown(), LanJoinPage::c_searchingText);

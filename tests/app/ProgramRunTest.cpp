@@ -2519,6 +2519,102 @@ TEST(ProgramRun, TheLanPageListsTheDedicatedServerAndJoiningItLoadsTheLevelWithP
   EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end())) << seen;
 }
 
+// The rightmost pixel of bright text in the box; -1 when none.
+int rightmostBrightPixel(const Image& image, int x0, int x1, int y0, int y1) {
+  int found = -1;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      if (p[0] > 150 && p[1] > 150 && p[2] > 120 && x > found) found = x;
+    }
+  return found;
+}
+
+// Where the lists' narrow font ends a text's last lit column, from its pen:
+// glyphs 6 pixels apart (blank 4), each lit in its first five columns.
+int narrowTextEnd(const std::string& text, int pen) {
+  int lastLit = pen;
+  for (char c : text) {
+    if (c != ' ') lastLit = pen + 4;
+    pen += c == ' ' ? 4 : 6;
+  }
+  return lastLit;
+}
+
+// As a player sees it on a host whose only network is its loopback, with the
+// shipped browser settings: the LAN page opened by keys says that no server
+// answered; with the host's dedicated server up, it draws the server's whole
+// name under its heading, its players, mode and map.
+TEST(ProgramRun, OnALoopbackOnlyHostTheLanPageDrawsNoServersThenItsOwnServersWholeName) {
+  for (const char* tool : {"ss", "xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  for (const platform::wsa::InterfaceAddress& own : platform::wsa::listInterfaces())
+    if (!own.loopback) GTEST_SKIP() << "needs a network of a loopback only (scripts/private-network.sh)";
+  for (int port : {14567, 22000})
+    if (udpPortListed(port)) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir serverDir("run-lan-own-server");
+  ASSERT_TRUE(serverDir.ok());
+  ASSERT_TRUE(copyServerMod(serverDir));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  // 23 characters with the list's "> ": the wide menu font cut such a name at
+  // 11; the narrow one holds up to 24 in the name column.
+  const std::string name = "Kestal Harbour Server";
+  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) + "game.serverName \"" + name + "\"\n");
+
+  test::TempDir dir("run-lan-own-client");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  const std::string program = programInItsOwnFolder(dir);
+  ASSERT_FALSE(program.empty());
+  // The shipped settings: the status broadcast to 255.255.255.255.
+  dir.write("game/MultiplayerServers/Matchmaking.ini",
+            test::readWholeFile(ORKA_BUILD_DIR + "/app/MultiplayerServers/Matchmaking.ini") + "masterServer=127.0.0.1\n");
+  writeShotScript(dir);
+  std::string downs;
+  for (int i = 0; i < 11; ++i) downs += "key Down; ";
+  std::string stop = STOP_GAME_LINES;
+  stop.replace(0, std::strlen("game=$!\n"), "game=$client\n");
+  dir.write("drive.sh",
+            startAndWaitForTheFrontEnd(program) + "client=$!\n" + c_untilFunctions +
+                "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + downs +
+                "key Return; untilPage\n"
+                // Past the first scan's 3 s of listening.
+                "sleep 8; sh shot.sh empty.ppm\n"
+                "(cd '" + serverDir.str() + "' && exec env -u DISPLAY ALSOFT_DRIVERS=null '" + ORKA_KESTAL_PATH +
+                "' +game Kestal +dedicated 1 >out.txt 2>&1 </dev/null) & server=$!\n"
+                "i=0; until grep -q 'Server game on' '" + serverDir.at("out.txt") + "' || [ $i -ge 600 ]; do sleep 0.2; i=$((i + 1)); done\n"
+                "row() { sh shot.sh lan.ppm; convert lan.ppm -crop 560x16+180+110 +repage row.ppm; }\n"
+                "row; cp row.ppm empty-row.ppm; i=0\n"
+                "while [ $i -lt 80 ]; do sleep 0.5; row; cmp -s row.ppm empty-row.ppm || break; i=$((i + 1)); done\n"
+                "sleep 2; sh shot.sh listed.ppm\n"
+                "kill -TERM $server; wait $server; echo $? >server-status.txt\n" + stop);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  const std::string serverOut = test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("server-status.txt") + "'"), "0") << serverOut;
+
+  // The list at 80, 90: its text rows from 110, each column's text at 10
+  // past its position; the status line at 120, 113.
+  const Image empty = readPpm(dir.at("empty.ppm"));
+  ASSERT_EQ(empty.width, 800) << out;
+  const int statusEnd = rightmostBrightPixel(empty, 120, 700, 113, 129);
+  EXPECT_NEAR(statusEnd, narrowTextEnd("No servers found on the local network", 120), 2) << out;
+
+  const Image listed = readPpm(dir.at("listed.ppm"));
+  ASSERT_EQ(listed.width, 800) << out;
+  EXPECT_NEAR(rightmostBrightPixel(listed, 120, 285, 110, 126), narrowTextEnd("> " + name, 120), 2)
+      << "the whole name\n" << out << serverOut;
+  EXPECT_NEAR(rightmostBrightPixel(listed, 285, 353, 110, 126), narrowTextEnd("0/32", 285), 2);
+  EXPECT_NEAR(rightmostBrightPixel(listed, 405, 515, 110, 126), narrowTextEnd("CONQUEST", 405), 2);
+  EXPECT_NEAR(rightmostBrightPixel(listed, 515, 700, 110, 126), narrowTextEnd("HARBOUR", 515), 2);
+  // The headings over the columns.
+  EXPECT_NEAR(rightmostBrightPixel(listed, 120, 285, 92, 108), narrowTextEnd("SERVER", 120), 2);
+  EXPECT_NEAR(rightmostBrightPixel(listed, 515, 700, 92, 108), narrowTextEnd("MAP", 515), 2);
+}
+
 // The name given with "+playerName" is the one a "+joinServer" start joins
 // under (a restart from the menus' join passes both), not the profile's.
 TEST(ProgramRun, AJoinServerStartJoinsUnderThePlayerNameGiven) {

@@ -2615,6 +2615,39 @@ TEST(ProgramRun, OnALoopbackOnlyHostTheLanPageDrawsNoServersThenItsOwnServersWho
   EXPECT_NEAR(rightmostBrightPixel(listed, 515, 700, 92, 108), narrowTextEnd("MAP", 515), 2);
 }
 
+// The internet page opened by keys with no master server listening where the
+// settings name it (127.0.0.1) says so over its empty list, under the
+// headings, instead of staying blank.
+TEST(ProgramRun, TheInternetPageDrawsThatTheMasterServerCannotBeReached) {
+  for (const char* tool : {"ss", "xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (tcpConnects(28900)) GTEST_SKIP() << "something listens on TCP port 28900 here";
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-internet-unreachable");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  const std::string program = programInItsOwnFolder(dir);
+  ASSERT_FALSE(program.empty());
+  writeShotScript(dir);
+  std::string downs;
+  for (int i = 0; i < 10; ++i) downs += "key Down; ";
+  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
+                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + downs +
+                            "key Return; untilPage\n"
+                            // A refused connection ends the listing at once; a silent master within 5 s.
+                            "sleep 8; sh shot.sh internet.ppm\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  const Image shown = readPpm(dir.at("internet.ppm"));
+  ASSERT_EQ(shown.width, 800) << out;
+  EXPECT_NEAR(rightmostBrightPixel(shown, 120, 700, 113, 129),
+              narrowTextEnd("The master server cannot be reached", 120), 2)
+      << out;
+  EXPECT_NEAR(rightmostBrightPixel(shown, 515, 700, 92, 108), narrowTextEnd("MAP", 515), 2) << out;
+}
+
 // The name given with "+playerName" is the one a "+joinServer" start joins
 // under (a restart from the menus' join passes both), not the profile's.
 TEST(ProgramRun, AJoinServerStartJoinsUnderThePlayerNameGiven) {

@@ -434,6 +434,50 @@ TEST_F(FrontEndPages, EveryLabelClickedWhereItIsDrawnOpensThePageItNames) {
   EXPECT_GT(glyphMismatch(controls, groups[2], group, groupTitle[0]), 20) << "the comparison tells the groups apart";
 }
 
+// Where the menu font ends a text's last lit column, from its pen: glyphs 12
+// pixels apart (blank 8), each lit in its first ten columns.
+int menuTextEnd(const std::string& text, int pen) {
+  int lastLit = pen;
+  for (char c : text) {
+    if (c != ' ') lastLit = pen + 9;
+    pen += c == ' ' ? 8 : 12;
+  }
+  return lastLit;
+}
+
+// Each of the controls page's four groups, opened by clicks on the labels as
+// drawn, lists its bindings in the binding column (from x 340, rows of 18
+// pixels from y 100), under names a player reads: the Air group's pitch row
+// shows "Mouse up and down" and its fire row "Left mouse button", not ids.
+TEST_F(FrontEndPages, EveryControlGroupListsItsBindingsUnderReadableNames) {
+  dir.write("drawn.py", c_drawnTextScript);
+  // Common, Infantry, Land and sea, Air: the rows of each group's table.
+  const int rows[] = {24, 20, 16, 18};
+  std::string steps =
+      "point 790 590; sh shot.sh main.ppm; python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n";
+  for (int group = 0; group < 4; ++group) {
+    const std::string n = std::to_string(group);
+    steps += "set -- $(sed -n 3p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh controls.ppm\n"
+             "python3 drawn.py controls.ppm 90 300 600 560 lines >groups.txt\n"
+             "set -- $(sed -n " + std::to_string(group + 1) + "p groups.txt); clickShown $1 $2; point 790 590; sleep 1\n"
+             "sh shot.sh group" + n + ".ppm; python3 drawn.py group" + n + ".ppm 340 98 760 " +
+             std::to_string(100 + rows[group] * 18 - 2) + " lines >bindings" + n + ".txt\n"
+             "key Escape; untilMain\n";
+  }
+  const std::string out = drive(frontEndDrive(steps) + STOP_GAME_LINES);
+  std::vector<std::vector<DrawnBox>> bindings;
+  for (int group = 0; group < 4; ++group) {
+    const std::string listed = test::readWholeFile(dir.at("bindings" + std::to_string(group) + ".txt"));
+    bindings.push_back(readBoxes(listed));
+    // The sample profile leaves at most one row of a group (a spare) unbound.
+    EXPECT_GE(static_cast<int>(bindings.back().size()), rows[group] - 1) << "group " << group << "\n" << listed << out;
+  }
+  ASSERT_GE(bindings[3].size(), 14u) << out;
+  // Air's fifth row (Pitch +) and, past the unbound spare, its fourteenth (Fire).
+  EXPECT_NEAR(bindings[3][4].right, menuTextEnd("Mouse up and down", 350), 2);
+  EXPECT_NEAR(bindings[3][12].right, menuTextEnd("Left mouse button", 350), 2);
+}
+
 // The pixel's colour as "r,g,b".
 std::string colourAt(const Image& image, int x, int y) {
   const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];

@@ -63,6 +63,39 @@ struct QuorvelPlugin : BrowserFolder {
   std::vector<std::unique_ptr<Responder>> responders;
 };
 
+// A listing that cannot start (no master named), one the master refuses and
+// one it never answers each reach the game as a failed listing before the
+// idle state, so the page can say why its list stays empty.
+TEST_F(QuorvelPlugin, AMasterNotNamedRefusingOrSilentIsReportedAsAFailedListing) {
+  wsa::StartInfo info;
+  ASSERT_EQ(wsa::startup(wsa::makeVersion(1, 1), info), 0);
+  FakeMaster::Script silent;
+  silent.sendChallenge = false;
+  FakeMaster quiet(silent);
+  const struct {
+    const char* name;
+    std::string settings;
+    std::vector<uint32_t> states;
+  } cases[] = {
+      {"no master", "masterServer=\n", {BrowseListFailed, BrowseIdle}},
+      {"refused", "masterServer=127.0.0.1\nlistPort=1\n", {BrowseListing, BrowseListFailed, BrowseIdle}},
+      {"silent", "masterServer=127.0.0.1\nlistPort=" + std::to_string(quiet.port) + "\n",
+       {BrowseListing, BrowseListFailed, BrowseIdle}},
+  };
+  for (const auto& c : cases) {
+    writeSettings(c.settings);
+    ASSERT_TRUE(join.addJoinService(c.name, plugins() + "Quorvel.so")) << c.name;
+    game.states.clear();
+    join.serverListFullUpdate(c.name);
+    // The handshake gives up after 5 s.
+    EXPECT_TRUE(pumpUntil([&] { return !game.states.empty() && game.states.back() == BrowseIdle; }, 10)) << c.name;
+    EXPECT_EQ(game.states, c.states) << c.name;
+    EXPECT_FALSE(join.isUpdating(c.name)) << c.name;
+  }
+  quiet.finish();
+  wsa::cleanup();
+}
+
 TEST_F(QuorvelPlugin, TwelveServersFromTheMasterAreQueriedFiveAtATimeAndMeasuredAgain) {
   wsa::StartInfo info;
   ASSERT_EQ(wsa::startup(wsa::makeVersion(1, 1), info), 0);

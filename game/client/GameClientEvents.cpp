@@ -128,8 +128,15 @@ bool GameClient::handleServerEvent(tes2::net::GameEvent* event) {
       break;
     }
     case GEDestroyObject::c_type: {
-      IObject* object = objectOf(static_cast<GEDestroyObject*>(event)->networkId);
-      if (!object || !destroyObject(object)) ORKA_LOG(DTError) << "Failed to destroy requested object";
+      const uint16_t id = static_cast<GEDestroyObject*>(event)->networkId;
+      IObject* object = objectOf(id);
+      // The server tells every client of an object it destroys, also those
+      // it never reached (out of their scope, or made and gone while they
+      // loaded): nothing is left to destroy, and nothing is wrong.
+      if (!object || object->isStopped())
+        ORKA_LOG(tes2::DTInfo) << "object " << id << " destroyed by the server was not on this client";
+      else if (!destroyObject(object))
+        ORKA_LOG(DTError) << "Failed to destroy requested object";
       break;
     }
     case GECreateObject::c_type: {

@@ -27,8 +27,13 @@ DdsPixelFormat ddsPixelFormat(DdsFormat format) {
     case DdsFormat::Rgb565: return {nullptr, 16, 0xf800, 0x07e0, 0x001f, 0};
     case DdsFormat::Argb1555: return {nullptr, 16, 0x7c00, 0x03e0, 0x001f, 0x8000};
     case DdsFormat::Argb4444: return {nullptr, 16, 0x0f00, 0x00f0, 0x000f, 0xf000};
-    default: return {c_codes[static_cast<int>(format)]};
+    case DdsFormat::Dxt1:
+    case DdsFormat::Dxt2:
+    case DdsFormat::Dxt3:
+    case DdsFormat::Dxt4:
+    case DdsFormat::Dxt5: return {c_codes[static_cast<int>(format)]};
   }
+  return {nullptr, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000};
 }
 
 std::string ddsHeader(uint32_t width, uint32_t height, uint32_t mipCount, const DdsPixelFormat& pixels,

@@ -323,6 +323,13 @@ TEST_F(ClientMessageLines, KillsDeathsAndTeamKillsReachTheKillList) {
   }
 }
 
+TEST_F(ClientEventsTest, ADestroyOfAnObjectThisClientNeverHadIsNoError) {
+  // Sent to every client, also one whose scope the object never reached.
+  GEDestroyObject unknown(4321);
+  client->handleServerEvent(&unknown);
+  EXPECT_EQ(errorsIn(logs), std::vector<std::string>{});
+}
+
 TEST_F(ClientEventsTest, DebugNumbersMayNotSkip) {
   const struct {
     int32_t first, second;

@@ -7,6 +7,7 @@
 #include "engine/geom/GeomUtil.h"
 #include "engine/core/ClassManager.h"
 #include "engine/geom/GeomLog.h"
+#include "engine/geom/StandardMeshInterfaces.h"
 #include "engine/geom/TreeMeshGeometry.h"
 #include "engine/geom/TreeMeshTemplate.h"
 #include "engine/geom/TreeRenderer.h"
@@ -58,13 +59,27 @@ void setCaptureStates() {
   rend::setTextureStageColorOp(1, 1, 2, 1);  // off
 }
 
-// The alpha pass: each leaf multiplies what is there by its own transparency.
-void setAlphaPassStates() {
-  RenderStateCache::setAlphaBlendEnable(true);
-  RenderStateCache::setBlendFactors(9, 1);  // destination colour, zero
-  rend::setTextureStageAlphaOp(0, 2, 2 | 0x10, 0);  // the complement of the texture alpha
-  RenderStateCache::setAlphaTestEnable(false);
-}
+// The drawer of the alpha pass: every range of the tree in one pass of its
+// own, so that each leaf multiplies what is there by its own transparency
+// whatever states the tree set for the range.
+class CaptureDrawer final : public IRenderContext, public IRangePassOverride {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }  // lives on the capture's stack
+  IBase* queryInterface(InterfaceId iid) override {
+    if (iid == IID_IRangePassOverride) return static_cast<IRangePassOverride*>(this);
+    return iid == IID_IBase ? static_cast<IRenderContext*>(this) : nullptr;
+  }
+  uint32_t getContextType() override { return c_billboardContext; }
+  uint32_t getRangePassCount(ITexture*) override { return 1; }
+  void beginRangePass(uint32_t) override {
+    RenderStateCache::setAlphaBlendEnable(true);
+    RenderStateCache::setBlendFactors(9, 1);  // destination colour, zero
+    rend::setTextureStageAlphaOp(0, 2, 2 | 0x10, 0);  // the complement of the texture alpha
+    RenderStateCache::setAlphaTestEnable(false);
+  }
+  void endRangePass(uint32_t) override {}
+};
 
 }  // namespace
 
@@ -125,6 +140,7 @@ bool TreeRenderer::generateBillboard(TreeMeshTemplate* treeTemplate) {
     ColorBytes& lit = tree->litColor();
     const ColorBytes kept = lit;
     lit = ColorBytes();
+    CaptureDrawer alphaPass;
     TextureLock out;
     billboard->lock(nullptr, TF_ARGB_8888, 0, out, 0);
     for (uint32_t i = 0; i < n && ok; ++i) {
@@ -137,8 +153,7 @@ bool TreeRenderer::generateBillboard(TreeMeshTemplate* treeTemplate) {
       RenderStateCache::setColorWrite(7);  // red, green, blue
       tree->draw(view, nullptr, false, true);
       RenderStateCache::setColorWrite(8);  // alpha
-      setAlphaPassStates();
-      tree->draw(view, nullptr, false, true);
+      tree->draw(view, &alphaPass, false, true);
       RenderStateCache::setColorWrite(15);
       setCaptureStates();
       renderer->copyTextureSurface(target, copy);

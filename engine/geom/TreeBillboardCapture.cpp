@@ -133,6 +133,8 @@ bool TreeRenderer::generateBillboard(TreeMeshTemplate* treeTemplate) {
     ITexture* previousColour = nullptr;
     ITexture* previousDepth = nullptr;
     renderer->getRenderTarget(&previousColour, &previousDepth);  // not counted
+    // The console command runs between frames: without a scene of its own the device would drop every draw.
+    renderer->beginScene();
     renderer->setRenderTarget(target, depth);
     setCaptureStates();
     const float radius = 2.0f * tree->getBoundingBox().radius;
@@ -171,6 +173,7 @@ bool TreeRenderer::generateBillboard(TreeMeshTemplate* treeTemplate) {
     billboard->unlock(0);
     lit = kept;
     renderer->setRenderTarget(previousColour, previousDepth);
+    renderer->endScene();
   }
   const std::string file = m_billboardPath + "/" + treeTemplate->getName() + ".tga";
   if (ok) ok = gTextureManager->saveTexture(file, billboard);

@@ -167,9 +167,8 @@ TEST_F(TreeDeviceTest, TheCaptureDrawerOverridesEveryRangeOfTheAlphaPass) {
   for (uint32_t s : {AlphaTest, SourceBlend, DestinationBlend, Blend, ColourWrite})
     renderer->getDevice()->GetRenderState(d3d8::D3DRENDERSTATETYPE(s), &state[s]);
   const size_t mark = control->calls.size();
-  renderer->beginScene();  // draws outside a scene are dropped
+  // As the console command calls it, between frames: the capture opens its own scene.
   EXPECT_TRUE(trees->generateBillboard(pine));
-  renderer->endScene();
   int alphaDraws = 0, colourDraws = 0;
   for (size_t i = mark; i < control->calls.size(); ++i) {
     const std::string& line = control->calls[i];

@@ -296,7 +296,6 @@ class GameDisplay {
   struct FrameServices {
     std::function<bool()> consoleShown;
     std::function<void()> pumpMessages;
-    std::function<void()> drawPortalDebug;
     std::function<void()> drawSoundDebug;
     std::function<void()> drawSoundStatistics;
     std::function<void()> updateProfiler;

@@ -18,6 +18,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/IPortalManager.h"
 #include "platform/window/Window.h"
 
 namespace orka::ks {
@@ -140,7 +141,7 @@ bool GameDisplay::drawFrame() {
     RSC::setFogEnable(false);
     toolHandler().drawTools(firstLocalPlayer(application), static_cast<int32_t>(application->localPlayerIds.size()),
                             font);
-    if (frameServices.drawPortalDebug) frameServices.drawPortalDebug();
+    if (tes2::world::g_portalManager) tes2::world::g_portalManager->drawDebug();
     if (frameServices.drawSoundDebug) frameServices.drawSoundDebug();
     if (tes2::g_currentRenderView) savedCameraMatrix = tes2::g_currentRenderView->getCameraMatrix();
     RSC::popStates();

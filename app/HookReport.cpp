@@ -47,6 +47,7 @@
 #include "engine/world/IPlayer.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/PortalComponents.h"
 #include "game/client/GameClient.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/KsSoldier.h"
@@ -203,6 +204,10 @@ void writeRequestedHookReport() {
           if (const auto* arm = dynamic_cast<const FireArmsImpl*>(weapon)) fired += arm->getShotsFired();
         if (fired > 0) text += tes2::formatString(" fired %d", static_cast<int>(fired));
       }
+      // A portal passer inside a cell: the cell it last walked into through a doorway.
+      if (tes2::world::PortalPasser* passer = tes2::world::portalPasserOf(object))
+        if (tes2::world::IObject* cell = passer->getCurrentCell(); cell && cell->getTemplate())
+          text += tes2::formatString(" inside %s", cell->getTemplate()->getName().c_str());
       // Out of the world: a pooled projectile between its flights.
       text += (object->getFlags() & tes2::world::OFDisabled) != 0 ? " off\n" : "\n";
     }

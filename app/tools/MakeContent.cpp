@@ -143,10 +143,11 @@ std::string subShaderName(std::string material) {
 // its shadow mesh.
 void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const std::vector<CollisionMeshDef>& collisions,
              const std::optional<std::pair<Vec3, Vec3>>& bounds = std::nullopt, bool lightmap = false,
-             bool castsShadow = false) {
+             bool castsShadow = false, const std::vector<std::vector<Vec3>>& portals = {}) {
   StandardMeshFile file;
   file.version = 10;
   file.lightmap = lightmap;
+  file.portalPolygons = portals;
   SmLod lod;
   Vec3 min(1e9f, 1e9f, 1e9f), max(-1e9f, -1e9f, -1e9f);
   for (const MeshPart& part : parts) {
@@ -469,6 +470,27 @@ std::vector<LitFace> putBuildings() {
   CollisionMeshDef wallCollision;
   addCollisionBox(wallCollision, {-5, 0, -0.3f}, {5, 1.8f, 0.3f}, 5);
   putMesh("Buildings/Wall", {wall}, {wallCollision});
+  // The shed: a room with a doorway in its +z wall, the doorway its portal
+  // (facing out), so the soldiers walking in and out are followed.
+  MeshPart shedWalls = newPart("Buildings/Plaster");
+  MeshPart shedRoof = newPart("Buildings/Roof");
+  CollisionMeshDef shed;
+  const std::pair<Vec3, Vec3> shedBoxes[] = {
+      {{-3, 0, -3}, {3, 3, -2.7f}},     // back
+      {{-3, 0, -2.7f}, {-2.7f, 3, 2.7f}},  // sides
+      {{2.7f, 0, -2.7f}, {3, 3, 2.7f}},
+      {{-3, 0, 2.7f}, {-1, 3, 3}},       // front, either side of the doorway
+      {{1, 0, 2.7f}, {3, 3, 3}},
+      {{-1, 2.2f, 2.7f}, {1, 3, 3}},     // over the doorway
+  };
+  for (const auto& [min, max] : shedBoxes) {
+    addBox(shedWalls, min, max);
+    addCollisionBox(shed, min, max, 5);
+  }
+  addBox(shedRoof, {-3.2f, 3, -3.2f}, {3.2f, 3.3f, 3.2f});
+  addCollisionBox(shed, {-3.2f, 3, -3.2f}, {3.2f, 3.3f, 3.2f}, 5);
+  putMesh("Buildings/Shed", {shedWalls, shedRoof}, {shed}, std::nullopt, false, false,
+          {{{-1, 0, 3}, {-1, 2.2f, 3}, {1, 2.2f, 3}, {1, 0, 3}}});
   putTexture("Buildings/Plaster", 64, 0.85, 0.8, 0.7);
   putTexture("Buildings/Roof", 64, 0.55, 0.2, 0.15, [](int x, int y) { return (y % 8 < 1 || (x + (y / 8) * 4) % 16 < 1) ? 0.7 : 1.0; });
   putTexture("Buildings/Stone", 64, 0.55, 0.55, 0.52, [](int x, int y) { return (y % 16 < 1 || (x + (y / 16) * 8) % 32 < 1) ? 0.6 : 1.0; });

@@ -96,8 +96,9 @@ int StandardMeshGeometry::drawFull(IRenderView* view) {
   } else if (!hasOwnFieldOfView() && view) {
     const Vec3 offset = m_transform->row(3) - view->getCameraMatrix().row(3);
     m = offset.lengthSquared() / m_maxScale - m_radius * m_radius;
-    float k = gRenderer->getCurrentLodFactor();
-    if (k <= 0.0f) k = 1.0f;
+    // The view keeps no distance factor of its own. (The renderer's current lod
+    // factor is the texture lod hint, not a distance scale.)
+    const float k = 1.0f;
     const float percent = gRenderer->getGlobalLodPercent();
     const bool radiusRule = !m_template->isAnimated() && gRenderer->getGlobalLodRadius() > m_radius;
     float s = 1.0f;
@@ -119,6 +120,8 @@ int StandardMeshGeometry::drawFull(IRenderView* view) {
   }
   if (m_template->hasObjectLightmap()) lod = 0;
   m_lastLod = lod;
+  // The streaming textures this object binds keep fewer mip levels the farther it is.
+  gRenderer->setCurrentLodFactor(std::min(m * 0.000004f, 1.0f));
 
   if (hasOwnFieldOfView()) RenderStateCache::setProjectionMatrix(m_ownProjection);
   RenderStateCache::setWorldMatrix(worldMatrix());
@@ -160,6 +163,7 @@ int StandardMeshGeometry::drawFull(IRenderView* view) {
     }
   }
   if (hasOwnFieldOfView() && view) RenderStateCache::setProjectionMatrix(view->getProjectionMatrix());
+  gRenderer->setCurrentLodFactor(-1.0f);
   return lod;
 }
 

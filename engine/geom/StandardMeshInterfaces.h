@@ -45,6 +45,18 @@ class IRenderContext : public IBase {
   virtual uint32_t getContextType() = 0;
 };
 
+// A drawer that draws every texture range of a tree its own way (the tree
+// renderer's billboard capture): the range is drawn once per pass, between
+// the pass's begin and end, which set the drawer's states over the tree's.
+constexpr InterfaceId IID_IRangePassOverride = c_billboardContext;
+
+class IRangePassOverride : public IBase {
+ public:
+  virtual uint32_t getRangePassCount(ITexture* rangeTexture) = 0;
+  virtual void beginRangePass(uint32_t pass) = 0;
+  virtual void endRangePass(uint32_t pass) = 0;
+};
+
 // The object drawer's draw parameter seen as a render context: null for none
 // or for a parameter that is not one.
 inline IRenderContext* renderContextOf(IBase* parameter) { return dynamic_cast<IRenderContext*>(parameter); }

@@ -7,6 +7,7 @@
 #include "engine/geom/GeomUtil.h"
 #include "engine/core/ClassManager.h"
 #include "engine/geom/GeomLog.h"
+#include "engine/geom/StandardMeshInterfaces.h"
 #include "engine/geom/TreeMeshGeometry.h"
 #include "engine/geom/TreeMeshTemplate.h"
 #include "engine/geom/TreeRenderer.h"
@@ -58,13 +59,27 @@ void setCaptureStates() {
   rend::setTextureStageColorOp(1, 1, 2, 1);  // off
 }
 
-// The alpha pass: each leaf multiplies what is there by its own transparency.
-void setAlphaPassStates() {
-  RenderStateCache::setAlphaBlendEnable(true);
-  RenderStateCache::setBlendFactors(9, 1);  // destination colour, zero
-  rend::setTextureStageAlphaOp(0, 2, 2 | 0x10, 0);  // the complement of the texture alpha
-  RenderStateCache::setAlphaTestEnable(false);
-}
+// The drawer of the alpha pass: every range of the tree in one pass of its
+// own, so that each leaf multiplies what is there by its own transparency
+// whatever states the tree set for the range.
+class CaptureDrawer final : public IRenderContext, public IRangePassOverride {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }  // lives on the capture's stack
+  IBase* queryInterface(InterfaceId iid) override {
+    if (iid == IID_IRangePassOverride) return static_cast<IRangePassOverride*>(this);
+    return iid == IID_IBase ? static_cast<IRenderContext*>(this) : nullptr;
+  }
+  uint32_t getContextType() override { return c_billboardContext; }
+  uint32_t getRangePassCount(ITexture*) override { return 1; }
+  void beginRangePass(uint32_t) override {
+    RenderStateCache::setAlphaBlendEnable(true);
+    RenderStateCache::setBlendFactors(9, 1);  // destination colour, zero
+    rend::setTextureStageAlphaOp(0, 2, 2 | 0x10, 0);  // the complement of the texture alpha
+    RenderStateCache::setAlphaTestEnable(false);
+  }
+  void endRangePass(uint32_t) override {}
+};
 
 }  // namespace
 
@@ -118,6 +133,8 @@ bool TreeRenderer::generateBillboard(TreeMeshTemplate* treeTemplate) {
     ITexture* previousColour = nullptr;
     ITexture* previousDepth = nullptr;
     renderer->getRenderTarget(&previousColour, &previousDepth);  // not counted
+    // The console command runs between frames: without a scene of its own the device would drop every draw.
+    renderer->beginScene();
     renderer->setRenderTarget(target, depth);
     setCaptureStates();
     const float radius = 2.0f * tree->getBoundingBox().radius;
@@ -125,6 +142,7 @@ bool TreeRenderer::generateBillboard(TreeMeshTemplate* treeTemplate) {
     ColorBytes& lit = tree->litColor();
     const ColorBytes kept = lit;
     lit = ColorBytes();
+    CaptureDrawer alphaPass;
     TextureLock out;
     billboard->lock(nullptr, TF_ARGB_8888, 0, out, 0);
     for (uint32_t i = 0; i < n && ok; ++i) {
@@ -137,8 +155,7 @@ bool TreeRenderer::generateBillboard(TreeMeshTemplate* treeTemplate) {
       RenderStateCache::setColorWrite(7);  // red, green, blue
       tree->draw(view, nullptr, false, true);
       RenderStateCache::setColorWrite(8);  // alpha
-      setAlphaPassStates();
-      tree->draw(view, nullptr, false, true);
+      tree->draw(view, &alphaPass, false, true);
       RenderStateCache::setColorWrite(15);
       setCaptureStates();
       renderer->copyTextureSurface(target, copy);
@@ -156,6 +173,7 @@ bool TreeRenderer::generateBillboard(TreeMeshTemplate* treeTemplate) {
     billboard->unlock(0);
     lit = kept;
     renderer->setRenderTarget(previousColour, previousDepth);
+    renderer->endScene();
   }
   const std::string file = m_billboardPath + "/" + treeTemplate->getName() + ".tga";
   if (ok) ok = gTextureManager->saveTexture(file, billboard);

@@ -197,11 +197,20 @@ void TreeMeshGeometry::drawGeometry(IRenderView* view, IBase* parameter) { rende
 
 namespace {
 
-void drawRanges(const std::vector<TreeTextureRange>& ranges, uint32_t view) {
+void drawRanges(const std::vector<TreeTextureRange>& ranges, uint32_t view, IRangePassOverride* passes) {
   for (const TreeTextureRange& range : ranges) {
     RenderStateCache::setTexture(0, range.texture);
-    gRenderer->drawIndexedPrimitive(PrimitiveType(4), range.firstIndex + range.triangleCount * 3 * view,
-                                    range.triangleCount);
+    const uint32_t first = range.firstIndex + range.triangleCount * 3 * view;
+    if (!passes) {
+      gRenderer->drawIndexedPrimitive(PrimitiveType(4), first, range.triangleCount);
+      continue;
+    }
+    const uint32_t count = passes->getRangePassCount(range.texture);
+    for (uint32_t pass = 0; pass < count; ++pass) {
+      passes->beginRangePass(pass);
+      gRenderer->drawIndexedPrimitive(PrimitiveType(4), first, range.triangleCount);
+      passes->endRangePass(pass);
+    }
   }
 }
 
@@ -260,21 +269,21 @@ void TreeMeshGeometry::draw(IRenderView* view, IRenderContext* drawer, bool sway
     }
   }
   if (!renderer || !m_template->getVertexBlock() || !m_template->getIndexBlock()) return;
-  (void)drawer;  // the capture drawer's passes are set around the draw by the tree renderer
+  auto* passes = drawer ? queryAs<IRangePassOverride>(drawer, IID_IRangePassOverride) : nullptr;
   renderer->setVertexBlock(m_template->getVertexBlock(), 0);
   renderer->setIndexBlock(m_template->getIndexBlock(), 0);
   RenderStateCache::setWorldMatrix(world);
   RenderStateCache::setTextureFactor(deviceColor(m_lit));
   const bool opaque = m_lit.a == 255;
   if (!opaque) RenderStateCache::setAlphaBlendEnable(true);
-  drawRanges(m_template->getRanges(TreeMeshTemplate::TrunkRanges), 0);
+  drawRanges(m_template->getRanges(TreeMeshTemplate::TrunkRanges), 0, passes);
   if (!opaque) RenderStateCache::setAlphaBlendEnable(false);
   const uint32_t v = view ? viewIndex(bearingFraction(camera)) : 0;
   RenderStateCache::setCullMode(1);
   RenderStateCache::setAlphaBlendEnable(true);
   RenderStateCache::setDepthWriteEnable(false);
   RenderStateCache::setAlphaTestEnable(true);
-  drawRanges(m_template->getRanges(TreeMeshTemplate::ViewRanges), v);
+  drawRanges(m_template->getRanges(TreeMeshTemplate::ViewRanges), v, passes);
   RenderStateCache::setAlphaTestEnable(false);
   RenderStateCache::setDepthWriteEnable(true);
   RenderStateCache::setAlphaBlendEnable(false);
@@ -289,7 +298,7 @@ void TreeMeshGeometry::draw(IRenderView* view, IRenderContext* drawer, bool sway
     RenderStateCache::setAlphaTestRef(0);
     RenderStateCache::setAlphaBlendEnable(true);
     if (shader) RenderStateCache::setVertexShaderObject(shader);
-    drawRanges(m_template->getRanges(TreeMeshTemplate::SpriteRanges), v);
+    drawRanges(m_template->getRanges(TreeMeshTemplate::SpriteRanges), v, passes);
     if (shader) RenderStateCache::setVertexShaderObject(nullptr);
     RenderStateCache::setDepthWriteEnable(true);
     RenderStateCache::setAlphaBlendEnable(false);

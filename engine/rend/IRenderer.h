@@ -18,12 +18,18 @@ class IStream;
 
 namespace orka::tes2 {
 
+class BlockCluster;
+class BlockClusterManager;
 class IIndexBlock;
+class IMappedIndexBlock;
+class IMappedVertexBlock;
+class IndexBlockMapper;
 class IRenderView;
 class IShaderProgram;
 class ITexture;
 class IVertexBlock;
 class IWindow;
+class VertexBlockMapper;
 struct TranslucentItem;
 
 constexpr InterfaceId IID_IRenderer = 500000;
@@ -175,6 +181,19 @@ class IRenderer : public IBase {
   virtual PrimitiveType toDevicePrimitiveType(PrimitiveType type) = 0;
   virtual void addBoundTextureBytes(uint32_t bytes) = 0;
   virtual void countTextureSwitch(const void* deviceTexture) = 0;
+  // The block-cluster manager's factories: a new mapper or block (one
+  // reference, the caller's), or null where the renderer makes none.
+  virtual VertexBlockMapper* createVertexBlockMapper(BlockClusterManager* manager, BlockCluster* cluster,
+                                                     d3d8::IDirect3DDevice8* device, VertexFormat format,
+                                                     BlockUsage usage) = 0;
+  virtual IndexBlockMapper* createIndexBlockMapper(BlockClusterManager* manager, BlockCluster* cluster,
+                                                   d3d8::IDirect3DDevice8* device, bool is32Bit,
+                                                   BlockUsage usage) = 0;
+  // A system-memory block for BUSystemMemory, a device block otherwise.
+  virtual IMappedVertexBlock* createDeviceVertexBlock(BlockClusterManager* manager, BlockUsage usage,
+                                                      VertexFormat format, uint32_t vertexCount) = 0;
+  virtual IMappedIndexBlock* createDeviceIndexBlock(BlockClusterManager* manager, BlockUsage usage, bool is32Bit,
+                                                    uint32_t indexCount) = 0;
   virtual IBase* getTextureList() = 0;
 };
 

@@ -118,11 +118,18 @@ IDirect3DBaseTexture8* resolveTexture(ITexture* texture) {
 bool bindTexture(uint32_t stage, ITexture* texture) {
   CacheState& s = g();
   IDirect3DBaseTexture8* device = resolveTexture(texture);
+  auto* t2 = queryAs<ITexture2D>(texture, IID_ITexture2D);
+  // Each use lets a streaming texture follow the renderer's lod hint; the
+  // first mip level it answers is the device texture's from now on.
+  if (t2 && device) {
+    const int32_t firstLevel = t2->updateLevelOfDetail();
+    if (firstLevel >= 0) device->SetLOD(static_cast<uint32_t>(firstLevel));
+  }
   if (device == s.boundTextures[stage] && !s.passThrough) return false;
   s.boundTextures[stage] = device;
   if (s.renderer) {
     s.renderer->countTextureSwitch(device);
-    if (auto* t2 = queryAs<ITexture2D>(texture, IID_ITexture2D)) {
+    if (t2) {
       s.renderer->addBoundTextureBytes(t2->getWidth() * t2->getHeight() * (t2->getBitsPerPixel() / 8));
     }
   }

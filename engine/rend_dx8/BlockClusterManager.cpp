@@ -93,12 +93,13 @@ IVertexBlock* BlockClusterManager::createVertexBlock(BlockUsage usage, VertexFor
     BLOCK_LOG << "beginBlockCluster() was called before";
     return nullptr;
   }
-  IMappedVertexBlock* block = createDeviceVertexBlock(this, usage, format, vertexCount);
+  IMappedVertexBlock* block = m_renderer.createDeviceVertexBlock(this, usage, format, vertexCount);
   if (!block) return nullptr;
   VertexBlockMapper* mapper = m_current->findVertexMapper(block);
   VertexBlockMapper* made = nullptr;
-  if (!mapper) mapper = made = new VertexBlockMapper(this, m_current, m_device, block->getFormat(), block->getUsage());
-  if (!mapper->addBlock(block)) {
+  if (!mapper)
+    mapper = made = m_renderer.createVertexBlockMapper(this, m_current, m_device, block->getFormat(), block->getUsage());
+  if (!mapper || !mapper->addBlock(block)) {
     if (made) made->release();
     block->release();
     return nullptr;
@@ -114,12 +115,13 @@ IVertexBlock* BlockClusterManager::createVertexBlock(BlockUsage usage, VertexFor
 
 IIndexBlock* BlockClusterManager::createIndexBlock(BlockUsage usage, bool is32Bit, uint32_t indexCount) {
   if (!m_inCluster || !m_current) return nullptr;
-  IMappedIndexBlock* block = createDeviceIndexBlock(this, usage, is32Bit, indexCount);
+  IMappedIndexBlock* block = m_renderer.createDeviceIndexBlock(this, usage, is32Bit, indexCount);
   if (!block) return nullptr;
   IndexBlockMapper* mapper = m_current->findIndexMapper(block);
   IndexBlockMapper* made = nullptr;
-  if (!mapper) mapper = made = new IndexBlockMapper(this, m_current, m_device, block->is32Bit(), block->getUsage());
-  if (!mapper->addBlock(block)) {
+  if (!mapper)
+    mapper = made = m_renderer.createIndexBlockMapper(this, m_current, m_device, block->is32Bit(), block->getUsage());
+  if (!mapper || !mapper->addBlock(block)) {
     if (made) made->release();
     block->release();
     return nullptr;

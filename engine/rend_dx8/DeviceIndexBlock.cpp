@@ -15,12 +15,6 @@ namespace orka::tes2 {
 
 using namespace orka::d3d8;
 
-IMappedIndexBlock* createDeviceIndexBlock(BlockClusterManager* manager, BlockUsage usage, bool is32Bit,
-                                          uint32_t indexCount) {
-  if (usage & BUSystemMemory) return new SystemMemoryIndexBlock(manager, usage, is32Bit, indexCount);
-  return new DeviceIndexBlock(manager, usage, is32Bit, indexCount);
-}
-
 IndexBlockBase::IndexBlockBase(BlockClusterManager* manager, BlockUsage usage, bool is32Bit, uint32_t indexCount)
     : m_indexCount(indexCount),
       m_size(indexCount * (is32Bit ? 4 : 2)),

@@ -16,12 +16,6 @@ namespace orka::tes2 {
 
 using namespace orka::d3d8;
 
-IMappedVertexBlock* createDeviceVertexBlock(BlockClusterManager* manager, BlockUsage usage, VertexFormat format,
-                                            uint32_t vertexCount) {
-  if (usage & BUSystemMemory) return new SystemMemoryVertexBlock(manager, usage, format, vertexCount);
-  return new DeviceVertexBlock(manager, usage, format, vertexCount);
-}
-
 VertexBlockBase::VertexBlockBase(BlockClusterManager* manager, BlockUsage usage, VertexFormat format,
                                  uint32_t vertexCount)
     : m_vertexCount(vertexCount), m_size(0), m_format(format), m_usage(usage), m_manager(manager) {

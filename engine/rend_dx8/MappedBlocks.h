@@ -12,7 +12,6 @@ class IBasicStream;
 class IStreamQueue;
 }  // namespace io
 
-class BlockClusterManager;
 class IndexBlockMapper;
 class VertexBlockMapper;
 
@@ -65,11 +64,5 @@ class IMappedIndexBlock : public IDeviceIndexBlock {
   virtual bool hasStorage() = 0;
   virtual void detach() = 0;
 };
-
-// The block factories: system-memory blocks for BUSystemMemory, device blocks otherwise.
-IMappedVertexBlock* createDeviceVertexBlock(BlockClusterManager* manager, BlockUsage usage, VertexFormat format,
-                                            uint32_t vertexCount);
-IMappedIndexBlock* createDeviceIndexBlock(BlockClusterManager* manager, BlockUsage usage, bool is32Bit,
-                                          uint32_t indexCount);
 
 }  // namespace orka::tes2

@@ -91,9 +91,13 @@ void NullDeviceRenderer::beginBlockCluster(const std::string& name, uint32_t ver
 void NullDeviceRenderer::endBlockCluster() {
   if (m_clusterManager) m_clusterManager->endBlockCluster();
 }
-// The null device has no block factories, so no block is ever made.
-IVertexBlock* NullDeviceRenderer::createVertexBlock(BlockUsage, VertexFormat, uint32_t) { return nullptr; }
-IIndexBlock* NullDeviceRenderer::createIndexBlock(BlockUsage, bool, uint32_t) { return nullptr; }
+// The manager asks our block factories, which make nothing: no block is ever made.
+IVertexBlock* NullDeviceRenderer::createVertexBlock(BlockUsage usage, VertexFormat format, uint32_t count) {
+  return m_clusterManager ? m_clusterManager->createVertexBlock(usage, format, count) : nullptr;
+}
+IIndexBlock* NullDeviceRenderer::createIndexBlock(BlockUsage usage, bool is32Bit, uint32_t count) {
+  return m_clusterManager ? m_clusterManager->createIndexBlock(usage, is32Bit, count) : nullptr;
+}
 IShaderProgram* NullDeviceRenderer::createVertexShader(const std::string& name,
                                                        const std::vector<VertexFormat>& streams) {
   return m_programCache ? m_programCache->createVertexShader(name, streams) : nullptr;

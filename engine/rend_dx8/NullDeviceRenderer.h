@@ -148,6 +148,21 @@ class NullDeviceRenderer final : public RefCounted<IPCRenderer, IRenderStatistic
   PrimitiveType toDevicePrimitiveType(PrimitiveType type) override { return type >= 2 && type <= 6 ? type : 1; }
   void addBoundTextureBytes(uint32_t bytes) override { m_boundTextureBytes += static_cast<int>(bytes); }
   void countTextureSwitch(const void*) override { ++m_textureSwitches; }
+  // No device: no mappers and no blocks, so the cluster manager makes nothing.
+  VertexBlockMapper* createVertexBlockMapper(BlockClusterManager*, BlockCluster*, d3d8::IDirect3DDevice8*,
+                                             VertexFormat, BlockUsage) override {
+    return nullptr;
+  }
+  IndexBlockMapper* createIndexBlockMapper(BlockClusterManager*, BlockCluster*, d3d8::IDirect3DDevice8*, bool,
+                                           BlockUsage) override {
+    return nullptr;
+  }
+  IMappedVertexBlock* createDeviceVertexBlock(BlockClusterManager*, BlockUsage, VertexFormat, uint32_t) override {
+    return nullptr;
+  }
+  IMappedIndexBlock* createDeviceIndexBlock(BlockClusterManager*, BlockUsage, bool, uint32_t) override {
+    return nullptr;
+  }
   IBase* getTextureList() override { return nullptr; }
   void setSoftwareVertexProcessing(bool) override {}
 

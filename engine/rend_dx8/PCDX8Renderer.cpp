@@ -5,6 +5,9 @@
 #include "engine/rend/ITexture.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend/TranslucentItem.h"
+#include "engine/rend_dx8/BlockMappers.h"
+#include "engine/rend_dx8/DeviceIndexBlock.h"
+#include "engine/rend_dx8/DeviceVertexBlock.h"
 #include "platform/d3d8/D3D8.h"
 #include "platform/d3d8/D3DX.h"
 
@@ -76,6 +79,26 @@ IVertexBlock* PCDX8Renderer::createVertexBlock(BlockUsage usage, VertexFormat fo
 }
 IIndexBlock* PCDX8Renderer::createIndexBlock(BlockUsage usage, bool is32Bit, uint32_t count) {
   return m_clusterManager ? m_clusterManager->createIndexBlock(usage, is32Bit, count) : nullptr;
+}
+VertexBlockMapper* PCDX8Renderer::createVertexBlockMapper(BlockClusterManager* manager, BlockCluster* cluster,
+                                                          d3d8::IDirect3DDevice8* device, VertexFormat format,
+                                                          BlockUsage usage) {
+  return new VertexBlockMapper(manager, cluster, device, format, usage);
+}
+IndexBlockMapper* PCDX8Renderer::createIndexBlockMapper(BlockClusterManager* manager, BlockCluster* cluster,
+                                                        d3d8::IDirect3DDevice8* device, bool is32Bit,
+                                                        BlockUsage usage) {
+  return new IndexBlockMapper(manager, cluster, device, is32Bit, usage);
+}
+IMappedVertexBlock* PCDX8Renderer::createDeviceVertexBlock(BlockClusterManager* manager, BlockUsage usage,
+                                                           VertexFormat format, uint32_t vertexCount) {
+  if (usage & BUSystemMemory) return new SystemMemoryVertexBlock(manager, usage, format, vertexCount);
+  return new DeviceVertexBlock(manager, usage, format, vertexCount);
+}
+IMappedIndexBlock* PCDX8Renderer::createDeviceIndexBlock(BlockClusterManager* manager, BlockUsage usage, bool is32Bit,
+                                                         uint32_t indexCount) {
+  if (usage & BUSystemMemory) return new SystemMemoryIndexBlock(manager, usage, is32Bit, indexCount);
+  return new DeviceIndexBlock(manager, usage, is32Bit, indexCount);
 }
 IShaderProgram* PCDX8Renderer::createVertexShader(const std::string& name, const std::vector<VertexFormat>& streams) {
   return m_programCache ? m_programCache->createVertexShader(name, streams) : nullptr;

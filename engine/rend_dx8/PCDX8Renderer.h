@@ -152,6 +152,15 @@ class PCDX8Renderer final : public RefCounted<IPCRenderer, IRenderStatistics> {
   PrimitiveType toDevicePrimitiveType(PrimitiveType type) override { return type >= 2 && type <= 6 ? type : 1; }
   void addBoundTextureBytes(uint32_t bytes) override { m_boundTextureBytes += static_cast<int>(bytes); }
   void countTextureSwitch(const void*) override { ++m_textureSwitches; }
+  VertexBlockMapper* createVertexBlockMapper(BlockClusterManager* manager, BlockCluster* cluster,
+                                             d3d8::IDirect3DDevice8* device, VertexFormat format,
+                                             BlockUsage usage) override;
+  IndexBlockMapper* createIndexBlockMapper(BlockClusterManager* manager, BlockCluster* cluster,
+                                           d3d8::IDirect3DDevice8* device, bool is32Bit, BlockUsage usage) override;
+  IMappedVertexBlock* createDeviceVertexBlock(BlockClusterManager* manager, BlockUsage usage, VertexFormat format,
+                                              uint32_t vertexCount) override;
+  IMappedIndexBlock* createDeviceIndexBlock(BlockClusterManager* manager, BlockUsage usage, bool is32Bit,
+                                            uint32_t indexCount) override;
   IBase* getTextureList() override { return nullptr; }
   // The sorter made by init, or null before init and after shutdown.
   ITranslucencySorter* getTranslucencySorter() { return m_sorter.get(); }

@@ -6,9 +6,9 @@
 #include "engine/rend/AppServices.h"
 #include "engine/rend/Frustum.h"
 #include "engine/rend/IRenderView.h"
+#include "engine/rend/IRenderer.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend/ShadowTextures.h"
-#include "engine/rend/TextureLodHint.h"
 #include "engine/terrain/DeviceValues.h"
 #include "engine/terrain/PatchCellGeometry.h"
 #include "engine/terrain/PatchTerrain.h"
@@ -18,6 +18,11 @@
 namespace orka::tes2::geom {
 
 namespace {
+
+// The renderer's lod hint, read by the streaming textures a cell binds: 0 .. 1 while a cell draws, -1 after.
+void setTextureLodHint(float hint) {
+  if (gRenderer) gRenderer->setCurrentLodFactor(hint);
+}
 
 float clampedTan(float angle) { return std::tan(std::clamp(angle, -1000.0f, 1000.0f)); }
 

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/geom/ICollision.h"
 #include "engine/world/IComponentPools.h"
 #include "engine/world/IDecalManager.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IPlayerControlObject.h"
+#include "engine/world/IPortalManager.h"
 #include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/ScriptText.h"
@@ -18,6 +20,9 @@ namespace orka::tes2::world {
 Hook<SoundObjectFactory> g_createSoundObject{"g_createSoundObject"};
 
 namespace {
+
+// Objects take part in the portal tracking only in levels that run the AI.
+bool isAiLevel() { return g_game && g_game->isAiLevel(); }
 
 constexpr ClassId CLSID_ProjectileTemplate = 38037;
 constexpr ClassId CLSID_SoldierTemplate = 38035;
@@ -99,6 +104,7 @@ SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate, SimpleObject
   }
   attachSounds(t);
   if (!t->aiTemplate.empty() && g_createAIComponents) g_createAIComponents(this, t->aiTemplate);
+  if (t->isPortalPassing && isAiLevel() && g_portalManager) g_portalManager->registerPasser(this, t->portalPassingPosition);
 }
 
 Hook<void (*)(IObject* object, const std::string& aiTemplateName)> g_createAIComponents{"g_createAIComponents"};
@@ -153,6 +159,11 @@ void SimpleObjectImpl::teardown() {
   }
   setComponent(CIAiObject, nullptr);
   m_soundObject.reset();
+  // Whatever level runs now: the manager must not keep a freed object.
+  if (g_portalManager) {
+    if (getComponent(CIPortalPasser, CIPortalPasser)) g_portalManager->unregisterPasser(this);
+    if (getComponent(CIPortalCell, CIPortalCell)) g_portalManager->unregisterCell(this);
+  }
   // The manager keeps the list after the object: it must not name a freed owner.
   if (auto* decals = static_cast<IDecalList*>(getComponent(CIDecalEmitter, IID_IDecalList))) decals->setOwner(nullptr);
   PlayerObjectImpl::teardown();
@@ -170,6 +181,11 @@ void SimpleObjectImpl::start() {
   }
   if (g_startAIComponent && !queryInterface(IID_IPlayerControlObject) && getComponent(CIAiObject, CIAiObject))
     g_startAIComponent(this);
+  // A root whose mesh has doorways is a cell passers walk into.
+  if (!m_parent && isAiLevel() && g_portalManager) {
+    geom::IPortalMesh* portals = findMeshInstance(this);
+    if (portals && portals->getPolygonCount() > 0) g_portalManager->registerCell(this);
+  }
 }
 
 Hook<void (*)(IObject* object)> g_startAIComponent{"g_startAIComponent"};

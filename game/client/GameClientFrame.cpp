@@ -30,6 +30,7 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/IPortalManager.h"
 #include "game/client/ClientPrediction.h"
 #include "game/client/GameClient.h"
 #include "game/players/KsPlayer.h"
@@ -320,7 +321,10 @@ void GameClient::simulateFrame(float stepLength) {
   if (objects) objects->updateGrid();
   if (world::g_responsePhysicsManager) world::g_responsePhysicsManager->collide(stepLength, nullptr);
   runPredictedCollisions(stepLength);
-  if (world::g_aiMain && world::g_aiMain->isActive()) world::g_aiMain->worldStep(stepLength);
+  if (world::g_aiMain && world::g_aiMain->isActive()) {
+    if (world::g_portalManager) world::g_portalManager->update(stepLength);
+    world::g_aiMain->worldStep(stepLength);
+  }
   ++m_stepCount;
 }
 

@@ -25,6 +25,7 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/IPortalManager.h"
 #include "game/events/SessionEvents.h"
 #include "game/objects/KsSoldier.h"
 #include "game/templates/GameTemplateKinds.h"
@@ -273,7 +274,11 @@ void GameServer::simulateFrame(float stepLength) {
       }
     }
     roundStep(stepLength);
-    if (ai && ai->isActive()) ai->worldStep(stepLength);
+    if (ai && ai->isActive()) {
+      // The passers' doorways, from where they stood last tick to where the step left them.
+      if (world::g_portalManager) world::g_portalManager->update(stepLength);
+      ai->worldStep(stepLength);
+    }
   }
   removeSpentObjects();
   ++m_stepCounter;

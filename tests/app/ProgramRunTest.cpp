@@ -2193,7 +2193,8 @@ TEST_F(SampleLevelPlay, TheServersObjectListHoldsTheLevelsObjects) {
   const std::pair<const char*, size_t> expected[] = {
       {"AxisSpawn", 2},         {"AlliedSpawn", 2},      {"AxisJeepSpawner", 1}, {"AxisTankSpawner", 1},
       {"AlliedJeepSpawner", 1}, {"AlliedTankSpawner", 1}, {"Jeep", 2},            {"Tank", 2},
-      {"Pine", 8},              {"House", 3},            {"Wall", 4},            {"QuayControlPoint", 1}};
+      {"Pine", 8},              {"House", 3},            {"Wall", 4},            {"QuayControlPoint", 1},
+      {"Shed", 1}};
   for (const auto& [kind, count] : expected) EXPECT_EQ(objectsOf(objects, kind).size(), count) << kind << "\n" << server.out();
   // Armoured vehicles start whole.
   for (const ReportedObject& jeep : objectsOf(objects, "Jeep")) EXPECT_EQ(jeep.hitPoints, 300.0f);
@@ -2250,6 +2251,43 @@ TEST_F(SampleLevelPlay, HitsLeaveDebugLinesOnTheServerWhileDrawDebugIsOn) {
   int kept = 0;
   EXPECT_TRUE(stepUntil([&] { return (kept = debugLines()) > 0; }, 15s)) << server.out();
   EXPECT_EQ(kept % 2, 0) << kept;
+  leaveAndStop(server);
+}
+
+// The shed's doorway is a portal of the co-operative level: a player spawned
+// south of it, facing it, walks in, and the server's portal manager follows
+// his soldier through it (the report names the cell he walked into); he is
+// outside every cell until he does.
+TEST_F(SampleLevelPlay, ASoldierWalkingInThroughTheShedsDoorwayIsInsideIt) {
+  DedicatedServer server;
+  // The whole mod: its AI scripts make the level one the AI runs, where objects take part in the portals.
+  ASSERT_TRUE(test::copyWholeMod(dir));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "470/10/533"}, {"440/10/500", "470/10/533"}}));
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  // The level's bots spawn there too and go their ways: a soldier inside the
+  // shed is one who walked in through its doorway.
+  auto inside = [&] {
+    std::vector<ReportedObject> in;
+    for (const ReportedObject& soldier : objectsOf(reportedObjects(server), "GermanSoldier"))
+      if (soldier.inside == "Shed") in.push_back(soldier);
+    return in;
+  };
+  EXPECT_TRUE(inside().empty()) << server.out();
+  // North at a walk, through the doorway (z 542) into the shed.
+  std::vector<ReportedObject> in;
+  for (int second = 0; second < 8 && in.empty(); ++second) {
+    holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}, {tes2::io::c_PIWalk, 1.0f}}), 30);
+    in = inside();
+  }
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  in = inside();
+  ASSERT_FALSE(in.empty()) << server.out();
+  // Past the doorway, within the shed's walls.
+  EXPECT_GT(in[0].z, 542.0f);
+  EXPECT_LT(std::fabs(in[0].x - 470.0f), 3.0f);
   leaveAndStop(server);
 }
 

@@ -31,6 +31,7 @@ struct ReportedObject {
   bool off = false;         // out of the world (a pooled projectile between flights)
   bool driven = false;      // a vehicle with a soldier in its driver's place
   int fired = 0;            // rounds its weapons fired
+  std::string inside;       // a portal passer's cell (the template's name), empty outside
 };
 
 // The objects of the report that starts at or after the offset of the output.
@@ -48,6 +49,7 @@ inline std::vector<ReportedObject> reportedObjectsFrom(const std::string& out, s
       if (word == "hp") words >> object.hitPoints;
       if (word == "id") words >> object.id;
       if (word == "fired") words >> object.fired;
+      if (word == "inside") words >> object.inside;
       object.off = object.off || word == "off";
       object.driven = object.driven || word == "driven";
     }

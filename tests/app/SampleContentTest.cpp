@@ -19,9 +19,11 @@
 
 #include "engine/geom/BoneAnimation.h"
 #include "engine/geom/BoneNames.h"
+#include "engine/geom/PortalMesh.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/geom/SkeletonPools.h"
 #include "engine/geom/Skin.h"
+#include "engine/core/Mat4.h"
 #include "engine/io/MemoryStream.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
@@ -265,6 +267,39 @@ TEST_F(SampleContent, EveryMeshSubShaderIsFoundByTheNameTheGameAsksFor) {
 // lightmap's texture stage reads (without it the whole lightmap drew as one
 // texel). The map is drawn doubled: its texels sit round 128 and vary over
 // the faces.
+// The shed the sample level places has its doorway as a portal, the mesh's
+// last part: walking in through it crosses the portal against its outward
+// normal; its walls hold no other.
+TEST_F(SampleContent, TheShedsDoorwayIsAPortalFacingOut) {
+  const std::string mesh = bytesOf(made("StandardMesh/Buildings/Shed.sm"));
+  // Present flag and class id, then the portal mesh: version, one polygon of four points.
+  const size_t portalBytes = 4 + 4 + 4 + 4 + 4 + 4 * 12;
+  ASSERT_GT(mesh.size(), portalBytes);
+  uint32_t present = 0, classId = 0;
+  std::memcpy(&present, mesh.data() + mesh.size() - portalBytes, 4);
+  std::memcpy(&classId, mesh.data() + mesh.size() - portalBytes + 4, 4);
+  EXPECT_EQ(present, 1u);
+  EXPECT_EQ(classId, CLSID_PortalMesh);
+  auto* portals = new PortalMesh();
+  tes2::io::MemoryStream* stream = streamOf(mesh.substr(mesh.size() - portalBytes + 8));
+  ASSERT_TRUE(portals->read(static_cast<tes2::io::IMemoryStream*>(stream)));
+  stream->release();
+  EXPECT_EQ(portals->getPolygonCount(), 1);
+  const tes2::Mat4 placed = tes2::Mat4::identity();
+  int32_t polygon = -1;
+  tes2::Vec3 normal, point;
+  float distance = 0;
+  EXPECT_TRUE(portals->intersectLine(polygon, normal, point, distance, placed, {0, 1, 5}, {0, 1, 0}, true));
+  EXPECT_EQ(polygon, 0);
+  EXPECT_GT(normal.z, 0.5f);  // out of the shed
+  EXPECT_FALSE(portals->intersectLine(polygon, normal, point, distance, placed, {2, 1, 5}, {2, 1, 0}, true));
+  portals->release();
+  std::ifstream objects(ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/StaticObjects.con");
+  std::stringstream text;
+  text << objects.rdbuf();
+  EXPECT_NE(text.str().find("Object.create Shed\n"), std::string::npos);
+}
+
 TEST_F(SampleContent, TheLevelsHousesHaveLightmapsTheirMeshCanReach) {
   const std::string mesh = bytesOf(made("StandardMesh/Buildings/House.sm"));
   for (const std::string material : {"Buildings_Plaster", "Buildings_Roof"}) {

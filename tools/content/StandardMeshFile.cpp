@@ -126,6 +126,16 @@ SmWriter& SmWriter::portal() {
   return *this;
 }
 
+SmWriter& SmWriter::portals(const std::vector<std::vector<tes2::Vec3>>& polygons) {
+  u32(1).u32(c_portalMeshClass);
+  u32(1).u32(uint32_t(polygons.size()));
+  for (const auto& polygon : polygons) {
+    u32(uint32_t(polygon.size()));
+    for (const tes2::Vec3& p : polygon) f32(p.x).f32(p.y).f32(p.z);
+  }
+  return *this;
+}
+
 std::string StandardMeshFile::bytes() const {
   SmWriter w;
   w.header(version, min, max, lightmap).collisions(collisions).lods(lods);
@@ -134,7 +144,9 @@ std::string StandardMeshFile::bytes() const {
       w.u32(0);
     else
       w.u32(1).lods(shadows);
-    if (portal)
+    if (!portalPolygons.empty())
+      w.portals(portalPolygons);
+    else if (portal)
       w.portal();
     else
       w.u32(0);

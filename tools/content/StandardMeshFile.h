@@ -74,6 +74,9 @@ class SmWriter {
   SmWriter& materialData(const SmMaterial& m);
   // A version-1 portal mesh of one triangle.
   SmWriter& portal();
+  // A version-1 portal mesh of these polygons (the engine builds its tree);
+  // a portal faces out of its cell.
+  SmWriter& portals(const std::vector<std::vector<tes2::Vec3>>& polygons);
   std::string out;
 };
 
@@ -86,6 +89,8 @@ struct StandardMeshFile {
   std::vector<SmLod> lods;
   std::vector<SmLod> shadows;  // versions above 8
   bool portal = false;         // versions above 8
+  // Versions above 8: the doorways; when set, written in place of the one-triangle portal.
+  std::vector<std::vector<tes2::Vec3>> portalPolygons;
   std::string bytes() const;
 };
 

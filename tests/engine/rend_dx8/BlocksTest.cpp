@@ -243,6 +243,42 @@ TEST_F(BlockTest, SystemMemoryBlocks) {
   indexes->release();
 }
 
+// The renderer is the cluster manager's factory: a system-memory block for
+// BUSystemMemory, a device block otherwise, and the mappers that place them.
+TEST_F(BlockTest, TheRendererMakesTheBlocksAndMappersOfItsClusterManager) {
+  startBlocks();
+  IRenderer* face = renderer;
+  struct Case {
+    BlockUsage usage;
+    bool systemMemory;
+  };
+  for (const Case& c : {Case{BUSystemMemory, true}, Case{BUStatic, false}, Case{BUDynamic, false}}) {
+    IMappedVertexBlock* vertices = face->createDeviceVertexBlock(manager, c.usage, VFPosition, 6);
+    IMappedIndexBlock* indexes = face->createDeviceIndexBlock(manager, c.usage, true, 9);
+    ASSERT_TRUE(vertices && indexes);
+    EXPECT_EQ(vertices->queryInterface(IID_ISystemMemoryVertexBlock) != nullptr, c.systemMemory) << c.usage;
+    EXPECT_EQ(indexes->queryInterface(IID_ISystemMemoryIndexBlock) != nullptr, c.systemMemory) << c.usage;
+    EXPECT_EQ(vertices->getVertexCount(), 6u);
+    EXPECT_TRUE(indexes->is32Bit());
+    vertices->release();
+    indexes->release();
+  }
+  renderer->beginBlockCluster("Made", 0, 0, "");
+  BlockCluster* cluster = manager->getCurrentCluster();
+  VertexBlockMapper* vertexMapper =
+      face->createVertexBlockMapper(manager, cluster, renderer->getDevice(), VFPosition, BUStatic);
+  IndexBlockMapper* indexMapper = face->createIndexBlockMapper(manager, cluster, renderer->getDevice(), true, BUDynamic);
+  renderer->endBlockCluster();
+  ASSERT_TRUE(vertexMapper && indexMapper);
+  EXPECT_EQ(vertexMapper->getFormat(), VFPosition);
+  EXPECT_EQ(vertexMapper->getUsage(), BUStatic);
+  EXPECT_EQ(vertexMapper->getCluster(), cluster);
+  EXPECT_TRUE(indexMapper->is32Bit());
+  EXPECT_EQ(indexMapper->getUsage(), BUDynamic);
+  vertexMapper->release();
+  indexMapper->release();
+}
+
 TEST_F(BlockTest, BlocksOutlivingTheRendererAreDetached) {
   startBlocks();
   renderer->beginBlockCluster("Late", 0, 0, "");

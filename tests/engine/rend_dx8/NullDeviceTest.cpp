@@ -228,7 +228,14 @@ TEST_F(NullDeviceTest, KeepsSettingsAndDrawsNothing) {
   renderer->beginBlockCluster("c", 0, 0, "");
   EXPECT_EQ(renderer->createVertexBlock(BUStatic, 2, 4), nullptr);
   EXPECT_EQ(renderer->createIndexBlock(BUStatic, false, 6), nullptr);
+  EXPECT_EQ(renderer->createVertexBlock(BUSystemMemory, 2, 4), nullptr);
   renderer->endBlockCluster();
+  // The cluster manager asks these; without a device they make nothing.
+  IRenderer* face = renderer;
+  EXPECT_EQ(face->createDeviceVertexBlock(nullptr, BUSystemMemory, 2, 4), nullptr);
+  EXPECT_EQ(face->createDeviceIndexBlock(nullptr, BUStatic, false, 6), nullptr);
+  EXPECT_EQ(face->createVertexBlockMapper(nullptr, nullptr, nullptr, 2, BUStatic), nullptr);
+  EXPECT_EQ(face->createIndexBlockMapper(nullptr, nullptr, nullptr, false, BUStatic), nullptr);
 }
 
 TEST_F(NullDeviceTest, GlobalClusterReadsTheAllocationFromTheScriptFolder) {

@@ -4,6 +4,7 @@
 
 #include "RendererFixture.h"
 #include "engine/rend/ITextures.h"
+#include "engine/rend/RenderStateCache.h"
 #include "engine/rend/TextureFormat.h"
 #include "engine/rend_dx8/DeviceTextureList.h"
 #include "engine/rend_dx8/DeviceTextures.h"
@@ -217,6 +218,29 @@ TEST_F(TextureListTest, LevelOfDetailKeepsFiveLevelsAndWaitsThirtyFrames) {
   renderer->setCurrentLodFactor(-1.0f);
   EXPECT_EQ(tex->updateLevelOfDetail(), 0);
   EXPECT_EQ(tex->updateLevelOfDetail(), -1);
+  t->release();
+}
+
+// Each bind through the state cache reads the renderer's lod hint; the level
+// the texture decides on becomes its device texture's first level.
+TEST_F(TextureListTest, BindingATextureAppliesTheLevelTheLodHintAsksFor) {
+  bringUp(c_all);
+  ITexture* t = list->createTexture(256, 256, 0, TF_ARGB_8888, TUCreateNow, "", nullptr);
+  auto* device = queryAs<IDeviceTexture>(t, IID_IDeviceTexture);
+  ASSERT_TRUE(device && *device->getNativeTextureSlot());
+  IDirect3DBaseTexture8* native = *device->getNativeTextureSlot();
+  auto frame = [&](float hint) {
+    renderer->beginScene();
+    renderer->setCurrentLodFactor(hint);
+    RenderStateCache::setTexture(0, t);
+    RenderStateCache::setTexture(0, nullptr);
+    renderer->setCurrentLodFactor(-1.0f);
+    renderer->endScene();
+  };
+  for (int i = 0; i < 31; ++i) frame(0.5f);
+  EXPECT_EQ(native->GetLOD(), 4u);  // (9 - 1) x 0.5
+  frame(-1.0f);  // drawn without a hint: the whole chain again
+  EXPECT_EQ(native->GetLOD(), 0u);
   t->release();
 }
 

@@ -5,7 +5,9 @@
 
 #include "WorldTestSupport.h"
 #include "engine/geom/PortalMesh.h"
+#include "engine/world/ObjectTemplate.h"
 #include "engine/world/PortalManager.h"
+#include "tests/common/StubGame.h"
 #include "tests/engine/geom/RecordBytes.h"
 
 namespace orka::tes2::world::test {
@@ -156,6 +158,68 @@ TEST_F(PortalManagerTest, RegistrationAndListenersNeedTheComponents) {
   m_portals->drawDebug();
   m_portals->drawDebug();
   EXPECT_TRUE(m_portals->hasDebugDrawer());
+}
+
+class AiLevelGame final : public tes2::test::StubGame {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  IBase* queryInterface(InterfaceId) override { return nullptr; }
+  bool isAiLevel() override { return aiLevel; }
+  bool aiLevel = true;
+};
+
+// Simple objects register themselves: a portal-passing template's objects as
+// passers when made, a root whose mesh has portals as a cell when started;
+// both leave the manager when they go, and only in a level run with the AI.
+TEST_F(PortalManagerTest, SimpleObjectsOfAnAiLevelRegisterThemselvesAndLeaveWhenTheyGo) {
+  AiLevelGame game;
+  IGame* previousGame = g_game;
+  IPortalManager* previousManager = g_portalManager;
+  g_game = &game;
+  g_portalManager = m_portals;
+  auto* walkers = new SimpleObjectTemplate();
+  walkers->isPortalPassing = true;
+  walkers->portalPassingPosition = {0, 1, 0};
+  auto* houses = new SimpleObjectTemplate();
+  for (bool aiLevel : {true, false}) {
+    game.aiLevel = aiLevel;
+    IObject* walker = walkers->createObject();
+    IObject* house = houses->createObject();
+    auto* geometry = new FakeGeometry(9.0f);
+    geometry->portalMesh = static_cast<geom::IPortalMesh*>(m_mesh);
+    house->setComponent(CIGeometry, geometry->base());
+    geometry->release();
+    house->setPosition({5, 0, 5});
+    walker->setPosition({-5, 0, 5});
+    house->start();
+    walker->start();
+    EXPECT_EQ(portalPasserOf(walker) != nullptr, aiLevel);
+    EXPECT_EQ(portalCellOf(house) != nullptr, aiLevel);
+    if (aiLevel) {
+      EXPECT_FLOAT_EQ(portalPasserOf(walker)->getOffset().y, 1.0f);
+      // The manager follows the object: through the doorway of the fixture's gridded room.
+      m_portals->registerCell(m_room);
+      std::vector<std::string> log;
+      Recorder passer("passer", log);
+      ASSERT_TRUE(m_portals->addPasserListener(PEKEntered, walker, &passer));
+      m_portals->update(0.05f);
+      walker->setPosition({5, 0, 5});
+      m_portals->update(0.05f);
+      EXPECT_EQ(log, std::vector<std::string>{"passer 0 1"});
+      EXPECT_EQ(passer.cell, m_room);
+      m_portals->unregisterCell(m_room);
+    }
+    walker->release();
+    house->release();
+    // Gone from the manager: a tick finds nobody to move and no cell to offer.
+    EXPECT_FALSE(m_portals->addPasserListener(PEKEntered, walker, nullptr));
+    m_portals->update(0.05f);
+  }
+  walkers->release();
+  houses->release();
+  g_portalManager = previousManager;
+  g_game = previousGame;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/geom/StandardMeshRenderer.h"
 #include "engine/geom/StandardMeshSubShaderBuilder.h"
 #include "engine/geom/StandardMeshTemplate.h"
+#include "engine/rend/ITexture.h"
 #include "engine/rend/RenderView.h"
 #include "engine/rend/ShaderManager.h"
 #include "platform/d3d8/D3D8.h"
@@ -182,6 +183,32 @@ TEST_F(FrameTest, GoldenDeviceCallsOfAFrame) {
   std::stringstream golden;
   golden << in.rdbuf();
   EXPECT_EQ(text, golden.str());
+}
+
+// A standard mesh draws with the renderer's lod hint set from its distance
+// (4e-6 x its squared distance, at most 1) and clears it after: the textures
+// it binds keep only the mip levels the hint leaves them.
+TEST_F(FrameTest, AFarMeshsDrawLetsItsTexturesDropTheirTopMipLevels) {
+  writeFile("StandardMesh/far.tsh", "subshader \"lit\" \"StandardMesh\" { materialDiffuse 1 0.5 0.5; }\n");
+  writeFile("Texture/ObjectLightmaps/Far.tga", tes2::test::tgaHeader(3, 256, 256, 8, 0) + std::string(65536, char(90)));
+  SmMaterial lit;
+  lit.name = "lit", lit.vertexCount = 30;
+  StandardMeshTemplate* far = loadTemplate(smFile(10, {{lit}}, {}, true), "Far", "far");
+  ASSERT_TRUE(far && far->getLightmapTexture());
+  auto* lightmap = queryAs<ITexture2D>(far->getLightmapTexture(), IID_ITexture2D);
+  ASSERT_TRUE(lightmap);
+  ASSERT_EQ(lightmap->getLevelCount(), 9u);
+  placement.setRow(3, Vec3(300, 0, 0), 1.0f);
+  StandardMeshGeometry* g = place(far, 255);
+  g->render(view, nullptr);
+  renderer->beginScene();
+  meshRenderer->drawOpaque(false);
+  renderer->endScene();
+  EXPECT_FLOAT_EQ(renderer->getCurrentLodFactor(), -1.0f);
+  auto* device = queryAs<IDeviceTexture>(far->getLightmapTexture(), IID_IDeviceTexture);
+  ASSERT_TRUE(device && *device->getNativeTextureSlot());
+  EXPECT_EQ((*device->getNativeTextureSlot())->GetLOD(), 2u);  // 300 x 300 x 4e-6 = 0.36 of 8 levels
+  far->release();
 }
 
 TEST_F(FrameTest, AnObjectBelowFullAlphaNeverWritesDepth) {

@@ -2,6 +2,7 @@
 // and billboard programs, drawing, and the sample mod's tree programs.
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "engine/geom/SimpleGeom.h"
@@ -149,6 +150,45 @@ TEST_F(TreeDeviceTest, BillboardCaptureWritesOneColumnPerView) {
   for (const auto& e : expected) {
     EXPECT_EQ(pixelAt(listing, e.view * 128 + 5, 7), e.pixel) << e.view;
   }
+  pine->release();
+}
+
+// The capture's alpha pass hands the tree its drawer, which draws every range
+// in a pass of its own: blending by the destination colour, no alpha test,
+// whatever the tree set for its leaf and sprite ranges.
+TEST_F(TreeDeviceTest, TheCaptureDrawerOverridesEveryRangeOfTheAlphaPass) {
+  TreeMeshTemplate* pine = makeTree(TreeFile(), "pine");
+  pine->setBillboard(true);
+  TreeRenderer* trees = treeRenderer();
+  ASSERT_TRUE(trees->setBillboardPath("TreeMesh/Billboards"));
+  std::filesystem::create_directories(files->path() + "/TreeMesh/Billboards");
+  enum { AlphaTest = 15, SourceBlend = 19, DestinationBlend = 20, Blend = 27, ColourWrite = 168 };
+  std::map<uint32_t, uint32_t> state;
+  for (uint32_t s : {AlphaTest, SourceBlend, DestinationBlend, Blend, ColourWrite})
+    renderer->getDevice()->GetRenderState(d3d8::D3DRENDERSTATETYPE(s), &state[s]);
+  const size_t mark = control->calls.size();
+  // As the console command calls it, between frames: the capture opens its own scene.
+  EXPECT_TRUE(trees->generateBillboard(pine));
+  int alphaDraws = 0, colourDraws = 0;
+  for (size_t i = mark; i < control->calls.size(); ++i) {
+    const std::string& line = control->calls[i];
+    unsigned which = 0, value = 0;
+    if (std::sscanf(line.c_str(), "SetRenderState(%u, %u)", &which, &value) == 2) {
+      state[which] = value;
+    } else if (line.rfind("DrawIndexedPrimitive", 0) == 0) {
+      if (state[ColourWrite] != 8) {
+        ++colourDraws;
+        continue;
+      }
+      ++alphaDraws;
+      EXPECT_EQ(state[AlphaTest], 0u) << line;
+      EXPECT_EQ(state[Blend], 1u) << line;
+      EXPECT_EQ(state[SourceBlend], 9u) << line;
+      EXPECT_EQ(state[DestinationBlend], 1u) << line;
+    }
+  }
+  EXPECT_GT(alphaDraws, 0);
+  EXPECT_EQ(alphaDraws, colourDraws);  // each range once in each pass
   pine->release();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/IBase.h"
 #include "engine/core/StringUtil.h"
 #include "engine/io/OldConsole.h"
+#include "engine/net/DatagramSocket.h"
 #include "platform/input/InputHub.h"
 #include "platform/window/Window.h"
 #include "engine/rend/IRenderer.h"
@@ -171,10 +172,20 @@ void SetupMenuApplication::addTypedCharacters(const std::u16string& typed) {
 
 // ---- SetupHostApplication ----
 
-ServerSettings SetupHostApplication::readServerSettings() { return m_setup.loadServerSettings(); }
-void SetupHostApplication::saveServerSettings(const ServerSettings& settings) {
+// The host page's file stays the settings file of this process: a listen
+// server's own saves (a new map, the console) go to it too.
+ServerSettings SetupHostApplication::readServerSettings(const std::string& file) {
+  m_setup.serverSettingsFile = file;
+  return m_setup.loadServerSettings();
+}
+void SetupHostApplication::saveServerSettings(const ServerSettings& settings, const std::string& file) {
+  m_setup.serverSettingsFile = file;
   m_setup.serverSettings = settings;
   m_setup.saveServerSettings(settings);
+}
+bool SetupHostApplication::gamePortFree(const std::string& address, int32_t port) {
+  tes2::net::DatagramSocket probe;
+  return probe.openBound(address + ":" + std::to_string(port), false);
 }
 void SetupHostApplication::clearMapList() { m_setup.mapList.clear(); }
 void SetupHostApplication::addToMapList(const std::string& levelFolder) { m_setup.mapList.push_back(levelFolder); }

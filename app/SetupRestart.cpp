@@ -33,6 +33,7 @@ namespace {
 const char* const c_restartOptionNames[] = {
     "hostServer",       "joinServer",       "isInternet",      "password",   "reconnectPassword", "reconnectSlots",
     "continueSkirmish", "continueCampaign", "campaignProfile", "campaignId", "newCampaign",       "goToInterface",
+    "config",
 };
 
 bool hasControlCharacter(const std::string& text) {

@@ -43,13 +43,19 @@ class FakeApplication final : public IHostApplication {
  public:
   static constexpr const char* c_mapListFile = "Settings/maplist.con";
 
-  ks::ServerSettings readServerSettings() override {
+  ks::ServerSettings readServerSettings(const std::string& file) override {
     ++reads;
+    files.push_back("read " + file);
     return settingsFile;
   }
-  void saveServerSettings(const ks::ServerSettings& settings) override {
+  void saveServerSettings(const ks::ServerSettings& settings, const std::string& file) override {
     settingsFile = settings;
+    files.push_back("save " + file);
     ++saves;
+  }
+  bool gamePortFree(const std::string& address, int32_t port) override {
+    portsAsked.push_back(address + ":" + std::to_string(port));
+    return portFree;
   }
   void clearMapList() override { mapList.clear(); }
   void addToMapList(const std::string& level) override { mapList.push_back(level); }
@@ -98,6 +104,9 @@ class FakeApplication final : public IHostApplication {
 
   ks::ServerSettings settingsFile;
   int reads = 0, saves = 0;
+  std::vector<std::string> files;
+  bool portFree = true;
+  std::vector<std::string> portsAsked;
   std::vector<std::string> mapList;
   std::string mapListText;
   std::string currentLevel;

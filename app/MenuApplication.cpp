@@ -10,7 +10,8 @@
 #include "engine/core/IBase.h"
 #include "engine/core/StringUtil.h"
 #include "engine/io/OldConsole.h"
-#include "engine/net/DatagramSocket.h"
+#include "engine/input/SocketFactory.h"
+#include "engine/net/SocketSystem.h"
 #include "platform/input/InputHub.h"
 #include "platform/window/Window.h"
 #include "engine/rend/IRenderer.h"
@@ -184,8 +185,12 @@ void SetupHostApplication::saveServerSettings(const ServerSettings& settings, co
   m_setup.saveServerSettings(settings);
 }
 bool SetupHostApplication::gamePortFree(const std::string& address, int32_t port) {
-  tes2::net::DatagramSocket probe;
-  return probe.openBound(address + ":" + std::to_string(port), false);
+  tes2::net::SocketSystem* sockets = tes2::io::g_socketFactory;
+  // Without the socket layer the server's own start reports the failure.
+  if (!sockets || !sockets->startup()) return true;
+  const bool free = sockets->createBound(address + ":" + std::to_string(port), false) != nullptr;
+  sockets->cleanup();
+  return free;
 }
 void SetupHostApplication::clearMapList() { m_setup.mapList.clear(); }
 void SetupHostApplication::addToMapList(const std::string& levelFolder) { m_setup.mapList.push_back(levelFolder); }

@@ -128,7 +128,7 @@ void Setup::startServerFromSettings() {
   saveMapList(getNextLevelName(true));
   openEventLog();
   if (menu) {
-    menu->reloadServerSettings();
+    menu->reloadServerSettings(serverSettings);
     menu->setLevelName(currentLevelName);
   }
   const ServerSettings& s = serverSettings;

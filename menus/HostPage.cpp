@@ -338,8 +338,10 @@ std::string HostPage::hostSettingsFile() {
 }
 
 void HostPage::loadSettings() {
-  if (!m_links.application) return;
-  const ks::ServerSettings settings = m_links.application->readServerSettings(hostSettingsFile());
+  if (m_links.application) showSettings(m_links.application->readServerSettings(hostSettingsFile()));
+}
+
+void HostPage::showSettings(const ks::ServerSettings& settings) {
   serverName = settings.serverName;
   dedicated = settings.dedicated;
   gameType = settings.gamePlayMode;

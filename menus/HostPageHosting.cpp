@@ -83,7 +83,7 @@ bool HostPage::startHosting() {
   if (application && !application->gameExists()) {
     const ks::ServerSettings settings = application->readServerSettings(hostSettingsFile());
     if (!application->gamePortFree(settings.ip, settings.serverPort)) {
-      ORKA_LOG(tes2::DTWarning) << "The game port " << settings.serverPort << " is held by another program";
+      ORKA_LOG(tes2::DTLog) << "The game port " << settings.serverPort << " is held by another program";
       return hostingError("ERROR_PORT_IN_USE");
     }
   }

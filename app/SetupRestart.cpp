@@ -61,6 +61,11 @@ RestartOptions restartOptions(const std::string& options) {
       restartLog("Restart: the value of " + name + " holds a control character and is left out");
       continue;
     }
+    // The settings file of a host the menus restart: a file under "Settings/", nowhere else.
+    if (name == "config" && (value.find("..") != std::string::npos || value.find_first_of("/\\") == 0)) {
+      restartLog("Restart: the settings file " + value + " is not under Settings/ and is left out");
+      continue;
+    }
     if (CommandLine::isSecretOption(name)) {
       out.environment.push_back(CommandLine::environmentName(name) + "=" + value);
       continue;

@@ -195,6 +195,7 @@ bool SetupHostApplication::gamePortFree(const std::string& address, int32_t port
 void SetupHostApplication::clearMapList() { m_setup.mapList.clear(); }
 void SetupHostApplication::addToMapList(const std::string& levelFolder) { m_setup.mapList.push_back(levelFolder); }
 void SetupHostApplication::saveMapList(const std::string& currentLevel) { m_setup.saveMapList(currentLevel); }
+std::string SetupHostApplication::mapListFile() { return m_setup.mapListFile(); }
 void SetupHostApplication::setCurrentLevel(const std::string& levelFolder) { m_setup.setCurrentLevel(levelFolder); }
 std::string SetupHostApplication::getCurrentLevelName() { return m_setup.currentLevelName; }
 std::string SetupHostApplication::getNextLevelName(bool wrap) { return m_setup.getNextLevelName(wrap); }

@@ -73,6 +73,7 @@ class SetupHostApplication final : public menus::IHostApplication {
   void clearMapList() override;
   void addToMapList(const std::string& levelFolder) override;
   void saveMapList(const std::string& currentLevel) override;
+  std::string mapListFile() override;
   void setCurrentLevel(const std::string& levelFolder) override;
   std::string getCurrentLevelName() override;
   std::string getNextLevelName(bool wrap) override;

@@ -124,7 +124,7 @@ void Setup::startServerFromSettings() {
   loadServerSettings();
   // The list is read whole again for each level a server runs.
   mapList.clear();
-  runConsoleScript(getReadableSettingsFile("Settings/maplist.con"));
+  runConsoleScript(getReadableSettingsFile(mapListFile()));
   saveMapList(getNextLevelName(true));
   openEventLog();
   if (menu) {

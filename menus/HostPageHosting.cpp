@@ -129,7 +129,7 @@ void HostPage::startHostedGame() {
   std::string key;
   if (application) {
     application->clearMapList();
-    application->runScript(application->getReadableSettingsFile("Settings/maplist.con"));
+    application->runScript(application->getReadableSettingsFile(application->mapListFile()));
     // The file names the level after this one for the next start.
     application->saveMapList(application->getNextLevelName(true));
     key = application->getCurrentLevelName();

@@ -44,8 +44,10 @@ class IHostApplication {
   virtual bool gamePortFree(const std::string& address, int32_t port) = 0;
   virtual void clearMapList() = 0;
   virtual void addToMapList(const std::string& levelFolder) = 0;
-  // Writes "Settings/maplist.con" with currentLevel as its current level.
+  // Writes the map list file with currentLevel as its current level.
   virtual void saveMapList(const std::string& currentLevel) = 0;
+  // The map list file ("Settings/maplist.con", or the one beside the host settings).
+  virtual std::string mapListFile() = 0;
   virtual void setCurrentLevel(const std::string& levelFolder) = 0;
   virtual std::string getCurrentLevelName() = 0;
   virtual std::string getNextLevelName(bool wrap) = 0;

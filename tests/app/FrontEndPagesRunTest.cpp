@@ -646,14 +646,16 @@ void writeHostPort(test::TempDir& dir, int port) {
 // Hosting from the menus: the host page's three fields show as boxes and take
 // clicks and typing (the name and password replaced, the player count set to
 // 12); ADD and HOST LAN start a listen server on the level. The player's own
-// host settings (his profile's) keep what he typed; the dedicated server's
-// "Settings/ServerSettings.con" stays byte for byte as it was.
+// host settings and map list (his profile's) keep what he chose; the
+// dedicated server's "Settings/ServerSettings.con" and "Settings/maplist.con"
+// stay byte for byte as they were.
 TEST_F(FrontEndPages, HostingFromTheMenusKeepsThePlayersSettingsAndLeavesTheServersFileAsItWas) {
   dir.write("drawn.py", c_drawnTextScript);
   const int port = freeUdpPort();
   ASSERT_GT(port, 0);
   writeHostPort(dir, port);
   const std::string serverFile = test::readWholeFile(dir.at("mods/Kestal/Settings/ServerSettings.con"));
+  const std::string mapListFile = test::readWholeFile(dir.at("mods/Kestal/Settings/maplist.con"));
   ASSERT_FALSE(serverFile.empty());
   // The name holds the computer's name (16 characters at most), the count "32".
   auto clear = [](int keys) {
@@ -672,6 +674,8 @@ TEST_F(FrontEndPages, HostingFromTheMenusKeepsThePlayersSettingsAndLeavesTheServ
   EXPECT_NE(out.find("Server game on kestal/levels/Harbour/, port " + std::to_string(port)), std::string::npos)
       << out;
   EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/ServerSettings.con")), serverFile);
+  EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/maplist.con")), mapListFile);
+  EXPECT_EQ(newestProfileFile(dir, "maplist.con"), "game.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
   const std::string hosted = newestProfileFile(dir, "ServerSettings.con");
   for (const std::string& line : {std::string("game.serverName \"Harbour Host\"\n"),
                                   std::string("game.serverPassword \"pw\"\n"), std::string("game.serverMaxPlayers 12\n"),

@@ -64,6 +64,7 @@ class FakeApplication final : public IHostApplication {
     for (const std::string& level : mapList) text += "game.addLevel " + level + "\n";
     mapListText = text + "game.setCurrentLevel " + (current.empty() ? getNextLevelName(true) : current) + "\n";
   }
+  std::string mapListFile() override { return c_mapListFile; }
   void setCurrentLevel(const std::string& level) override { currentLevel = level; }
   std::string getCurrentLevelName() override { return currentLevel; }
   std::string getNextLevelName(bool wrap) override {

@@ -9,6 +9,7 @@
 
 #include "app/MenuInput.h"
 #include "engine/core/Vec.h"
+#include "game/log/ServerSettings.h"
 
 namespace orka::tes2 {
 class IRenderView;
@@ -97,7 +98,7 @@ class IKsMenu : public IMenuInput {
   virtual int32_t getSinglePlayerTeam() { return 0; }
   virtual bool isCampaignPlayed() { return false; }
   // The host page: its view of the server settings, hosting and the address text.
-  virtual void reloadServerSettings() {}
+  virtual void reloadServerSettings(const ServerSettings& /*settings*/) {}
   // False leaves the values as they are (no view yet).
   virtual bool getHostTeamRatios(float& /*axis*/, float& /*allied*/) { return false; }
   virtual float getCoopAiSkill() { return 100.0f; }

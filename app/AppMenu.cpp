@@ -448,8 +448,8 @@ float AppMenu::getCpuPercent(bool campaign) {
   return static_cast<float>(campaign ? general->campaignPercentageOfCpu : general->skirmishPercentageOfCpu);
 }
 
-void AppMenu::reloadServerSettings() {
-  if (pages().host) pages().host->loadSettings();
+void AppMenu::reloadServerSettings(const ServerSettings& settings) {
+  if (pages().host) pages().host->showSettings(settings);
 }
 
 bool AppMenu::getHostTeamRatios(float& axis, float& allied) {

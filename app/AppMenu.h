@@ -164,7 +164,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   std::string getPlayerName() override;
   float getBotPercent(bool campaign) override;
   float getCpuPercent(bool campaign) override;
-  void reloadServerSettings() override;
+  void reloadServerSettings(const ServerSettings& settings) override;
   bool getHostTeamRatios(float& axis, float& allied) override;
   float getCoopAiSkill() override;
   float getCoopCpuPercent() override;

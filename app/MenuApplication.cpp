@@ -10,6 +10,8 @@
 #include "engine/core/IBase.h"
 #include "engine/core/StringUtil.h"
 #include "engine/io/OldConsole.h"
+#include "engine/input/SocketFactory.h"
+#include "engine/net/SocketSystem.h"
 #include "platform/input/InputHub.h"
 #include "platform/window/Window.h"
 #include "engine/rend/IRenderer.h"
@@ -171,14 +173,29 @@ void SetupMenuApplication::addTypedCharacters(const std::u16string& typed) {
 
 // ---- SetupHostApplication ----
 
-ServerSettings SetupHostApplication::readServerSettings() { return m_setup.loadServerSettings(); }
-void SetupHostApplication::saveServerSettings(const ServerSettings& settings) {
+// The host page's file stays the settings file of this process: a listen
+// server's own saves (a new map, the console) go to it too.
+ServerSettings SetupHostApplication::readServerSettings(const std::string& file) {
+  m_setup.serverSettingsFile = file;
+  return m_setup.loadServerSettings();
+}
+void SetupHostApplication::saveServerSettings(const ServerSettings& settings, const std::string& file) {
+  m_setup.serverSettingsFile = file;
   m_setup.serverSettings = settings;
   m_setup.saveServerSettings(settings);
+}
+bool SetupHostApplication::gamePortFree(const std::string& address, int32_t port) {
+  tes2::net::SocketSystem* sockets = tes2::io::g_socketFactory;
+  // Without the socket layer the server's own start reports the failure.
+  if (!sockets || !sockets->startup()) return true;
+  const bool free = sockets->createBound(address + ":" + std::to_string(port), false) != nullptr;
+  sockets->cleanup();
+  return free;
 }
 void SetupHostApplication::clearMapList() { m_setup.mapList.clear(); }
 void SetupHostApplication::addToMapList(const std::string& levelFolder) { m_setup.mapList.push_back(levelFolder); }
 void SetupHostApplication::saveMapList(const std::string& currentLevel) { m_setup.saveMapList(currentLevel); }
+std::string SetupHostApplication::mapListFile() { return m_setup.mapListFile(); }
 void SetupHostApplication::setCurrentLevel(const std::string& levelFolder) { m_setup.setCurrentLevel(levelFolder); }
 std::string SetupHostApplication::getCurrentLevelName() { return m_setup.currentLevelName; }
 std::string SetupHostApplication::getNextLevelName(bool wrap) { return m_setup.getNextLevelName(wrap); }

@@ -67,11 +67,13 @@ class SetupMenuApplication final : public menus::IMenuApplication {
 class SetupHostApplication final : public menus::IHostApplication {
  public:
   explicit SetupHostApplication(Setup& setup) : m_setup(setup) {}
-  ServerSettings readServerSettings() override;
-  void saveServerSettings(const ServerSettings& settings) override;
+  ServerSettings readServerSettings(const std::string& file) override;
+  void saveServerSettings(const ServerSettings& settings, const std::string& file) override;
+  bool gamePortFree(const std::string& address, int32_t port) override;
   void clearMapList() override;
   void addToMapList(const std::string& levelFolder) override;
   void saveMapList(const std::string& currentLevel) override;
+  std::string mapListFile() override;
   void setCurrentLevel(const std::string& levelFolder) override;
   std::string getCurrentLevelName() override;
   std::string getNextLevelName(bool wrap) override;

@@ -20,8 +20,8 @@ ServerMenu::ServerMenu(Setup& setup)
 // The menu host stops the reporting services before the manager goes.
 ServerMenu::~ServerMenu() { m_host.reset(); }
 
-void ServerMenu::reloadServerSettings() {
-  if (menus::HostPage* page = m_host->getPages().host) page->loadSettings();
+void ServerMenu::reloadServerSettings(const ServerSettings& settings) {
+  if (menus::HostPage* page = m_host->getPages().host) page->showSettings(settings);
 }
 
 void ServerMenu::startHosting(const std::string& address, int32_t port, bool internet) {

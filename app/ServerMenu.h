@@ -34,7 +34,7 @@ class ServerMenu final : public IKsMenu {
   // Nothing is shown: the values pages would give come from the settings.
   bool hasPages() override { return false; }
   void update() override { m_host->update(); }
-  void reloadServerSettings() override;
+  void reloadServerSettings(const ServerSettings& settings) override;
   void startHosting(const std::string& address, int32_t port, bool internet) override;
   void stopHosting() override;
   void setServerAddressText(const std::string& address) override;

@@ -523,6 +523,9 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void setCurrentLevel(std::string name);
   std::string getNextLevelName(bool wrap) const;
   void saveMapList(std::string name);
+  // "Settings/maplist.con"; beside a player's host settings in his profile
+  // folder when the menus host from them.
+  std::string mapListFile() const;
   void saveBanList() override;
 
   // Settings files: reads fall back to, and writes go to, the same tree under

@@ -33,6 +33,7 @@ namespace {
 const char* const c_restartOptionNames[] = {
     "hostServer",       "joinServer",       "isInternet",      "password",   "reconnectPassword", "reconnectSlots",
     "continueSkirmish", "continueCampaign", "campaignProfile", "campaignId", "newCampaign",       "goToInterface",
+    "config",
 };
 
 bool hasControlCharacter(const std::string& text) {
@@ -58,6 +59,11 @@ RestartOptions restartOptions(const std::string& options) {
     const std::string name = c_restartOptionNames[id];
     if (hasControlCharacter(value)) {
       restartLog("Restart: the value of " + name + " holds a control character and is left out");
+      continue;
+    }
+    // The settings file of a host the menus restart: a file under "Settings/", nowhere else.
+    if (name == "config" && (value.find("..") != std::string::npos || value.find_first_of("/\\") == 0)) {
+      restartLog("Restart: the settings file " + value + " is not under Settings/ and is left out");
       continue;
     }
     if (CommandLine::isSecretOption(name)) {

@@ -2,6 +2,7 @@
 // carry the rotation and the bans across the restarts between levels.
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/SettingsHosts.h"
@@ -81,7 +82,14 @@ void Setup::saveMapList(std::string name) {
   std::string text;
   for (const std::string& level : mapList) text += "game.addLevel " + level + "\n";
   text += "game.setCurrentLevel " + (name.empty() ? getNextLevelName(true) : name) + "\n";
-  writeSettingsFile(getWritableSettingsFile("Settings/maplist.con"), text);
+  writeSettingsFile(getWritableSettingsFile(mapListFile()), text);
+}
+
+std::string Setup::mapListFile() const {
+  const std::string_view profiles = "Profiles/";
+  const size_t folder = serverSettingsFile.rfind('/');
+  if (serverSettingsFile.rfind(profiles, 0) != 0 || folder == std::string::npos) return "Settings/maplist.con";
+  return "Settings/" + serverSettingsFile.substr(0, folder + 1) + "maplist.con";
 }
 
 bool Setup::setNextLevel(std::string name) {

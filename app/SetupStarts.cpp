@@ -124,11 +124,11 @@ void Setup::startServerFromSettings() {
   loadServerSettings();
   // The list is read whole again for each level a server runs.
   mapList.clear();
-  runConsoleScript(getReadableSettingsFile("Settings/maplist.con"));
+  runConsoleScript(getReadableSettingsFile(mapListFile()));
   saveMapList(getNextLevelName(true));
   openEventLog();
   if (menu) {
-    menu->reloadServerSettings();
+    menu->reloadServerSettings(serverSettings);
     menu->setLevelName(currentLevelName);
   }
   const ServerSettings& s = serverSettings;

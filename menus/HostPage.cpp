@@ -10,6 +10,7 @@
 #include "glyx/System.h"
 #include "menus/KsListBoxData.h"
 #include "menus/LevelList.h"
+#include "menus/SettingsFiles.h"
 
 namespace orka::menus {
 
@@ -153,6 +154,11 @@ bool HostPage::initCreateGame() {
     }
     selectGameType();
     loadSettings();
+    // The fields show what the player hosted with last; later loads leave his typing alone.
+    if (glyx::System* system = getSystem()) {
+      if (serverNameData) serverNameData->setString(*system, serverName.c_str());
+      if (passwordData) passwordData->setString(*system, password.c_str());
+    }
     dedicated = false;
     initialised = true;
   }
@@ -327,9 +333,15 @@ void HostPage::setListLineSpacing(float spacing) {
     if (list) list->lineSpacing = spacing;
 }
 
+std::string HostPage::hostSettingsFile() {
+  return "Profiles/" + FrontEndProfileHost::current().getProfileName() + "/ServerSettings.con";
+}
+
 void HostPage::loadSettings() {
-  if (!m_links.application) return;
-  const ks::ServerSettings settings = m_links.application->readServerSettings();
+  if (m_links.application) showSettings(m_links.application->readServerSettings(hostSettingsFile()));
+}
+
+void HostPage::showSettings(const ks::ServerSettings& settings) {
   serverName = settings.serverName;
   dedicated = settings.dedicated;
   gameType = settings.gamePlayMode;
@@ -357,7 +369,7 @@ void HostPage::loadSettings() {
 
 void HostPage::saveSettings() {
   if (!m_links.application) return;
-  ks::ServerSettings settings = m_links.application->readServerSettings();
+  ks::ServerSettings settings = m_links.application->readServerSettings(hostSettingsFile());
   settings.serverName = serverName;
   settings.dedicated = dedicated;
   // Objective mode is hosted as conquest.
@@ -383,7 +395,7 @@ void HostPage::saveSettings() {
     settings.welcomeLineCount = count;
     for (int i = 0; i < count; ++i) settings.welcomeLines[static_cast<size_t>(i)] = info->getWelcomeLine(i);
   }
-  m_links.application->saveServerSettings(settings);
+  m_links.application->saveServerSettings(settings, hostSettingsFile());
 }
 
 }  // namespace orka::menus

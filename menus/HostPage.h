@@ -54,6 +54,12 @@ class HostPage final : public MenuPage {
   // The application's server settings into the page, and back.
   void loadSettings();
   void saveSettings();
+  // A server's settings into the page, without reading or naming a file (a
+  // server started from its own settings file shows them).
+  void showSettings(const ks::ServerSettings& settings);
+  // The player's own host settings, under "Settings/": the current profile's
+  // "ServerSettings.con" (the one beside the program is the dedicated server's).
+  static std::string hostSettingsFile();
 
   // The two host buttons; the internet one answers true whatever happens.
   bool hostInternetGame();

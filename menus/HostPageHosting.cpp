@@ -78,9 +78,17 @@ bool HostPage::startHosting() {
   // A blank leading the password is allowed; one anywhere after it is not.
   if (password.find(' ', 1) != std::string::npos) return hostingError("ERROR_PASSWORD");
   if (maxPlayers < 1) return hostingError("ERROR_MAX_PLAYERS");
+  IHostApplication* application = m_links.application;
+  // A running game may hold the port itself: the restart frees it first.
+  if (application && !application->gameExists()) {
+    const ks::ServerSettings settings = application->readServerSettings(hostSettingsFile());
+    if (!application->gamePortFree(settings.ip, settings.serverPort)) {
+      ORKA_LOG(tes2::DTLog) << "The game port " << settings.serverPort << " is held by another program";
+      return hostingError("ERROR_PORT_IN_USE");
+    }
+  }
 
   if (m_links.optionsPage) m_links.optionsPage->save();
-  IHostApplication* application = m_links.application;
   if (application) application->clearMapList();
   const int entries = selectedLevelsList ? selectedLevelsList->getColumnCount() : 0;
   if (entries == 0) return hostingError("ERROR_SERVER_LIST");
@@ -108,7 +116,7 @@ bool HostPage::startHosting() {
   saveSettings();
   if (m_links.menu) m_links.menu->playMenuOk();
   if (application && (application->gameExists() || dedicated))
-    application->restartKestalexe("+hostServer 1", "");
+    application->restartKestalexe("+hostServer 1 +config " + hostSettingsFile(), "");
   else
     startHostedGame();
   return true;
@@ -121,7 +129,7 @@ void HostPage::startHostedGame() {
   std::string key;
   if (application) {
     application->clearMapList();
-    application->runScript(application->getReadableSettingsFile("Settings/maplist.con"));
+    application->runScript(application->getReadableSettingsFile(application->mapListFile()));
     // The file names the level after this one for the next start.
     application->saveMapList(application->getNextLevelName(true));
     key = application->getCurrentLevelName();

@@ -35,14 +35,19 @@ class IHostMenu {
 class IHostApplication {
  public:
   virtual ~IHostApplication() = default;
-  // The settings file read anew; a copy of the record.
-  virtual ks::ServerSettings readServerSettings() = 0;
-  // Writes the settings file from the record (texts quoted by the writer).
-  virtual void saveServerSettings(const ks::ServerSettings& settings) = 0;
+  // file (under "Settings/") becomes the application's settings file and is
+  // read anew; a copy of the record.
+  virtual ks::ServerSettings readServerSettings(const std::string& file) = 0;
+  // Writes file (under "Settings/") from the record (texts quoted by the writer).
+  virtual void saveServerSettings(const ks::ServerSettings& settings, const std::string& file) = 0;
+  // No other socket holds the game port at that address (empty: any).
+  virtual bool gamePortFree(const std::string& address, int32_t port) = 0;
   virtual void clearMapList() = 0;
   virtual void addToMapList(const std::string& levelFolder) = 0;
-  // Writes "Settings/maplist.con" with currentLevel as its current level.
+  // Writes the map list file with currentLevel as its current level.
   virtual void saveMapList(const std::string& currentLevel) = 0;
+  // The map list file ("Settings/maplist.con", or the one beside the host settings).
+  virtual std::string mapListFile() = 0;
   virtual void setCurrentLevel(const std::string& levelFolder) = 0;
   virtual std::string getCurrentLevelName() = 0;
   virtual std::string getNextLevelName(bool wrap) = 0;

@@ -2,6 +2,11 @@
 // virtual X server by keys and clicks through xdotool as a player would.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -210,7 +215,8 @@ TEST_F(FrontEndPages, TheCampaignPageOpensByKeyboardAndBackLeadsBack) {
   // The level list's frame (300 x 150 at (300, 130)) and the sliders' bars, where the main page has none.
   EXPECT_GT(brightPixels(campaign, 300, 130, 600, 140), 100);
   EXPECT_EQ(brightPixels(front, 300, 130, 600, 140), 0);
-  EXPECT_EQ(differingPixels(readPpm(dir.at("back.ppm")), front, 0, 0, 400, 560), 0);
+  // The main page again: its title as before (the list shows the focus where the walk left it).
+  EXPECT_EQ(differingPixels(readPpm(dir.at("back.ppm")), front, 0, 0, 400, 100), 0);
 }
 
 // The custom game page by keyboard: the main page's ninth entry opens it
@@ -227,7 +233,8 @@ TEST_F(FrontEndPages, TheCustomGamePageListsTheInstalledMod) {
   // The games list (300 x 300 at (300, 116)): the mod's row drawn, where the main page has nothing.
   EXPECT_GT(brightPixels(custom, 300, 116, 600, 150), 30) << out;
   EXPECT_EQ(brightPixels(front, 300, 116, 600, 150), 0);
-  EXPECT_EQ(differingPixels(readPpm(dir.at("back.ppm")), front, 0, 0, 400, 560), 0);
+  // The main page again: its title as before (the list shows the focus where the walk left it).
+  EXPECT_EQ(differingPixels(readPpm(dir.at("back.ppm")), front, 0, 0, 400, 100), 0);
 }
 
 // A binding changed on the controls page acts in the game: the main page's
@@ -300,6 +307,8 @@ TEST_F(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
   const Image cleared = readPpm(dir.at("cleared.ppm"));
   ASSERT_EQ(cleared.width, 800) << out;
   EXPECT_GT(differingPixels(front, filter, 0, 0, 800, 600), 200);
+  // The five fields' boxes beside their labels: each one's white top edge.
+  for (int top : {86, 116, 146, 176, 206}) EXPECT_GT(brightPixels(filter, 296, top, 604, top + 2), 500) << top;
   // The two fields' texts (a field's cursor may blink beside them), gone once cleared.
   EXPECT_GT(brightPixels(typed, 300, 90, 600, 150), brightPixels(filter, 300, 90, 600, 150) + 60) << out;
   EXPECT_GT(brightPixels(typed, 300, 90, 600, 150), brightPixels(cleared, 300, 90, 600, 150) + 60) << out;
@@ -588,6 +597,171 @@ TEST_F(FrontEndPages, TheTextureDetailSetToItsMaximumIsKeptAfterARestart) {
   EXPECT_EQ(thumbAt(before, 570, 600), 0);
   EXPECT_EQ(thumbAt(after, 300, 570), 0);
   EXPECT_GT(thumbAt(after, 570, 600), 20);
+}
+
+// Ink whiter than the entries' yellow (blue high) inside the box: what the
+// focused main-page entry is painted in.
+int whiteInk(const Image& image, const DrawnBox& box) {
+  int white = 0;
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      white += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+    }
+  return white;
+}
+
+// The main page walked by keyboard with the focus drawn: each Down moves the
+// focus to the next entry, which alone among the twelve is painted white (the
+// others keep their yellow); Return opens the page whose title begins with
+// the entry's glyphs, and Escape leads back with the focus where it was.
+TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageItNames) {
+  dir.write("drawn.py", c_drawnTextScript);
+  const std::string out = drive(frontEndDrive(
+      "point 790 590; sh shot.sh main.ppm\n"
+      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      "for n in 1 2 3 4 5 6 7 8 9 10 11 12; do\n"
+      "  key Down; sleep 1; sh shot.sh focus$n.ppm; key Return\n"
+      "  if untilPage; then sleep 1; sh shot.sh page$n.ppm; else cp now.ppm page$n.ppm; fi\n"
+      "  python3 drawn.py page$n.ppm 90 40 700 75 lines >title$n.txt\n"
+      "  key Escape; if untilMain; then echo $n main >>returns.txt; else echo $n other >>returns.txt; fi\n"
+      "done\n") +
+                                STOP_GAME_LINES);
+  const Image main = readPpm(dir.at("main.ppm"));
+  const std::vector<DrawnBox> labels = readBoxes(test::readWholeFile(dir.at("labels.txt")));
+  ASSERT_EQ(labels.size(), 12u) << test::readWholeFile(dir.at("labels.txt")) << out;
+  // Before the first Down the welcome line above them has the focus.
+  for (const DrawnBox& label : labels) EXPECT_EQ(whiteInk(main, label), 0);
+  for (size_t n = 1; n <= labels.size(); ++n) {
+    const std::string page = "page" + std::to_string(n);
+    const Image focus = readPpm(dir.at("focus" + std::to_string(n) + ".ppm"));
+    ASSERT_EQ(focus.width, 800) << out;
+    for (size_t k = 1; k <= labels.size(); ++k) {
+      if (k == n)
+        EXPECT_GT(whiteInk(focus, labels[k - 1]), 20) << "entry " << n << " focused but not painted";
+      else
+        EXPECT_EQ(whiteInk(focus, labels[k - 1]), 0) << "entry " << k << " painted while " << n << " has the focus";
+    }
+    const std::vector<DrawnBox> title = readBoxes(test::readWholeFile(dir.at("title" + std::to_string(n) + ".txt")));
+    ASSERT_EQ(title.size(), 1u) << page << out;
+    EXPECT_EQ(glyphMismatch(main, labels[n - 1], readPpm(dir.at(page + ".ppm")), title[0]), 0)
+        << page << ": Return opened a page whose title does not begin with the focused entry";
+  }
+  std::string returns;
+  for (size_t n = 1; n <= labels.size(); ++n) returns += std::to_string(n) + " main\n";
+  EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << "Escape from each page";
+}
+
+// A UDP port no socket holds now, from the system.
+int freeUdpPort() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  socklen_t size = sizeof any;
+  int port = 0;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&any), &size) == 0)
+    port = ntohs(any.sin_port);
+  if (fd >= 0) ::close(fd);
+  return port;
+}
+
+// The host page opened by a click on its drawn label, its fields clicked
+// and typed, a level added, then HOST LAN clicked: the drawn buttons, read
+// from the page's picture (ADD, REMOVE, HOST LAN, HOST INTERNET, BACK).
+std::string hostPageDrive(const std::string& fieldSteps) {
+  return "point 790 590; sh shot.sh main.ppm\n"
+         "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+         "set -- $(sed -n 12p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh host.ppm\n"
+         "python3 drawn.py host.ppm 90 495 300 598 lines >buttons.txt\n" +
+         fieldSteps +
+         "set -- $(sed -n 1p buttons.txt); clickShown $1 $2; point 790 590; sleep 1\n"
+         "set -- $(sed -n 3p buttons.txt); clickShown $1 $2; point 790 590; sleep 2; sh shot.sh hosted.ppm\n";
+}
+
+// The player's host settings in both profiles of the copy: the game port
+// only, so that the hosted server takes a port nobody else uses.
+void writeHostPort(test::TempDir& dir, int port) {
+  for (const char* profile : {"Default", "Custom"})
+    dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/ServerSettings.con",
+              "game.serverPort " + std::to_string(port) + "\n");
+}
+
+// Hosting from the menus: the host page's three fields show as boxes and take
+// clicks and typing (the name and password replaced, the player count set to
+// 12); ADD and HOST LAN start a listen server on the level. The player's own
+// host settings and map list (his profile's) keep what he chose; the
+// dedicated server's "Settings/ServerSettings.con" and "Settings/maplist.con"
+// stay byte for byte as they were.
+TEST_F(FrontEndPages, HostingFromTheMenusKeepsThePlayersSettingsAndLeavesTheServersFileAsItWas) {
+  dir.write("drawn.py", c_drawnTextScript);
+  const int port = freeUdpPort();
+  ASSERT_GT(port, 0);
+  writeHostPort(dir, port);
+  const std::string serverFile = test::readWholeFile(dir.at("mods/Kestal/Settings/ServerSettings.con"));
+  const std::string mapListFile = test::readWholeFile(dir.at("mods/Kestal/Settings/maplist.con"));
+  ASSERT_FALSE(serverFile.empty());
+  // The name holds the computer's name (16 characters at most), the count "32".
+  auto clear = [](int keys) {
+    return "key End; for n in $(seq " + std::to_string(keys) + "); do key BackSpace; done\n";
+  };
+  const std::string out = drive(
+      frontEndDrive(hostPageDrive(
+                        "point 452 108; clickShown 450 108; " + clear(16) +
+                        "xdotool type --delay 200 'Harbour Host'; sleep 0.5\n"
+                        "point 452 138; clickShown 450 138; xdotool type --delay 200 pw; sleep 0.5\n"
+                        "point 352 168; clickShown 350 168; " + clear(3) + "xdotool type --delay 200 12; sleep 0.5\n"
+                        "sh shot.sh typed.ppm\n") +
+                    "i=0; until grep -q 'Server game on' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+                    "sleep 2\n") +
+      STOP_GAME_LINES);
+  EXPECT_NE(out.find("Server game on kestal/levels/Harbour/, port " + std::to_string(port)), std::string::npos)
+      << out;
+  EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/ServerSettings.con")), serverFile);
+  EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/maplist.con")), mapListFile);
+  EXPECT_EQ(newestProfileFile(dir, "maplist.con"), "game.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
+  const std::string hosted = newestProfileFile(dir, "ServerSettings.con");
+  for (const std::string& line : {std::string("game.serverName \"Harbour Host\"\n"),
+                                  std::string("game.serverPassword \"pw\"\n"), std::string("game.serverMaxPlayers 12\n"),
+                                  std::string("game.serverDedicated 0\n"),
+                                  "game.serverPort " + std::to_string(port) + "\n"})
+    EXPECT_NE(hosted.find(line), std::string::npos) << line << hosted << out;
+  // The fields' frames (white, 2 pixels) beside their labels, and the typed texts in them.
+  const Image host = readPpm(dir.at("host.ppm"));
+  const Image typed = readPpm(dir.at("typed.ppm"));
+  ASSERT_EQ(typed.width, 800) << out;
+  EXPECT_GT(brightPixels(host, 296, 96, 604, 98), 500);
+  EXPECT_GT(brightPixels(host, 296, 126, 604, 128), 500);
+  EXPECT_GT(brightPixels(host, 296, 156, 404, 158), 150);
+  EXPECT_GT(differingPixels(host, typed, 300, 100, 600, 116), 40) << "the name typed";
+  EXPECT_GT(differingPixels(host, typed, 300, 160, 400, 176), 10) << "the player count typed";
+}
+
+// Another program holds the game port of the player's host settings:
+// HOST LAN says so on the page's reason line and starts nothing; the program
+// stays in the front end and ends in order.
+TEST_F(FrontEndPages, HostingOnAGamePortAnotherProgramHoldsSaysSoAndStartsNothing) {
+  dir.write("drawn.py", c_drawnTextScript);
+  const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  socklen_t size = sizeof any;
+  ASSERT_EQ(::bind(holder, reinterpret_cast<const sockaddr*>(&any), sizeof any), 0);
+  ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&any), &size), 0);
+  const int port = ntohs(any.sin_port);
+  writeHostPort(dir, port);
+  const std::string out = drive(frontEndDrive(hostPageDrive("") + "sleep 3; sh shot.sh later.ppm\n") + STOP_GAME_LINES);
+  ::close(holder);
+  EXPECT_NE(out.find("Hosting refused: ERROR_PORT_IN_USE"), std::string::npos) << out;
+  EXPECT_NE(out.find("The game port " + std::to_string(port) + " is held by another program"), std::string::npos);
+  EXPECT_EQ(out.find("Server game on"), std::string::npos) << out;
+  // The message on the reason line, the page still shown.
+  const Image host = readPpm(dir.at("host.ppm"));
+  const Image hosted = readPpm(dir.at("hosted.ppm"));
+  ASSERT_EQ(hosted.width, 800) << out;
+  EXPECT_GT(differingPixels(host, hosted, 0, 525, 800, 560), 30) << out;
+  EXPECT_GT(brightPixels(readPpm(dir.at("later.ppm")), 296, 96, 604, 98), 500) << "the host page left";
 }
 
 // Start on the campaign page by keyboard: the main page's eighth entry opens

@@ -897,7 +897,14 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   // Hosted in place: the port opens, the rotation names the sample level.
   const std::string portSeconds = commandOutput("cat '" + dir.at("port-seconds.txt") + "' 2>/dev/null");
   ASSERT_FALSE(portSeconds.empty()) << out;
-  EXPECT_NE(test::readWholeFile(dir.at("mods/Kestal/Settings/maplist.con")).find("Harbour"), std::string::npos);
+  // The player's own rotation, in his profile; the server's map list stays as it was.
+  std::string rotation;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(dir.at("mods/Kestal/Settings/Profiles"), error))
+    if (entry.path().filename() == "maplist.con") rotation += test::readWholeFile(entry.path().string());
+  EXPECT_NE(rotation.find("Harbour"), std::string::npos);
+  EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/maplist.con")), "");
   EXPECT_EQ(test::countOf(out, "Level init.con file not found"), 0) << out;
 
   // The level after the loading menu: the sky over the terrain in a later shot.
@@ -927,8 +934,8 @@ void expectPagesAndWayBack(const test::TempDir& dir, const std::string& out) {
     ASSERT_EQ(page.width, 800) << name << "\n" << out;
     EXPECT_GT(differingPixels(page, main, 0, 0, 800, 600), 200) << name;
     EXPECT_GT(differingPixels(page, previous, 0, 0, 800, 600), 20) << name << " looks like the page before it";
-    // The way back: the title and the list as on the main page (the pointer may be elsewhere).
-    EXPECT_EQ(differingPixels(back, main, 0, 0, 400, 560), 0) << "back from " << name;
+    // The way back: the title as on the main page (its list shows the focus where the walk left it).
+    EXPECT_EQ(differingPixels(back, main, 0, 0, 400, 100), 0) << "back from " << name;
     previous = page;
   }
 }

@@ -168,7 +168,12 @@ TEST_F(Restart, CarriesOnlyWhatCallersMayPassAndKeepsPasswordsOffTheCommandLine)
       // Installed folders whose names would read as an option or a quote.
       {"", "Kestal+makeArchive", "+game Kestal +restart 1 +dedicated 1 "},
       {"", "a\"b", "+game Kestal +restart 1 +dedicated 1 "},
-      {"+joinServer 1.2.3.4 +config x.con", "", "+game Kestal +restart 1 +dedicated 1 +joinServer 1.2.3.4"},
+      {"+joinServer 1.2.3.4 +level x", "", "+game Kestal +restart 1 +dedicated 1 +joinServer 1.2.3.4"},
+      // A host's own settings file, under "Settings/" only.
+      {"+hostServer 1 +config Profiles/Custom/ServerSettings.con", "",
+       "+game Kestal +restart 1 +dedicated 1 +hostServer 1 +config Profiles/Custom/ServerSettings.con"},
+      {"+config ../ServerSettings.con", "", "+game Kestal +restart 1 +dedicated 1 "},
+      {"+config /etc/x.con", "", "+game Kestal +restart 1 +dedicated 1 "},
       {"+campaignProfile \"a b\" +password p", "",
        "+game Kestal +restart 1 +dedicated 1 +campaignProfile \"a b\""},
   };

@@ -264,6 +264,26 @@ TEST_F(ServerSettingsFile, TheGameServersSaveWritesTheApplicationsRecord) {
   EXPECT_EQ(file().rfind("game.serverName \"Harbour\"\n", 0), 0u) << file();
 }
 
+// A player's host settings in his profile keep their map list beside them;
+// the dedicated server's (any other name) keep "Settings/maplist.con".
+TEST_F(ServerSettingsFile, TheMapListLiesBesideAProfilesHostSettings) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ServerSettings.con", "Settings/maplist.con"},
+      {"Operator.con", "Settings/maplist.con"},
+      {"Servers/Harbour.con", "Settings/maplist.con"},
+      {"Profiles/Custom/ServerSettings.con", "Settings/Profiles/Custom/maplist.con"},
+  };
+  for (const auto& [settingsFile, mapList] : cases) {
+    setup.serverSettingsFile = settingsFile;
+    EXPECT_EQ(setup.mapListFile(), mapList) << settingsFile;
+  }
+  setup.serverSettingsFile = "Profiles/Custom/ServerSettings.con";
+  setup.mapList = {"Harbour"};
+  setup.saveMapList("Harbour");
+  EXPECT_EQ(world.read("mods/Kestal/Settings/Profiles/Custom/maplist.con"),
+            "game.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
+}
+
 TEST_F(ServerSettingsFile, AFileThatCannotBeWrittenLeavesTheRecord) {
   test::SettingsWorld readOnly(true);
   ::setenv("HOME", "", 1);  // no documents folder to fall back to

@@ -43,13 +43,19 @@ class FakeApplication final : public IHostApplication {
  public:
   static constexpr const char* c_mapListFile = "Settings/maplist.con";
 
-  ks::ServerSettings readServerSettings() override {
+  ks::ServerSettings readServerSettings(const std::string& file) override {
     ++reads;
+    files.push_back("read " + file);
     return settingsFile;
   }
-  void saveServerSettings(const ks::ServerSettings& settings) override {
+  void saveServerSettings(const ks::ServerSettings& settings, const std::string& file) override {
     settingsFile = settings;
+    files.push_back("save " + file);
     ++saves;
+  }
+  bool gamePortFree(const std::string& address, int32_t port) override {
+    portsAsked.push_back(address + ":" + std::to_string(port));
+    return portFree;
   }
   void clearMapList() override { mapList.clear(); }
   void addToMapList(const std::string& level) override { mapList.push_back(level); }
@@ -58,6 +64,7 @@ class FakeApplication final : public IHostApplication {
     for (const std::string& level : mapList) text += "game.addLevel " + level + "\n";
     mapListText = text + "game.setCurrentLevel " + (current.empty() ? getNextLevelName(true) : current) + "\n";
   }
+  std::string mapListFile() override { return c_mapListFile; }
   void setCurrentLevel(const std::string& level) override { currentLevel = level; }
   std::string getCurrentLevelName() override { return currentLevel; }
   std::string getNextLevelName(bool wrap) override {
@@ -98,6 +105,9 @@ class FakeApplication final : public IHostApplication {
 
   ks::ServerSettings settingsFile;
   int reads = 0, saves = 0;
+  std::vector<std::string> files;
+  bool portFree = true;
+  std::vector<std::string> portsAsked;
   std::vector<std::string> mapList;
   std::string mapListText;
   std::string currentLevel;

@@ -3,6 +3,8 @@
 // reporting services. Levels come from a small level tree on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
@@ -384,7 +386,7 @@ TEST_F(HostPageTest, ADedicatedHostOrARunningGameRestartsTheProgram) {
     chooseRotation({"BAY"});
     page.dedicated = dedicated;
     EXPECT_TRUE(page.hostLanGame());
-    EXPECT_EQ(application.restarts, std::vector<std::string>{"+hostServer 1|"});
+    EXPECT_EQ(application.restarts, std::vector<std::string>{"+hostServer 1 +config Profiles/Custom/ServerSettings.con|"});
     EXPECT_TRUE(application.starts.empty());
     EXPECT_EQ(application.dedicated, dedicated);
     EXPECT_EQ(application.settingsFile.dedicated, dedicated);
@@ -439,6 +441,43 @@ TEST_F(HostPageTest, RefusedSettingsShowTheirErrorAndHostNothing) {
     EXPECT_EQ(application.mapList.empty(), std::string(c.error) == "ERROR_SERVER_LIST");
     EXPECT_TRUE(call("Host/Internet/HostInternetGame"));  // the internet button answers true regardless
   }
+}
+
+// The page keeps the player's own settings in his profile; the program's
+// "ServerSettings.con" is the dedicated server's and is never named.
+TEST_F(HostPageTest, HostingReadsAndWritesTheProfilesOwnSettingsFile) {
+  chooseRotation({"BAY"});
+  ASSERT_TRUE(page.hostLanGame());
+  ASSERT_FALSE(application.files.empty());
+  for (const std::string& file : application.files)
+    EXPECT_TRUE(file == "read Profiles/Custom/ServerSettings.con" || file == "save Profiles/Custom/ServerSettings.con")
+        << file;
+  EXPECT_NE(std::find(application.files.begin(), application.files.end(), "save Profiles/Custom/ServerSettings.con"),
+            application.files.end());
+}
+
+// Another program on the settings' game port: hosting stops with a message
+// before anything is written or started. A running game may hold the port
+// itself, and the restart frees it, so that case is not asked.
+TEST_F(HostPageTest, AHeldGamePortRefusesHostingWithAMessage) {
+  application.settingsFile.ip = "127.0.0.1";
+  application.settingsFile.serverPort = 15123;
+  chooseRotation({"BAY"});
+  application.portFree = false;
+  EXPECT_FALSE(page.hostLanGame());
+  EXPECT_EQ(application.portsAsked, std::vector<std::string>{"127.0.0.1:15123"});
+  EXPECT_EQ(menu.errors, std::vector<std::string>{"ERROR_PORT_IN_USE"});
+  EXPECT_EQ(menu.sounds.back(), "invalid");
+  EXPECT_EQ(application.saves, 0);
+  EXPECT_TRUE(application.starts.empty());
+  EXPECT_TRUE(application.restarts.empty());
+  EXPECT_TRUE(application.mapListText.empty());
+
+  application.portsAsked.clear();
+  application.gameRunning = true;
+  EXPECT_TRUE(page.hostLanGame());
+  EXPECT_TRUE(application.portsAsked.empty());
+  EXPECT_EQ(application.restarts.size(), 1u);
 }
 
 TEST_F(HostPageTest, AnEmptyServerNameBecomesTheComputerNameBeforeThePasswordCheck) {

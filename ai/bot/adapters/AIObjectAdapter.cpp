@@ -7,6 +7,7 @@
 #include "ai/bot/world/AIKitTemplateRegistry.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
+#include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/core/CheckAllocation.h"
@@ -45,9 +46,14 @@ AIObjectAdapter::AIObjectAdapter(AITemplate* aiTemplate, tes2::world::IObject* o
   m_handles.fill(c_noAIObjectHandle);
   HandleTable* table = getHandleTable();
   m_tableSerial = table ? table->getSerial() : 0;
+  aiObjectMade();
 }
 
-AIObjectAdapter::~AIObjectAdapter() { destroyParts(); }
+AIObjectAdapter::~AIObjectAdapter() {
+  destroyParts();
+  // Last: it may free the template and plug-ins the parts read.
+  aiObjectGone();
+}
 
 uint32_t AIObjectAdapter::release() {
   const int32_t count = --m_refCount;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "ai/bot/core/AIClock.h"
+#include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "engine/world/IObject.h"
@@ -31,9 +32,11 @@ class AIWeaponData::UseListener final : public IFireListener {
 };
 
 AIWeaponData::AIWeaponData(world::IObject* weapon, AIWeaponTemplate& weaponTemplate)
-    : m_template(weaponTemplate), m_weapon(weapon) {}
+    : m_template(weaponTemplate), m_weapon(weapon) {
+  aiObjectMade();
+}
 
-AIWeaponData::~AIWeaponData() = default;
+AIWeaponData::~AIWeaponData() { aiObjectGone(); }
 
 tes2::IBase* AIWeaponData::queryInterface(tes2::InterfaceId id) {
   return id == tes2::IID_IBase || id == world::CIAiWeapon ? static_cast<AIComponent*>(this) : nullptr;

@@ -1,6 +1,7 @@
 #include "ai/bot/world/AITemplateRegistries.h"
 
 #include <new>
+#include <vector>
 
 #include "ai/bot/core/CheckAllocation.h"
 #include "engine/core/Debug.h"
@@ -10,6 +11,37 @@ namespace orka::ks::ai {
 namespace {
 
 void logError(const std::string& text) { ORKA_LOG_AT(tes2::DTError, "", 0, "") << text; }
+
+int32_t s_liveAIObjects = 0;
+
+struct KeptEntries {
+  std::vector<AITemplate*> templates;
+  std::vector<AITemplatePlugIn*> plugIns;
+  std::vector<AIWeaponTemplate*> weapons;
+};
+
+KeptEntries& kept() {
+  static KeptEntries* entries = new KeptEntries();  // lives until the process ends
+  return *entries;
+}
+
+void freeKept() {
+  KeptEntries gone;
+  std::swap(gone, kept());
+  // Templates first: each gives up its references to its plug-ins.
+  for (AITemplate* object : gone.templates) delete object;
+  for (AITemplatePlugIn* object : gone.plugIns) object->release();
+  for (AIWeaponTemplate* object : gone.weapons) delete object;
+}
+
+template <class T>
+void keepOr(std::vector<T*>& list, T* object, void (*dispose)(T*)) {
+  if (!object) return;
+  if (s_liveAIObjects > 0)
+    list.push_back(object);
+  else
+    dispose(object);
+}
 
 template <class Kind>
 AITemplatePlugIn* makePlugIn() {
@@ -53,8 +85,18 @@ std::string AITemplateRegistry::addPlugIn(const std::string& plugInName) {
   return "Successfully added plugin " + plugInName;
 }
 
+void aiObjectMade() { ++s_liveAIObjects; }
+
+void aiObjectGone() {
+  if (s_liveAIObjects > 0 && --s_liveAIObjects == 0) freeKept();
+}
+
+int32_t liveAIObjectCount() { return s_liveAIObjects; }
+
+size_t keptTemplateCount() { return kept().templates.size() + kept().plugIns.size() + kept().weapons.size(); }
+
 bool AITemplateRegistry::clear() {
-  clearEntries([](AITemplate* object) { delete object; });
+  clearEntries([](AITemplate* object) { keepOr<AITemplate>(kept().templates, object, [](AITemplate* t) { delete t; }); });
   return true;
 }
 
@@ -75,7 +117,9 @@ std::string AITemplatePlugInRegistry::create(const std::string& kindName, const 
 }
 
 bool AITemplatePlugInRegistry::clear() {
-  clearEntries([](AITemplatePlugIn* object) { object->release(); });
+  clearEntries([](AITemplatePlugIn* object) {
+    keepOr<AITemplatePlugIn>(kept().plugIns, object, [](AITemplatePlugIn* p) { p->release(); });
+  });
   return true;
 }
 
@@ -89,7 +133,9 @@ std::string AIWeaponTemplateRegistry::create(const std::string& name) {
 }
 
 bool AIWeaponTemplateRegistry::clear() {
-  clearEntries([](AIWeaponTemplate* object) { delete object; });
+  clearEntries([](AIWeaponTemplate* object) {
+    keepOr<AIWeaponTemplate>(kept().weapons, object, [](AIWeaponTemplate* w) { delete w; });
+  });
   return true;
 }
 

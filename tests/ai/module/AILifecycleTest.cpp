@@ -11,6 +11,8 @@
 #include "ai/bot/core/AILifecycle.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AITemplates.h"
 #include "tests/ai/bot/AIDoubles.h"
 #include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
@@ -106,6 +108,55 @@ TEST(AILifecycle, ResetAfterKillAndObjectsWithoutATable) {
   EXPECT_EQ(globalsSet(), 8);
   Placeholder placed;
   EXPECT_EQ(resolveAIObject(placed.getHandle()), &placed.information());
+  EXPECT_EQ(killAI(), "AI shut down.");
+}
+
+// AI.reset in the middle of a level: the level's objects keep their AI
+// objects, whose parts read the plug-ins and whose weapons read the weapon
+// templates the registries held. Those live on until the last AI object goes
+// (under ASan a read of a freed plug-in or template shows here).
+TEST(AILifecycle, AResetKeepsWhatTheLivingAIObjectsReadUntilTheLastGoes) {
+  GameInstalled installed;
+  ASSERT_EQ(resetAI(), "AI reseted.");
+  ASSERT_EQ(liveAIObjectCount(), 0);
+  AITemplatePlugInRegistry::instance()->create("Mobile", "SoldierMobile");
+  auto* mobile = static_cast<AIMobilePlugIn*>(AITemplatePlugInRegistry::instance()->find("SoldierMobile"));
+  ASSERT_NE(mobile, nullptr);
+  mobile->vehicleNumber = 0;
+  AITemplateRegistry::instance()->create("Soldier");
+  AITemplateRegistry::instance()->addPlugIn("SoldierMobile");
+  AITemplate* soldier = AITemplateRegistry::instance()->find("Soldier");
+  ASSERT_NE(soldier, nullptr);
+  AIWeaponTemplateRegistry::instance()->create("Rifle");
+  AIWeaponTemplate* rifle = AIWeaponTemplateRegistry::instance()->find("Rifle");
+  ASSERT_NE(rifle, nullptr);
+  rifle->exitVelocity = 300.0f;
+
+  AIObjectAdapter* adapter = soldier->createAIObject(0, nullptr);
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_NE(adapter->getPart(AITemplate::c_mobile), nullptr);
+  auto* weapon = new AIWeaponObject(nullptr, *rifle);
+  EXPECT_EQ(liveAIObjectCount(), 2);
+
+  EXPECT_EQ(resetAI(), "AI reseted.");
+  EXPECT_EQ(AITemplateRegistry::instance()->find("Soldier"), nullptr) << "the registries start empty";
+  EXPECT_EQ(keptTemplateCount(), 3u) << "the template, its plug-in and the weapon template are kept";
+  // What the level's frame does next: the object moves, the weapon is read.
+  adapter->positionChanged();
+  adapter->update();
+  EXPECT_FLOAT_EQ(weapon->getTemplate().exitVelocity, 300.0f);
+
+  weapon->release();
+  EXPECT_EQ(keptTemplateCount(), 3u) << "the adapter still reads its template";
+  adapter->release();
+  EXPECT_EQ(liveAIObjectCount(), 0);
+  EXPECT_EQ(keptTemplateCount(), 0u) << "the last AI object took the kept entries with it";
+
+  // A kill with no AI object alive frees at once, as ever.
+  AITemplateRegistry::instance()->create("Jeep");
+  EXPECT_EQ(killAI(), "AI shut down.");
+  EXPECT_EQ(keptTemplateCount(), 0u);
+  EXPECT_EQ(resetAI(), "AI reseted.");
   EXPECT_EQ(killAI(), "AI shut down.");
 }
 

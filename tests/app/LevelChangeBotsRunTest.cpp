@@ -272,7 +272,7 @@ Listed listedPlayers(const std::string& answer) {
     const size_t nameStart = line.find(' ', 5) + 1;
     const size_t nameEnd = line.find(" is ", nameStart);
     listed.names.push_back(line.substr(nameStart, nameEnd - nameStart));
-    if (line.find(" is ai ") != std::string::npos) ++listed.ai;
+    if (line.find(" is ai", nameEnd) != std::string::npos) ++listed.ai;
   }
   return listed;
 }
@@ -347,7 +347,8 @@ TEST_F(LevelChangeBots, TheRemoteConsolesChangeMapAndRunNextLevelRefillTheTeamsF
 // login; logged in, the AI answers its queries, an AI.reset in the middle of
 // the level takes its bots' players out of the game (none listed after it),
 // the operator sets the AI up again with the lines of the level start's AI
-// scripts, the bots refill both teams, and a client joins, spawns and plays.
+// scripts, the bots refill both teams, and a client joins, spawns and plays;
+// an AI.kill then takes the bots out again while the client plays on.
 TEST_F(LevelChangeBots, AnAIResetFromTheLoggedInRemoteConsoleTakesItsBotsOutAndTheSetUpRefillsThem) {
   appendSetting("ServerSettings.con", "game.serverGameTime 30\ngame.serverNumberOfRounds 5\n");
   std::vector<std::string> setUp;
@@ -386,8 +387,8 @@ TEST_F(LevelChangeBots, AnAIResetFromTheLoggedInRemoteConsoleTakesItsBotsOutAndT
 
   // The reset, while the bots fight: their players leave the game with them.
   EXPECT_EQ(ask("AI.reset"), "login 1\nsent\nline AI reseted.");
-  std::string count;
-  ASSERT_TRUE(waitFor([&] { return (count = ask("AI.getBotCount")) == "login 1\nsent\nline 0"; }, 60s)) << count;
+  // No AI is left to count bots (AI.init must run again).
+  EXPECT_EQ(ask("AI.getBotCount"), "login 1\nsent\nline Unknown object or method!");
   Listed listed;
   std::string answer;
   ASSERT_TRUE(waitFor([&] { return (listed = listedPlayers(answer = ask("game.listPlayers"))).ai == 0; }, 60s))
@@ -415,6 +416,17 @@ TEST_F(LevelChangeBots, AnAIResetFromTheLoggedInRemoteConsoleTakesItsBotsOutAndT
   EXPECT_EQ(listed.ai, 16) << answer;
   EXPECT_LE(listed.names.size(), 17u) << answer;
   EXPECT_EQ(std::set<std::string>(listed.names.begin(), listed.names.end()).size(), listed.names.size()) << answer;
+
+  // AI.kill with the client in: the bots' players go, the client plays on.
+  EXPECT_EQ(ask("AI.kill"), "login 1\nsent\nline AI shut down.");
+  ASSERT_TRUE(waitFor([&] { return (listed = listedPlayers(answer = ask("game.listPlayers"))).ai == 0; }, 60s))
+      << "AI players left after the kill:\n" << answer << out();
+  EXPECT_EQ(listed.names.size(), 1u) << answer;
+  stepClient(10s);
+  EXPECT_TRUE(frontEnd.reasons.empty()) << "the client was dropped\n" << out();
+  const Moment afterKill = report();
+  EXPECT_EQ(afterKill.humans, 1);
+  EXPECT_EQ(afterKill.bots, 0);
   expectOrderlyStop();
 }
 

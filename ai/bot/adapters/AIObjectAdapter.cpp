@@ -7,7 +7,6 @@
 #include "ai/bot/world/AIKitTemplateRegistry.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
-#include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/core/CheckAllocation.h"
@@ -42,17 +41,19 @@ AIObjectAdapter* aiObjectOf(tes2::world::IObject* object) {
 AIObjectAdapter::AIObjectAdapter() : AIObjectAdapter(nullptr, nullptr) {}
 
 AIObjectAdapter::AIObjectAdapter(AITemplate* aiTemplate, tes2::world::IObject* object)
-    : m_template(aiTemplate), m_worldObject(object) {
+    : m_template(aiTemplate),
+      m_heldTemplate(aiTemplate && aiTemplate->isRegistered() ? aiTemplate : nullptr),
+      m_worldObject(object) {
   m_handles.fill(c_noAIObjectHandle);
   HandleTable* table = getHandleTable();
   m_tableSerial = table ? table->getSerial() : 0;
-  aiObjectMade();
+  if (m_heldTemplate) m_heldTemplate->hold();
 }
 
 AIObjectAdapter::~AIObjectAdapter() {
   destroyParts();
-  // Last: it may free the template and plug-ins the parts read.
-  aiObjectGone();
+  // Last: the template may go with it, and its plug-ins with it.
+  if (m_heldTemplate) m_heldTemplate->letGo();
 }
 
 uint32_t AIObjectAdapter::release() {

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "engine/world/IObject.h"
@@ -32,11 +31,15 @@ class AIWeaponData::UseListener final : public IFireListener {
 };
 
 AIWeaponData::AIWeaponData(world::IObject* weapon, AIWeaponTemplate& weaponTemplate)
-    : m_template(weaponTemplate), m_weapon(weapon) {
-  aiObjectMade();
+    : m_template(weaponTemplate),
+      m_heldTemplate(weaponTemplate.isRegistered() ? &weaponTemplate : nullptr),
+      m_weapon(weapon) {
+  if (m_heldTemplate) m_heldTemplate->hold();
 }
 
-AIWeaponData::~AIWeaponData() { aiObjectGone(); }
+AIWeaponData::~AIWeaponData() {
+  if (m_heldTemplate) m_heldTemplate->letGo();
+}
 
 tes2::IBase* AIWeaponData::queryInterface(tes2::InterfaceId id) {
   return id == tes2::IID_IBase || id == world::CIAiWeapon ? static_cast<AIComponent*>(this) : nullptr;

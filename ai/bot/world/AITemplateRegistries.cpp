@@ -1,7 +1,6 @@
 #include "ai/bot/world/AITemplateRegistries.h"
 
 #include <new>
-#include <vector>
 
 #include "ai/bot/core/CheckAllocation.h"
 #include "engine/core/Debug.h"
@@ -11,37 +10,6 @@ namespace orka::ks::ai {
 namespace {
 
 void logError(const std::string& text) { ORKA_LOG_AT(tes2::DTError, "", 0, "") << text; }
-
-int32_t s_liveAIObjects = 0;
-
-struct KeptEntries {
-  std::vector<AITemplate*> templates;
-  std::vector<AITemplatePlugIn*> plugIns;
-  std::vector<AIWeaponTemplate*> weapons;
-};
-
-KeptEntries& kept() {
-  static KeptEntries* entries = new KeptEntries();  // lives until the process ends
-  return *entries;
-}
-
-void freeKept() {
-  KeptEntries gone;
-  std::swap(gone, kept());
-  // Templates first: each gives up its references to its plug-ins.
-  for (AITemplate* object : gone.templates) delete object;
-  for (AITemplatePlugIn* object : gone.plugIns) object->release();
-  for (AIWeaponTemplate* object : gone.weapons) delete object;
-}
-
-template <class T>
-void keepOr(std::vector<T*>& list, T* object, void (*dispose)(T*)) {
-  if (!object) return;
-  if (s_liveAIObjects > 0)
-    list.push_back(object);
-  else
-    dispose(object);
-}
 
 template <class Kind>
 AITemplatePlugIn* makePlugIn() {
@@ -70,7 +38,9 @@ std::string AITemplateRegistry::create(const std::string& name) {
     m_active = nullptr;
     return "Error: Template '" + name + "' already exists";
   }
-  insert(name, checkAllocation(new (std::nothrow) AITemplate(name)));
+  AITemplate* made = checkAllocation(new (std::nothrow) AITemplate(name));
+  if (made) made->setRegistered();
+  insert(name, made);
   return "AITemplate '" + name + "' successfully created";
 }
 
@@ -85,18 +55,9 @@ std::string AITemplateRegistry::addPlugIn(const std::string& plugInName) {
   return "Successfully added plugin " + plugInName;
 }
 
-void aiObjectMade() { ++s_liveAIObjects; }
-
-void aiObjectGone() {
-  if (s_liveAIObjects > 0 && --s_liveAIObjects == 0) freeKept();
-}
-
-int32_t liveAIObjectCount() { return s_liveAIObjects; }
-
-size_t keptTemplateCount() { return kept().templates.size() + kept().plugIns.size() + kept().weapons.size(); }
-
 bool AITemplateRegistry::clear() {
-  clearEntries([](AITemplate* object) { keepOr<AITemplate>(kept().templates, object, [](AITemplate* t) { delete t; }); });
+  // A template an AI object of the level still holds goes with its last holder.
+  clearEntries([](AITemplate* object) { object->giveUp(); });
   return true;
 }
 
@@ -117,9 +78,7 @@ std::string AITemplatePlugInRegistry::create(const std::string& kindName, const 
 }
 
 bool AITemplatePlugInRegistry::clear() {
-  clearEntries([](AITemplatePlugIn* object) {
-    keepOr<AITemplatePlugIn>(kept().plugIns, object, [](AITemplatePlugIn* p) { p->release(); });
-  });
+  clearEntries([](AITemplatePlugIn* object) { object->release(); });
   return true;
 }
 
@@ -128,14 +87,14 @@ std::string AIWeaponTemplateRegistry::create(const std::string& name) {
     m_active = nullptr;
     return "Error: Template '" + name + "' already exists";
   }
-  insert(name, checkAllocation(new (std::nothrow) AIWeaponTemplate(m_valueCount)));
+  AIWeaponTemplate* made = checkAllocation(new (std::nothrow) AIWeaponTemplate(m_valueCount));
+  if (made) made->setRegistered();
+  insert(name, made);
   return "WeaponTemplate '" + name + "' successfully created";
 }
 
 bool AIWeaponTemplateRegistry::clear() {
-  clearEntries([](AIWeaponTemplate* object) {
-    keepOr<AIWeaponTemplate>(kept().weapons, object, [](AIWeaponTemplate* w) { delete w; });
-  });
+  clearEntries([](AIWeaponTemplate* object) { object->giveUp(); });
   return true;
 }
 

@@ -11,17 +11,6 @@
 
 namespace orka::ks::ai {
 
-// The level's objects and their AI objects outlive an AI.reset or AI.kill in
-// the middle of a level, and each AI object reads its template, the
-// template's plug-ins and its weapon's template for as long as it lives. So
-// while AI objects live, a registry that is emptied keeps what it held in a
-// store that frees it when the last AI object goes. Main thread only.
-void aiObjectMade();
-void aiObjectGone();
-int32_t liveAIObjectCount();
-// Templates, plug-ins and weapon templates kept for live AI objects.
-size_t keptTemplateCount();
-
 class AITemplateRegistry final : public TemplateRegistry<AITemplate>,
                                  public AISingleInstance<AITemplateRegistry> {
  public:
@@ -33,7 +22,8 @@ class AITemplateRegistry final : public TemplateRegistry<AITemplate>,
   // Hands the named plug-in to the active template.
   std::string addPlugIn(const std::string& plugInName);
   AITemplate* find(const std::string& name) const { return findObject(name); }
-  // Destroys every template, which gives up its plug-ins.
+  // Destroys every template, which gives up its plug-ins; one that AI
+  // objects still hold goes with the last of them.
   bool clear() override;
 };
 

@@ -112,13 +112,13 @@ TEST(AILifecycle, ResetAfterKillAndObjectsWithoutATable) {
 }
 
 // AI.reset in the middle of a level: the level's objects keep their AI
-// objects, whose parts read the plug-ins and whose weapons read the weapon
-// templates the registries held. Those live on until the last AI object goes
-// (under ASan a read of a freed plug-in or template shows here).
+// objects, whose parts read the template's plug-ins and whose weapons read
+// their weapon template. Those live on until the last AI object holding them
+// goes (under ASan a read of a freed plug-in or template shows here, and
+// LeakSanitizer a template its last holder did not take with it).
 TEST(AILifecycle, AResetKeepsWhatTheLivingAIObjectsReadUntilTheLastGoes) {
   GameInstalled installed;
   ASSERT_EQ(resetAI(), "AI reseted.");
-  ASSERT_EQ(liveAIObjectCount(), 0);
   AITemplatePlugInRegistry::instance()->create("Mobile", "SoldierMobile");
   auto* mobile = static_cast<AIMobilePlugIn*>(AITemplatePlugInRegistry::instance()->find("SoldierMobile"));
   ASSERT_NE(mobile, nullptr);
@@ -131,33 +131,45 @@ TEST(AILifecycle, AResetKeepsWhatTheLivingAIObjectsReadUntilTheLastGoes) {
   AIWeaponTemplate* rifle = AIWeaponTemplateRegistry::instance()->find("Rifle");
   ASSERT_NE(rifle, nullptr);
   rifle->exitVelocity = 300.0f;
+  AITemplateRegistry::instance()->create("Jeep");  // held by nothing: goes at once
 
   AIObjectAdapter* adapter = soldier->createAIObject(0, nullptr);
   ASSERT_NE(adapter, nullptr);
   ASSERT_NE(adapter->getPart(AITemplate::c_mobile), nullptr);
   auto* weapon = new AIWeaponObject(nullptr, *rifle);
-  EXPECT_EQ(liveAIObjectCount(), 2);
 
   EXPECT_EQ(resetAI(), "AI reseted.");
   EXPECT_EQ(AITemplateRegistry::instance()->find("Soldier"), nullptr) << "the registries start empty";
-  EXPECT_EQ(keptTemplateCount(), 3u) << "the template, its plug-in and the weapon template are kept";
-  // What the level's frame does next: the object moves, the weapon is read.
+  // What the level's frames do next: the object moves and is updated (it
+  // finds the new table and drops its knowledge), the weapon is read.
+  adapter->positionChanged();
+  adapter->update();
+  EXPECT_EQ(adapter->getInformationHandle(0), c_noAIObjectHandle) << "orphaned by the reset";
   adapter->positionChanged();
   adapter->update();
   EXPECT_FLOAT_EQ(weapon->getTemplate().exitVelocity, 300.0f);
+  EXPECT_EQ(killAI(), "AI shut down.") << "a kill after the reset, the objects still there";
+  adapter->positionChanged();
 
   weapon->release();
-  EXPECT_EQ(keptTemplateCount(), 3u) << "the adapter still reads its template";
   adapter->release();
-  EXPECT_EQ(liveAIObjectCount(), 0);
-  EXPECT_EQ(keptTemplateCount(), 0u) << "the last AI object took the kept entries with it";
-
-  // A kill with no AI object alive frees at once, as ever.
-  AITemplateRegistry::instance()->create("Jeep");
-  EXPECT_EQ(killAI(), "AI shut down.");
-  EXPECT_EQ(keptTemplateCount(), 0u);
   EXPECT_EQ(resetAI(), "AI reseted.");
   EXPECT_EQ(killAI(), "AI shut down.");
+}
+
+// Templates outside a registry (made by their owner) are never deleted by
+// their holders.
+TEST(AILifecycle, AnOwnedTemplateOutlivesTheAIObjectsItMade) {
+  AITemplate owned("Hut");
+  AIWeaponTemplate ownedWeapon(6);
+  for (int round = 0; round < 2; ++round) {
+    AIObjectAdapter* adapter = owned.createAIObject(0, nullptr);
+    ASSERT_NE(adapter, nullptr);
+    auto* weapon = new AIWeaponObject(nullptr, ownedWeapon);
+    weapon->release();
+    adapter->release();
+  }
+  EXPECT_EQ(owned.getName(), "Hut");
 }
 
 }  // namespace

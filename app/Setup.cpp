@@ -93,6 +93,9 @@ KsGameMode gameModeFromName(const std::string& word) {
 
 Setup::Setup() : frameTimeRing(200, 0.0f) {
   tes2::io::OldConsole* network = tes2::io::getNetworkConsole();
+  // Only the remote console's services reach this console, and only once an
+  // operator has logged in: it runs the operator's commands beside the end user's.
+  if (network) network->setAccessLevel(tes2::c_endUserAccess | tes2::c_operatorAccess);
   consoleRunListener = std::make_unique<tes2::net::ConsoleRunService>(network);
   consoleMessageListener = std::make_unique<tes2::net::ConsoleMessageService>(network);
   consoleInfoListener = std::make_unique<tes2::net::ConsoleInfoService>(network);

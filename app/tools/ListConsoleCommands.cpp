@@ -37,11 +37,13 @@ const char* kindName(tes2::ConsoleCommandKind kind) {
 }
 
 // Who may run it: "end user" from any console, "full" from full-access
-// consoles and scripts, "archive" only from scripts read out of an archive.
+// consoles and scripts, "operator" also from a logged-in remote console,
+// "archive" only from scripts read out of an archive.
 std::string accessName(tes2::ConsoleAccess access) {
   std::string out;
   for (auto [bit, name] : {std::pair<tes2::ConsoleAccess, const char*>{tes2::c_endUserAccess, "end user"},
                            {tes2::c_fullAccess, "full"},
+                           {tes2::c_operatorAccess, "operator"},
                            {tes2::c_archiveOnlyAccess, "archive"}})
     if (access & bit) out += out.empty() ? name : std::string(", ") + name;
   return out.empty() ? "none" : out;

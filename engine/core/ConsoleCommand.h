@@ -55,6 +55,9 @@ constexpr ConsoleAccess c_noAccess = 0;
 constexpr ConsoleAccess c_endUserAccess = 1;
 constexpr ConsoleAccess c_fullAccess = 2;
 constexpr ConsoleAccess c_archiveOnlyAccess = 4;  // only from scripts read out of an archive
+// The operator's commands: a full-access command that also carries this bit
+// runs from a console whose access level has it (the logged-in remote console).
+constexpr ConsoleAccess c_operatorAccess = 8;
 constexpr ConsoleAccess c_totalAccess = 7;
 
 constexpr int c_maxConsoleArguments = 10;

@@ -59,7 +59,8 @@ struct ConsoleCallCheck {
 
 // Finds the command and checks access, kind and argument count for a call with
 // count arguments. callerAccess is 7 for script lines and full-access consoles,
-// 1 otherwise; archive-only commands also need scriptFromArchive. True when the
+// 9 for a console with the operator's access, 1 otherwise; archive-only
+// commands also need scriptFromArchive. True when the
 // command may be invoked; otherwise check.message holds the error.
 bool checkConsoleCall(const ConsoleDictionary& dictionary, const std::string& object,
                       const std::string& command, int count, ConsoleAccess callerAccess,

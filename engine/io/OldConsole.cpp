@@ -64,8 +64,9 @@ void OldConsole::executeText(const std::string& text, std::string& output, bool 
     if (addToHistoryFlag && !line.empty()) addToHistory(line);
     if (line.empty()) continue;
 
-    ConsoleAccess caller = (fromScript || (m_accessLevel & c_fullAccess)) ? c_totalAccess
-                                                                           : c_endUserAccess;
+    ConsoleAccess caller = (fromScript || (m_accessLevel & c_fullAccess))
+                               ? c_totalAccess
+                               : c_endUserAccess | (m_accessLevel & c_operatorAccess);
     int code = execute(line, result, caller);
     switch (code) {
       case ResultError:
@@ -345,7 +346,9 @@ void OldConsole::completeCommand() {
       editTexts.push_back(object + ". ");
     } else {
       if (!equalsNoCase(object, objectPart)) continue;
-      if (!(m_accessLevel & c_fullAccess) && (command->getAccess() & c_fullAccess)) continue;
+      if (!(m_accessLevel & c_fullAccess) && (command->getAccess() & c_fullAccess) &&
+          !(command->getAccess() & m_accessLevel & c_operatorAccess))
+        continue;
       std::string text = object + "." + command->getName() + " ";
       if (!startsWithNoCase(text, word, word.size())) continue;
       if (m_completionRepeat == 1) print(text);

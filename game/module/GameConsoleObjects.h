@@ -37,6 +37,7 @@ enum class GameConsoleObjectId : uint8_t {
   Player,
   Menu,
   Vars,
+  GameOperator,
   Count,
 };
 
@@ -52,6 +53,7 @@ inline constexpr GameConsoleObjectDeclaration
         {"Chat", 1},     {"Game", 4},     {"Game", 2},        {"Admin", 1},       {"Renderer", 4},
         {"Renderer", 2}, {"Shadow", 2},   {"Renderer", 1},    {"Hud", 2},         {"Console", 2},
         {"Console", 1},  {"Sound", 2},    {"Player", 2},      {"Menu", 2},        {"Vars", 2},
+        {"Game", tes2::c_fullAccess | tes2::c_operatorAccess},
 };
 
 // The game module's command list, which GameModule::init registers.

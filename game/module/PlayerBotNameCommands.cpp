@@ -58,9 +58,13 @@ GameCommand s_createUnspawnedAIPlayer(
     [](ConsoleFunction& call) { g_game->createUnspawnedAIPlayer(call.argText(0), call.argInt(1)); }, &gameExists);
 GameCommand s_autoSpawnBots("autoSpawnBots", "bool", &getBool<&IGameServer::getAutoSpawnBots>,
                             &setBool<&IGameServer::setAutoSpawnBots>, &serverGameExists);
+// The AI-level switch belongs to the AI's set-up, which an operator may redo
+// after an AI.reset.
+GameConsoleObject s_operatorObject(GameConsoleObjectId::GameOperator);
 GameCommand s_isAiLevel(
     "isAiLevel", "bool", [](ConsoleFunction& call) { call.setResultBool(g_game->isAiLevel()); },
     [](ConsoleFunction& call) { g_game->setAiLevel(call.argBool(0)); }, &gameExists);
+GameConsoleObject s_fullAgainObject(GameConsoleObjectId::GameFull);
 GameCommand s_spawnObjectAt(
     "spawnObjectAt", CKMethod, "bool", {"std::string", "Pos3", "Vec3"}, 3, 3,
     [](ConsoleFunction& call) {

@@ -1,6 +1,7 @@
 // Level changes on a dedicated server with the sample's 16 bots, as an
 // operator runs one (label "run"): a map list rotating through one-minute
-// rounds, and the remote console's changeMap and runNextLevel. On every level
+// rounds, the remote console's changeMap and runNextLevel, and an AI.reset
+// from the logged-in remote console in the middle of a level. On every level
 // the AI fills both teams again and no player of the last level's AI is left;
 // a test client in this process joins after each change, spawns and plays on;
 // the server ends with 0.
@@ -14,6 +15,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -93,6 +97,14 @@ class LevelChangeBots : public ks::test::JoinThroughTheConsole {
     std::string ask = c_remoteConsoleLineScript;
     ask.replace(ask.find("4711"), 4, std::to_string(c_consolePort));
     dir.write("ask.py", ask);
+    // The same with a wrong password, and one that sends a file's lines as one request.
+    std::string wrong = ask;
+    wrong.replace(wrong.find("cred(b\"p\")"), 10, "cred(b\"wrong\")");
+    dir.write("askwrong.py", wrong);
+    std::string lines = ask;
+    lines.replace(lines.find("sys.argv[1].encode()]"), 21, "] + open(sys.argv[1], 'rb').read().splitlines()");
+    lines.replace(lines.find("s.settimeout(5)"), 15, "s.settimeout(120)");
+    dir.write("asklines.py", lines);
     here.emplace(dir.str());
     files.emplace();
     ks::test::JoinThroughTheConsole::SetUp();
@@ -145,8 +157,8 @@ class LevelChangeBots : public ks::test::JoinThroughTheConsole {
     } while (std::chrono::steady_clock::now() - start < time);
   }
   // A line for the remote console; the lines it answers ("line ...").
-  std::string ask(const std::string& line) {
-    return commandOutput("python3 '" + dir.at("ask.py") + "' '" + line + "' 2>&1");
+  std::string ask(const std::string& line, const char* script = "ask.py") {
+    return commandOutput("python3 '" + dir.at(script) + "' '" + line + "' 2>&1");
   }
   // The server's report of this moment.
   Moment report() {
@@ -224,6 +236,47 @@ class LevelChangeBots : public ks::test::JoinThroughTheConsole {
   int levelAtJoin = 0;
 };
 
+// A script of the mod copy as an operator sends it: "rem" and empty lines
+// dropped, each "run" replaced by the lines of the script it names, and the
+// object templates' lines left out (the level's object templates keep the AI
+// template names they were given).
+void appendScriptLines(const test::TempDir& dir, const std::string& modPath, std::vector<std::string>& out) {
+  std::ifstream in(dir.at(modPath));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) continue;
+    line.erase(0, start);
+    if (line.rfind("rem", 0) == 0 || line.rfind("ObjectTemplate.", 0) == 0) continue;
+    if (line.rfind("run /kestal/levels/", 0) == 0) {
+      appendScriptLines(dir, "mods/Kestal/Levels/" + line.substr(19), out);
+      continue;
+    }
+    out.push_back(line);
+  }
+}
+
+// The players game.listPlayers names (its "line id:N Name is ..." answers), and of them the AI's.
+struct Listed {
+  std::vector<std::string> names;
+  int ai = 0;
+};
+
+Listed listedPlayers(const std::string& answer) {
+  Listed listed;
+  std::istringstream lines(answer);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("line id:", 0) != 0) continue;
+    const size_t nameStart = line.find(' ', 5) + 1;
+    const size_t nameEnd = line.find(" is ", nameStart);
+    listed.names.push_back(line.substr(nameStart, nameEnd - nameStart));
+    if (line.find(" is ai", nameEnd) != std::string::npos) ++listed.ai;
+  }
+  return listed;
+}
+
 // Four one-minute rounds, each ending with the map list's next level in the
 // same process (a fifth level starts after the fourth). On each level: the AI
 // counts 16 bots and the server lists those 16 and no more, a client joins,
@@ -287,6 +340,93 @@ TEST_F(LevelChangeBots, TheRemoteConsolesChangeMapAndRunNextLevelRefillTheTeamsF
   const Moment later = report();
   EXPECT_LT(later.tickets(), first.tickets()) << first.tickets1 << "/" << first.tickets2 << " then "
                                               << later.tickets1 << "/" << later.tickets2;
+  expectOrderlyStop();
+}
+
+// The operator's AI commands over the remote console: refused without a
+// login; logged in, the AI answers its queries, an AI.reset in the middle of
+// the level takes its bots' players out of the game (none listed after it),
+// the operator sets the AI up again with the lines of the level start's AI
+// scripts, the bots refill both teams, and a client joins, spawns and plays;
+// an AI.kill then takes the bots out again while the client plays on.
+TEST_F(LevelChangeBots, AnAIResetFromTheLoggedInRemoteConsoleTakesItsBotsOutAndTheSetUpRefillsThem) {
+  appendSetting("ServerSettings.con", "game.serverGameTime 30\ngame.serverNumberOfRounds 5\n");
+  std::vector<std::string> setUp;
+  for (const char* script : {"mods/Kestal/Game/AIDefault.con", "mods/Kestal/Game/AIBehaviours.con",
+                             "mods/Kestal/Levels/Harbour/objects/ai/Templates.con",
+                             "mods/Kestal/Levels/Harbour/objects/ai/Planes.con",
+                             "mods/Kestal/Levels/Harbour/SinglePlayer/Skirmish.con"})
+    appendScriptLines(dir, script, setUp);
+  ASSERT_GT(setUp.size(), 400u) << "the mod copy's AI scripts";
+  std::string setUpText;
+  for (const std::string& line : setUp) setUpText += line + "\n";
+  dir.write("setup.txt", setUpText);
+  ASSERT_TRUE(startServer());
+  levelAtJoin = 1;
+  ASSERT_TRUE(sixteenBotsListed(0));
+
+  // Without a login nothing runs: the wrong password is answered 0 and the
+  // connection closed, and the AI.kill it sent left the bots alone.
+  const std::string refused = ask("AI.kill", "askwrong.py");
+  EXPECT_NE(refused.find("login 0"), std::string::npos) << refused;
+  EXPECT_EQ(refused.find("line"), std::string::npos) << refused;
+  EXPECT_EQ(ask("AI.getBotCount"), "login 1\nsent\nline 16");
+
+  // Logged in, the operator's AI queries answer.
+  const std::string settings = ask("aiSettings.showAISettings");
+  EXPECT_NE(settings.find("HasGenerator"), std::string::npos) << settings;
+  const std::string bots = ask("AI.getAllBots");
+  EXPECT_EQ(test::countOf(bots, "\nline "), 16) << bots;
+  const std::string strategies = ask("aiStrategy.listStrategies");
+  EXPECT_NE(strategies.find("Attack"), std::string::npos) << strategies;
+  EXPECT_NE(strategies.find("Defend"), std::string::npos) << strategies;
+  for (const std::string* answer : {&settings, &bots, &strategies})
+    EXPECT_EQ(answer->find("Unauthorised"), std::string::npos) << *answer;
+  // What stays with the server's scripts: running a file, writing the level's maps.
+  EXPECT_EQ(ask("AI.createAllMaps"), "login 1\nsent\nline Unauthorised method!");
+
+  // The reset, while the bots fight: their players leave the game with them.
+  EXPECT_EQ(ask("AI.reset"), "login 1\nsent\nline AI reseted.");
+  // No AI is left to count bots (AI.init must run again).
+  EXPECT_EQ(ask("AI.getBotCount"), "login 1\nsent\nline Unknown object or method!");
+  Listed listed;
+  std::string answer;
+  ASSERT_TRUE(waitFor([&] { return (listed = listedPlayers(answer = ask("game.listPlayers"))).ai == 0; }, 60s))
+      << "AI players left after the reset:\n" << answer << out();
+  EXPECT_EQ(report().bots, 0) << out();
+  // The level plays on without its AI for a while: the frames after the
+  // reset move the objects the old AI knew.
+  stepClient(10s);
+
+  // The operator sets the AI up again as the level's start does.
+  const std::string setUpAnswer =
+      commandOutput("python3 '" + dir.at("asklines.py") + "' '" + dir.at("setup.txt") + "' 2>&1");
+  EXPECT_EQ(setUpAnswer.find("Unauthorised"), std::string::npos) << setUpAnswer;
+  EXPECT_NE(setUpAnswer.find("login 1"), std::string::npos) << setUpAnswer;
+  ASSERT_TRUE(sixteenBotsListed(0));
+  listed = listedPlayers(answer = ask("game.listPlayers"));
+  EXPECT_EQ(listed.ai, 16) << answer;
+  EXPECT_LE(listed.names.size(), 16u) << answer;
+  EXPECT_EQ(std::set<std::string>(listed.names.begin(), listed.names.end()).size(), listed.names.size())
+      << "a name listed twice\n" << answer;
+
+  ASSERT_TRUE(joinSpawnAndStay("AfterReset"));
+  EXPECT_TRUE(sixteenBotsListed(1));
+  listed = listedPlayers(answer = ask("game.listPlayers"));
+  EXPECT_EQ(listed.ai, 16) << answer;
+  EXPECT_LE(listed.names.size(), 17u) << answer;
+  EXPECT_EQ(std::set<std::string>(listed.names.begin(), listed.names.end()).size(), listed.names.size()) << answer;
+
+  // AI.kill with the client in: the bots' players go, the client plays on.
+  EXPECT_EQ(ask("AI.kill"), "login 1\nsent\nline AI shut down.");
+  ASSERT_TRUE(waitFor([&] { return (listed = listedPlayers(answer = ask("game.listPlayers"))).ai == 0; }, 60s))
+      << "AI players left after the kill:\n" << answer << out();
+  EXPECT_EQ(listed.names.size(), 1u) << answer;
+  stepClient(10s);
+  EXPECT_TRUE(frontEnd.reasons.empty()) << "the client was dropped\n" << out();
+  const Moment afterKill = report();
+  EXPECT_EQ(afterKill.humans, 1);
+  EXPECT_EQ(afterKill.bots, 0);
   expectOrderlyStop();
 }
 

@@ -41,13 +41,20 @@ AIObjectAdapter* aiObjectOf(tes2::world::IObject* object) {
 AIObjectAdapter::AIObjectAdapter() : AIObjectAdapter(nullptr, nullptr) {}
 
 AIObjectAdapter::AIObjectAdapter(AITemplate* aiTemplate, tes2::world::IObject* object)
-    : m_template(aiTemplate), m_worldObject(object) {
+    : m_template(aiTemplate),
+      m_heldTemplate(aiTemplate && aiTemplate->isRegistered() ? aiTemplate : nullptr),
+      m_worldObject(object) {
   m_handles.fill(c_noAIObjectHandle);
   HandleTable* table = getHandleTable();
   m_tableSerial = table ? table->getSerial() : 0;
+  if (m_heldTemplate) m_heldTemplate->hold();
 }
 
-AIObjectAdapter::~AIObjectAdapter() { destroyParts(); }
+AIObjectAdapter::~AIObjectAdapter() {
+  destroyParts();
+  // Last: the template may go with it, and its plug-ins with it.
+  if (m_heldTemplate) m_heldTemplate->letGo();
+}
 
 uint32_t AIObjectAdapter::release() {
   const int32_t count = --m_refCount;

@@ -159,6 +159,9 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   std::array<AIObjectHandle, c_sideIndexCount> m_handles;
   std::array<AIObjectInformation*, c_sideIndexCount> m_informations{};
   AITemplate* m_template = nullptr;
+  // A registry's template, held from creation to destruction, also once the
+  // object is orphaned: its parts read the template's plug-ins.
+  AITemplate* m_heldTemplate = nullptr;
   tes2::world::IObject* m_worldObject = nullptr;
   uint64_t m_tableSerial = 0;
   bool m_orphaned = false;  // outlived the AI it was made for

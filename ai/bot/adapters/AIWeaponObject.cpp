@@ -31,9 +31,15 @@ class AIWeaponData::UseListener final : public IFireListener {
 };
 
 AIWeaponData::AIWeaponData(world::IObject* weapon, AIWeaponTemplate& weaponTemplate)
-    : m_template(weaponTemplate), m_weapon(weapon) {}
+    : m_template(weaponTemplate),
+      m_heldTemplate(weaponTemplate.isRegistered() ? &weaponTemplate : nullptr),
+      m_weapon(weapon) {
+  if (m_heldTemplate) m_heldTemplate->hold();
+}
 
-AIWeaponData::~AIWeaponData() = default;
+AIWeaponData::~AIWeaponData() {
+  if (m_heldTemplate) m_heldTemplate->letGo();
+}
 
 tes2::IBase* AIWeaponData::queryInterface(tes2::InterfaceId id) {
   return id == tes2::IID_IBase || id == world::CIAiWeapon ? static_cast<AIComponent*>(this) : nullptr;

@@ -98,6 +98,8 @@ class AIWeaponData : public tes2::RefCounted<AIComponent> {
   void measureProjectile();
 
   AIWeaponTemplate& m_template;
+  // A registry's weapon template, held while the data lives.
+  AIWeaponTemplate* m_heldTemplate;
   tes2::world::IObject* m_weapon;
   std::unique_ptr<UseListener> m_useListener;
   float m_lastUseTime = -1.0f;

@@ -37,7 +37,7 @@ IBotManager& bots() { return *IBotManager::instance(); }
 tes2::ConsoleObject s_aiBotCountObject("AI", tes2::c_endUserAccess, true);
 AIConsoleFunction s_getBotCount(aiCommandList(), "getBotCount", CKMethod, "tes2::uint", {}, 0, 0,
                                 [](ConsoleFunction& c) { c.setResultUInt(bots().getBotCount()); }, aiBotManagerExists);
-tes2::ConsoleObject s_aiBotObject("AI", tes2::c_fullAccess, true);
+tes2::ConsoleObject s_aiBotObject("AI", c_aiOperatorAccess, true);
 AIConsoleFunction s_getNumberOfActiveBots(aiCommandList(), "getNumberOfActiveBots", CKMethod, "tes2::uint", {}, 0, 0,
                                           [](ConsoleFunction& c) { c.setResultUInt(bots().activeBotCount()); },
                                           aiBotManagerExists);

@@ -18,7 +18,7 @@ using tes2::ConsoleFunction;
 bool botManagerSettingsExist() { return IBotManagerSettings::instance() != nullptr; }
 IBotManagerSettings& settings() { return *IBotManagerSettings::instance(); }
 
-tes2::ConsoleObject s_botManagerObject("AIBotManager", tes2::c_fullAccess, true);
+tes2::ConsoleObject s_botManagerObject("AIBotManager", c_aiOperatorAccess, true);
 
 #define ORKA_AI_BOT_MANAGER_TRIPLE(name, type, arg)                                                              \
   AIConsoleFunction s_##name(aiCommandList(), #name, CKMethod, "void", {#type, #type, #type}, 3, 3,              \
@@ -84,7 +84,7 @@ AIConsoleFunction s_enableBotScriptDebugger(
     [](ConsoleFunction& c) { settings().enableBotScriptDebugger(c.argBool(0)); }, botManagerSettingsExist);
 
 // --- the radio ---
-tes2::ConsoleObject s_radioObject("AIRadio", tes2::c_fullAccess, true);
+tes2::ConsoleObject s_radioObject("AIRadio", c_aiOperatorAccess, true);
 
 bool radioExists() { return AIRadio::instance() != nullptr && AIRadio::instance()->isUsable(); }
 

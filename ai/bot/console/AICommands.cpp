@@ -16,7 +16,7 @@ using tes2::CKMethod;
 using tes2::CKProperty;
 using tes2::ConsoleFunction;
 
-tes2::ConsoleObject s_aiObject("AI", tes2::c_fullAccess, true);
+tes2::ConsoleObject s_aiObject("AI", c_aiOperatorAccess, true);
 
 // The integer is accepted and not used; the main object's "initiated" text is not shown.
 AIConsoleFunction s_aiInit(aiCommandList(), "init", CKMethod, "void", {"int"}, 1, 1,

@@ -15,6 +15,10 @@ namespace orka::ks::ai {
 // The list the AI module registers with the console.
 tes2::ConsoleCommandList& aiCommandList();
 
+// The AI's console objects: scripts, and the operator at a logged-in remote
+// console, may run them. Commands that write files stay with full access.
+inline constexpr tes2::ConsoleAccess c_aiOperatorAccess = tes2::c_fullAccess | tes2::c_operatorAccess;
+
 // The availability tests of the AI object's commands.
 bool aiAlways();
 bool aiConsoleExists();

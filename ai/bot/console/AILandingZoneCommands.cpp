@@ -23,7 +23,7 @@ bool zoneActive() { return zones().getActiveZone() != nullptr; }
 LandingZone& zone() { return *zones().getActiveZone(); }
 
 
-tes2::ConsoleObject s_zoneObject("AILandingZone", tes2::c_fullAccess, true);
+tes2::ConsoleObject s_zoneObject("AILandingZone", c_aiOperatorAccess, true);
 
 AIConsoleFunction s_activeZone(aiCommandList(), "activeZone", CKMethod, "std::string", {"std::string"}, 0, 1,
                                [](ConsoleFunction& c) {

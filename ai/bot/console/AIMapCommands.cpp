@@ -20,7 +20,7 @@ using tes2::CKMethod;
 using tes2::CKProperty;
 using tes2::ConsoleFunction;
 
-tes2::ConsoleObject s_aiMapObject("AI", tes2::c_fullAccess, true);
+tes2::ConsoleObject s_aiMapObject("AI", c_aiOperatorAccess, true);
 
 IAIPathfindingSetup& setup() { return *getAIPathfindingSetup(); }
 AIConsole& body() { return *AIConsole::instance(); }
@@ -47,8 +47,11 @@ AIConsoleFunction s_debugLevel(
     aiCommandList(), "pathfindingDebugLevel", CKProperty, "tes2::uint",
     [](ConsoleFunction& c) { c.setResultUInt(setup().getDebugLevel()); },
     [](ConsoleFunction& c) { setup().setDebugLevel(c.argUInt(0)); }, aiPathfindingExists);
+// Writes the level's AI mesh files: scripts only.
+tes2::ConsoleObject s_aiMeshWriterObject("AI", tes2::c_fullAccess, true);
 AIConsoleFunction s_compileAIMeshes(aiCommandList(), "compileAIMeshes", CKMethod, "void", {}, 0, 0,
                                     [](ConsoleFunction&) { setup().compileAIMeshes(); }, aiPathfindingExists);
+tes2::ConsoleObject s_aiMapAgainObject("AI", c_aiOperatorAccess, true);
 
 // One float of one search map: the manager ignores an index out of range.
 using MapSetter = void (IAIPathfindingSetup::*)(int32_t, float);
@@ -166,12 +169,15 @@ AIConsoleFunction vehicleCommand(const char* name) {
 }
 
 AIConsoleFunction s_clearMaps = plainCommand<&AIConsole::clearMaps>("clearMaps");
+// The map makers write the level's map files: scripts only.
+tes2::ConsoleObject s_aiMapWriterObject("AI", tes2::c_fullAccess, true);
 AIConsoleFunction s_createAllMaps = plainCommand<&AIConsole::createAllMaps>("createAllMaps");
 AIConsoleFunction s_createAllSearchMaps = plainCommand<&AIConsole::createAllSearchMaps>("createAllSearchMaps");
 AIConsoleFunction s_createAllSearchTypes = plainCommand<&AIConsole::createAllSearchTypes>("createAllSearchTypes");
 AIConsoleFunction s_createMaps = vehicleCommand<&AIConsole::createMaps>("createMaps");
 AIConsoleFunction s_createSearchMaps = vehicleCommand<&AIConsole::createSearchMaps>("createSearchMaps");
 AIConsoleFunction s_createSearchTypes = vehicleCommand<&AIConsole::createSearchTypes>("createSearchTypes");
+tes2::ConsoleObject s_aiMapReaderObject("AI", c_aiOperatorAccess, true);
 AIConsoleFunction s_loadMaps = plainCommand<&AIConsole::loadMaps>("loadMaps");
 AIConsoleFunction s_loadSearchMaps = plainCommand<&AIConsole::loadSearchMaps>("loadSearchMaps");
 AIConsoleFunction s_loadSearchTypes = plainCommand<&AIConsole::loadSearchTypes>("loadSearchTypes");

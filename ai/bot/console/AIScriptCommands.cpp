@@ -93,7 +93,7 @@ AIConsoleFunction conditionCommand() {
                            flowOnTop<Flow>);
 }
 
-tes2::ConsoleObject s_object("aiScript", tes2::c_fullAccess);
+tes2::ConsoleObject s_object("aiScript", c_aiOperatorAccess);
 
 // False when the system exists already, and when it cannot be made (logged).
 AIConsoleFunction s_enableScripts(aiCommandList(), "enableScripts", CKMethod, "bool", {}, 0, 0,

@@ -61,7 +61,7 @@ AIConsoleFunction nameCommand(const char* name) {
                            [](ConsoleFunction& c) { (registry().*Run)(c.argText(0)); }, aiConsoleExists);
 }
 
-tes2::ConsoleObject s_object("aiSettings", tes2::c_fullAccess);
+tes2::ConsoleObject s_object("aiSettings", c_aiOperatorAccess);
 
 // A count from a script below 0 changes nothing, as one too large to allocate
 // (which the settings refuse themselves).

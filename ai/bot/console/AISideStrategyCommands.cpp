@@ -15,7 +15,7 @@ using tes2::CKMethod;
 using tes2::CKProperty;
 using tes2::ConsoleFunction;
 
-tes2::ConsoleObject s_aiSideObject("AI", tes2::c_fullAccess, true);
+tes2::ConsoleObject s_aiSideObject("AI", c_aiOperatorAccess, true);
 
 AIMain& aiMain() { return *getAIMain(); }
 AIConsole& body() { return *AIConsole::instance(); }

@@ -47,7 +47,7 @@ const AIValueRow c_areaValues[] = {
      +[](void* record) -> void* { return &static_cast<StrategicArea*>(record)->showNeighbours; }, areaActive},
 };
 
-tes2::ConsoleObject s_areaObject("AIStrategicArea", tes2::c_fullAccess, true);
+tes2::ConsoleObject s_areaObject("AIStrategicArea", c_aiOperatorAccess, true);
 
 // --- Definition ---
 
@@ -126,8 +126,11 @@ AIConsoleFunction s_attachLandingZone(aiCommandList(), "attachLandingZone", CKMe
 AIConsoleFunction s_setAreaObjectiveRelation(
     aiCommandList(), "setAreaObjectiveRelation", CKMethod, "void", {"std::string", "float", "std::string"}, 3, 3,
     [](ConsoleFunction& c) { areas().setAreaObjectiveRelation(c.argText(0), c.argFloat(1), c.argText(2)); }, aiAlways);
+// Writes the level's strategic-area script: scripts only.
+tes2::ConsoleObject s_areaWriterObject("AIStrategicArea", tes2::c_fullAccess, true);
 AIConsoleFunction s_saveAll(aiCommandList(), "saveAll", CKMethod, "bool", {}, 0, 0,
                             [](ConsoleFunction& c) { c.setResultBool(body().saveStrategicAreas()); }, aiConsoleExists);
+tes2::ConsoleObject s_areaAgainObject("AIStrategicArea", c_aiOperatorAccess, true);
 
 // --- Queries and debug ---
 

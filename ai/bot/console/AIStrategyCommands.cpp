@@ -63,7 +63,7 @@ AIConsoleFunction precedingStrategy(const char* name) {
                            strategyActive);
 }
 
-tes2::ConsoleObject s_object("aiStrategy", tes2::c_fullAccess);
+tes2::ConsoleObject s_object("aiStrategy", c_aiOperatorAccess);
 
 AIConsoleFunction s_createStrategy = managerNameCommand<bool, &StrategyManager::createStrategy>("createStrategy");
 AIConsoleFunction s_setActiveStrategy =

@@ -34,7 +34,7 @@ const AIValueRow c_templateValues[] = {
 
 #undef TEMPLATE_VALUE
 
-tes2::ConsoleObject s_templateObject("AITemplate", tes2::c_fullAccess, true);
+tes2::ConsoleObject s_templateObject("AITemplate", c_aiOperatorAccess, true);
 
 AIConsoleFunction s_templateCreate(
     aiCommandList(), "create", CKMethod, "std::string", {"std::string"}, 1, 1,

@@ -101,7 +101,7 @@ constexpr int c_mobile = AIMobilePlugIn::c_kindIndex;
 constexpr int c_unit = AIUnitPlugIn::c_kindIndex;
 constexpr int c_controlInfo = Base::c_kindIndex;
 
-tes2::ConsoleObject s_plugInObject("AITemplatePlugIn", tes2::c_fullAccess, true);
+tes2::ConsoleObject s_plugInObject("AITemplatePlugIn", c_aiOperatorAccess, true);
 
 AIConsoleFunction s_plugInCreate(
     aiCommandList(), "create", CKMethod, "std::string", {"std::string", "std::string"}, 2, 2,

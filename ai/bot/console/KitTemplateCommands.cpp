@@ -38,7 +38,7 @@ const AIValueRow c_kitValues[] = {
 
 #undef KIT_VALUE
 
-tes2::ConsoleObject s_kitObject("kitTemplate", tes2::c_fullAccess);
+tes2::ConsoleObject s_kitObject("kitTemplate", c_aiOperatorAccess);
 
 // A word that names no kit type is refused and keeps the active template.
 AIConsoleFunction s_kitCreate(

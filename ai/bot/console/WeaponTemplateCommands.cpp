@@ -44,7 +44,7 @@ const AIValueRow c_weaponValues[] = {
 
 #undef WEAPON_VALUE
 
-tes2::ConsoleObject s_weaponObject("weaponTemplate", tes2::c_fullAccess);
+tes2::ConsoleObject s_weaponObject("weaponTemplate", c_aiOperatorAccess);
 
 AIConsoleFunction s_weaponCreate(
     aiCommandList(), "create", CKMethod, "std::string", {"std::string"}, 1, 1,

@@ -38,7 +38,9 @@ std::string AITemplateRegistry::create(const std::string& name) {
     m_active = nullptr;
     return "Error: Template '" + name + "' already exists";
   }
-  insert(name, checkAllocation(new (std::nothrow) AITemplate(name)));
+  AITemplate* made = checkAllocation(new (std::nothrow) AITemplate(name));
+  if (made) made->setRegistered();
+  insert(name, made);
   return "AITemplate '" + name + "' successfully created";
 }
 
@@ -54,7 +56,8 @@ std::string AITemplateRegistry::addPlugIn(const std::string& plugInName) {
 }
 
 bool AITemplateRegistry::clear() {
-  clearEntries([](AITemplate* object) { delete object; });
+  // A template an AI object of the level still holds goes with its last holder.
+  clearEntries([](AITemplate* object) { object->giveUp(); });
   return true;
 }
 
@@ -84,12 +87,14 @@ std::string AIWeaponTemplateRegistry::create(const std::string& name) {
     m_active = nullptr;
     return "Error: Template '" + name + "' already exists";
   }
-  insert(name, checkAllocation(new (std::nothrow) AIWeaponTemplate(m_valueCount)));
+  AIWeaponTemplate* made = checkAllocation(new (std::nothrow) AIWeaponTemplate(m_valueCount));
+  if (made) made->setRegistered();
+  insert(name, made);
   return "WeaponTemplate '" + name + "' successfully created";
 }
 
 bool AIWeaponTemplateRegistry::clear() {
-  clearEntries([](AIWeaponTemplate* object) { delete object; });
+  clearEntries([](AIWeaponTemplate* object) { object->giveUp(); });
   return true;
 }
 

@@ -22,7 +22,8 @@ class AITemplateRegistry final : public TemplateRegistry<AITemplate>,
   // Hands the named plug-in to the active template.
   std::string addPlugIn(const std::string& plugInName);
   AITemplate* find(const std::string& name) const { return findObject(name); }
-  // Destroys every template, which gives up its plug-ins.
+  // Destroys every template, which gives up its plug-ins; one that AI
+  // objects still hold goes with the last of them.
   bool clear() override;
 };
 

@@ -116,6 +116,16 @@ AITemplate::~AITemplate() {
   }
 }
 
+void AITemplate::letGo() {
+  if (m_holders > 0) --m_holders;
+  if (m_holders == 0 && m_givenUp) delete this;
+}
+
+void AITemplate::giveUp() {
+  m_givenUp = true;
+  if (m_holders == 0) delete this;
+}
+
 void AITemplate::addPlugIn(AITemplatePlugIn* plugIn) {
   if (!plugIn) return;
   int kind = plugIn->getKindIndex();
@@ -153,6 +163,16 @@ AIObjectAdapter* AITemplate::createAIObject(int32_t /*value*/, tes2::world::IObj
 // --- Weapon templates ---
 
 AIWeaponTemplate::AIWeaponTemplate(int32_t count) : m_values(size_t(std::max(count, 0)), 0.0f) {}
+
+void AIWeaponTemplate::letGo() {
+  if (m_holders > 0) --m_holders;
+  if (m_holders == 0 && m_givenUp) delete this;
+}
+
+void AIWeaponTemplate::giveUp() {
+  m_givenUp = true;
+  if (m_holders == 0) delete this;
+}
 
 AIWeaponData* AIWeaponTemplate::createAIObject(bool live, tes2::world::IObject* object) {
   tes2::world::IObjectTemplate* objectTemplate = object ? object->getTemplate() : nullptr;

@@ -217,6 +217,18 @@ class AITemplate {
   explicit AITemplate(const std::string& name) : m_name(name) {}
   // Drops the template's references to its plug-ins.
   ~AITemplate();
+
+  // A registry's template is held by the AI objects made from it while they
+  // live, since the level's objects outlive an AI.reset or AI.kill in the
+  // middle of a level: one its registry gave up goes with its last holder,
+  // and with it the plug-ins the holders' parts read. A template its maker
+  // owns is not held.
+  void setRegistered() { m_registered = true; }
+  bool isRegistered() const { return m_registered; }
+  void hold() { ++m_holders; }
+  void letGo();
+  // The registry's side: deleted now unless an AI object holds it.
+  void giveUp();
   AITemplate(const AITemplate&) = delete;
   AITemplate& operator=(const AITemplate&) = delete;
 
@@ -250,6 +262,9 @@ class AITemplate {
   std::array<AITemplatePlugIn*, AITemplatePlugIn::c_kindCount> m_plugIns{};
   uint32_t m_kindMask = 0;
   uint32_t m_types = 0;
+  uint32_t m_holders = 0;
+  bool m_registered = false;
+  bool m_givenUp = false;
 };
 
 class AIWeaponTemplate {
@@ -257,6 +272,14 @@ class AIWeaponTemplate {
   // count values, all zero; a negative count gives none.
   explicit AIWeaponTemplate(int32_t count);
   const std::vector<float>& getValues() const { return m_values; }
+
+  // As AITemplate's: the AI data of the weapons made from a registry's
+  // weapon template hold it.
+  void setRegistered() { m_registered = true; }
+  bool isRegistered() const { return m_registered; }
+  void hold() { ++m_holders; }
+  void letGo();
+  void giveUp();
 
   // The AI data of a weapon made from this template: for fire arms and hand
   // fire arms, none for any other class (and a message for the retired
@@ -304,6 +327,9 @@ class AIWeaponTemplate {
   float m_deviationCorrectionTime = 10.0f;
   float m_deviationCorrectionRate = 0.1f;
   CombatStrengths m_strength{};
+  uint32_t m_holders = 0;
+  bool m_registered = false;
+  bool m_givenUp = false;
 };
 
 class AIKitTemplate {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "ai/bot/world/AIKitTemplateRegistry.h"
@@ -119,6 +120,43 @@ TEST(AIModuleInit, TheLifeCycleScriptGivesItsTranscript) {
     GTEST_SKIP() << "golden transcript written";
   }
   EXPECT_EQ(transcript, golden);
+}
+
+// Which AI commands the operator at a logged-in remote console may run: the
+// AI's objects, not the commands that write the level's files.
+TEST_F(AIConsoleCommands, TheOperatorReachesTheAIsObjectsButNotTheirFileWriters) {
+  const tes2::ConsoleAccess operatorConsole = tes2::c_endUserAccess | tes2::c_operatorAccess;
+  struct Case {
+    const char* object;
+    const char* command;
+    bool operatorMay;
+  } cases[] = {
+      {"AI", "reset", true},          {"AI", "kill", true},
+      {"AI", "getAllBots", true},     {"AI", "init", true},
+      {"AI", "getBotCount", true},    {"AI", "loadMaps", true},
+      {"aiSettings", "showAISettings", true}, {"aiStrategy", "listStrategies", true},
+      {"AIBotManager", "setSensingQuotient", true},  {"AITemplate", "create", true},
+      {"AIStrategicArea", "create", true},    {"AIStrategicArea", "saveAll", false},
+      {"AI", "createAllMaps", false}, {"AI", "createMaps", false},
+      {"AI", "compileAIMeshes", false},       {"AI", "createAllSearchTypes", false},
+  };
+  // Whether active now or not.
+  auto find = [](const std::string& object, const std::string& name) -> tes2::ConsoleCommand* {
+    for (tes2::ConsoleCommand* command : tes2::consoleDictionary().getCommandList())
+      if (strcasecmp(command->getObjectName(), object.c_str()) == 0 && name == command->getName()) return command;
+    return nullptr;
+  };
+  for (const Case& c : cases) {
+    tes2::ConsoleCommand* command = find(c.object, c.command);
+    ASSERT_NE(command, nullptr) << c.object << "." << c.command;
+    EXPECT_EQ((command->getAccess() & operatorConsole) != 0, c.operatorMay) << c.object << "." << c.command;
+    EXPECT_NE(command->getAccess() & tes2::c_totalAccess, 0u) << "scripts still run " << c.object << "." << c.command;
+  }
+  // A player's console (end-user access) reaches none of them but the bot count.
+  for (const Case& c : cases)
+    EXPECT_EQ((find(c.object, c.command)->getAccess() & tes2::c_endUserAccess) != 0,
+              std::string(c.command) == "getBotCount" && std::string(c.object) == "AI")
+        << c.object << "." << c.command;
 }
 
 TEST_F(AIConsoleCommands, PlugInKindsAndTheirCommonValues) {

@@ -11,6 +11,8 @@
 #include "ai/bot/core/AILifecycle.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AITemplates.h"
 #include "tests/ai/bot/AIDoubles.h"
 #include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
@@ -107,6 +109,67 @@ TEST(AILifecycle, ResetAfterKillAndObjectsWithoutATable) {
   Placeholder placed;
   EXPECT_EQ(resolveAIObject(placed.getHandle()), &placed.information());
   EXPECT_EQ(killAI(), "AI shut down.");
+}
+
+// AI.reset in the middle of a level: the level's objects keep their AI
+// objects, whose parts read the template's plug-ins and whose weapons read
+// their weapon template. Those live on until the last AI object holding them
+// goes (under ASan a read of a freed plug-in or template shows here, and
+// LeakSanitizer a template its last holder did not take with it).
+TEST(AILifecycle, AResetKeepsWhatTheLivingAIObjectsReadUntilTheLastGoes) {
+  GameInstalled installed;
+  ASSERT_EQ(resetAI(), "AI reseted.");
+  AITemplatePlugInRegistry::instance()->create("Mobile", "SoldierMobile");
+  auto* mobile = static_cast<AIMobilePlugIn*>(AITemplatePlugInRegistry::instance()->find("SoldierMobile"));
+  ASSERT_NE(mobile, nullptr);
+  mobile->vehicleNumber = 0;
+  AITemplateRegistry::instance()->create("Soldier");
+  AITemplateRegistry::instance()->addPlugIn("SoldierMobile");
+  AITemplate* soldier = AITemplateRegistry::instance()->find("Soldier");
+  ASSERT_NE(soldier, nullptr);
+  AIWeaponTemplateRegistry::instance()->create("Rifle");
+  AIWeaponTemplate* rifle = AIWeaponTemplateRegistry::instance()->find("Rifle");
+  ASSERT_NE(rifle, nullptr);
+  rifle->exitVelocity = 300.0f;
+  AITemplateRegistry::instance()->create("Jeep");  // held by nothing: goes at once
+
+  AIObjectAdapter* adapter = soldier->createAIObject(0, nullptr);
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_NE(adapter->getPart(AITemplate::c_mobile), nullptr);
+  auto* weapon = new AIWeaponObject(nullptr, *rifle);
+
+  EXPECT_EQ(resetAI(), "AI reseted.");
+  EXPECT_EQ(AITemplateRegistry::instance()->find("Soldier"), nullptr) << "the registries start empty";
+  // What the level's frames do next: the object moves and is updated (it
+  // finds the new table and drops its knowledge), the weapon is read.
+  adapter->positionChanged();
+  adapter->update();
+  EXPECT_EQ(adapter->getInformationHandle(0), c_noAIObjectHandle) << "orphaned by the reset";
+  adapter->positionChanged();
+  adapter->update();
+  EXPECT_FLOAT_EQ(weapon->getTemplate().exitVelocity, 300.0f);
+  EXPECT_EQ(killAI(), "AI shut down.") << "a kill after the reset, the objects still there";
+  adapter->positionChanged();
+
+  weapon->release();
+  adapter->release();
+  EXPECT_EQ(resetAI(), "AI reseted.");
+  EXPECT_EQ(killAI(), "AI shut down.");
+}
+
+// Templates outside a registry (made by their owner) are never deleted by
+// their holders.
+TEST(AILifecycle, AnOwnedTemplateOutlivesTheAIObjectsItMade) {
+  AITemplate owned("Hut");
+  AIWeaponTemplate ownedWeapon(6);
+  for (int round = 0; round < 2; ++round) {
+    AIObjectAdapter* adapter = owned.createAIObject(0, nullptr);
+    ASSERT_NE(adapter, nullptr);
+    auto* weapon = new AIWeaponObject(nullptr, ownedWeapon);
+    weapon->release();
+    adapter->release();
+  }
+  EXPECT_EQ(owned.getName(), "Hut");
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ TEST(AISettingsStrategyConsole, CommandsRegisterInTableOrder) {
         command = candidate;
     ASSERT_NE(command, nullptr) << name;
     EXPECT_EQ(command->getArgumentType(index), type) << name;
-    EXPECT_EQ(command->getAccess(), tes2::c_fullAccess) << name;
+    EXPECT_EQ(command->getAccess(), tes2::c_fullAccess | tes2::c_operatorAccess) << name;
   }
   EXPECT_EQ(registeredUnder("aiStrategy")[35].returnType, "StrategyCondition::ConditionStrength");
   EXPECT_EQ(registeredUnder("aiSettings")[29].returnType, "std::string") << "createLODManager";

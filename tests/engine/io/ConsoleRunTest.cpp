@@ -168,6 +168,24 @@ TEST_F(ConsoleRunTest, ConsoleAccessLevelDecidesTypedLines) {
   EXPECT_EQ(output, "pongran");
 }
 
+// The remote console's operator: the operator's commands and the end user's,
+// neither the other full-access commands nor a script.
+TEST_F(ConsoleRunTest, AConsoleWithTheOperatorsAccessRunsOnlyTheOperatorsCommandsBesideTheEndUsers) {
+  files.add("s.con", "v_result = ran\n");
+  std::string output;
+  console.executeText("operator.ping\n", output, false, false, false, false, false);
+  EXPECT_EQ(output, "Unauthorised method!") << "an end user's console";
+  console.setAccessLevel(c_endUserAccess | c_operatorAccess);
+  output.clear();
+  console.executeText("operator.ping\ntest.add 1 2\nfull.ping\nrun s\n", output, false, false, false, false, false);
+  EXPECT_EQ(output, "operator3Unauthorised method!");
+  // Scripts keep every full-access command, the operator's among them.
+  console.setAccessLevel(c_endUserAccess);
+  files.add("o.con", "operator.ping -> v_result\n");
+  EXPECT_TRUE(console.run("o", {}, output));
+  EXPECT_EQ(output, "operator");
+}
+
 TEST_F(ConsoleRunTest, BlocksBeyondTheLastLevelShareItWithoutLosingTheOuterScript) {
   // Eleven nested ifs in a script at level 1 need level 12.
   std::string text = "var v_outer = kept\n";

@@ -31,6 +31,10 @@ ConsoleObject s_full("Full", c_fullAccess);
 ConsoleFunction s_ping(testList(), "ping", CKMethod, "std::string", {}, 0, 0,
                        [](ConsoleFunction& call) { call.setResultText("pong"); });
 
+ConsoleObject s_operator("Operator", c_fullAccess | c_operatorAccess);
+ConsoleFunction s_operatorPing(testList(), "ping", CKMethod, "std::string", {}, 0, 0,
+                               [](ConsoleFunction& call) { call.setResultText("operator"); });
+
 ConsoleObject s_secret("Secret", c_archiveOnlyAccess);
 ConsoleFunction s_unlock(testList(), "unlock", CKMethod, "void", {}, 0, 0,
                          [](ConsoleFunction&) { ++g_unlockCount; });

@@ -139,28 +139,55 @@ bool receiveAll(int fd, uint8_t* out, size_t n) {
   return true;
 }
 
+void putU32(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+uint32_t getU32(const uint8_t* in) {
+  return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+}
+
 // An operator's login to the remote console on 4711 from the local address:
 // the server's answer (1 admitted, 0 refused), -1 when the connection was
-// closed or answered nothing.
-int remoteConsoleLogin(const char* from, const std::string& user, const std::string& password) {
+// closed or answered nothing. Once admitted, the strings go as one request
+// and `answer` receives the lines the server answers.
+int remoteConsoleLogin(const char* from, const std::string& user, const std::string& password,
+                       const std::vector<std::string>& request = {}, std::vector<std::string>* answer = nullptr) {
   const int fd = boundSocket(from, true, c_consolePort);
   if (fd < 0) return -1;
   uint8_t challenge[10];
-  int answer = -1;
+  int admitted = -1;
   if (receiveAll(fd, challenge, sizeof challenge)) {
-    std::string request;
+    std::string login;
     for (const std::string* text : {&user, &password}) {
-      const auto length = static_cast<uint32_t>(text->size());
-      for (int i = 0; i < 4; ++i) request.push_back(static_cast<char>(length >> (8 * i)));
-      for (size_t i = 0; i < text->size(); ++i) request.push_back(static_cast<char>((*text)[i] ^ challenge[i % 10]));
+      putU32(login, static_cast<uint32_t>(text->size()));
+      for (size_t i = 0; i < text->size(); ++i) login.push_back(static_cast<char>((*text)[i] ^ challenge[i % 10]));
     }
     uint8_t reply = 0;
-    if (::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size()) &&
-        receiveAll(fd, &reply, 1))
-      answer = reply;
+    if (::send(fd, login.data(), login.size(), 0) == static_cast<ssize_t>(login.size()) && receiveAll(fd, &reply, 1))
+      admitted = reply;
+  }
+  if (admitted == 1 && !request.empty()) {
+    std::string bytes;
+    putU32(bytes, static_cast<uint32_t>(request.size()));
+    for (const std::string& text : request) {
+      putU32(bytes, static_cast<uint32_t>(text.size()));
+      bytes += text;
+    }
+    uint8_t count[4];
+    if (::send(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) &&
+        receiveAll(fd, count, 4) && answer) {
+      for (uint32_t i = 0; i < getU32(count); ++i) {
+        uint8_t length[4];
+        if (!receiveAll(fd, length, 4)) break;
+        std::vector<uint8_t> text(getU32(length));
+        if (!receiveAll(fd, text.data(), text.size())) break;
+        answer->emplace_back(text.begin(), text.end() - (text.empty() ? 0 : 1));
+      }
+    }
   }
   ::close(fd);
-  return answer;
+  return admitted;
 }
 
 // Appends lines to a settings file of the test's mod copy.
@@ -598,6 +625,70 @@ TEST_F(ServerOperations, ARemoteAdminFloodGrowsTheLogByLittle) {
   EXPECT_LT(text.size() - before, 20000u) << text.substr(before);
   EXPECT_EQ(test::countOf(text, "go unlogged for 60 s"), 1) << text.substr(before);
   EXPECT_EQ(test::countOf(text, "refused: wrong password"), 3) << text.substr(before);
+  expectOrderlyStop();
+}
+
+// A client that floods the server with malformed and with oversized data
+// datagrams for 15 s grows the log by little: each line is logged once, then
+// once an interval with the count it left out; the server still answers.
+TEST_F(ServerOperations, AFloodOfMalformedAndOversizedPacketsGrowsTheLogByLittle) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  test::WireClient flooder(c_gamePort);
+  ASSERT_EQ(flooder.connect(1450), 0) << out();
+  const std::string log = hostLogPath(dir);
+  const size_t before = test::readWholeFile(log).size();
+  int sent = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < 15s) {
+    flooder.sendData(1400, 16);    // says 1400 bytes, carries 16
+    flooder.sendData(1100, 1100);  // more than a packet the game reads
+    sent += 2;
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_GT(sent, 1000);
+  const std::string malformed = "Malformed data datagram dropped: payload length 1400 in 25 bytes";
+  const std::string oversized = "Packet of 1100 bytes refused for connection";
+  EXPECT_TRUE(stepUntil([&] {
+    const std::string text = test::readWholeFile(log);
+    return text.find(malformed) != std::string::npos && text.find(oversized) != std::string::npos;
+  }, 10s)) << test::readWholeFile(log).substr(before);
+  EXPECT_EQ(test::WireClient(c_gamePort).serverName(), "Rotation Test") << out();
+  const std::string grown = test::readWholeFile(log).substr(before);
+  EXPECT_LT(grown.size(), 4000u) << grown;
+  for (const std::string& line : {malformed, oversized}) {
+    EXPECT_GE(test::countOf(grown, line), 1) << line << "\n" << grown;
+    EXPECT_LE(test::countOf(grown, line), 3) << line << "\n" << grown;
+  }
+  EXPECT_GE(test::countOf(grown, " more not shown)"), 1) << grown;
+  expectOrderlyStop();
+}
+
+// The operator's commands through the remote console each leave a line with
+// the operator's address and the command's name; the arguments (here a
+// password) reach the log nowhere.
+TEST_F(ServerOperations, EachRemoteConsoleCommandIsLoggedByNameWithTheOperatorsAddress) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([] { return tcpConnects(c_consolePort); }, 60s)) << out();
+  std::vector<std::string> answer;
+  ASSERT_EQ(remoteConsoleLogin("127.0.0.2", "u", "p",
+                               {"ConsoleMessage 0", "game.serverPassword hunter2", "console.showStats 1",
+                                "console.showStats"},
+                               &answer),
+            1)
+      << out();
+  EXPECT_FALSE(answer.empty()) << "the last line's value is answered";
+  const std::string log = hostLogPath(dir);
+  const std::string from = "Remote console command from 127.0.0.2: ";
+  EXPECT_TRUE(stepUntil([&] { return test::readWholeFile(log).find(from + "console.showStats\n") != std::string::npos; },
+                        10s))
+      << test::readWholeFile(log);
+  const std::string text = test::readWholeFile(log);
+  EXPECT_NE(text.find("Remote console login from 127.0.0.2\n"), std::string::npos) << text;
+  EXPECT_EQ(test::countOf(text, from + "game.serverPassword\n"), 1) << text;
+  EXPECT_EQ(test::countOf(text, from + "console.showStats\n"), 2) << text;
+  EXPECT_LT(text.find(from + "game.serverPassword"), text.find(from + "console.showStats")) << text;
+  EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
   expectOrderlyStop();
 }
 

@@ -128,7 +128,12 @@ std::unique_ptr<TextCanvas> openTextCanvas(NativeWindow /*window*/) {
 TerminalScreen::TerminalScreen(Sink sink, Clock::duration interval, Now now)
     : m_sink(std::move(sink)), m_interval(interval), m_now(std::move(now)) {}
 
+TerminalScreen::~TerminalScreen() {
+  if (m_regionTop != -1 && m_sink) m_sink("\x1b[r" + moveText(0, m_rows - 1));
+}
+
 void TerminalScreen::resize(int32_t columns, int32_t rows) {
+  if (m_regionTop != -1) m_regionTop = -2;
   m_columns = std::max(columns, 1);
   m_rows = std::max(rows, 1);
   m_wanted.assign(static_cast<size_t>(m_rows), std::string(static_cast<size_t>(m_columns), ' '));
@@ -144,10 +149,22 @@ void TerminalScreen::present() {
   const bool refresh = m_cleared && now - m_lastRefresh >= c_refreshInterval;
   if (m_wanted == m_shown && m_cleared && !refresh) return;
   if (m_everWritten && now - m_lastWrite < m_interval) return;
-  std::string out = c_boldWhiteOnBlack;
+  // The rows below the last one with text, but one, are the log's when there are enough.
+  int32_t used = 0;
+  for (int32_t row = 0; row < m_rows; ++row)
+    if (m_wanted[static_cast<size_t>(row)].find_first_not_of(' ') != std::string::npos) used = row + 1;
+  const bool region = m_rows - (used + 1) >= c_minLogRows;
+  const int32_t regionTop = region ? used + 1 : -1;
+  const bool regionChanged = regionTop != m_regionTop;
+  std::string out;
+  if (region && !regionChanged) out += "\x1b" "7";  // where the log's next line goes
+  out += c_boldWhiteOnBlack;
   if (!m_cleared) out += "\x1b[2J";
+  if (regionChanged)
+    out += region ? "\x1b[" + std::to_string(regionTop + 1) + ';' + std::to_string(m_rows) + 'r' : std::string("\x1b[r");
   if (refresh || !m_cleared) m_lastRefresh = now;
-  for (size_t row = 0; row < m_wanted.size(); ++row) {
+  const size_t picture = region ? static_cast<size_t>(regionTop) : m_wanted.size();
+  for (size_t row = 0; row < picture; ++row) {
     if (m_cleared && !refresh && row < m_shown.size() && m_shown[row] == m_wanted[row]) continue;
     // A changed row is written whole, so each line reads complete in a capture too.
     const std::string& line = m_wanted[row];
@@ -157,6 +174,16 @@ void TerminalScreen::present() {
     if (last != std::string::npos) out.append(line, 0, last + 1);
     out += "\x1b[K";  // the rest of the row blank
   }
+  if (region) {
+    if (regionChanged) {
+      // A new region's rows are blank, and the log goes on at its bottom.
+      for (int32_t row = regionTop; row < m_rows; ++row) out += moveText(0, row) + "\x1b[K";
+      out += moveText(0, m_rows - 1);
+    } else {
+      out += "\x1b" "8";
+    }
+  }
+  m_regionTop = regionTop;
   out += c_plain;
   m_shown = m_wanted;
   m_cleared = true;

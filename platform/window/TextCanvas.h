@@ -104,13 +104,19 @@ class TerminalTextCanvas final : public TextCanvas {
 // written, and not more often than the interval allows: a frame that changes
 // while the last write is recent waits for a later present. The first present
 // (and the first after a size change) clears the terminal; every few seconds
-// all rows are written again, as other output may have covered them.
+// all rows are written again, as other output may have covered them. When
+// rows are left below the picture's text, they become the terminal's scroll
+// region: the program's log lines scroll there, under the picture, not
+// through it; the region is given back when the screen ends.
 class TerminalScreen {
  public:
   using Sink = std::function<void(const std::string&)>;
   using Clock = std::chrono::steady_clock;
   using Now = std::function<Clock::time_point()>;
   TerminalScreen(Sink sink, Clock::duration interval, Now now = &Clock::now);
+  ~TerminalScreen();
+  // Rows a scroll region for other output must have at least.
+  static constexpr int32_t c_minLogRows = 3;
 
   // A new size keeps nothing: the next present writes everything.
   void resize(int32_t columns, int32_t rows);
@@ -132,6 +138,8 @@ class TerminalScreen {
   bool m_everWritten = false;
   Clock::time_point m_lastWrite;
   Clock::time_point m_lastRefresh;
+  // The scroll region's first row as last set; -1 none set, -2 unknown (after a resize).
+  int32_t m_regionTop = -1;
 };
 
 // A canvas for one drawing call that draws into the screen's picture (the same

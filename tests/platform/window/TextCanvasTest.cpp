@@ -197,5 +197,34 @@ TEST(TerminalScreen, WritesOnlyChangedRowsAndNotTooOften) {
   EXPECT_EQ(out[0].rfind(c_start + "\x1b[2J", 0), 0u);
 }
 
+// Rows to spare below the picture's text become the scroll region of other
+// output (the log): set once, blanked, the cursor left at its bottom; later
+// writes keep the log's cursor where it was; the end gives the region back.
+TEST(TerminalScreen, TheRowsBelowThePictureScrollTheLog) {
+  using namespace std::chrono_literals;
+  std::vector<std::string> out;
+  TerminalScreen::Clock::time_point now{};
+  {
+    TerminalScreen screen([&](const std::string& bytes) { out.push_back(bytes); }, 250ms, [&] { return now; });
+    screen.resize(20, 6);
+    auto draw = [&](const std::string& first) {
+      ScreenTextCanvas canvas(screen);
+      canvas.fillRect(canvas.clientRect(), 0);
+      canvas.drawText(0, 0, first);
+    };
+    draw("FPS: 60.5");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], c_start + "\x1b[2J\x1b[3;6r\x1b[1;1HFPS: 60.5\x1b[K\x1b[3;1H\x1b[K\x1b[4;1H\x1b[K"
+                                "\x1b[5;1H\x1b[K\x1b[6;1H\x1b[K\x1b[6;1H" + c_end);
+    now += 1s;
+    draw("FPS: 9.5");
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1], "\x1b" "7" + c_start + "\x1b[1;1HFPS: 9.5\x1b[K\x1b" "8" + c_end);
+    out.clear();
+  }
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], "\x1b[r\x1b[6;1H");
+}
+
 }  // namespace
 }  // namespace orka::platform

@@ -553,7 +553,9 @@ TEST(ProgramRun, RunShOnATerminalWritesLittleAndShowsTheStatisticsLegibly) {
   for (std::string row; std::getline(rows, row);) {
     const bool statistics = std::any_of(labels.begin(), labels.end(),
                                         [&](const std::string& l) { return row.find(l) != std::string::npos; });
-    if (statistics) EXPECT_FALSE(std::regex_search(row, std::regex("[0-9]\\.[0-9]+\\.[0-9]"))) << row;
+    if (statistics) {
+      EXPECT_FALSE(std::regex_search(row, std::regex("[0-9]\\.[0-9]+\\.[0-9]"))) << row;
+    }
   }
   EXPECT_TRUE(std::regex_search(screen, std::regex("NrOfPlayers: [0-9]+/32(\\s|$)"))) << screen;
   EXPECT_TRUE(std::regex_search(screen, std::regex("Time: +[0-9]+\\.[0-9]{2} / [0-9]+\\.[0-9]{2}(\\s|$)")))

@@ -191,7 +191,11 @@ class ServerOperations : public ks::test::JoinThroughTheConsole {
     g_clientFrontEnd = &frontEnd;
   }
   void TearDown() override {
-    if (!here) return;
+    if (!here) {
+      // Skipped before the client's set-up: of it, only the player manager was made.
+      players->release();
+      return;
+    }
     g_clientFrontEnd = previousFrontEnd;
     ks::test::JoinThroughTheConsole::TearDown();
     if (server > 0) test::stopDedicatedServer(server);

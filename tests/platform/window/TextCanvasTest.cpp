@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,23 +98,26 @@ TEST(TerminalLayout, NoTextOverwritesAnotherAndEveryLineHasItsRow) {
 }
 
 // A text that would run past the right edge moves left when it is alone on
-// its row, and goes to a row of its own below when others hold the row; the
-// rows after it follow.
+// its row, and goes to a row of its own below when others hold the row.
 TEST(TerminalLayout, WhatDoesNotFitMovesLeftOrDown) {
   const std::string line = "C:1 P:007 ms S:(20.0 p/s|2.0 kB/s|1.5) R:(10.0 p/s|1.0 kB/s|0.5)";
   const std::vector<TerminalText> texts = {
       {217, 230, line}, {417, 230, "C:19 P:000"}, {17, 242, "NumANetw. 4"}, {600, 256, "right edge"}};
-  const std::vector<std::string> expected = {
-      std::string(16, ' ') + line,
-      std::string(52, ' ') + "C:19 P:000",
-      "  NumANetw. 4",
-      std::string(70, ' ') + "right edge",
+  struct Where {
+    int32_t column, row;
   };
-  const std::vector<std::string> screen = shown(texts);
-  ASSERT_GE(screen.size(), 16u);
-  EXPECT_EQ(std::vector<std::string>(screen.begin() + 16, screen.end()), expected);
+  // The line ends at the right edge; the second of its pixel row goes below,
+  // at its own column; the rows after follow; a text alone moves left.
+  const Where expected[] = {{16, 16}, {52, 17}, {2, 18}, {70, 19}};
+  const std::vector<PlacedText> placed = layOutTerminalTexts(texts, 80, 25);
+  ASSERT_EQ(placed.size(), std::size(expected));
+  for (size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_EQ(placed[i].text, texts[i].text);
+    EXPECT_EQ(placed[i].column, expected[i].column) << placed[i].text;
+    EXPECT_EQ(placed[i].row, expected[i].row) << placed[i].text;
+  }
   // Past the last row is cut.
-  EXPECT_EQ(shown(texts, 80, 18).size(), 18u);
+  EXPECT_EQ(layOutTerminalTexts(texts, 80, 18).size(), 2u);
 }
 
 TEST(TerminalTextCanvas, FillClearsTheCoveredCells) {

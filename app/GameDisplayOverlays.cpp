@@ -20,7 +20,10 @@
 #include "engine/rend/SimpleGraphLines.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameClient.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "game/objects/KsSoldier.h"
 
 namespace orka::ks {
 
@@ -39,6 +42,30 @@ void displayModeSize(int32_t& width, int32_t& height) {
     width = mode->width;
     height = mode->height;
   }
+}
+
+// True while the object manager holds the object: the pointer is compared,
+// never followed, as the soldier's contact may have been destroyed since.
+bool inTheWorld(const world::IObject* object) {
+  world::IObjectManager* objects = world::g_objectManager;
+  if (!objects) return false;
+  for (const world::ObjectMap* map : {&objects->getCollisionObjectMap(), &objects->getNonCollisionObjectMap()})
+    for (const auto& [id, held] : *map)
+      if (held == object) return true;
+  return false;
+}
+
+// The template name of what the local player's soldier stands on, when he is
+// alive on foot and it is something other than himself; empty otherwise.
+std::string contactObjectName() {
+  world::IPlayer* player = world::g_playerManager ? world::g_playerManager->getLocalPlayer() : nullptr;
+  auto* values = dynamic_cast<world::IGamePlayerValues*>(player);
+  if (!values || !values->isAlive()) return {};
+  KsSoldierImpl* soldier = soldierObjectOf(player->getVehicle());
+  world::IObject* contact = soldier ? soldier->support : nullptr;
+  if (!contact || contact == soldier || !inTheWorld(contact)) return {};
+  world::IObjectTemplate* kind = contact->getTemplate();
+  return kind ? kind->getName() : std::string();
 }
 
 }  // namespace
@@ -163,6 +190,8 @@ void GameDisplay::drawNetworkStats() {
     drawTextf(4, 400, "Sent: %.1f p/s Rcvd: %.1f p/s Ping %4d ms", s.datagramsSentPerSecond,
               s.datagramsReceivedPerSecond, static_cast<int32_t>(s.averageRoundTrip));
   }
+  if (const std::string contact = contactObjectName(); !contact.empty())
+    drawTextf(4, 410, "ContactObject: %s", contact.c_str());
   if (net::g_networkDescriptorManager && net::g_networkDescriptorManager->stateFlag())
     drawText(4, 420, "** SpecialPredictActive **");
   if (setup->showNetGraph) {

@@ -1,5 +1,6 @@
 // The statistics list: renderer, memory, collision, allocation, object and
-// load counters, the first local player's vehicle and the game's time and players.
+// load counters, the first local player's vehicle (its engine, motion and
+// network record) and the game's time and players.
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "engine/effects/Particle.h"
 #include "engine/geom/ITerrain.h"
 #include "engine/geom/ParticleSystem.h"
+#include "engine/net/Networkable.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/ShadowTextures.h"
 #include "engine/rend_dx8/BlockClusterManager.h"
@@ -162,6 +164,8 @@ void GameDisplay::drawRendererStats() {
     drawTextf(500, 430, "boundingRadius: %f", object->getRadius());
     drawTextf(500, 440, "position: %f %f %f", position.x, position.y, position.z);
     drawTextf(500, 450, "disabledFlag: %d", static_cast<int32_t>(object->getFlags() & 0x1));
+    if (net::Networkable* networkable = net::networkableOf(object))
+      drawTextf(500, 460, "ghostActive: %d", networkable->isActive() ? 1 : 0);
     if (shadowTextures) {
       drawTextf(500, 470, "Shadow gen: %u", shadowTextures->renderedCount());
       drawTextf(500, 480, "Shadow app: %u", shadowTextures->takeDrawnCount());

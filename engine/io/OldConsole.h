@@ -45,6 +45,9 @@ class OldConsole {
   // Runs each text as one line; one output per text. Used by the remote console.
   void executeLines(const std::vector<std::string>& lines, std::vector<std::string>& outputs,
                     bool echoInput, bool printResults, bool addToHistory);
+  // The command word of each line executeText would run of the text, for an
+  // audit line that must not show the arguments (they may hold passwords).
+  static std::vector<std::string> commandWords(const std::string& text);
   // Carries out one statement; fills result and returns a Result code.
   int execute(const std::string& statement, std::string& result, ConsoleAccess callerAccess);
 

@@ -260,6 +260,20 @@ bool OldConsole::readTokens(const char* p, const char* end, bool nameToken, Toke
 
 // ---- statements ----
 
+std::vector<std::string> OldConsole::commandWords(const std::string& text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+    const char* p = text.data() + start;
+    const char* lineEnd = text.data() + end;
+    while (p < lineEnd && isBlank(*p)) ++p;
+    const char* wordStart = p;
+    while (p < lineEnd && !isBlank(*p)) ++p;
+    if (p > wordStart) words.emplace_back(wordStart, p);
+  }
+  return words;
+}
+
 int OldConsole::execute(const std::string& statement, std::string& result,
                         ConsoleAccess callerAccess) {
   result.clear();

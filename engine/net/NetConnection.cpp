@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
@@ -180,8 +181,9 @@ int32_t NetConnection::receiveData(const uint8_t* d, uint32_t length, uint32_t t
   if (length < c_dataHeaderSize) return NsIgnored;
   uint32_t payload = getLE16(d + 7);
   if (payload > c_maxPayload || payload + c_dataHeaderSize > length) {
-    ORKA_LOG(DTError) << "Malformed data datagram dropped: payload length " << payload << " in "
-                      << length << " bytes";
+    if (std::string more; m_malformedLog.take(more))
+      ORKA_LOG(DTError) << "Malformed data datagram dropped: payload length " << payload << " in " << length
+                        << " bytes" << more;
     return NsIgnored;
   }
   ++m_dataDatagramsReceived;

@@ -9,6 +9,7 @@
 
 #include "engine/net/NetClock.h"
 #include "engine/net/PacketRing.h"
+#include "engine/net/RepeatedLog.h"
 #include "engine/net/SocketAddress.h"
 
 namespace orka::tes2::net {
@@ -113,6 +114,8 @@ class NetConnection {
   uint32_t m_lastAcknowledgedSequence = 0;
   int32_t m_lastSentSequence = -1;
   uint32_t m_datagramsSent = 0, m_notificationsIssued = 0, m_dataDatagramsReceived = 0;
+  // A peer can send malformed datagrams without end.
+  RepeatedLog m_malformedLog;
   uint32_t m_dataDatagramsAccepted = 0, m_bytesSent = 0, m_bytesReceived = 0;
   uint32_t m_receivedLost = 0, m_undelivered = 0, m_windowStalls = 0;
   uint32_t m_lastRoundTrip = 0, m_minRoundTrip = 0xffffffffu, m_roundTripTotal = 0;

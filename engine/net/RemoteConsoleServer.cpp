@@ -212,6 +212,8 @@ void RemoteConsoleConnection::pass() {
         }
         m_outputLines.clear();
         if (RemoteConsoleService* service = m_server.service(serviceName)) {
+          // Logged before it runs: a command may end the server.
+          for (const std::string& command : service->commandNames(m_inputLines)) m_server.commandRun(peerIp, command);
           if (flag == 1)
             service->receive(m_inputLines);
           else
@@ -297,6 +299,13 @@ void RemoteConsoleServer::loginTimedOut(uint32_t ip) {
 }
 
 void RemoteConsoleServer::loggedIn(uint32_t ip) { ORKA_LOG(DTLog) << "Remote console login from " << ipText(ip); }
+
+void RemoteConsoleServer::commandRun(uint32_t ip, const std::string& name) {
+  std::string shown = name.substr(0, 64);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  ORKA_LOG(DTLog) << "Remote console command from " << ipText(ip) << ": " << shown;
+}
 
 uint16_t RemoteConsoleServer::boundPort() const {
   platform::NetAddress address;

@@ -25,6 +25,9 @@ class RemoteConsoleService {
   virtual bool request(const std::vector<std::string>& lines, std::vector<std::string>& out) = 0;
   // Lines every connection sends on its next write.
   virtual bool collect(std::vector<std::string>& out) = 0;
+  // The names of the console commands the request would run, for the audit
+  // line (never their arguments). Asked before receive or request.
+  virtual std::vector<std::string> commandNames(const std::vector<std::string>&) { return {}; }
   // Once a server step, after all connections.
   virtual bool update() = 0;
 
@@ -112,6 +115,8 @@ class RemoteConsoleServer {
   void loginFailed(uint32_t ip);
   void loginTimedOut(uint32_t ip);
   void loggedIn(uint32_t ip);
+  // The audit line of a command an operator at that address runs: its name only.
+  void commandRun(uint32_t ip, const std::string& name);
   RemoteConsoleService* service(const std::string& name) const;
   const std::map<std::string, RemoteConsoleService*>& services() const { return m_services; }
 

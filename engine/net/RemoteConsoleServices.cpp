@@ -30,6 +30,21 @@ bool ConsoleMessageService::request(const std::vector<std::string>& lines, std::
   return true;
 }
 
+std::vector<std::string> ConsoleMessageService::commandNames(const std::vector<std::string>& lines) {
+  std::vector<std::string> names;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> words = io::OldConsole::commandWords(line + "\n");
+    names.insert(names.end(), words.begin(), words.end());
+  }
+  return names;
+}
+
+std::vector<std::string> ConsoleRunService::commandNames(const std::vector<std::string>& lines) {
+  constexpr char c_enter = 13;
+  if (!m_console || lines.empty() || lines.front().empty() || lines.front()[0] != c_enter) return {};
+  return io::OldConsole::commandWords(m_console->getEditLine() + "\n");
+}
+
 bool ConsoleRunService::request(const std::vector<std::string>& lines, std::vector<std::string>& out) {
   if (!m_console || lines.empty() || lines.front().empty()) return false;
   std::string reply;

@@ -21,6 +21,8 @@ class ConsoleMessageService : public RemoteConsoleService {
   bool receive(const std::vector<std::string>& lines) override;
   bool request(const std::vector<std::string>& lines, std::vector<std::string>& out) override;
   bool collect(std::vector<std::string>&) override { return true; }
+  // Each line runs as console text.
+  std::vector<std::string> commandNames(const std::vector<std::string>& lines) override;
   bool update() override { return true; }
 
  private:
@@ -33,6 +35,8 @@ class ConsoleRunService : public RemoteConsoleService {
   bool receive(const std::vector<std::string>&) override { return false; }
   bool request(const std::vector<std::string>& lines, std::vector<std::string>& out) override;
   bool collect(std::vector<std::string>&) override { return true; }
+  // The edit line's command when the key is Enter.
+  std::vector<std::string> commandNames(const std::vector<std::string>& lines) override;
   bool update() override { return true; }
 
  private:

@@ -17,6 +17,7 @@
 
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
+#include "engine/net/RepeatedLog.h"
 #include "engine/net/ReplicationSession.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameClient.h"
@@ -386,6 +387,8 @@ class GameClient : public Game, public tes2::world::IGameClient {
   double m_lastClock = -1.0;
   float m_statisticsTimer = 0.0f;
   std::array<uint32_t, 5> m_streamBits{};
+  // A server can send broken packets without end.
+  tes2::net::RepeatedLog m_malformedLog, m_unreadStreamLog;
 
   // View object.
   int32_t m_savedSelection = -1;

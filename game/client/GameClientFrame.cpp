@@ -152,7 +152,8 @@ void GameClient::readPackets() {
         m_streamBits.fill(0);
         net::netGraphPacketReceived(stream.bitsLeftToRead());
         if (!m_connection->readHeader()) {
-          ORKA_LOG(tes2::DTError) << "Malformed packet from the server ignored";
+          if (std::string note; m_malformedLog.take(note))
+            ORKA_LOG(tes2::DTError) << "Malformed packet from the server ignored" << note;
           break;
         }
         const uint32_t mask = m_connection->receivedMask();
@@ -162,7 +163,8 @@ void GameClient::readPackets() {
           const uint32_t start = stream.getPosition();
           if (!manager || !manager->readPacket(stream)) {
             // The rest of the packet cannot be placed; what was read stands.
-            ORKA_LOG(tes2::DTError) << "Stream " << id << " of a server packet could not be read";
+            if (std::string note; m_unreadStreamLog.take(note))
+              ORKA_LOG(tes2::DTError) << "Stream " << id << " of a server packet could not be read" << note;
             break;
           }
           m_streamBits[id] = stream.getPosition() - start;

@@ -19,6 +19,7 @@
 #include "engine/net/NetStatus.h"
 #include "engine/net/AddressLockout.h"
 #include "engine/net/RateLimit.h"
+#include "engine/net/RepeatedLog.h"
 #include "engine/world/IGame.h"
 #include "engine/net/ReplicationSession.h"
 #include "engine/net/NetworkDescriptorManager.h"
@@ -821,6 +822,12 @@ class GameServer : public Game,
   tes2::net::AddressLockout m_remoteAdminLockout{c_wrongPasswordLimit, c_remoteAdminLockoutSeconds};
   // When commands from a locked-out address were last logged as ignored (steady seconds).
   std::map<uint32_t, double> m_remoteAdminIgnoredLogged;
+  // Lines a client can make the server say without end, each at a bounded rate.
+  struct PeerLogs {
+    tes2::net::RepeatedLog tooLarge, refusedPacket, debugNumber, team, overLimit, chatWithoutPlayer, missingKit;
+  } m_peerLogs;
+  // True when the line of that log is to be said now (on the tick's clock); `note` ends it.
+  bool peerLogDue(tes2::net::RepeatedLog& log, std::string& note);
   // Changed groups of this tick and the groups scoped by distance.
   std::vector<tes2::net::ChangedDescriptor> m_ghostStates;
   std::vector<tes2::net::NetworkableDescriptor*> m_scopedGroups;

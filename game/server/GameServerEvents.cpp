@@ -44,9 +44,9 @@ bool GameServer::handleClientEvent(int32_t connectionId, tes2::net::GameEvent* e
     case GEDebugEvent::c_type: {
       if (!record || !record->connection) break;
       const int32_t number = static_cast<GEDebugEvent*>(event)->number;
-      if (int64_t(number) - record->connection->debugNumber > 1) {
-        ORKA_LOG(DTError) << "Debug Number for client " << connectionId << " out of range!!!!!";
-      }
+      if (std::string more;
+          int64_t(number) - record->connection->debugNumber > 1 && peerLogDue(m_peerLogs.debugNumber, more))
+        ORKA_LOG(DTError) << "Debug Number for client " << connectionId << " out of range!!!!!" << more;
       record->connection->debugNumber = number;
       break;
     }
@@ -126,8 +126,8 @@ bool GameServer::handleClientEvent(int32_t connectionId, tes2::net::GameEvent* e
         const uint8_t team = static_cast<GESetTeam*>(event)->team;
         if (isClientTeam(team)) {
           setTeam(static_cast<IPlayer*>(player), team);
-        } else {
-          ORKA_LOG(DTLog) << "Team " << int(team) << " from client " << connectionId << " ignored";
+        } else if (std::string more; peerLogDue(m_peerLogs.team, more)) {
+          ORKA_LOG(DTLog) << "Team " << int(team) << " from client " << connectionId << " ignored" << more;
         }
       }
       break;
@@ -221,9 +221,10 @@ bool GameServer::withinLimit(int32_t connectionId, ConnectionRecord& record, tes
                              const char* what) {
   if (limit.allow(m_clock ? m_clock() : tes2::net::getSystemTime())) return true;
   ++record.requestsDropped;
-  if (limit.refusedInWindow() == 1)
+  // Once a window at most, and those lines at a bounded rate: a client may go on for hours.
+  if (std::string more; limit.refusedInWindow() == 1 && peerLogDue(m_peerLogs.overLimit, more))
     ORKA_LOG(DTLog) << what << " from client " << connectionId << " over its limit, dropped (" << record.requestsDropped
-                    << " dropped so far)";
+                    << " dropped so far)" << more;
   return false;
 }
 
@@ -244,7 +245,8 @@ bool GameServer::mayChangeKit(KsPlayer* player) {
 bool GameServer::relayClientChat(int32_t connectionId, tes2::net::MessageEvent& line) {
   ConnectionRecord* record = getClientRecord(connectionId);
   if (!record || !record->player) {
-    ORKA_LOG(DTLog) << "Chat from client " << connectionId << " without a player dropped";
+    if (std::string more; peerLogDue(m_peerLogs.chatWithoutPlayer, more))
+      ORKA_LOG(DTLog) << "Chat from client " << connectionId << " without a player dropped" << more;
     return false;
   }
   // Centre-screen and plain-text lines are the server's own.
@@ -301,14 +303,13 @@ void GameServer::runRemoteCommand(int32_t connectionId, const GERemoteCommand& c
   }
   tes2::io::OldConsole* console = tes2::io::getMainConsole();
   if (!console) return;
-  // The command's name only: its arguments may hold passwords.
-  const std::string text(command.command());
-  const size_t nameStart = text.find_first_not_of(" \t");
-  const std::string name =
-      nameStart == std::string::npos ? std::string() : text.substr(nameStart, text.find_first_of(" \t\r\n", nameStart) - nameStart);
-  ORKA_LOG(DTLog) << "Remote command from " << address << " run: " << name.substr(0, 64);
+  // The commands' names only: their arguments may hold passwords. A text of
+  // several lines runs each, so each is named.
+  const std::string text = std::string(command.command()) + "\n";
+  for (const std::string& name : tes2::io::OldConsole::commandWords(text))
+    ORKA_LOG(DTLog) << "Remote command from " << address << " run: " << logName(name);
   std::string output;
-  console->executeText(std::string(command.command()) + "\n", output, false, false, false, true, false);
+  console->executeText(text, output, false, false, false, true, false);
 }
 
 }  // namespace orka::ks

@@ -263,8 +263,10 @@ bool GameServer::spawnPlayer(IPlayer* basePlayer) {
   const auto kit = getKitTable().find((team << 8) + player->getKit());
   if (kit == getKitTable().end()) {
     // Said aloud: a bot spawned so is never handed to the AI and stands still.
-    ORKA_LOG(DTError) << "No kit " << player->getKit() << " for team " << team << ": " << player->getName()
-                      << " spawned without one";
+    // A client picks its kit, and may pick a missing one at every spawn.
+    if (std::string more; peerLogDue(m_peerLogs.missingKit, more))
+      ORKA_LOG(DTError) << "No kit " << player->getKit() << " for team " << team << ": " << player->getName()
+                        << " spawned without one" << more;
     return false;
   }
   IObjectTemplate* kitTemplate = g_objectTemplateManager ? g_objectTemplateManager->findTemplate(kit->second) : nullptr;

@@ -167,7 +167,8 @@ void GameServer::readNetwork() {
         addPendingDisconnect(int32_t(id), answer);
         break;
       case net::NsTooLarge:
-        ORKA_LOG(tes2::DTError) << "Packet from connection " << id << " too large, ignored";
+        if (std::string more; peerLogDue(m_peerLogs.tooLarge, more))
+          ORKA_LOG(tes2::DTError) << "Packet from connection " << id << " too large, ignored" << more;
         break;
       default:
         break;
@@ -178,12 +179,17 @@ void GameServer::readNetwork() {
   for (auto [id, reason] : pending) dropClient(id, reason);
 }
 
+bool GameServer::peerLogDue(tes2::net::RepeatedLog& log, std::string& note) {
+  return log.take(m_clock ? m_clock() : tes2::net::getSystemTime(), note);
+}
+
 void GameServer::readPacket(uint32_t id, const uint8_t* bytes, uint32_t length) {
   ConnectionRecord* record = getClientRecord(int32_t(id));
   if (!record || !record->connection) return;
   Connection& connection = *record->connection;
   if (length > Connection::c_streamBytes || !connection.readStream().loadForReading(bytes, length)) {
-    ORKA_LOG(tes2::DTError) << "Packet of " << length << " bytes refused for connection " << id;
+    if (std::string more; peerLogDue(m_peerLogs.refusedPacket, more))
+      ORKA_LOG(tes2::DTError) << "Packet of " << length << " bytes refused for connection " << id << more;
     return;
   }
   if (!connection.readHeader()) {

@@ -43,25 +43,12 @@ bool fillCells(const TextRect& rect, int32_t columns, int32_t rows, int32_t& lef
   return left < right && top < bottom;
 }
 
-// The part of a text that lands on the screen, control characters shown as
-// '?', and its first cell; empty when nothing does.
-std::string textCells(int32_t x, int32_t y, const std::string& text, int32_t columns, int32_t rows, int32_t& column,
-                      int32_t& row) {
-  row = cellOf(y, TerminalTextCanvas::c_cellHeight);
-  column = cellOf(x, TerminalTextCanvas::c_cellWidth);
-  if (row < 0 || row >= rows || column >= columns) return {};
-  size_t first = 0;
-  if (column < 0) {
-    first = static_cast<size_t>(-column);
-    column = 0;
-  }
-  if (first >= text.size()) return {};
-  std::string shown = text.substr(first, static_cast<size_t>(columns - column));
-  for (char& c : shown) {
+std::string harmless(std::string text) {
+  for (char& c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) c = '?';
   }
-  return shown;
+  return text;
 }
 
 std::string moveText(int32_t column, int32_t row) {
@@ -69,6 +56,60 @@ std::string moveText(int32_t column, int32_t row) {
 }
 
 }  // namespace
+
+std::vector<PlacedText> layOutTerminalTexts(std::vector<TerminalText> texts, int32_t columns, int32_t rows) {
+  constexpr int32_t c_gap = 2;
+  std::vector<TerminalText> unique;
+  for (TerminalText& text : texts) {
+    auto same = std::find_if(unique.begin(), unique.end(),
+                             [&](const TerminalText& earlier) { return earlier.x == text.x && earlier.y == text.y; });
+    if (same != unique.end())
+      same->text = std::move(text.text);
+    else
+      unique.push_back(std::move(text));
+  }
+  std::stable_sort(unique.begin(), unique.end(), [](const TerminalText& a, const TerminalText& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  std::vector<PlacedText> placed;
+  bool first = true;
+  int32_t lastY = 0, lastCellRow = 0, row = 0;
+  int32_t rowEnd = -1;  // the column after the row's last text; -1 while the row is empty
+  for (const TerminalText& text : unique) {
+    if (text.text.empty()) continue;
+    const int32_t cellRow = cellOf(text.y, TerminalTextCanvas::c_cellHeight);
+    if (first) {
+      row = cellRow;
+    } else if (text.y != lastY) {
+      row += cellRow - lastCellRow > 1 ? 2 : 1;
+      rowEnd = -1;
+    }
+    first = false;
+    lastY = text.y;
+    lastCellRow = cellRow;
+    std::string shown = harmless(text.text);
+    int32_t column = cellOf(text.x, TerminalTextCanvas::c_cellWidth);
+    if (column < 0) {
+      // Left of the first cell: what is there is cut.
+      if (static_cast<size_t>(-column) >= shown.size()) continue;
+      shown.erase(0, static_cast<size_t>(-column));
+      column = 0;
+    }
+    const auto length = static_cast<int32_t>(std::min<size_t>(shown.size(), static_cast<size_t>(columns)));
+    if (rowEnd >= 0) column = std::max(column, rowEnd + c_gap);
+    if (column + length > columns) {
+      if (rowEnd >= 0) {
+        ++row;
+        column = std::max(cellOf(text.x, TerminalTextCanvas::c_cellWidth), 0);
+      }
+      column = std::max(std::min(column, columns - length), 0);
+    }
+    shown.resize(static_cast<size_t>(length));
+    if (row >= 0 && row < rows) placed.push_back({column, row, shown});
+    rowEnd = column + length;
+  }
+  return placed;
+}
 
 std::unique_ptr<TextCanvas> openTextCanvas(NativeWindow /*window*/) {
   if (!::isatty(STDOUT_FILENO)) return nullptr;
@@ -87,7 +128,12 @@ std::unique_ptr<TextCanvas> openTextCanvas(NativeWindow /*window*/) {
 TerminalScreen::TerminalScreen(Sink sink, Clock::duration interval, Now now)
     : m_sink(std::move(sink)), m_interval(interval), m_now(std::move(now)) {}
 
+TerminalScreen::~TerminalScreen() {
+  if (m_regionTop != -1 && m_sink) m_sink("\x1b[r" + moveText(0, m_rows - 1));
+}
+
 void TerminalScreen::resize(int32_t columns, int32_t rows) {
+  if (m_regionTop != -1) m_regionTop = -2;
   m_columns = std::max(columns, 1);
   m_rows = std::max(rows, 1);
   m_wanted.assign(static_cast<size_t>(m_rows), std::string(static_cast<size_t>(m_columns), ' '));
@@ -103,10 +149,22 @@ void TerminalScreen::present() {
   const bool refresh = m_cleared && now - m_lastRefresh >= c_refreshInterval;
   if (m_wanted == m_shown && m_cleared && !refresh) return;
   if (m_everWritten && now - m_lastWrite < m_interval) return;
-  std::string out = c_boldWhiteOnBlack;
+  // The rows below the last one with text, but one, are the log's when there are enough.
+  int32_t used = 0;
+  for (int32_t row = 0; row < m_rows; ++row)
+    if (m_wanted[static_cast<size_t>(row)].find_first_not_of(' ') != std::string::npos) used = row + 1;
+  const bool region = m_rows - (used + 1) >= c_minLogRows;
+  const int32_t regionTop = region ? used + 1 : -1;
+  const bool regionChanged = regionTop != m_regionTop;
+  std::string out;
+  if (region && !regionChanged) out += "\x1b" "7";  // where the log's next line goes
+  out += c_boldWhiteOnBlack;
   if (!m_cleared) out += "\x1b[2J";
+  if (regionChanged)
+    out += region ? "\x1b[" + std::to_string(regionTop + 1) + ';' + std::to_string(m_rows) + 'r' : std::string("\x1b[r");
   if (refresh || !m_cleared) m_lastRefresh = now;
-  for (size_t row = 0; row < m_wanted.size(); ++row) {
+  const size_t picture = region ? static_cast<size_t>(regionTop) : m_wanted.size();
+  for (size_t row = 0; row < picture; ++row) {
     if (m_cleared && !refresh && row < m_shown.size() && m_shown[row] == m_wanted[row]) continue;
     // A changed row is written whole, so each line reads complete in a capture too.
     const std::string& line = m_wanted[row];
@@ -116,6 +174,16 @@ void TerminalScreen::present() {
     if (last != std::string::npos) out.append(line, 0, last + 1);
     out += "\x1b[K";  // the rest of the row blank
   }
+  if (region) {
+    if (regionChanged) {
+      // A new region's rows are blank, and the log goes on at its bottom.
+      for (int32_t row = regionTop; row < m_rows; ++row) out += moveText(0, row) + "\x1b[K";
+      out += moveText(0, m_rows - 1);
+    } else {
+      out += "\x1b" "8";
+    }
+  }
+  m_regionTop = regionTop;
   out += c_plain;
   m_shown = m_wanted;
   m_cleared = true;
@@ -124,7 +192,12 @@ void TerminalScreen::present() {
   if (m_sink) m_sink(out);
 }
 
-ScreenTextCanvas::~ScreenTextCanvas() { m_screen.present(); }
+ScreenTextCanvas::~ScreenTextCanvas() {
+  for (const PlacedText& text : layOutTerminalTexts(std::move(m_texts), m_screen.columns(), m_screen.rows()))
+    m_screen.picture()[static_cast<size_t>(text.row)].replace(static_cast<size_t>(text.column), text.text.size(),
+                                                              text.text);
+  m_screen.present();
+}
 
 TextRect ScreenTextCanvas::clientRect() {
   return {0, 0, m_screen.columns() * TerminalTextCanvas::c_cellWidth,
@@ -139,12 +212,7 @@ void ScreenTextCanvas::fillRect(const TextRect& rect, uint32_t /*colour*/) {
                                                          static_cast<size_t>(right - left), ' ');
 }
 
-void ScreenTextCanvas::drawText(int32_t x, int32_t y, const std::string& text) {
-  int32_t column, row;
-  const std::string shown = textCells(x, y, text, m_screen.columns(), m_screen.rows(), column, row);
-  if (shown.empty()) return;
-  m_screen.picture()[static_cast<size_t>(row)].replace(static_cast<size_t>(column), shown.size(), shown);
-}
+void ScreenTextCanvas::drawText(int32_t x, int32_t y, const std::string& text) { m_texts.push_back({x, y, text}); }
 
 TerminalTextCanvas::TerminalTextCanvas(int32_t columns, int32_t rows, Sink sink)
     : m_columns(std::max(columns, 1)), m_rows(std::max(rows, 1)), m_sink(std::move(sink)) {
@@ -152,6 +220,10 @@ TerminalTextCanvas::TerminalTextCanvas(int32_t columns, int32_t rows, Sink sink)
 }
 
 TerminalTextCanvas::~TerminalTextCanvas() {
+  for (const PlacedText& text : layOutTerminalTexts(std::move(m_texts), m_columns, m_rows)) {
+    moveTo(text.column, text.row);
+    m_out += text.text;
+  }
   m_out += c_plain;
   if (m_sink) m_sink(m_out);
 }
@@ -169,13 +241,7 @@ void TerminalTextCanvas::fillRect(const TextRect& rect, uint32_t /*colour*/) {
   }
 }
 
-void TerminalTextCanvas::drawText(int32_t x, int32_t y, const std::string& text) {
-  int32_t column, row;
-  const std::string shown = textCells(x, y, text, m_columns, m_rows, column, row);
-  if (shown.empty()) return;
-  moveTo(column, row);
-  m_out += shown;
-}
+void TerminalTextCanvas::drawText(int32_t x, int32_t y, const std::string& text) { m_texts.push_back({x, y, text}); }
 
 RecordingTextCanvas::RecordingTextCanvas(std::shared_ptr<Log> log, TextRect client, bool takesFonts)
     : m_log(std::move(log)), m_client(client), m_takesFonts(takesFonts) {}

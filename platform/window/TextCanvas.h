@@ -40,13 +40,39 @@ class TextCanvas {
   virtual TextRect clientRect() = 0;
 };
 
+// A text a terminal canvas was given, at its pixel position.
+struct TerminalText {
+  int32_t x = 0, y = 0;
+  std::string text;
+};
+
+// A text as a terminal shows it: its first cell and what of it fits.
+struct PlacedText {
+  int32_t column = 0, row = 0;
+  std::string text;
+};
+
+// Where a drawing call's texts go on a terminal of that size. Cells of 8 x 14
+// pixels are coarser than a font's figures, so pixel positions alone would let
+// texts overwrite each other: the first text's pixel row goes to its cell's
+// row, and each further pixel row to a terminal row of its own below the one
+// before, with one blank row between them where their cells have any (a
+// terminal has few rows to spare); the texts of a
+// pixel row stand left to right at their cell's column or two cells after the
+// text before, and one that would run past the right edge moves left, or to a
+// row of its own below when others hold the row. A text at the position of an
+// earlier one replaces it, as it would be drawn over it. What still falls
+// outside the terminal is cut; control characters are shown as '?'.
+std::vector<PlacedText> layOutTerminalTexts(std::vector<TerminalText> texts, int32_t columns, int32_t rows);
+
 // A canvas for one drawing call on the window: over standard output when it
 // is a terminal (through one screen for the process, which writes only what
 // changed, at most four times a second), else none. The window may be null.
 std::unique_ptr<TextCanvas> openTextCanvas(NativeWindow window);
 
-// Writes to a terminal with ANSI cursor moves, bold white on black. Positions
-// become cells of 8 x 14 pixels; what falls outside the terminal is cut.
+// Writes to a terminal with ANSI cursor moves, bold white on black. Fills
+// become cells of 8 x 14 pixels; the texts are laid out as
+// layOutTerminalTexts says when the canvas ends, over what was filled.
 // Control characters in texts are shown as '?', so no text can move the
 // cursor or change the terminal. Everything goes to the sink at once when the
 // canvas ends.
@@ -71,19 +97,26 @@ class TerminalTextCanvas final : public TextCanvas {
   int32_t m_columns, m_rows;
   Sink m_sink;
   std::string m_out;
+  std::vector<TerminalText> m_texts;
 };
 
 // What a terminal shows between drawing calls, so that only what changed is
 // written, and not more often than the interval allows: a frame that changes
 // while the last write is recent waits for a later present. The first present
 // (and the first after a size change) clears the terminal; every few seconds
-// all rows are written again, as other output may have covered them.
+// all rows are written again, as other output may have covered them. When
+// rows are left below the picture's text, they become the terminal's scroll
+// region: the program's log lines scroll there, under the picture, not
+// through it; the region is given back when the screen ends.
 class TerminalScreen {
  public:
   using Sink = std::function<void(const std::string&)>;
   using Clock = std::chrono::steady_clock;
   using Now = std::function<Clock::time_point()>;
   TerminalScreen(Sink sink, Clock::duration interval, Now now = &Clock::now);
+  ~TerminalScreen();
+  // Rows a scroll region for other output must have at least.
+  static constexpr int32_t c_minLogRows = 3;
 
   // A new size keeps nothing: the next present writes everything.
   void resize(int32_t columns, int32_t rows);
@@ -105,10 +138,12 @@ class TerminalScreen {
   bool m_everWritten = false;
   Clock::time_point m_lastWrite;
   Clock::time_point m_lastRefresh;
+  // The scroll region's first row as last set; -1 none set, -2 unknown (after a resize).
+  int32_t m_regionTop = -1;
 };
 
 // A canvas for one drawing call that draws into the screen's picture (the same
-// cells and cuts as the terminal canvas) and presents it when it ends.
+// cells and layout as the terminal canvas) and presents it when it ends.
 class ScreenTextCanvas final : public TextCanvas {
  public:
   explicit ScreenTextCanvas(TerminalScreen& screen) : m_screen(screen) {}
@@ -122,6 +157,7 @@ class ScreenTextCanvas final : public TextCanvas {
 
  private:
   TerminalScreen& m_screen;
+  std::vector<TerminalText> m_texts;
 };
 
 // Keeps every call in a log that outlives the canvas (tests).

@@ -21,9 +21,14 @@
 #include "engine/world/IGame.h"
 #include "tests/common/StubGame.h"
 #include "engine/world/IGameClient.h"
+#include "engine/world/ObjectFlags.h"
+#include "engine/world/ObjectTemplate.h"
 #include "engine/world/Player.h"
+#include "game/objects/KsSoldier.h"
+#include "game/templates/KsSoldierTemplate.h"
 #include "platform/window/TextCanvas.h"
 #include "tests/app/RecordingFont.h"
+#include "tests/engine/world/WorldTestSupport.h"
 
 namespace orka::ks {
 namespace {
@@ -247,6 +252,75 @@ TEST_F(ClientOverlay, ClientLinesAndThePredictionMark) {
   EXPECT_EQ(font->at(4, 400), "Sent: 30.0 p/s Rcvd: 20.0 p/s Ping   85 ms");
   EXPECT_EQ(font->at(4, 420), "** SpecialPredictActive **");
   EXPECT_EQ(font->at(4, 200), "");  // no server part on a client
+}
+
+// A player of the game whose vehicle and life the test sets.
+class Walker final : public world::Player, public world::IGamePlayerValues {
+ public:
+  world::IObject* getVehicle() override { return vehicle; }
+  int32_t getTeam() override { return 1; }
+  int32_t getScore() override { return 0; }
+  int32_t getKills() override { return 0; }
+  int32_t getDeaths() override { return 0; }
+  double getTimeStamp() override { return 0.0; }
+  bool isAlive() override { return alive; }
+  world::IObject* vehicle = nullptr;
+  bool alive = true;
+};
+
+// The contact line names the template of what the living local player's
+// soldier stands on, while the world holds it; nothing for a dead player, a
+// soldier whose contact is himself (thrown) or a contact the world let go.
+TEST_F(ClientOverlay, TheContactLineNamesWhatTheLocalSoldierStandsOn) {
+  world::test::WorldEnvironment environment;
+  soldierPool().create();
+  auto* soldierTemplate = new KsSoldierTemplate();
+  KsSoldierImpl* soldier = soldierObjectOf(soldierTemplate->createObject());
+  ASSERT_NE(soldier, nullptr);
+  auto* bargeTemplate = new world::SimpleObjectTemplate();
+  bargeTemplate->setName("Barge");
+  world::IObject* barge = bargeTemplate->createObject();
+  ASSERT_NE(barge, nullptr);
+  barge->setFlags(world::OFRoot | world::OFCollision, 0);
+  barge->setFlags(world::OFInGrid, 0);
+  world::PlayerManager players;
+  auto* walker = new Walker();
+  walker->setId(2);
+  walker->vehicle = soldier;
+  players.addPlayer(walker);
+  players.setLocalPlayer(walker);
+  world::IPlayerManager* const previousPlayers = world::g_playerManager;
+  world::g_playerManager = &players;
+  TestGame game;
+  game.isClient = true;
+  world::g_game = &game;
+
+  auto contactLine = [&] {
+    font->drawn.clear();
+    display.drawNetworkStats();
+    return font->at(4, 410);
+  };
+  soldier->support = barge;
+  EXPECT_EQ(contactLine(), "ContactObject: Barge");
+  walker->alive = false;
+  EXPECT_EQ(contactLine(), "");
+  walker->alive = true;
+  soldier->support = soldier;
+  EXPECT_EQ(contactLine(), "");
+  soldier->support = barge;
+  barge->setFlags(0, world::OFInGrid);
+  EXPECT_EQ(contactLine(), "") << "out of the world, the contact is not followed";
+
+  world::g_game = nullptr;
+  world::g_playerManager = previousPlayers;
+  soldier->support = nullptr;
+  players.removePlayer(walker);
+  walker->release();
+  barge->release();
+  bargeTemplate->release();
+  soldier->destroy();
+  soldierTemplate->release();
+  soldierPool().release();
 }
 
 class EditorTexts final : public ITerrainEditorView {

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -39,6 +40,7 @@
 #include "menus/join/LanJoinPage.h"
 #include "platform/net/SocketApi.h"
 #include "tests/app/BlankMenuSystem.h"
+#include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/SampleLevelArchive.h"
 #include "engine/world/IGameClient.h"
 #include "game/events/ObjectEvents.h"
@@ -432,6 +434,144 @@ TEST(ProgramRun, RunShWithNothingBuiltFailsAndSaysToBuild) {
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_NE(status, "0") << out;
   EXPECT_EQ(test::countOf(out, dir.str() + "/app/Kestal is not built; build it with ./run.sh"), 1) << out;
+}
+
+// A tmux server of its own for one test, on a socket named for this process;
+// killed with its panes when the test ends.
+class TerminalPane {
+ public:
+  TerminalPane() : m_socket("kestal-test-" + std::to_string(::getpid())) {}
+  ~TerminalPane() { tmux("kill-server"); }
+  // A detached session of that size running the shell command.
+  bool start(int columns, int rows, const std::string& command) {
+    return tmux("-f /dev/null new-session -d -s run -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+                " " + quoted(command)) == 0;
+  }
+  // What the pane shows, one line per row.
+  std::string screen() { return commandOutput("tmux -L " + m_socket + " capture-pane -p -t run"); }
+
+ private:
+  static std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  }
+  int tmux(const std::string& arguments) {
+    return std::system(("tmux -L " + m_socket + " " + arguments + " >/dev/null 2>&1").c_str());
+  }
+  std::string m_socket;
+};
+
+// The figure after each label on the screen, when the label stands apart
+// (at a line's start or after a blank) and its figure ends at a blank or the
+// line's end: two texts run together fail the match.
+std::map<std::string, std::vector<std::string>> labelledFigures(const std::string& screen,
+                                                                const std::vector<std::string>& labels) {
+  std::map<std::string, std::vector<std::string>> found;
+  for (const std::string& label : labels) {
+    const std::regex figure("(^|\\s)" + label + " *(-?[0-9]+(\\.[0-9]+)?(/-?[0-9]+(\\.[0-9]+)?)?)(?=\\s|$)");
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);)
+      for (auto it = std::sregex_iterator(line.begin(), line.end(), figure); it != std::sregex_iterator(); ++it)
+        found[label].push_back((*it)[2].str());
+  }
+  return found;
+}
+
+// ./run.sh on a terminal, as an operator starts it (a tmux pane of 100 x 30;
+// `script` keeps what the program writes to its terminal): in 60 s it writes
+// under 200 KB, and once the operator has turned the statistics on through
+// the remote console the screen shows them legibly: every line's figures
+// stand apart, the players, the game time and the network lines among them.
+// The operator's copy of the sample settings in his documents folder moves
+// the game port off the usual one, which a server by hand may hold, and
+// opens the remote console.
+TEST(ProgramRun, RunShOnATerminalWritesLittleAndShowsTheStatisticsLegibly) {
+  for (const char* tool : {"ss", "tmux", "script"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  constexpr int c_port = 24181, c_consolePort = 24182;
+  if (udpPortListed(c_port) || tcpConnects(c_consolePort))
+    GTEST_SKIP() << "port " << c_port << " or " << c_consolePort << " is already taken on this machine";
+  test::TempDir dir("run-sh-terminal");
+  ASSERT_TRUE(dir.ok());
+  std::string settings = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con");
+  const size_t port = settings.find("game.serverPort 14567");
+  ASSERT_NE(port, std::string::npos);
+  dir.write("documents/Fraymark/mods/Kestal/Settings/ServerSettings.con",
+            settings.replace(port, 21, "game.serverPort " + std::to_string(c_port)));
+  dir.write("documents/Fraymark/mods/Kestal/Settings/AdminSettings.con",
+            "admin.enableRemoteConsole op secret " + std::to_string(c_consolePort) + "\n");
+  RunShServer turn;  // the source tree's run.sh and pid file are one test's at a time
+  std::filesystem::remove(RunShServer::pidFile());
+  const std::string command = "cd '" + ORKA_SOURCE_DIR +
+                              "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER KESTAL_NO_BUILD=1 BUILD_DIR='" +
+                              ORKA_BUILD_DIR + "' ALSOFT_DRIVERS=null XDG_DOCUMENTS_DIR='" + dir.at("documents") +
+                              "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
+                              dir.at("status.txt") + "'; sleep 600";
+  // After the turn, so ended first: its hangup ends the program in order.
+  TerminalPane pane;
+  ASSERT_TRUE(pane.start(100, 30, command));
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < 1200 && !udpPortListed(c_port); ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(udpPortListed(c_port)) << pane.screen();
+  const pid_t pid = std::atoi(test::readWholeFile(RunShServer::pidFile()).c_str());
+  ASSERT_GT(pid, 0) << pane.screen();
+  // The pane's end does not reach the program under `script`: a test that
+  // stops early ends it here.
+  struct Ender {
+    pid_t pid;
+    ~Ender() {
+      if (!running(pid)) return;
+      ::kill(pid, SIGTERM);
+      for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(100ms);
+      if (running(pid)) ::kill(pid, SIGKILL);
+    }
+  } ender{pid};
+
+  for (int i = 0; i < 600 && !tcpConnects(c_consolePort); ++i) std::this_thread::sleep_for(100ms);
+  std::vector<std::string> answer;
+  ASSERT_EQ(test::remoteConsoleSession("127.0.0.1", c_consolePort, "op", "secret",
+                                       {"ConsoleMessage 0", "console.showStats 1", "console.showStats"}, &answer),
+            1)
+      << pane.screen();
+  const std::vector<std::string> labels = {"FPS:", "MSF:", "CollFaces:", "Particles:", "CheckObjects:", "CheckVecs:",
+                                           "Allocs:", "Allocs calls:", "NumObjects:", "NumNoCollObjects:",
+                                           "NumFileOpens:", "NumFileExists:", "NumBytesRead:", "NumANetw.",
+                                           "Time:", "NrOfPlayers:", "ZNQtest1:"};
+  std::string screen;
+  std::map<std::string, std::vector<std::string>> figures;
+  auto legible = [&] {
+    screen = pane.screen();
+    figures = labelledFigures(screen, labels);
+    return std::all_of(labels.begin(), labels.end(), [&](const std::string& l) { return figures[l].size() == 1; });
+  };
+  bool shown = false;
+  while (!(shown = legible()) && std::chrono::steady_clock::now() - started < 55s) std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(shown) << screen;
+  for (const std::string& label : labels) EXPECT_EQ(figures[label].size(), 1u) << label << "\n" << screen;
+  // No figure of the statistics runs into the next ("60.59.6"), and the players count those in the game.
+  std::istringstream rows(screen);
+  for (std::string row; std::getline(rows, row);) {
+    const bool statistics = std::any_of(labels.begin(), labels.end(),
+                                        [&](const std::string& l) { return row.find(l) != std::string::npos; });
+    if (statistics) {
+      EXPECT_FALSE(std::regex_search(row, std::regex("[0-9]\\.[0-9]+\\.[0-9]"))) << row;
+    }
+  }
+  EXPECT_TRUE(std::regex_search(screen, std::regex("NrOfPlayers: [0-9]+/32(\\s|$)"))) << screen;
+  EXPECT_TRUE(std::regex_search(screen, std::regex("Time: +[0-9]+\\.[0-9]{2} / [0-9]+\\.[0-9]{2}(\\s|$)")))
+      << screen;
+
+  while (std::chrono::steady_clock::now() - started < 60s) std::this_thread::sleep_for(200ms);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  for (int i = 0; i < 600 && running(pid); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(running(pid));
+  for (int i = 0; i < 100 && !std::filesystem::exists(dir.at("status.txt")); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(test::readWholeFile(dir.at("status.txt")), "0\n") << pane.screen();
+  const auto written = std::filesystem::file_size(dir.at("terminal.txt"));
+  EXPECT_LT(written, 200u * 1024u) << "bytes written to the terminal in 60 s";
+  EXPECT_GT(written, 0u);
+  EXPECT_EQ(test::countOf(test::readWholeFile(dir.at("terminal.txt")), "AddressSanitizer"), 0);
 }
 
 // quakestat's raw answer to a GameSpy status query of the port on 127.0.0.1:

@@ -33,6 +33,7 @@
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
+#include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/RunDrive.h"
 #include "tests/app/WireClient.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
@@ -107,60 +108,10 @@ std::vector<std::string> linesWithoutTime(const std::string& text) {
   return bad;
 }
 
-// A socket bound to the local address (port 0), connected to the loopback
-// port when `tcp`; -1 on failure.
-int boundSocket(const char* from, bool tcp, int port) {
-  const int fd = ::socket(AF_INET, tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
-  if (fd < 0) return -1;
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  ::inet_pton(AF_INET, from, &local.sin_addr);
-  sockaddr_in remote{};
-  remote.sin_family = AF_INET;
-  remote.sin_port = htons(static_cast<uint16_t>(port));
-  remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
-      ::connect(fd, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  timeval limit{10, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  return fd;
-}
-
-bool receiveAll(int fd, uint8_t* out, size_t n) {
-  size_t got = 0;
-  while (got < n) {
-    const ssize_t part = ::recv(fd, out + got, n - got, 0);
-    if (part <= 0) return false;
-    got += static_cast<size_t>(part);
-  }
-  return true;
-}
-
-// An operator's login to the remote console on 4711 from the local address:
-// the server's answer (1 admitted, 0 refused), -1 when the connection was
-// closed or answered nothing.
-int remoteConsoleLogin(const char* from, const std::string& user, const std::string& password) {
-  const int fd = boundSocket(from, true, c_consolePort);
-  if (fd < 0) return -1;
-  uint8_t challenge[10];
-  int answer = -1;
-  if (receiveAll(fd, challenge, sizeof challenge)) {
-    std::string request;
-    for (const std::string* text : {&user, &password}) {
-      const auto length = static_cast<uint32_t>(text->size());
-      for (int i = 0; i < 4; ++i) request.push_back(static_cast<char>(length >> (8 * i)));
-      for (size_t i = 0; i < text->size(); ++i) request.push_back(static_cast<char>((*text)[i] ^ challenge[i % 10]));
-    }
-    uint8_t reply = 0;
-    if (::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size()) &&
-        receiveAll(fd, &reply, 1))
-      answer = reply;
-  }
-  ::close(fd);
-  return answer;
+// An operator's login to the remote console on 4711 (see RemoteConsoleClient.h).
+int remoteConsoleLogin(const char* from, const std::string& user, const std::string& password,
+                       const std::vector<std::string>& request = {}, std::vector<std::string>* answer = nullptr) {
+  return test::remoteConsoleSession(from, c_consolePort, user, password, request, answer);
 }
 
 // Appends lines to a settings file of the test's mod copy.
@@ -240,7 +191,11 @@ class ServerOperations : public ks::test::JoinThroughTheConsole {
     g_clientFrontEnd = &frontEnd;
   }
   void TearDown() override {
-    if (!here) return;
+    if (!here) {
+      // Skipped before the client's set-up: of it, only the player manager was made.
+      players->release();
+      return;
+    }
     g_clientFrontEnd = previousFrontEnd;
     ks::test::JoinThroughTheConsole::TearDown();
     if (server > 0) test::stopDedicatedServer(server);
@@ -560,7 +515,7 @@ TEST_F(ServerOperations, IdleRemoteConsoleConnectionsFromOneAddressLeaveTheOpera
   ASSERT_TRUE(stepUntil([] { return tcpConnects(c_consolePort); }, 60s)) << out();
   int idle[4];
   for (int& fd : idle) {
-    fd = boundSocket("127.0.0.1", true, c_consolePort);
+    fd = test::boundSocket("127.0.0.1", true, c_consolePort);
     ASSERT_GE(fd, 0);
     std::this_thread::sleep_for(200ms);  // the console takes one connection a frame
   }
@@ -601,6 +556,70 @@ TEST_F(ServerOperations, ARemoteAdminFloodGrowsTheLogByLittle) {
   expectOrderlyStop();
 }
 
+// A client that floods the server with malformed and with oversized data
+// datagrams for 15 s grows the log by little: each line is logged once, then
+// once an interval with the count it left out; the server still answers.
+TEST_F(ServerOperations, AFloodOfMalformedAndOversizedPacketsGrowsTheLogByLittle) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  test::WireClient flooder(c_gamePort);
+  ASSERT_EQ(flooder.connect(1450), 0) << out();
+  const std::string log = hostLogPath(dir);
+  const size_t before = test::readWholeFile(log).size();
+  int sent = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < 15s) {
+    flooder.sendData(1400, 16);    // says 1400 bytes, carries 16
+    flooder.sendData(1100, 1100);  // more than a packet the game reads
+    sent += 2;
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_GT(sent, 1000);
+  const std::string malformed = "Malformed data datagram dropped: payload length 1400 in 25 bytes";
+  const std::string oversized = "Packet of 1100 bytes refused for connection";
+  EXPECT_TRUE(stepUntil([&] {
+    const std::string text = test::readWholeFile(log);
+    return text.find(malformed) != std::string::npos && text.find(oversized) != std::string::npos;
+  }, 10s)) << test::readWholeFile(log).substr(before);
+  EXPECT_EQ(test::WireClient(c_gamePort).serverName(), "Rotation Test") << out();
+  const std::string grown = test::readWholeFile(log).substr(before);
+  EXPECT_LT(grown.size(), 4000u) << grown;
+  for (const std::string& line : {malformed, oversized}) {
+    EXPECT_GE(test::countOf(grown, line), 1) << line << "\n" << grown;
+    EXPECT_LE(test::countOf(grown, line), 3) << line << "\n" << grown;
+  }
+  EXPECT_GE(test::countOf(grown, " more not shown)"), 1) << grown;
+  expectOrderlyStop();
+}
+
+// The operator's commands through the remote console each leave a line with
+// the operator's address and the command's name; the arguments (here a
+// password) reach the log nowhere.
+TEST_F(ServerOperations, EachRemoteConsoleCommandIsLoggedByNameWithTheOperatorsAddress) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([] { return tcpConnects(c_consolePort); }, 60s)) << out();
+  std::vector<std::string> answer;
+  ASSERT_EQ(remoteConsoleLogin("127.0.0.2", "u", "p",
+                               {"ConsoleMessage 0", "game.serverPassword hunter2", "console.showStats 1",
+                                "console.showStats"},
+                               &answer),
+            1)
+      << out();
+  EXPECT_FALSE(answer.empty()) << "the last line's value is answered";
+  const std::string log = hostLogPath(dir);
+  const std::string from = "Remote console command from 127.0.0.2: ";
+  EXPECT_TRUE(stepUntil([&] { return test::readWholeFile(log).find(from + "console.showStats\n") != std::string::npos; },
+                        10s))
+      << test::readWholeFile(log);
+  const std::string text = test::readWholeFile(log);
+  EXPECT_NE(text.find("Remote console login from 127.0.0.2\n"), std::string::npos) << text;
+  EXPECT_EQ(test::countOf(text, from + "game.serverPassword\n"), 1) << text;
+  EXPECT_EQ(test::countOf(text, from + "console.showStats\n"), 2) << text;
+  EXPECT_LT(text.find(from + "game.serverPassword"), text.find(from + "console.showStats")) << text;
+  EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+  expectOrderlyStop();
+}
+
 // One address asking the query port a hundred times a second is told to wait
 // ("\\f\\"); another address is answered every time meanwhile.
 TEST_F(ServerOperations, AQueryFloodFromOneAddressLeavesOthersAnswered) {
@@ -608,8 +627,8 @@ TEST_F(ServerOperations, AQueryFloodFromOneAddressLeavesOthersAnswered) {
   if (udpPortListed(22000)) GTEST_SKIP() << "UDP port 22000 is already taken on this machine";
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
-  const int flooder = boundSocket("127.0.0.1", false, 22000);
-  const int browser = boundSocket("127.0.0.2", false, 22000);
+  const int flooder = test::boundSocket("127.0.0.1", false, 22000);
+  const int browser = test::boundSocket("127.0.0.2", false, 22000);
   ASSERT_GE(flooder, 0);
   ASSERT_GE(browser, 0);
   std::atomic<bool> stop{false};

@@ -17,6 +17,7 @@
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/Player.h"
+#include "engine/net/Networkable.h"
 #include "engine/world/physics/EnginePhysicsNode.h"
 #include "tests/app/RecordingFont.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
@@ -100,6 +101,15 @@ TEST_F(VehiclePageHostTest, TheGrandchildEngineWithAGreenInvertedBar) {
   EXPECT_FALSE(host.readSeats(root, seats));
 }
 
+// A network record that carries nothing but its flags.
+class FlagsOnlyNetworkable final : public tes2::net::Networkable {
+ public:
+  void capture(uint32_t&) override {}
+  bool write(tes2::net::BitStream&, tes2::net::BaselineBuffer*, uint32_t, int32_t) override { return true; }
+  void read(tes2::net::BitStream&, float, bool, tes2::net::BaselineBuffer*) override {}
+  uint32_t getMinimumBits() override { return 0; }
+};
+
 // A player who drives whatever the test hands him.
 class Driver final : public tes2::world::Player {
  public:
@@ -108,9 +118,10 @@ class Driver final : public tes2::world::Player {
 };
 
 // The statistics list reads the first local player's vehicle: the engine part
-// found under it gives the engine speed and gear lines, and the vehicle's own
-// node the motion lines while it moves. The vehicle here is an engine part
-// itself (a part with a node of its own) with a second engine under it.
+// found under it gives the engine speed and gear lines, the vehicle's own
+// node the motion lines while it moves, and its network record, once it has
+// one, the ghost-active line. The vehicle here is an engine part itself (a
+// part with a node of its own) with a second engine under it.
 TEST_F(VehiclePageHostTest, TheStatisticsShowTheVehiclesEngineAndMotion) {
   run("ObjectTemplate.create Engine Boat\n"
       "ObjectTemplate.addTemplate Deck\n"
@@ -163,6 +174,17 @@ TEST_F(VehiclePageHostTest, TheStatisticsShowTheVehiclesEngineAndMotion) {
   setup.display->drawRendererStats();
   EXPECT_EQ(font->at(500, 360), "RPM: 0.750000");
   EXPECT_EQ(font->at(500, 400), "");
+  EXPECT_EQ(font->at(500, 460), "") << "no network record, no line";
+  auto* record = new FlagsOnlyNetworkable();
+  root->setComponent(tes2::world::CINetworkable, record);
+  record->release();
+  font->drawn.clear();
+  setup.display->drawRendererStats();
+  EXPECT_EQ(font->at(500, 460), "ghostActive: 1");
+  record->setActive(false);
+  font->drawn.clear();
+  setup.display->drawRendererStats();
+  EXPECT_EQ(font->at(500, 460), "ghostActive: 0");
   setup.display->font = nullptr;
   font->release();
   tes2::world::g_playerManager = previousPlayers;

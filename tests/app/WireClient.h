@@ -13,7 +13,8 @@
 //   4 refuse        16 bytes: bytes 8..11 the reason
 //   7 confirm       8 bytes
 //   8 disconnect    12 bytes: bytes 8..11 the reason
-//   15 data         9 + n bytes: bytes 7..8 the payload length
+//   15 data         9 + n bytes: bytes 7..8 the payload length; the sequence in
+//                   bits 4..9 of the control word, the acknowledged one above
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -113,6 +114,20 @@ class WireClient {
 
   int32_t id() const { return m_id; }
 
+  // A data datagram of the connection with `bytes` bytes of payload whose
+  // length field says `claimed` (more than it carries: a malformed datagram).
+  // The sequence counts up; nothing of the server's is acknowledged.
+  void sendData(uint32_t claimed, size_t bytes) {
+    std::vector<uint8_t> d(9 + bytes, 0);
+    m_sequence = (m_sequence + 1) & 63;
+    d[0] = uint8_t(15 | (m_sequence & 15) << 4);
+    d[1] = uint8_t(m_sequence >> 4);
+    d[6] = uint8_t(m_id);
+    d[7] = uint8_t(claimed);
+    d[8] = uint8_t(claimed >> 8);
+    send(d);
+  }
+
   // One connect request, not waited on and never confirmed (what a flooding sender does).
   void requestOnly(uint32_t versionKey, const std::string& password = "") { send(connectRequest(versionKey, password)); }
   // The refusal's reason of the next answer within the time; 0 for an accept, -1 for none.
@@ -170,6 +185,7 @@ class WireClient {
   int m_socket = -1;
   sockaddr_in m_server{};
   int32_t m_id = -1;
+  uint32_t m_sequence = 0;
 };
 
 }  // namespace orka::test

@@ -131,6 +131,23 @@ TEST_F(ConsoleScriptTest, StatementsGiveTheirCodesAndMessages) {
   EXPECT_EQ(console.getLevel(), 0);
 }
 
+// The words an audit line names: the first of each line that runs, blanks
+// skipped, nothing after the last line feed (that text does not run).
+TEST(ConsoleCommandWords, TheFirstWordOfEachLineThatRuns) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"game.setPassword secret\n", {"game.setPassword"}},
+      {" \tadmin.kick  one\r\n\n   \nrem note\n", {"admin.kick", "rem"}},
+      {"console.showStats\r\nnot.run yet", {"console.showStats"}},
+      {"", {}},
+      {"\n\n", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OldConsole::commandWords(c.text), c.words) << c.text;
+}
+
 TEST_F(ConsoleScriptTest, KeywordsThatNeedAScriptAreRefusedAtTheHighestLevel) {
   struct Case {
     const char* line;

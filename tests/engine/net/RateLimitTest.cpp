@@ -1,11 +1,13 @@
 // The limits every flood meets: events per window with a count of what was
-// refused, and failed logins per address with a lockout.
+// refused, log lines a peer can repeat, and failed logins per address with a
+// lockout.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/net/AddressLockout.h"
 #include "engine/net/RateLimit.h"
+#include "engine/net/RepeatedLog.h"
 
 namespace orka::tes2::net {
 namespace {
@@ -29,6 +31,26 @@ TEST(RateLimit, AdmitsTheCountInEachWindowAndCountsTheRest) {
   EXPECT_EQ(limit.refused(), 3u);
   EXPECT_EQ(limit.takeUnreported(), 3u);
   EXPECT_EQ(limit.takeUnreported(), 0u) << "taken once";
+}
+
+// The first line is said, then one an interval, which tells how many were left out.
+TEST(RepeatedLog, SaysTheFirstThenOneAnIntervalWithTheCountLeftOut) {
+  struct Step {
+    double at;
+    bool said;
+    std::string note;
+  };
+  RepeatedLog log(10.0);
+  const std::vector<Step> steps = {
+      {100.0, true, ""},   {100.1, false, ""}, {105.0, false, ""}, {109.9, false, ""},
+      {110.0, true, " (3 more not shown)"}, {125.0, true, ""},
+  };
+  for (const Step& s : steps) {
+    std::string note = "unchanged";
+    EXPECT_EQ(log.take(s.at, note), s.said) << s.at;
+    EXPECT_EQ(note, s.said ? s.note : "unchanged") << s.at;
+  }
+  EXPECT_EQ(log.leftOut(), 3u);
 }
 
 TEST(AddressLockout, StrikesBelongToTheAddressNotTheConnection) {

@@ -58,6 +58,20 @@ struct ErrorCapture {
   }
 };
 
+// The plain log's lines while a test runs.
+std::vector<std::string> g_logLines;
+void collectLogLine(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
+                    const std::string&) {
+  g_logLines.push_back(message);
+}
+struct LogCapture {
+  LogCapture() {
+    g_logLines.clear();
+    setDebugHandler(DTLog, collectLogLine);
+  }
+  ~LogCapture() { setDebugHandler(DTLog, nullptr); }
+};
+
 std::vector<uint8_t> u32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 
 class RemoteConsoleTest : public ::testing::Test {
@@ -397,6 +411,32 @@ TEST_F(RemoteConsoleTest, TheLogServiceAnswersItsQueuedLinesOnce) {
 // An operator who resets his connection right after a request: the answer
 // cannot be written, which is told with the socket's error number, and the
 // connection goes.
+// Every command an operator runs, as lines or typed into the input line, is
+// logged with the operator's address and its name, never its arguments.
+TEST_F(RemoteConsoleTest, EachCommandRunIsLoggedByNameWithTheOperatorsAddress) {
+  LogCapture log;
+  Socket client;
+  ASSERT_EQ(login(client, "admin", "secret"), 1);
+  send(client, requestBytes({"ConsoleMessage 0", "game.setPassword secret1", "\tadmin.kick one\n  rem the key\n"}));
+  answer(client);
+  send(client, requestBytes({"ConsoleMessage 1", "console.showStats 1"}));
+  for (const char* key : {"g", "o", " ", "x", "\r"}) {
+    send(client, requestBytes({"ConsoleRun 0", key}));
+    answer(client);
+  }
+  send(client, requestBytes({"Ok 0"}));  // a service that runs no command
+  answer(client);
+  std::vector<std::string> audit;
+  for (const std::string& line : g_logLines) {
+    EXPECT_EQ(line.find("secret1"), std::string::npos) << line;
+    EXPECT_EQ(line.find("the key"), std::string::npos) << line;
+    if (line.rfind("Remote console command from ", 0) == 0) audit.push_back(line);
+  }
+  const std::string from = "Remote console command from 127.0.0.1: ";
+  EXPECT_EQ(audit, (std::vector<std::string>{from + "game.setPassword", from + "admin.kick", from + "rem",
+                                             from + "console.showStats", from + "go"}));
+}
+
 TEST_F(RemoteConsoleTest, AnAnswerThatCannotBeWrittenIsLoggedWithTheErrorNumber) {
   ErrorCapture errors;
   Socket client;

@@ -128,8 +128,13 @@ bool GameClient::handleServerEvent(tes2::net::GameEvent* event) {
       break;
     }
     case GEDestroyObject::c_type: {
-      IObject* object = objectOf(static_cast<GEDestroyObject*>(event)->networkId);
-      if (!object || !destroyObject(object)) ORKA_LOG(DTError) << "Failed to destroy requested object";
+      // An object this client was never sent (a joining player's ghosts come
+      // later) or already let go with its player is gone all the same: worth
+      // a line, not a box that stops the game.
+      const uint16_t networkId = static_cast<GEDestroyObject*>(event)->networkId;
+      IObject* object = objectOf(networkId);
+      if (!object || !destroyObject(object))
+        ORKA_LOG(tes2::DTLog) << "Failed to destroy requested object " << networkId << (object ? "" : ": not here");
       break;
     }
     case GECreateObject::c_type: {

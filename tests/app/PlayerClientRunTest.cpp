@@ -88,10 +88,17 @@ TEST(PlayerClient, StartsToTheFrontEndWithoutASoundCardAndQuitsWithoutAnErrorBox
 // first time; each time he waits until his program shows Stayer in control
 // of his soldier (or, killed by the bots meanwhile, of his camera) and
 // Stayer's program shows him, quits, and waits until Stayer's program has
-// let him go.
+// let him go. Every wait ends when a program it waits on has ended, so a
+// program that could not start or went down fails the test at once; an
+// error box (which stops its program until clicked) ends the drives too.
 std::string stayerDrive(const std::string& leaverDir, int port) {
-  return std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + joinAndSpawnDrive("Stayer", port) +
-         "until [ -e '" + leaverDir + "/leaver.end' ]; do report; sleep 2; done\n"
+  // Once the level is ready the loading screen says how to go on: a shot of it then.
+  const std::string readyShot =
+      "i=0; until grep -q '^State loadState 5' out.txt || [ $i -ge 60 ] || ! alive; do report; sleep 1; i=$((i + 1)); done\n"
+      "sh shot.sh ready.ppm; step ready\n";
+  return std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + c_stepAndReportFunctions +
+         joinServerLines("Stayer", port) + readyShot + c_spawnLines +
+         "until [ -e '" + leaverDir + "/leaver.end' ] || ! alive || [ -s boxes.txt ]; do report; sleep 2; done\n"
          "report; step done\n" STOP_GAME_LINES + c_boxWatchEndLines;
 }
 
@@ -102,23 +109,27 @@ std::string leaverDrive(const std::string& stayerDir, int port) {
   // The last complete report of Stayer's program.
   const std::string stayerLast =
       "awk '/^State begin/{r=\"\"} {r = r $0 \"\\n\"} /^State end/{last=r} END{printf \"%s\", last}' " + stayerOut;
+  // Stayer's drive has ended (its status is written), or a box stands in a program's way.
+  const std::string stop = "[ -s '" + stayerDir + "/status.txt' ] || [ -s '" + stayerDir + "/boxes.txt' ] || [ -s boxes.txt ]";
   return std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + c_stepAndReportFunctions +
-         "for round in 1 2 3 4; do\n" + joinServerLines("Leaver", port) +
+         "stop() { " + stop + "; }\n"
+         "for round in 1 2 3 4; do\n"
+         "  stop && break\n" + joinServerLines("Leaver", port) +
          "  [ $round = 1 ] && {\n" + c_spawnLines +
          "  }\n"
-         "  i=0; while [ $i -lt 60 ]; do report\n"
-         "    awk '/^State begin/{s=0} /^State remotePlayer [0-9]+ Stayer controls [^-]/{s=1} /^State end/{last=s} END{exit !last}' out.txt && break\n"
+         "  ok=0; i=0; while [ $i -lt 60 ] && alive && ! stop; do report\n"
+         "    awk '/^State begin/{s=0} /^State remotePlayer [0-9]+ Stayer controls [^-]/{s=1} /^State end/{last=s} END{exit !last}' out.txt && { ok=1; break; }\n"
          "    sleep 1; i=$((i + 1)); done\n"
-         "  [ $i -lt 60 ] && step \"$round sees Stayer\"\n"
-         "  i=0; while [ $i -lt 60 ]; do " + askStayer + "\n"
-         "    " + stayerLast + " | grep -q '^State remotePlayer [0-9]* Leaver ' && break; i=$((i + 1)); done\n"
-         "  [ $i -lt 60 ] && step \"$round seen by Stayer\"\n"
+         "  [ $ok = 1 ] && step \"$round sees Stayer\"\n"
+         "  ok=0; i=0; while [ $i -lt 60 ] && alive && ! stop; do " + askStayer + "\n"
+         "    " + stayerLast + " | grep -q '^State remotePlayer [0-9]* Leaver ' && { ok=1; break; }; i=$((i + 1)); done\n"
+         "  [ $ok = 1 ] && step \"$round seen by Stayer\"\n"
          "  " STOP_GAME_LINES
          "  mv status.txt status-$round.txt; mv out.txt out-$round.txt\n"
-         "  i=0; while [ $i -lt 60 ]; do " + askStayer + "\n"
+         "  ok=0; i=0; while [ $i -lt 60 ] && ! stop; do " + askStayer + "\n"
          "    " + stayerLast + " | grep -q '^State end' && ! " + stayerLast +
-         " | grep -q '^State remotePlayer [0-9]* Leaver ' && break; i=$((i + 1)); done\n"
-         "  [ $i -lt 60 ] && step \"$round gone from Stayer\"\n"
+         " | grep -q '^State remotePlayer [0-9]* Leaver ' && { ok=1; break; }; i=$((i + 1)); done\n"
+         "  [ $ok = 1 ] && step \"$round gone from Stayer\"\n"
          "done\n"
          "touch leaver.end\n" + c_boxWatchEndLines;
 }
@@ -127,11 +138,7 @@ std::string leaverDrive(const std::string& stayerDir, int port) {
 // three times while the other plays on: neither program crashes or opens an
 // error box, and after each join each program has the other player again,
 // the departed one gone from the other's.
-// Off in the whole suite for now: beside the other drawing tests the first
-// player's client sometimes waits its five minutes for the join, or gets no
-// GL context (EGL_BAD_MATCH) and ends, and the test then outlasts its limit.
-// Run it by itself with --gtest_also_run_disabled_tests.
-TEST(PlayerClient, DISABLED_OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
+TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const int port = freeGamePort();
   ASSERT_NE(port, 0) << "no free UDP port";

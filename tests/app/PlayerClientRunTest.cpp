@@ -46,6 +46,18 @@ inline constexpr const char* c_boxWatchLines =
     "watcher=$!\n";
 inline constexpr const char* c_boxWatchEndLines = "touch watch.end; wait $watcher\n";
 
+// Pixels of the rectangle [x0, x1) x [y0, y1) brighter than the loading
+// screen's dark ground in every channel: its texts and its bar.
+int brightPixelsIn(const Image& image, int x0, int y0, int x1, int y1) {
+  int bright = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      bright += p[0] > 150 && p[1] > 150 ? 1 : 0;
+    }
+  return bright;
+}
+
 // The program's logs in the folder, all of them.
 std::string logsOf(const test::TempDir& dir) {
   std::string text;
@@ -212,6 +224,12 @@ TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
                                                                                       << context;
   }
   EXPECT_EQ(commandOutput("cat '" + stayerDir.at("status.txt") + "'"), "0") << context;
+  // The loading screen of a ready level: its bar full, and under the loading
+  // texts the line that says a click goes on.
+  const Image ready = readPpm(stayerDir.at("ready.ppm"));
+  ASSERT_EQ(ready.width, 800) << context;
+  EXPECT_GT(brightPixelsIn(ready, 100, 556, 400, 580), 50) << context;
+  EXPECT_GT(brightPixelsIn(ready, 100, 472, 696, 484), 5000) << context;
   EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
   EXPECT_EQ(test::countOf(context, "Failed to create remote player"), 0) << context;
   expectNoErrorBox(stayerDir, context);

@@ -236,5 +236,82 @@ TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
   expectNoErrorBox(leaverDir, context);
 }
 
+// A player who joined the dedicated server and spawned presses Escape: the
+// menus open over the game with its Resume and Disconnect entries beside the
+// main page's. Resume leads back into the game; Disconnect leaves the server
+// (which lets him go) for the front end, where the two entries are gone; the
+// program runs on and ends in order, with no box on the way.
+TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const int port = freeGamePort();
+  ASSERT_NE(port, 0) << "no free UDP port";
+  test::TempDir serverDir("run-player-menu-server");
+  test::TempDir dir("run-player-menu");
+  ASSERT_TRUE(serverDir.ok() && dir.ok());
+  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
+                                "game.serverIP \"127.0.0.1\"\ngame.serverPort " + std::to_string(port) +
+                                "\ngame.serverSpawnTime 1\n");
+  test::ServerProcess server;
+  server.pid = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
+  ASSERT_GT(server.pid, 0);
+  std::string serverOut;
+  for (int i = 0; i < 900; ++i) {
+    serverOut = test::readWholeFile(serverDir.at("out.txt"));
+    if (serverOut.find("Server game on") != std::string::npos) break;
+    if (serverOut.find("Couldn't start the server") != std::string::npos) GTEST_SKIP() << "the UDP port was taken";
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_NE(serverOut.find("Server game on"), std::string::npos) << "the server does not serve\n" << serverOut;
+
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  // The entries stand at (450, 110) and (450, 138) of the window, one 28-pixel row each.
+  dir.write("drive.sh", std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction +
+                            joinAndSpawnDrive("Player", port) +
+                            "sleep 2; sh shot.sh play.ppm; key Escape; sleep 2; sh shot.sh menu.ppm; step menu\n"
+                            "point 480 118; " HOLD_OK "; point 700 500; sleep 2; report; sh shot.sh resumed.ppm; step resumed\n"
+                            "key Escape; sleep 2; sh shot.sh menu2.ppm\n"
+                            "point 480 146; " HOLD_OK "; point 700 500; sleep 3; report; sh shot.sh left.ppm; step left\n"
+                            "alive && step running\n" STOP_GAME_LINES + c_boxWatchEndLines);
+  DriveRun run;
+  run.unattended = false;
+  EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
+  serverOut = test::readWholeFile(serverDir.at("out.txt"));
+  const int serverStatus = server.stop();
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  const std::string steps = test::readWholeFile(dir.at("steps.txt"));
+  const std::string context = "Steps:\n" + steps + "Client:\n" + out + "Server:\n" + serverOut;
+  ASSERT_NE(steps.find("spawned"), std::string::npos) << context;
+  EXPECT_NE(steps.find("running"), std::string::npos) << context;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << context;
+  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
+
+  const Image play = readPpm(dir.at("play.ppm"));
+  const Image menu = readPpm(dir.at("menu.ppm"));
+  const Image resumed = readPpm(dir.at("resumed.ppm"));
+  const Image menu2 = readPpm(dir.at("menu2.ppm"));
+  const Image left = readPpm(dir.at("left.ppm"));
+  for (const Image* shot : {&play, &menu, &resumed, &menu2, &left}) ASSERT_EQ(shot->width, 800) << context;
+  // The front end's ground in the corners: the menus are shown.
+  auto menusShown = [](const Image& image) {
+    const uint8_t* corner = &image.rgb[(size_t(598) * 800 + 798) * 3];
+    return corner[0] == 51 && corner[1] == 102 && corner[2] == 153;
+  };
+  EXPECT_FALSE(menusShown(play)) << context;
+  EXPECT_TRUE(menusShown(menu)) << context;
+  EXPECT_FALSE(menusShown(resumed)) << context;
+  EXPECT_TRUE(menusShown(menu2)) << context;
+  EXPECT_TRUE(menusShown(left)) << context;
+  // Resume and Disconnect while in the game; neither once he has left it.
+  EXPECT_GT(brightPixelsIn(menu, 450, 110, 560, 128), 50) << context;
+  EXPECT_GT(brightPixelsIn(menu, 450, 138, 600, 156), 50) << context;
+  EXPECT_EQ(brightPixelsIn(left, 450, 110, 600, 156), 0) << context;
+  EXPECT_NE(serverOut.find("Leave: Player from"), std::string::npos) << context;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << context;
+  expectNoErrorBox(dir, context);
+}
+
 }  // namespace
 }  // namespace orka::ks

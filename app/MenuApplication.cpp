@@ -54,6 +54,8 @@ tes2::world::IPlayer* findPlayer(int32_t playerId) {
 void SetupMenuApplication::setQuitRequest() { m_setup.quitRequested = true; }
 bool SetupMenuApplication::isMenuActive() { return m_setup.menuShown; }
 void SetupMenuApplication::setMenuActive(bool active) { m_setup.menuShown = active; }
+
+void SetupMenuApplication::resumeGame() { m_setup.resumeGameFromMenu(); }
 void SetupMenuApplication::restartKestalexe(const std::string& options, const std::string& mod) {
   m_setup.restartKestalexe(options, mod);
 }

@@ -20,6 +20,7 @@ class SetupMenuApplication final : public menus::IMenuApplication {
   void setQuitRequest() override;
   bool isMenuActive() override;
   void setMenuActive(bool active) override;
+  void resumeGame() override;
   void restartKestalexe(const std::string& options, const std::string& mod) override;
   bool isRestarted() override;
   int32_t getBuildNumber() override;

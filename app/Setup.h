@@ -568,6 +568,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool isConsoleVisible() const;
   // The game and player input steps (their own file).
   void handleGameInput(tes2::io::GameInputState& input);
+  // The menu key over a game in progress: opens the menus over it or closes them.
+  void toggleMenuOverGame();
+  // Closes the menus shown over a game in progress; nothing otherwise.
+  void resumeGameFromMenu();
   void handlePlayerInput(tes2::io::PlayerInputState& input, int32_t playerId);
   // Typed characters from the window's character messages.
   KeyCharacterQueue keyCharacterQueue;

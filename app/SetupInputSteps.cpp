@@ -139,21 +139,7 @@ void Setup::handleGameInput(GameInputState& state) {
       if (state.isPressed(c_GIMenu) && !menu->isCapturingKey() && !(menu->getPendingVideoChanges() > 0.0f) &&
           !(menu->getFadeTime() > 0.0f)) {
         if (menu->isInGame() && !menu->isExitPending()) {
-          menu->startFade();
-          const bool opening = !menuShown;
-          if (gameMode == GMSingle) {
-            if (opening) {
-              statusWhenMenuOpened = gameStatus();
-              if (statusWhenMenuOpened != tes2::world::GSPaused) toggleGamePause(false);
-            } else if (gameStatus() != statusWhenMenuOpened) {
-              toggleGamePause(false);
-            }
-          }
-          if (opening)
-            menu->playMenuMusic(1);
-          else
-            menu->clearMenuRequests();
-          menuShown = !menuShown;
+          toggleMenuOverGame();
         } else if (menu->isExitPending()) {
           menu->exit();
         }
@@ -202,6 +188,28 @@ void Setup::handleGameInput(GameInputState& state) {
     if (state.isPressed(c_GIDown)) menu->updateHostSelection();
     if (state.isPressed(c_GIUp)) menu->updateHostSelection();
   }
+}
+
+void Setup::toggleMenuOverGame() {
+  menu->startFade();
+  const bool opening = !menuShown;
+  if (gameMode == GMSingle) {
+    if (opening) {
+      statusWhenMenuOpened = gameStatus();
+      if (statusWhenMenuOpened != tes2::world::GSPaused) toggleGamePause(false);
+    } else if (gameStatus() != statusWhenMenuOpened) {
+      toggleGamePause(false);
+    }
+  }
+  if (opening)
+    menu->playMenuMusic(1);
+  else
+    menu->clearMenuRequests();
+  menuShown = !menuShown;
+}
+
+void Setup::resumeGameFromMenu() {
+  if (menuShown && gameRunning && menu && menu->isInGame() && !menu->isExitPending()) toggleMenuOverGame();
 }
 
 void Setup::handlePlayerInput(PlayerInputState& state, int32_t playerId) {

@@ -122,6 +122,7 @@ class KsMenu final : public IHostMenu {
   // Bodies of the registered functions; each answers true.
   bool exit();
   bool exitWhenError();
+  bool resumeGame();
   bool disconnect();
   bool startChat();
   bool sendChat();

@@ -41,6 +41,8 @@ class IMenuApplication {
   virtual void setQuitRequest() = 0;
   virtual bool isMenuActive() = 0;
   virtual void setMenuActive(bool active) = 0;
+  // Closes the menus shown over a game in progress, as the menu key does.
+  virtual void resumeGame() {}
   // Does not return in the program; the current mod for an empty name.
   virtual void restartKestalexe(const std::string& options, const std::string& mod) = 0;
   // This run came from a restart ("+restart 1").

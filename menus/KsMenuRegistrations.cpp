@@ -227,6 +227,8 @@ bool KsMenu::registerFunctionsAndData() {
   if (!addInt(&cameraTimer, "CameraTimer", "Camera")) return false;
   if (!addWstring(cameraTimerTextData, "CameraTimerText", "Camera")) return false;
   if (!addInt(&sessionKind, "StartingGame", root)) return false;
+  // The menus opened over a game lead back into it.
+  addFunction("ResumeGame", &KsMenu::resumeGame, root);
 
   // A menu host without a HUD (a dedicated server's) has no node to make.
   if (!m_links.createHudNode) return true;
@@ -239,6 +241,11 @@ bool KsMenu::registerFunctionsAndData() {
 bool KsMenu::exit() {
   if (m_pages.internetJoin) m_pages.internetJoin->saveServerList();
   if (m_links.application) m_links.application->setQuitRequest();
+  return true;
+}
+
+bool KsMenu::resumeGame() {
+  if (m_links.application) m_links.application->resumeGame();
   return true;
 }
 

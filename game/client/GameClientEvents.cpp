@@ -128,15 +128,13 @@ bool GameClient::handleServerEvent(tes2::net::GameEvent* event) {
       break;
     }
     case GEDestroyObject::c_type: {
-      const uint16_t id = static_cast<GEDestroyObject*>(event)->networkId;
-      IObject* object = objectOf(id);
-      // The server tells every client of an object it destroys, also those
-      // it never reached (out of their scope, or made and gone while they
-      // loaded): nothing is left to destroy, and nothing is wrong.
-      if (!object || object->isStopped())
-        ORKA_LOG(tes2::DTInfo) << "object " << id << " destroyed by the server was not on this client";
-      else if (!destroyObject(object))
-        ORKA_LOG(DTError) << "Failed to destroy requested object";
+      // An object this client was never sent (a joining player's ghosts come
+      // later) or already let go with its player is gone all the same: worth
+      // a line, not a box that stops the game.
+      const uint16_t networkId = static_cast<GEDestroyObject*>(event)->networkId;
+      IObject* object = objectOf(networkId);
+      if (!object || !destroyObject(object))
+        ORKA_LOG(tes2::DTLog) << "Failed to destroy requested object " << networkId << (object ? "" : ": not here");
       break;
     }
     case GECreateObject::c_type: {

@@ -321,27 +321,33 @@ except OSError:
 // most; "b" counts them): a click while the level still loads is lost.
 // Needs "point" (c_pointFunction).
 #define CLICK_BRIEFING_UNTIL_SPAWN_SCREEN                                                                   \
-  "b=0; until grep -q 'Spawn screen opened' out.txt || [ $b -ge 12 ]; do\n"                                \
+  "b=0; until grep -q 'Spawn screen opened' out.txt || [ $b -ge 12 ] || ! alive; do\n"                     \
   "  sleep 1; point 400 300; " HOLD_OK "; b=$((b + 1)); i=0\n"                                               \
-  "  until grep -q 'Spawn screen opened' out.txt || [ $i -ge 50 ]; do sleep 0.2; i=$((i + 1)); done; done\n"
+  "  until grep -q 'Spawn screen opened' out.txt || [ $i -ge 50 ] || ! alive; do sleep 0.2; i=$((i + 1)); done; done\n"
 
 // "step <text>" notes the drive's seconds since its start in "steps.txt";
-// "report" asks the program for a report and waits (at most 30 s) for it;
-// "lastDot" is the last report's first spawn group dot.
+// "alive" tells whether the program the drive started ("game", once set) still
+// runs with no error box in its way (one the box watcher of a drive noted in
+// "boxes.txt" stops it until clicked); "report" asks the program for a report and waits (at most 30 s, and
+// not past the program's end) for it; "lastDot" is the last report's first
+// spawn group dot.
 inline constexpr const char* c_stepAndReportFunctions =
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
+    "alive() { [ ! -s boxes.txt ] && { [ -z \"$game\" ] || kill -0 $game 2>/dev/null; }; }\n"
     "report() { n=$(grep -c '^State end' out.txt); " SIGNAL_REPORT "; r=0\n"
-    "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
+    "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ] && alive; do sleep 0.2; r=$((r + 1)); done; }\n"
     "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n";
 
 // The program joins the server (on the port) as the README starts it, as the
-// named player, its output in "out.txt"; the drive waits (at most 300 s)
-// until it is in. Needs c_stepAndReportFunctions.
+// named player, its output in "out.txt", its process id in "game"; the drive
+// waits (at most 300 s) until it is in, or until it has ended ("ended" is
+// then noted in the steps). Needs c_stepAndReportFunctions.
 inline std::string joinServerLines(const std::string& playerName, int port = 14567) {
   return "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName " + playerName +
          " +joinServer 127.0.0.1:" + std::to_string(port) + " >out.txt 2>&1 &\n"
-         "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
-         "step joined\n";
+         "game=$!; joinedAt=$(date +%s)\n"
+         "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - joinedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
+         "alive && step joined || step ended\n";
 }
 
 // A joined program clicks the briefing away (again every 10 s until the
@@ -353,15 +359,15 @@ inline std::string joinServerLines(const std::string& playerName, int port = 145
 inline constexpr const char* c_spawnLines =
     CLICK_BRIEFING_UNTIL_SPAWN_SCREEN
     "step screen; sleep 2; dot=''; i=0\n"
-    "while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report; dot=$(lastDot); [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
-    "chosen=0; c=0; while [ \"$chosen\" = 0 ] && [ $c -lt 10 ]; do\n"
+    "while [ -z \"$dot\" ] && [ $i -lt 20 ] && alive; do report; dot=$(lastDot); [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
+    "chosen=0; c=0; while [ \"$chosen\" = 0 ] && [ $c -lt 10 ] && alive; do\n"
     "  dot=$(lastDot); [ -z \"$dot\" ] && break\n"
     "  point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; report\n"
     "  chosen=$(grep '^State spawnChoice' out.txt | tail -1 | awk '{print $4}'); chosen=${chosen:-0}; c=$((c + 1)); done\n"
     HOLD_DONE "; step \"asked after $b briefing clicks, chosen $chosen after $c clicks\"\n"
-    "i=0; while [ $i -lt 60 ]; do report\n"
+    "i=0; while [ $i -lt 60 ] && alive; do report\n"
     "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
-    "step spawned\n";
+    "alive && step spawned || step ended\n";
 
 inline std::string joinAndSpawnDrive(const std::string& playerName, int port = 14567) {
   return c_stepAndReportFunctions + joinServerLines(playerName, port) + c_spawnLines;

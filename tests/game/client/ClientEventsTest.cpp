@@ -248,6 +248,20 @@ TEST_F(ClientEventsTest, AJoinersLookUpsOfDeadAndNotYetGhostedPlayersReportNoErr
   EXPECT_EQ(errorsIn(logs), std::vector<std::string>{});
 }
 
+// The server destroys objects this client never had (a player who joined
+// since, whose ghosts have not come) or already let go with their player:
+// a log line that names the id, no error box in the way of the game.
+TEST_F(ClientEventsTest, ADestroyOfAnObjectTheClientDoesNotHoldIsALogLineNotAnError) {
+  GEDestroyObject destroyed;
+  destroyed.networkId = 4711;
+  client->handleServerEvent(&destroyed);
+  EXPECT_EQ(errorsIn(logs), std::vector<std::string>{});
+  bool warned = false;
+  for (const tes2::test::LoggedMessage& m : logs.messages())
+    warned = warned || (m.level == tes2::DTLog && m.message.find("4711") != std::string::npos);
+  EXPECT_TRUE(warned);
+}
+
 // The HUD's message and kill lists as the client fills them.
 class MessageListHud : public IClientHud {
  public:
@@ -321,13 +335,6 @@ TEST_F(ClientMessageLines, KillsDeathsAndTeamKillsReachTheKillList) {
     EXPECT_EQ(hud.kills, (std::vector<std::pair<std::u16string, int32_t>>{{each.line, each.team}})) << what;
     EXPECT_EQ(hud.own, each.own ? std::vector<std::u16string>{each.line} : std::vector<std::u16string>{}) << what;
   }
-}
-
-TEST_F(ClientEventsTest, ADestroyOfAnObjectThisClientNeverHadIsNoError) {
-  // Sent to every client, also one whose scope the object never reached.
-  GEDestroyObject unknown(4321);
-  client->handleServerEvent(&unknown);
-  EXPECT_EQ(errorsIn(logs), std::vector<std::string>{});
 }
 
 TEST_F(ClientEventsTest, DebugNumbersMayNotSkip) {

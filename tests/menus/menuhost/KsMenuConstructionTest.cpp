@@ -134,6 +134,8 @@ const Registration c_registrations[] = {
     {"CameraTimer", "int data", "Camera"},
     {"CameraTimerText", "wide string data", "Camera"},
     {"StartingGame", "int data", ""},
+    // The menus opened over a game lead back into it.
+    {"ResumeGame", "function", ""},
 };
 
 std::vector<std::string>& created() {

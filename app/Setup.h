@@ -587,8 +587,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool wantsStartScript() const { return !restart && goToInterface == -1; }
   // Frames until a quit, with the end script once unless the quit skips it.
   void runMainLoop();
+  // Writes a folder, as the mounted archives hold it, out as plain files.
   void runRestoreFolder(const std::string& folder);
-  // Mode 0 traces terrain shadows, 1 object shadows, 2 merges terrain shadows.
+  // Mode 0 traces terrain shadows, 1 object shadows, 2 merges terrain shadows,
+  // over the level folder the value names; the exit status says whether it did.
   void runToolMode(const std::string& value, int32_t mode);
   // Loads the named level headless, with bots and no network, runs its
   // "AI/CreateMaps.con" (the pathfinding maps) and ends; every script line
@@ -759,6 +761,9 @@ inline constexpr const char* c_pidFile = "Kestal.pid";
 intptr_t applicationWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // The +workingFolder option's value.
 const std::string& workingFolderOption();
+// Runs every ".con" script below the folder (the file manager's listing,
+// archives included) in path order on the main console, AI scripts left out.
+void runScriptsInFolder(const std::string& folder);
 
 // Installs the application's log handler for all six levels.
 bool setDebugHandlerAll();

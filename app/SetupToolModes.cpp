@@ -126,7 +126,8 @@ void Setup::runToolMode(const std::string& value, int32_t mode) {
     shutdown(1);
     return;
   }
-  const std::string levelPath = gameLevelPath;
+  // The settings the start-up runs name a level of their own: the value's folder stays the one traced.
+  const std::string levelPath = asFolder(folder);
   if (!start()) {
     shutdown(1);
     return;

@@ -578,8 +578,13 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // The frame's clock and sleep; tests drive them. Unset: the system clock and a real sleep.
   std::function<double()> frameClock;
   std::function<void(int32_t milliseconds)> frameSleep;
-  // Hands a local player's camera to the object manager's camera object; unset until players have cameras.
+  // Hands a local player's camera to the object manager's camera object
+  // (handOverCamera unless a test puts its own).
   std::function<void(int32_t playerId)> cameraHandOver;
+  // The player of the id, when he has a vehicle: his camera's matrix for time 0
+  // goes to the object manager's camera object, and a camera without a live
+  // target is given his soldier (a trace view that follows a shot keeps it).
+  void handOverCamera(int32_t playerId);
   // Applies the options to the members; false when a one-shot mode ended the run.
   bool readCommandLine(const std::string& text);
   bool applyOptions(const std::string& text);

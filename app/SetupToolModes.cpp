@@ -2,6 +2,8 @@
 // the mounted archives, and the lightmap tools that load a level headless (the
 // null renderer, no menus, no play) to trace its terrain's or its objects'
 // shadows from the sun or to merge traced terrain lightmaps into its tiles.
+// Their failures are log lines and the exit status: an error box would hold a
+// one-shot run on a desktop until someone clicks it.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -144,7 +146,7 @@ void Setup::runToolMode(const std::string& value, int32_t mode) {
     // The level's palette and object lightmaps are read from here.
     geom::setLevelFolder(gameLevelPath);
     if (!io::g_fileManager || !io::g_fileManager->exists(gameLevelPath + "Init.con"))
-      ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << name << ": no level at " << gameLevelPath;
+      ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Error: " << name << ": no level at " << gameLevelPath;
     runScript(gameLevelPath + "Init.con");
     if (mode != 2) {
       runScriptsInFolder(gameLevelPath + "objects/");
@@ -167,18 +169,18 @@ void Setup::runToolMode(const std::string& value, int32_t mode) {
         terrain->mergeLightmaps(lightScale, shadowThreshold);
         done = true;
       } else {
-        ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << name << ": the level has no terrain to merge";
+        ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Error: " << name << ": the level has no terrain to merge";
       }
     } else if (!tracer) {
-      ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << name << ": no ray tracer";
+      ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Error: " << name << ": no ray tracer";
     } else if (!runScript(script)) {
-      ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << name << ": " << script << " did not run to its end";
+      ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Error: " << name << ": " << script << " did not run to its end";
     } else {
       done = mode == 1 ? tracer->traceObjects() : tracer->traceTerrain("track");
     }
     if (tracer) tracer->setBetweenPieces(nullptr);
   } else {
-    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << name << ": no game server";
+    ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Error: " << name << ": no game server";
   }
   ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << name << " " << gameLevelPath << (done ? ": done" : ": failed");
   if (done) exitStatus = c_exitOrderly;

@@ -30,7 +30,7 @@ int32_t Editor::restoreFolder(const std::string& folder) {
   io::IFileManager* files = io::g_fileManager;
   // The value comes from the command line: it names a folder of the game's tree, nothing outside it.
   if (!files || folder.empty() || !io::isConfinedRelativePath(folder)) {
-    ORKA_LOG(DTError) << "restoreFolder: refused folder \"" << folder << "\"";
+    ORKA_LOG(DTLog) << "Error: restoreFolder: refused folder \"" << folder << "\"";
     return -1;
   }
   std::string base = folder;
@@ -47,7 +47,7 @@ int32_t Editor::restoreFolder(const std::string& folder) {
     // The file system's write creates an empty file and answers false for it.
     if (written) written = files->writeFile(path, bytes.data(), uint32_t(bytes.size()), true) || bytes.empty();
     if (!written) {
-      ORKA_LOG(DTError) << "restoreFolder: could not restore " << path;
+      ORKA_LOG(DTLog) << "Error: restoreFolder: could not restore " << path;
       ++failed;
       continue;
     }
@@ -55,7 +55,7 @@ int32_t Editor::restoreFolder(const std::string& folder) {
   }
   ORKA_LOG(DTLog) << "restoreFolder " << folder << ": " << restored << (restored == 1 ? " file" : " files")
                   << " restored, " << failed << " failed";
-  if (restored == 0 && failed == 0) ORKA_LOG(DTError) << "restoreFolder: " << folder << " holds no file";
+  if (restored == 0 && failed == 0) ORKA_LOG(DTLog) << "Error: restoreFolder: " << folder << " holds no file";
   return failed == 0 && restored > 0 ? restored : -1;
 }
 

@@ -181,12 +181,12 @@ bool RayTracer::traceTerrain(const std::string& mode) {
   auto* sampling = terrain ? static_cast<geom::ILightSampling*>(terrain->queryInterface(geom::IID_ILightSampling))
                            : nullptr;
   if (!sampling || !sampling->supportsLightSampling()) {
-    ORKA_LOG(DTError) << "RayTracer: the current terrain hands out no light samples";
+    ORKA_LOG(DTLog) << "Error: RayTracer: the current terrain hands out no light samples";
     return false;
   }
   // The ground's own object is left out of the object shadow test like every terrain object.
   if (!trace(*sampling, nullptr, nullptr) || m_counts.samples == 0) {
-    ORKA_LOG(DTError) << "RayTracer: the terrain has no textured tile to trace";
+    ORKA_LOG(DTLog) << "Error: RayTracer: the terrain has no textured tile to trace";
     return false;
   }
   ORKA_LOG(DTLog) << "RayTracer: terrain traced (" << mode << "): " << m_counts.samples << " points, "
@@ -211,7 +211,7 @@ bool RayTracer::traceObjects() {
       ORKA_LOG(DTLog) << "RayTracer: object " << object->getId() << " has a lightmap but no sample points";
   }
   if (m_counts.samplers == 0) {
-    ORKA_LOG(DTError) << "RayTracer: no object of the level hands out sample points to trace";
+    ORKA_LOG(DTLog) << "Error: RayTracer: no object of the level hands out sample points to trace";
     return false;
   }
   ORKA_LOG(DTLog) << "RayTracer: " << m_counts.samplers << " objects traced: " << m_counts.samples << " points, "

@@ -90,7 +90,7 @@ TEST(ToolModesRun, ObjectsWithoutSamplePointsAndAMissingLevelEndWithTheToolStatu
   const ModeRun objects = runKestal(dir, "+traceObjectShadows kestal/levels/Harbour/");
   EXPECT_TRUE(objects.endedWith(7)) << objects.status << "\n" << objects.out;
   EXPECT_EQ(test::countOf(objects.out, "has a lightmap but no sample points"), 3) << objects.out;
-  EXPECT_EQ(test::countOf(objects.out, "no object of the level hands out sample points to trace"), 2)
+  EXPECT_EQ(test::countOf(objects.out, "Error: RayTracer: no object of the level hands out sample points to trace"), 1)
       << objects.out;
 
   const ModeRun missing = runKestal(dir, "+traceTerrainShadows kestal/levels/NoSuchLevel/");

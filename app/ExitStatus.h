@@ -9,6 +9,10 @@ constexpr int c_exitOrderly = 0;
 constexpr int c_exitCrash = 1;
 // The active mod has no "init.con" (the log header is written first).
 constexpr int c_exitNoModInit = 6;
+// A tool mode of the command line (+restoreFolder, +traceTerrainShadows,
+// +traceObjectShadows, +mergeTerrainShadows) could not do its work: its value,
+// its level or what it needs of the level is missing, or a file was not written.
+constexpr int c_exitToolModeFailed = 7;
 // The start-up failed before the main loop (no display for a client, the
 // renderer or the font did not come up), without a quit asked for.
 constexpr int c_exitStartupFailed = 5;

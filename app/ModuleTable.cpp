@@ -2,6 +2,7 @@
 
 #include "ai/module/AIModule.h"
 #include "engine/core/CoreModule.h"
+#include "engine/core/Lexicon.h"
 #include "engine/core/ModuleBase.h"
 #include "engine/effects/EffectModule.h"
 #include "engine/geom/AnimationModule.h"
@@ -11,6 +12,7 @@
 #include "engine/input/IoModule.h"
 #include "engine/iofile/FileServiceClasses.h"
 #include "engine/iofile/FileSystemModule.h"
+#include "engine/net/NetClasses.h"
 #include "engine/net/NetworkableModule.h"
 #include "engine/rend/RendModule.h"
 #include "engine/rend/ShaderModule.h"
@@ -24,6 +26,8 @@
 #include "engine/terrain/RoamTerrainModule.h"
 #include "engine/tool/AiDebugTools.h"
 #include "engine/tool/EditorModule.h"
+#include "engine/tool/EditorTools.h"
+#include "engine/tool/RayTracer.h"
 #include "engine/world/IPortalManager.h"
 #include "engine/world/LodObject.h"
 #include "engine/world/Player.h"
@@ -94,13 +98,13 @@ const Entry c_entries[c_moduleCount] = {
     {"FxModule", sky::createSkyModule},
     {"EditorModule", tool::createEditorModule},
     {"TerrainEditorModule", placeholder},
-    {"LexiconModule", placeholder},
-    {"RayTracerModule", placeholder},
-    {"BenchmarkModule", placeholder},
-    {"ObjectAssemblerModule", placeholder},
-    {"ObjectEditorModule", placeholder},
+    {"LexiconModule", createLexiconModule},
+    {"RayTracerModule", tool::createRayTracerModule},
+    {"BenchmarkModule", tool::createBenchmarkModule},
+    {"ObjectAssemblerModule", tool::createObjectAssemblerModule},
+    {"ObjectEditorModule", tool::createObjectEditorModule},
     {"NetStatsModule", placeholder},
-    {"NetModule", placeholder},
+    {"NetModule", net::createNetModule},
     {"MaterialModule", world::createMaterialArmorModule},
     {"ScoreModule", createScoreManagerModule},
     {"AiModule", ai::createAIModule},

@@ -15,8 +15,9 @@ constexpr int c_moduleCount = 51;
 ModuleTable& moduleTable();
 // The table's names, index for index.
 const char* moduleName(int index);
-// A module with no classes, singletons or work, for an index whose module is
-// not part of the program yet.
+// A module with no classes, singletons or work: the empty module, and the
+// terrain editor, network statistics and GUI binding modules, whose classes and
+// commands this program does not have (the graphs are the display's own).
 tes2::IModule* createPlaceholderModule();
 
 }  // namespace orka::ks

@@ -109,6 +109,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   display = std::make_unique<GameDisplay>();
   display->services.windowMessageHandler = &applicationWindowMessage;
   display->playerRenderView = &localPlayerRenderView;
+  cameraHandOver = [this](int32_t playerId) { handOverCamera(playerId); };
   connectConsoleServices(true);
 }
 

@@ -585,8 +585,13 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // The frame's clock and sleep; tests drive them. Unset: the system clock and a real sleep.
   std::function<double()> frameClock;
   std::function<void(int32_t milliseconds)> frameSleep;
-  // Hands a local player's camera to the object manager's camera object; unset until players have cameras.
+  // Hands a local player's camera to the object manager's camera object
+  // (handOverCamera unless a test puts its own).
   std::function<void(int32_t playerId)> cameraHandOver;
+  // The player of the id, when he has a vehicle: his camera's matrix for time 0
+  // goes to the object manager's camera object, and a camera without a live
+  // target is given his soldier (a trace view that follows a shot keeps it).
+  void handOverCamera(int32_t playerId);
   // Applies the options to the members; false when a one-shot mode ended the run.
   bool readCommandLine(const std::string& text);
   bool applyOptions(const std::string& text);
@@ -594,8 +599,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool wantsStartScript() const { return !restart && goToInterface == -1; }
   // Frames until a quit, with the end script once unless the quit skips it.
   void runMainLoop();
+  // Writes a folder, as the mounted archives hold it, out as plain files.
   void runRestoreFolder(const std::string& folder);
-  // Mode 0 traces terrain shadows, 1 object shadows, 2 merges terrain shadows.
+  // Mode 0 traces terrain shadows, 1 object shadows, 2 merges terrain shadows,
+  // over the level folder the value names; the exit status says whether it did.
   void runToolMode(const std::string& value, int32_t mode);
   // Loads the named level headless, with bots and no network, runs its
   // "AI/CreateMaps.con" (the pathfinding maps) and ends; every script line
@@ -766,6 +773,9 @@ inline constexpr const char* c_pidFile = "Kestal.pid";
 intptr_t applicationWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // The +workingFolder option's value.
 const std::string& workingFolderOption();
+// Runs every ".con" script below the folder (the file manager's listing,
+// archives included) in path order on the main console, AI scripts left out.
+void runScriptsInFolder(const std::string& folder);
 
 // Installs the application's log handler for all six levels.
 bool setDebugHandlerAll();

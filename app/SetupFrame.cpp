@@ -24,7 +24,9 @@
 #include "engine/rend/FrameTime.h"
 #include "engine/rend/IWindow.h"
 #include "engine/terrain/PatchTerrain.h"
+#include "engine/world/Camera.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IPlayer.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
 
@@ -148,6 +150,19 @@ bool Setup::frame() {
   if (nextLevelPending) runPendingNextLevel();
   if (remoteConsoleEnabled && remoteConsole) remoteConsole->step();
   return !quitRequested;
+}
+
+void Setup::handOverCamera(int32_t playerId) {
+  world::IPlayer* player = world::g_game ? world::g_game->getPlayer(playerId) : nullptr;
+  if (!player || !player->getVehicle()) return;
+  world::ICamera* camera = player->getCamera();
+  if (!camera) return;
+  Mat4 matrix;
+  if (camera->computeView(0.0f, matrix) && world::g_objectManager)
+    if (world::IObject* managerCamera = world::g_objectManager->getCamera()) managerCamera->setTransform(matrix);
+  world::IObject* soldier = findSoldierObject(player);
+  const bool targetLives = world::g_objectManager && world::g_objectManager->getObjectById(camera->getTargetObjectId());
+  if (soldier && !targetLives) camera->setTargetObjectId(soldier->getId());
 }
 
 bool Setup::processInputSteps() {

@@ -39,6 +39,7 @@
 #include "engine/world/physics/MaterialArmorModule.h"
 #include "game/root/Game.h"
 #include "game/score/ScoreManager.h"
+#include "game/templates/ProjectileServices.h"
 #include "platform/sys/ProcessInfo.h"
 #include "platform/window/Window.h"
 
@@ -180,6 +181,8 @@ bool Setup::init() {
   setDebugHandlerAll();
   if (dedicated) {
     quitWithoutEndScript = true;
+    // A server shows nothing: its projectiles make no start effects.
+    setDedicatedTemplates(true);
     useMenu = false;
     displayActive = false;
     gNoDisplay = true;

@@ -7,6 +7,7 @@
 #include "engine/core/StringUtil.h"
 #include "engine/io/IInputDevice.h"
 #include "engine/io/IoGlobals.h"
+#include "engine/rend/IRenderer.h"
 #include "engine/rend/IWindow.h"
 #include "platform/window/Window.h"
 
@@ -82,6 +83,7 @@ void Setup::pumpMessages() {
   windowRestored &= ~1;
   if (!restore || quitRequested || !display || !display->displayLost) return;
   if (window) window->show(true);
+  if (tes2::gRenderer) tes2::gRenderer->restoreDevice(true);
   display->setDisplayLost(false);
 }
 

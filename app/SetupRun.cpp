@@ -105,7 +105,6 @@ const char* const c_startScript = "kestal/Game/Startup.con";
 const char* const c_endScript = "kestal/Game/End.con";
 
 std::string g_workingFolder;
-bool g_toolModeStarted = false;
 
 bool runScript(const char* path) {
   std::string output;
@@ -323,43 +322,6 @@ void Setup::runMainLoop() {
     runScript(c_endScript);
     endScriptRan = true;
   }
-}
-
-void Setup::runRestoreFolder(const std::string& folder) {
-  setDebugHandlerAll();
-  tes2::gNoDisplay = true;
-  if (registerModules() && openLogFile()) {
-    // The editor's folder restore is not part of this program.
-    ORKA_LOG_AT(tes2::DTLog, __FILE__, __LINE__, "") << "restoreFolder " << folder << ": no editor to restore it";
-  }
-  shutdown(1);
-}
-
-void Setup::runToolMode(const std::string& value, int32_t mode) {
-  std::string folder = value;
-  if (mode == 2) {
-    char name[512] = {};
-    float first = 2.0f, second = 0.5f;
-    if (std::sscanf(value.c_str(), "%511s %f %f", name, &first, &second) < 3) return;
-    folder = name;
-  }
-  gameLevelPath = folder;
-  if (!g_toolModeStarted) {
-    g_toolModeStarted = true;
-    display->fullScreen = false;
-    tes2::gNoDisplay = true;
-  }
-  if (!init()) return;
-  const std::string levelPath = gameLevelPath;
-  if (!start()) return;
-  gameLevelPath = levelPath;
-  useMenu = false;
-  gameMode = GMServer;
-  // The lightmap tracer and the terrain merge belong to the editor tools, which this program lacks.
-  ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
-      << "Tool mode " << mode << " on " << folder << ": the lightmap tools are not part of this program";
-  endSession();
-  shutdown(1);
 }
 
 }  // namespace orka::ks

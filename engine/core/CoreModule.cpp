@@ -3,7 +3,6 @@
 #include "engine/core/Allocator.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/core/IndexableMemoryPool.h"
-#include "engine/core/Lexicon.h"
 #include "engine/core/NullMemoryPool.h"
 #include "engine/core/Profiler.h"
 #include "engine/core/StandardMemoryPool.h"
@@ -16,7 +15,6 @@ void CoreModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_IndexableMemoryPool, c_indexableMemoryPoolName,
                   &createObject<IndexableMemoryPool>});
   list.push_back({CLSID_NullMemoryPool, c_nullMemoryPoolName, &createObject<NullMemoryPool>});
-  list.push_back(lexiconClassEntry());
 }
 
 bool CoreModule::init() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
+#include "engine/core/ModuleBase.h"
 #include "engine/core/StringUtil.h"
 #include "platform/sys/Path.h"
 
@@ -227,5 +228,16 @@ void Lexicon::getCharacterSet(std::u16string& out) {
 ClassEntry lexiconClassEntry() {
   return {CID_Lexicon, "orka.tes2.tool.Lexicon.Excel", createObject<Lexicon>};
 }
+
+namespace {
+
+class LexiconModule final : public RefCountedModule {
+ public:
+  void getClassList(std::vector<ClassEntry>& list) override { list.push_back(lexiconClassEntry()); }
+};
+
+}  // namespace
+
+IModule* createLexiconModule() { return new LexiconModule(); }
 
 }  // namespace orka::tes2

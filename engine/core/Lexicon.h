@@ -80,5 +80,7 @@ class Lexicon : public RefCounted<ILexicon> {
 
 // The class registry's entry of "orka.tes2.tool.Lexicon.Excel".
 ClassEntry lexiconClassEntry();
+// The module of the program's module table that carries the lexicon class.
+IModule* createLexiconModule();
 
 }  // namespace orka::tes2

@@ -10,4 +10,15 @@ void appendNetClasses(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_NetClientStandard, "orka.tes2.io.NetClient.Standard", &createObject<NetClient>});
 }
 
+namespace {
+
+class NetModule final : public RefCountedModule {
+ public:
+  void getClassList(std::vector<ClassEntry>& list) override { appendNetClasses(list); }
+};
+
+}  // namespace
+
+IModule* createNetModule() { return new NetModule(); }
+
 }  // namespace orka::tes2::net

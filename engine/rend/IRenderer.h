@@ -83,6 +83,9 @@ class IRenderer : public IBase {
   virtual void setVertexBlock(IVertexBlock* block, uint32_t stream) = 0;
   virtual void setIndexBlock(IIndexBlock* block, uint32_t baseVertex) = 0;
   virtual bool resetDevice() = 0;
+  // After the window came back from a lost full-screen display: true resets
+  // the device whole (its resources made again), false only when it is lost.
+  virtual bool restoreDevice(bool recreate) = 0;
   virtual int drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) = 0;
   virtual int drawIndexedPrimitive(PrimitiveType type, uint32_t startIndex, uint32_t primitiveCount) = 0;
   virtual int drawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, VertexFormat format,

@@ -52,6 +52,7 @@ class NullDeviceRenderer final : public RefCounted<IPCRenderer, IRenderStatistic
   void setVertexBlock(IVertexBlock*, uint32_t) override {}
   void setIndexBlock(IIndexBlock*, uint32_t) override {}
   bool resetDevice() override { return true; }
+  bool restoreDevice(bool) override { return true; }
   int drawPrimitive(PrimitiveType, uint32_t, uint32_t) override { return 0; }
   int drawIndexedPrimitive(PrimitiveType, uint32_t, uint32_t) override { return 0; }
   int drawPrimitiveUP(PrimitiveType, uint32_t, VertexFormat, const void*) override { return 0; }

@@ -146,6 +146,7 @@ class PCDX8Renderer final : public RefCounted<IPCRenderer, IRenderStatistics> {
   void setDrawEnable(bool on) override { m_drawEnable = on; }
   bool getDrawEnable() override { return m_drawEnable; }
   bool reinitDevice(bool recreate) override;
+  bool restoreDevice(bool recreate) override;
   d3d8::IDirect3DDevice8* getDevice() override { return m_device; }
   uint32_t getBackBufferFormat() override { return m_parameters.BackBufferFormat; }
   TextureFormat getBackBufferTextureFormat() override;

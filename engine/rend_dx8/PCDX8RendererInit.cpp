@@ -454,6 +454,11 @@ bool PCDX8Renderer::resetDevice() {
   return true;
 }
 
+bool PCDX8Renderer::restoreDevice(bool recreate) {
+  if (recreate) m_resetRequested = true;
+  return resetDevice();
+}
+
 bool PCDX8Renderer::reinitDevice(bool recreate) {
   if (m_reinitInProgress) return true;
   m_reinitInProgress = true;

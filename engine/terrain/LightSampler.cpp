@@ -6,6 +6,8 @@
 
 #include "engine/geom/GeomLog.h"
 #include "engine/io/FileInfo.h"
+#include "engine/io/IFileManager.h"
+#include "engine/io/IoGlobals.h"
 #include "engine/io/StreamHolder.h"
 #include "engine/rend/ITextureManager.h"
 #include "engine/rend/MemoryTextures.h"
@@ -20,6 +22,19 @@ uint32_t floorPowerOfTwo(float value) {
   while (p <= 0x40000000u && float(p) * 2.0f <= value) p <<= 1;
   return p;
 }
+
+namespace {
+
+// A tile is traced when it has a colour texture: loaded, or (the null
+// renderer of the tool modes loads none) its file is there.
+bool hasColourTexture(PatchTerrainGeometry& terrain, int32_t column, int32_t row, int32_t textureX, int32_t textureY) {
+  if (terrain.tile(column, row).texture) return true;
+  io::IFileManager* files = io::g_fileManager;
+  const std::string base = terrain.tileBaseName(textureX, textureY);
+  return files && (files->exists(base + ".tga") || files->exists(base + ".dds"));
+}
+
+}  // namespace
 
 LightSampler::LightSampler(PatchTerrainGeometry* terrain) : m_terrain(terrain) {
   m_terrain->addRef();
@@ -40,7 +55,7 @@ LightSampler::LightSampler(PatchTerrainGeometry* terrain) : m_terrain(terrain) {
   for (int32_t c = 0; c < T; ++c) {
     for (int32_t r = 0; r < T; ++r) {
       int32_t X = 0, Y = 0;
-      if (!m_terrain->tileInWindow(c, r, X, Y) || !m_terrain->tile(c, r).texture) continue;
+      if (!m_terrain->tileInWindow(c, r, X, Y) || !hasColourTexture(*m_terrain, c, r, X, Y)) continue;
       if (!listed.empty() && std::find(listed.begin(), listed.end(), std::make_pair(X, Y)) == listed.end()) continue;
       LightmapItem item;
       item.box.min = Vec3(float(c) * extent.x, 0.0f, float(r) * extent.z);

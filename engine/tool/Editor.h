@@ -2,6 +2,7 @@
 // The level editor's back end behind the general commands of the console
 // objects Object and ObjectTemplate: creating, listing, printing, saving and
 // loading objects and templates. Main thread only.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ class Editor {
   std::string templateType(IObjectTemplate* objectTemplate);
   void updateAllTemplates();
   void updateTemplate(IObjectTemplate* objectTemplate);
+  // Writes every file of the folder, as the file manager finds it (archives
+  // included), out as a plain file under the same path. The number written;
+  // -1 when the folder is refused or empty or a file could not be written.
+  int32_t restoreFolder(const std::string& folder);
 
   std::string& objectSaveFile() { return m_objectSaveFile; }
   std::string& templateSaveFile() { return m_templateSaveFile; }

@@ -31,6 +31,8 @@ tes2::Hook<IAIProjectileListener*> g_aiProjectileListener{"g_aiProjectileListene
 tes2::Hook<ISoldierProjectileHits*> g_soldierProjectileHits{"g_soldierProjectileHits"};
 bool g_serverDedicated = false;
 
+void setDedicatedTemplates(bool dedicated) { g_serverDedicated = dedicated; }
+
 IObject* projectileShooterObject(IObject* object) {
   auto* projectile = dynamic_cast<ProjectileImpl*>(object);
   if (!projectile || projectile->ownerPlayerId < 0 || !g_playerManager) return nullptr;

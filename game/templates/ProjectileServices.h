@@ -49,5 +49,7 @@ tes2::world::IObject* projectileShooterObject(tes2::world::IObject* projectile);
 
 // Set while the program runs as a dedicated server: projectiles make no start effects.
 extern bool g_serverDedicated;
+// Tells the object templates whether the program runs as a dedicated server.
+void setDedicatedTemplates(bool dedicated);
 
 }  // namespace orka::ks

@@ -101,7 +101,7 @@ TEST(ModuleRegistration, NullEntryEndsRegistrationAndInit) {
 }
 
 TEST(ModuleTable, HoldsFiftyOneModulesAndEndsWithNull) {
-  // Placeholders stand where a module is not part of the program yet.
+  // Placeholders stand where a module carries nothing this program has.
   EXPECT_STREQ(moduleName(0), "GameModule");
   EXPECT_STREQ(moduleName(2), "MathModule");
   EXPECT_STREQ(moduleName(11), "RendModule");
@@ -115,6 +115,48 @@ TEST(ModuleTable, HoldsFiftyOneModulesAndEndsWithNull) {
   // The menus' commands come right after the game module's and the engine's first four.
   EXPECT_STREQ(moduleName(5), "MenuCommandsModule");
   EXPECT_NE(dynamic_cast<MenuCommandModule*>(table[5]), nullptr);
+}
+
+// The modules that were placeholders carry their classes: the lexicon, the ray
+// tracer (a singleton), the editor's three tools, the network client and server.
+TEST(ModuleTable, TheLexiconRayTracerToolAndNetModulesListTheirClasses) {
+  const struct {
+    const char* module;
+    int index;
+    std::vector<std::string> classes;
+    std::vector<std::string> singletons;
+  } cases[] = {
+      {"LexiconModule", 38, {"orka.tes2.tool.Lexicon.Excel"}, {}},
+      {"RayTracerModule", 39, {"orka.tes2.tool.RayTracer"}, {"RayTracer"}},
+      {"BenchmarkModule", 40, {"orka.tes2.tool.Benchmark"}, {}},
+      {"ObjectAssemblerModule", 41, {"orka.tes2.tool.ObjectAssembler"}, {}},
+      {"ObjectEditorModule", 42, {"orka.tes2.tool.ObjectEditor"}, {}},
+      {"NetModule", 44, {"orka.tes2.io.NetServer.Standard", "orka.tes2.io.NetClient.Standard"}, {}},
+  };
+  const ModuleTable& table = moduleTable();
+  tes2::IClassManager* registry = tes2::createClassManager();
+  for (const auto& c : cases) {
+    EXPECT_STREQ(moduleName(c.index), c.module);
+    std::vector<tes2::ClassEntry> classes;
+    table[c.index]->getClassList(classes);
+    std::vector<std::string> names;
+    for (const tes2::ClassEntry& entry : classes) names.push_back(entry.classIdString);
+    EXPECT_EQ(names, c.classes) << c.module;
+    std::vector<tes2::SingletonEntry> singletons;
+    table[c.index]->getSingletonList(singletons);
+    std::vector<std::string> singletonNames;
+    for (const tes2::SingletonEntry& entry : singletons) singletonNames.push_back(entry.name);
+    EXPECT_EQ(singletonNames, c.singletons) << c.module;
+    // Each class is made by its name once the module is registered.
+    registry->registerModule(table[c.index]);
+    for (const std::string& name : c.classes) {
+      tes2::IBase* made = registry->createInstanceByName(name, tes2::IID_IBase, nullptr);
+      EXPECT_NE(made, nullptr) << name;
+      if (made) made->release();
+    }
+  }
+  for (const auto& c : cases) registry->unregisterModule(table[c.index]);
+  registry->release();
 }
 
 TEST(ModuleTable, TheAIModuleListsItsObjectKind) {

@@ -19,6 +19,7 @@
 #include "engine/rend/IRenderer.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "matchmaking/MatchmakingManager.h"
+#include "game/templates/ProjectileServices.h"
 #include "menus/HostPage.h"
 #include "platform/sys/ProcessInfo.h"
 #include "tests/app/InFolder.h"
@@ -63,6 +64,8 @@ TEST(DedicatedStartup, InitLeavesAHeadlessServerAndWritesTheLogHeader) {
   EXPECT_FALSE(setup.useMenu);
   EXPECT_FALSE(setup.displayActive);
   EXPECT_TRUE(setup.quitWithoutEndScript);
+  // The templates know: a server's projectiles make no start effects.
+  EXPECT_TRUE(g_serverDedicated);
   EXPECT_NE(dynamic_cast<tes2::NullDeviceRenderer*>(tes2::gRenderer), nullptr);
   // The menu host of a server: the host page reporting through the process's
   // one matchmaking manager; nothing shown, and the game's menu hooks stay off.
@@ -90,6 +93,7 @@ TEST(DedicatedStartup, InitLeavesAHeadlessServerAndWritesTheLogHeader) {
   setup.shutdown(1);
   EXPECT_EQ(setup.menu, nullptr);
   EXPECT_EQ(matchmaking::g_matchmakingManager, nullptr);
+  setDedicatedTemplates(false);
 }
 
 int runProgram(const std::string& folder, const std::string& arguments) {

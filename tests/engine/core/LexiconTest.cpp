@@ -193,8 +193,8 @@ TEST_F(LexiconTest, ClassEntryCreatesThroughTheInterface) {
   EXPECT_EQ(object->release(), 0u);
 }
 
-TEST_F(LexiconTest, CoreModuleRegistersTheClass) {
-  IModule* module = createCoreModule();
+TEST_F(LexiconTest, TheLexiconModuleRegistersTheClass) {
+  IModule* module = createLexiconModule();
   g_classManager->registerModule(module);
   IBase* object = g_classManager->createInstanceByName("orka.tes2.tool.Lexicon.Excel", IID_ILexicon, nullptr);
   ASSERT_NE(object, nullptr);

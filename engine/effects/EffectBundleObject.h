@@ -31,6 +31,8 @@ class EffectBundleObjectImpl : public world::BundleImpl, public IEffectBundleObj
 
   float remainingLife() const { return m_remainingLife; }
   int32_t activeChildren() const { return m_activeChildren; }
+  float soundValue1() const { return m_soundValue1; }
+  float soundValue0() const { return m_soundValue0; }
   bool underWaterActive() const { return m_underWaterActive; }
 
  protected:

@@ -352,7 +352,8 @@ void GameClient::handleCollision(IObject* first, IObject* second, const Vec3& ve
       tes2::world::g_materialManager->getEffectTemplate(uint32_t(firstMaterial), uint32_t(secondMaterial), c);
   if (!effect) return;
   const Vec3 p = used->getPosition();
-  createObjectFacing(effect, Vec3{p.x + offset.x, p.y + offset.y, p.z + offset.z}, normal);
+  createEffectFacing(effect, Vec3{p.x + offset.x, p.y + offset.y, p.z + offset.z}, normal, c,
+                     std::sqrt(velocity.lengthSquared()));
 }
 
 void GameClient::handleObjectCollision(IObject* other, IObject* object, const Vec3& speed, const Vec3& contact,

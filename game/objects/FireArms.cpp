@@ -17,9 +17,11 @@
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/FireArmsServices.h"
 #include "game/objects/GameObjectPools.h"
+#include "game/objects/IItemHolder.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/GameTemplateKinds.h"
 
 namespace orka::ks {
 
@@ -43,6 +45,21 @@ bool isSoldier(IObject* object) { return object && templateClassOf(object) == CL
 IObjectTemplate* findTemplate(const std::string& name) {
   if (name.empty() || !g_objectTemplateManager) return nullptr;
   return g_objectTemplateManager->findTemplate(name);
+}
+
+// The weapon at the link's item index of the first controlling object above
+// the weapon, when that object holds items and the item is a fire arm.
+FireArmsImpl* linkedWeaponOf(FireArmsImpl& weapon, int32_t link) {
+  for (IObject* up = weapon.getParent(); up; up = up->getParent()) {
+    if (!tes2::queryAs<IPlayerControlObject>(up, IID_IPlayerControlObject)) continue;
+    auto* holder = tes2::queryAs<IItemHolder>(up, IID_IItemHolder);
+    IObject* item = holder ? holder->getItem(link) : nullptr;
+    IObjectTemplate* t = item ? item->getTemplate() : nullptr;
+    if (!t || (t->getClassId() != CLSID_FireArmsTemplate && t->getClassId() != CLSID_HandFireArmsTemplate))
+      return nullptr;
+    return dynamic_cast<FireArmsImpl*>(item);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -101,6 +118,22 @@ FireArmsImpl::~FireArmsImpl() {
     for (IObject* projectile : m_projectilePool) g_game->removeSpawnedObject(projectile);
 }
 
+FireArmsImpl* FireArmsImpl::getMagazineOwner() {
+  if (m_magazineOwner) return m_magazineOwner;
+  // Looked up on each use rather than kept: the linked weapon may go first.
+  // A chain that loops ends after a bounded number of steps.
+  constexpr int32_t c_maxLinkSteps = 8;
+  FireArmsImpl* at = this;
+  for (int32_t step = 0; step < c_maxLinkSteps; ++step) {
+    const FireArmsTemplate* t = at->m_fireArmsTemplate;
+    if (!t || t->weaponLink == -1) break;
+    FireArmsImpl* next = linkedWeaponOf(*at, t->weaponLink);
+    if (!next || next == at) break;
+    at = next;
+  }
+  return at;
+}
+
 void FireArmsImpl::start() {
   FireArmsBase::start();
   createDummyProjectiles();
@@ -124,10 +157,10 @@ int32_t FireArmsImpl::barrelCount() const {
 int32_t FireArmsImpl::getTotalAmmo() {
   const int32_t* current = getCurrentMagazine();
   if (!m_fireArmsTemplate || m_fireArmsTemplate->numOfMag == -1 || (current && *current == -1)) return -1;
-  return std::accumulate(m_magazines.begin(), m_magazines.end(), 0);
+  return std::accumulate(magazines().begin(), magazines().end(), 0);
 }
 
-int32_t* FireArmsImpl::getCurrentMagazine() { return m_magazines.empty() ? nullptr : &m_magazines.front(); }
+int32_t* FireArmsImpl::getCurrentMagazine() { return magazines().empty() ? nullptr : &magazines().front(); }
 
 namespace {
 
@@ -193,8 +226,8 @@ void FireArmsImpl::setAltFireLock(bool on) {
   m_altFireOnceTime = on ? m_clock : 0.0f;
 }
 
-bool FireArmsImpl::isIdle() const {
-  return m_reloadTimer <= 0.0f && m_overheatTimer <= 0.0f && (m_cycleTimer <= 0.0f || m_cycleTimer > m_cycleTime) &&
+bool FireArmsImpl::isIdle() {
+  return reloadTimer() <= 0.0f && overheatTimer() <= 0.0f && (cycleTimer() <= 0.0f || cycleTimer() > m_cycleTime) &&
          !m_delayedShotPending;
 }
 
@@ -203,8 +236,8 @@ bool FireArmsImpl::canFire() { return !m_altFireOnceLocked && isReadyToFire(); }
 
 bool FireArmsImpl::isReadyToFire() {
   if (m_waitingForActivation || m_fireOnceLocked) return false;
-  if (m_reloadTimer > 0.0f || m_overheatTimer > 0.0f) return false;
-  if (!(m_cycleTimer <= 0.0f || m_cycleTimer >= m_cycleTime) || m_delayedShotPending) return false;
+  if (reloadTimer() > 0.0f || overheatTimer() > 0.0f) return false;
+  if (!(cycleTimer() <= 0.0f || cycleTimer() >= m_cycleTime) || m_delayedShotPending) return false;
   const int32_t* current = getCurrentMagazine();
   return !current || *current >= 1 || *current == -1;
 }
@@ -212,20 +245,20 @@ bool FireArmsImpl::isReadyToFire() {
 bool FireArmsImpl::canFireWithFireInput() {
   FireArmsTemplate* t = m_fireArmsTemplate;
   if (!t || t->inputFire != c_inputFire || m_waitingForActivation || m_fireOnceLocked) return false;
-  if (m_reloadTimer > 0.0f || m_overheatTimer > 0.0f) return false;
+  if (reloadTimer() > 0.0f || overheatTimer() > 0.0f) return false;
   if (t->fireOnce && m_delayedShotPending && m_fireDelayTimer < t->fireDelay) return false;
-  if (m_cycleTimer == m_cycleTime) return true;
-  if (!(m_cycleTimer <= 0.0f || m_cycleTimer >= m_cycleTime)) return false;
+  if (cycleTimer() == m_cycleTime) return true;
+  if (!(cycleTimer() <= 0.0f || cycleTimer() >= m_cycleTime)) return false;
   const int32_t* current = getCurrentMagazine();
   return !current || *current >= 1 || *current == -1;
 }
 
 bool FireArmsImpl::isBusyFiring() {
-  return m_delayedShotPending || (m_cycleTimer > 0.0f && m_cycleTimer <= m_cycleTime);
+  return m_delayedShotPending || (cycleTimer() > 0.0f && cycleTimer() <= m_cycleTime);
 }
 
 bool FireArmsImpl::isReloadJustStarted() {
-  return m_fireArmsTemplate && m_reloadTimer == m_fireArmsTemplate->reloadTime;
+  return m_fireArmsTemplate && reloadTimer() == m_fireArmsTemplate->reloadTime;
 }
 
 float FireArmsImpl::getChangeBlockTime() {
@@ -308,10 +341,10 @@ void FireArmsImpl::handleEvent(int32_t event, intptr_t value) {
   }
   if (event == c_eventFire) {
     m_fireOnceTime = m_clock;
-    if (!m_fireOnceLocked && t->inputFire == c_inputFire && m_reloadTimer <= 0.0f && m_overheatTimer <= 0.0f) {
+    if (!m_fireOnceLocked && t->inputFire == c_inputFire && reloadTimer() <= 0.0f && overheatTimer() <= 0.0f) {
       if (t->velocityDependentOnHeat) m_heat = 1.0f;
       m_triggerHeld = m_shotThisStep = true;
-      if (m_cycleTimer <= 0.0f && !t->autoFire) fire(firer);
+      if (cycleTimer() <= 0.0f && !t->autoFire) fire(firer);
     }
   } else if (event == c_eventAltFire) {
     m_altFireOnceTime = m_clock;
@@ -323,25 +356,25 @@ void FireArmsImpl::handleEvent(int32_t event, intptr_t value) {
         if (t->zoomFov > 0.0f) {
           if (m_savedFov > 0.0f) {
             setZoom(false);
-          } else if (m_reloadTimer <= 0.0f && m_overheatTimer <= 0.0f &&
+          } else if (reloadTimer() <= 0.0f && overheatTimer() <= 0.0f &&
                      (t->unZoomBetweenFireTime == 0.0f ||
-                      (t->unZoomBetweenFireTime > 0.0f && m_cycleTimer <= 0.0f))) {
+                      (t->unZoomBetweenFireTime > 0.0f && cycleTimer() <= 0.0f))) {
             setZoom(true);
           }
         }
-        if (t->inputFire == c_inputAltFire && m_reloadTimer <= 0.0f && m_overheatTimer <= 0.0f) {
+        if (t->inputFire == c_inputAltFire && reloadTimer() <= 0.0f && overheatTimer() <= 0.0f) {
           m_triggerHeld = m_shotThisStep = true;
-          if (m_cycleTimer <= 0.0f && !t->autoFire) fire(firer);
+          if (cycleTimer() <= 0.0f && !t->autoFire) fire(firer);
         }
       }
     }
   } else if (event == c_eventReload) {
-    if (t->inputReload == c_inputReload && m_reloadTimer <= 0.0f && m_cycleTimer <= 0.0f) {
+    if (t->inputReload == c_inputReload && reloadTimer() <= 0.0f && cycleTimer() <= 0.0f) {
       const int32_t* current = getCurrentMagazine();
       const bool notFull = !current || *current != t->magSize;
-      if (notFull && (m_magazines.size() > 1 || t->numOfMag == -1) && getTotalAmmo() != 0)
+      if (notFull && (magazines().size() > 1 || t->numOfMag == -1) && getTotalAmmo() != 0)
         startReload();
-      else if (!m_ready)
+      else if (!ready())
         startReload();
     }
   }
@@ -354,7 +387,7 @@ void FireArmsImpl::fire(IPlayer* firer) {
   if (!t) return;
   m_triggerHeld = m_shotThisStep = false;
   if (m_heat >= 1.0f && !t->velocityDependentOnHeat) {
-    if (m_overheatTimer <= 0.0f) m_overheatTimer = t->timeDelayOnOverHeat;
+    if (overheatTimer() <= 0.0f) overheatTimer() = t->timeDelayOnOverHeat;
     return;
   }
   if (m_fireDelayTimer > 0.0f) {
@@ -394,7 +427,7 @@ void FireArmsImpl::fire(IPlayer* firer) {
     m_recoilTimer = t->recoilSpeed > 0.0f ? 3.14f / t->recoilSpeed : 0.0f;
     if (!m_spawnSuppressed) launchShot(firer, fireTransform);
     ++m_shotsFired;
-    m_cycleTimer = m_cycleTime;
+    cycleTimer() = m_cycleTime;
     if (!t->asynchronyFire)
       for (IObject* child = getFirstChild(); child; child = child->getNextSibling())
         child->handleEvent(c_eventShot, reinterpret_cast<intptr_t>(firer));
@@ -454,7 +487,7 @@ void FireArmsImpl::launchShot(IPlayer* firer, const Mat4& fireTransform) {
 void FireArmsImpl::completeRound() {
   FireArmsTemplate* t = m_fireArmsTemplate;
   if (!t) return;
-  m_ready = true;
+  ready() = true;
   const int32_t n = barrelCount();
   int32_t* current = getCurrentMagazine();
   if (current && *current > 0) {
@@ -470,7 +503,7 @@ void FireArmsImpl::completeRound() {
       break;
     }
   }
-  m_cycleTimer = 0.0f;
+  cycleTimer() = 0.0f;
   if (t->disableWhenFired) {
     for (IObject* dummy : m_dummyProjectiles) dummy->setFlags(OFDisabled, 0);
   } else if (n < 2) {
@@ -487,7 +520,7 @@ void FireArmsImpl::startReload() {
   if (!t || t->magSize == 0 || t->magType == 1) return;
   const int32_t* current = getCurrentMagazine();
   if (t->allowReloadOnEmptyClipOnly && current && *current > 0) return;
-  m_reloadTimer = t->reloadTime;
+  reloadTimer() = t->reloadTime;
   if (ISoundObject* sound = getSoundObject(); sound && g_weaponSound) g_weaponSound->trigger(sound, 0, 1);
   if (t->hideDuringFireTime > 0.0f)
     if (IObject* child = getFirstChild()) child->setFlags(0, OFDisabled);
@@ -497,7 +530,7 @@ void FireArmsImpl::startReload() {
 void FireArmsImpl::finishReload() {
   FireArmsTemplate* t = m_fireArmsTemplate;
   if (!t) return;
-  if (!m_ready) {
+  if (!ready()) {
     completeRound();
     return;
   }
@@ -508,9 +541,9 @@ void FireArmsImpl::finishReload() {
   if (t->magType == 1) return;
   if (t->numOfMag == -1) {
     if (int32_t* current = getCurrentMagazine()) *current = t->magSize;
-  } else if (m_magazines.size() > 1) {
+  } else if (magazines().size() > 1) {
     // The rounds left in the magazine go with it.
-    m_magazines.erase(m_magazines.begin());
+    magazines().erase(magazines().begin());
   }
 }
 
@@ -520,17 +553,17 @@ int32_t FireArmsImpl::addAmmo(int32_t rounds) {
   int32_t left = 0;
   if (rounds != 0) {
     if (t->numOfMag == 1) {
-      if (m_magazines.empty()) m_magazines.push_back(0);
-      const int32_t sum = m_magazines.front() + rounds;
-      m_magazines.front() = std::min(sum, t->magSize);
+      if (magazines().empty()) magazines().push_back(0);
+      const int32_t sum = magazines().front() + rounds;
+      magazines().front() = std::min(sum, t->magSize);
       left = std::max(0, sum - t->magSize);
-    } else if (static_cast<int32_t>(m_magazines.size()) < t->numOfMag) {
+    } else if (static_cast<int32_t>(magazines().size()) < t->numOfMag) {
       m_partialRounds += rounds;
-      while (static_cast<int32_t>(m_magazines.size()) < t->numOfMag && m_partialRounds >= t->magSize) {
-        m_magazines.push_back(t->magSize);
+      while (static_cast<int32_t>(magazines().size()) < t->numOfMag && m_partialRounds >= t->magSize) {
+        magazines().push_back(t->magSize);
         m_partialRounds -= t->magSize;
       }
-      if (static_cast<int32_t>(m_magazines.size()) >= t->numOfMag) {
+      if (static_cast<int32_t>(magazines().size()) >= t->numOfMag) {
         left = m_partialRounds;
         m_partialRounds = 0;
       }
@@ -539,8 +572,8 @@ int32_t FireArmsImpl::addAmmo(int32_t rounds) {
     }
   }
   const int32_t* current = getCurrentMagazine();
-  if (t->autoReload && m_reloadTimer <= 0.0f && m_cycleTimer <= 0.0f && current && *current == 0 &&
-      m_magazines.size() > 1)
+  if (t->autoReload && reloadTimer() <= 0.0f && cycleTimer() <= 0.0f && current && *current == 0 &&
+      magazines().size() > 1)
     requestReload(nullptr, false);
   onAmmoChanged();
   return left;
@@ -615,7 +648,7 @@ void FireArmsImpl::update(float tickTime, uint32_t updateFlags) {
   if (!t) return;
   const bool repeated = (updateFlags & c_repeatedStep) != 0;
   IObject* root = getRootParent(this);
-  if (!m_ready && m_cycleTimer == 0.0f && isSoldier(root)) {
+  if (!ready() && cycleTimer() == 0.0f && isSoldier(root)) {
     m_waitingForActivation = false;
     root->handleEvent(c_eventReload, 0);
   }
@@ -639,22 +672,22 @@ void FireArmsImpl::update(float tickTime, uint32_t updateFlags) {
   if (repeated) return;
 
   bool keepAlive = false;
-  if (m_reloadTimer > 0.0f) {
-    m_reloadTimer -= tickTime;
+  if (reloadTimer() > 0.0f) {
+    reloadTimer() -= tickTime;
     const int32_t* current = getCurrentMagazine();
-    if (!isServer() && g_game && current && *current == t->magSize) m_reloadTimer = 0.0f;
-    if (m_reloadTimer <= 0.0f) finishReload();
+    if (!isServer() && g_game && current && *current == t->magSize) reloadTimer() = 0.0f;
+    if (reloadTimer() <= 0.0f) finishReload();
     keepAlive = true;
   }
-  if (m_cycleTimer > 0.0f) {
-    m_cycleTimer -= tickTime;
-    if (m_cycleTimer <= 0.0f) completeRound();
+  if (cycleTimer() > 0.0f) {
+    cycleTimer() -= tickTime;
+    if (cycleTimer() <= 0.0f) completeRound();
   }
-  if (m_overheatTimer > 0.0f) m_overheatTimer -= tickTime;
+  if (overheatTimer() > 0.0f) overheatTimer() -= tickTime;
   m_clock += tickTime;
 
-  if (t->autoReload && m_reloadTimer <= 0.0f && m_cycleTimer <= 0.0f && !m_magazines.empty() &&
-      m_magazines.front() == 0)
+  if (t->autoReload && reloadTimer() <= 0.0f && cycleTimer() <= 0.0f && !magazines().empty() &&
+      magazines().front() == 0)
     requestReload(nullptr, false);
 
   if (m_delayedShotPending && m_fireDelayTimer > 0.0f) {
@@ -682,22 +715,22 @@ void FireArmsImpl::update(float tickTime, uint32_t updateFlags) {
     }
   }
 
-  if (t->autoFire && m_reloadTimer <= 0.0f && m_overheatTimer <= 0.0f) {
-    if (m_cycleTimer <= 0.0f) fire(nullptr);
+  if (t->autoFire && reloadTimer() <= 0.0f && overheatTimer() <= 0.0f) {
+    if (cycleTimer() <= 0.0f) fire(nullptr);
     m_triggerHeld = m_shotThisStep = true;
     m_fireSoundEnded = false;
   }
 
-  if (t->magType == 1 && !m_magazines.empty()) {
-    const int32_t grown = m_magazines.front() + static_cast<int32_t>(t->reloadTime);
+  if (t->magType == 1 && !magazines().empty()) {
+    const int32_t grown = magazines().front() + static_cast<int32_t>(t->reloadTime);
     if (grown <= t->magSize) keepAlive = true;
-    m_magazines.front() = std::min(grown, t->magSize);
+    magazines().front() = std::min(grown, t->magSize);
   }
 
   kickStep(tickTime);
 
   if (t->velocityDependentOnHeat) {
-    if (!m_delayedShotPending && m_cycleTimer <= 0.0f && m_reloadTimer <= 0.0f) {
+    if (!m_delayedShotPending && cycleTimer() <= 0.0f && reloadTimer() <= 0.0f) {
       if (!m_triggerHeld && m_heat > 0.01f) {
         fire(m_pendingFirer);
         if (isSoldier(root) && g_weaponHolder) g_weaponHolder->playFireAnimation(root);
@@ -706,7 +739,7 @@ void FireArmsImpl::update(float tickTime, uint32_t updateFlags) {
         m_triggerHeld = false;
       }
     }
-  } else if (m_cycleTimer <= 0.0f && m_overheatTimer <= 0.0f) {
+  } else if (cycleTimer() <= 0.0f && overheatTimer() <= 0.0f) {
     m_heat = std::max(0.0f, m_heat - t->coolDownPerUpdate);
   }
 

@@ -54,10 +54,11 @@ class FireArmsImpl : public FireArmsBase {
   int32_t getTotalAmmo();
   // The rounds of the current magazine, or null without one.
   int32_t* getCurrentMagazine();
-  std::vector<int32_t>& getMagazines() { return m_magazines; }
-  // The firearm whose magazines this one uses when its template links one
-  // (set by whoever links them, and cleared before that one goes), else itself.
-  FireArmsImpl* getMagazineOwner() { return m_magazineOwner ? m_magazineOwner : this; }
+  std::vector<int32_t>& getMagazines() { return magazines(); }
+  // The firearm whose magazines and timers this one uses: one set by hand
+  // (cleared before that one goes), else the end of the chain its template
+  // links through the controlling object's items, else itself.
+  FireArmsImpl* getMagazineOwner();
   void setMagazineOwner(FireArmsImpl* owner) { m_magazineOwner = owner; }
   FireArmsTemplate* getFireArmsTemplate() const { return m_fireArmsTemplate; }
   tes2::world::IObjectTemplate* getProjectileTemplate() const { return m_projectileTemplate; }
@@ -111,11 +112,11 @@ class FireArmsImpl : public FireArmsBase {
   void createBarrels();
 
   // What tests and the HUD read.
-  float getReloadTimer() const { return m_reloadTimer; }
-  float getCycleTimer() const { return m_cycleTimer; }
-  float getOverheatTimer() const { return m_overheatTimer; }
+  float getReloadTimer() { return reloadTimer(); }
+  float getCycleTimer() { return cycleTimer(); }
+  float getOverheatTimer() { return overheatTimer(); }
   float getHeat() const { return m_heat; }
-  bool isReady() const { return m_ready; }
+  bool isReady() { return ready(); }
   bool isDelayedShotPending() const { return m_delayedShotPending; }
   int32_t getTracerCounter() const { return m_tracerCounter; }
   const std::vector<tes2::world::IObject*>& getProjectilePool() const { return m_projectilePool; }
@@ -131,10 +132,16 @@ class FireArmsImpl : public FireArmsBase {
   ~FireArmsImpl() override;
 
   FireArmsTemplate* fireArmsTemplate() const { return m_fireArmsTemplate; }
+  // What linked weapons share, on the weapon that owns it.
+  float& reloadTimer() { return getMagazineOwner()->m_reloadTimer; }
+  float& cycleTimer() { return getMagazineOwner()->m_cycleTimer; }
+  float& overheatTimer() { return getMagazineOwner()->m_overheatTimer; }
+  bool& ready() { return getMagazineOwner()->m_ready; }
+  std::vector<int32_t>& magazines() { return getMagazineOwner()->m_magazines; }
   int32_t barrelCount() const;
   // Sends event 8 the way the holder expects it; requester null: no player.
   void requestReload(tes2::world::IPlayer* requester, bool withRequester);
-  bool isIdle() const;
+  bool isIdle();
   // The frame a shot of that firer leaves along.
   tes2::Mat4 shotTransform(tes2::world::IPlayer* firer);
   void launchShot(tes2::world::IPlayer* firer, const tes2::Mat4& fireTransform);

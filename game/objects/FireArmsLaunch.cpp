@@ -150,7 +150,7 @@ IObject* FireArmsImpl::takeProjectile(IObjectTemplate* projectileTemplate) {
         m_tracerCounter = drawTracerCount();
     }
   }
-  if (m_magazines.empty()) return nullptr;
+  if (magazines().empty()) return nullptr;
   const bool fast = projectileTemplate != m_tracerTemplate && m_fireArmsTemplate->velocity > c_fastProjectile;
   if (projectileTemplate->getNetworkableInfo().empty()) {
     IObject* object = projectileTemplate->createObject();
@@ -204,7 +204,7 @@ void FireArmsImpl::spawnProjectile(IPlayer* firer, const Mat4& fireTransform, in
   if (isControlObjectTemplate(m_projectileTemplate)) {
     // Parachutes and ejection seats need the game's vehicle changes; the
     // firer keeps his place until the game root offers them.
-    m_ready = false;
+    ready() = false;
     return;
   }
 
@@ -250,7 +250,7 @@ void FireArmsImpl::spawnProjectile(IPlayer* firer, const Mat4& fireTransform, in
       for (tes2::world::ICamera* camera : control->getCameras())
         if (camera) camera->setTargetObjectId(projectile->getId());
   }
-  m_ready = false;
+  ready() = false;
 }
 
 void FireArmsImpl::placeProjectile(IPlayer* firer) {

@@ -152,9 +152,9 @@ void HandFireArmsImpl::pickUp(IPlayer* player, IObject* holder) {
 }
 
 void HandFireArmsImpl::drop(IPlayer*, IObject* holder) {
-  m_reloadTimer = 0.0f;
+  reloadTimer() = 0.0f;
   // The rounds of a shot already under way are taken.
-  if (m_cycleTimer > 0.0f) completeRound();
+  if (cycleTimer() > 0.0f) completeRound();
   m_ownerId = -1;
   if (IItemHolder* items = holderOf(holder)) items->removeItemObject(this);
 }
@@ -200,8 +200,8 @@ void HandFireArmsImpl::deactivate() {
   m_waitingForActivation = true;
   m_keepAliveTimer = 0.0f;
   // A running reload or fire cycle is abandoned.
-  m_reloadTimer = 0.0f;
-  m_cycleTimer = 0.0f;
+  reloadTimer() = 0.0f;
+  cycleTimer() = 0.0f;
   setZoom(false);
   if (getSoundObject() && g_weaponSound) g_weaponSound->resetPlayers(getSoundObject());
   m_timePutAway = systemSeconds();

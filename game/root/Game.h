@@ -61,6 +61,10 @@ class Game : public tes2::world::IGame, public IKitSession, public ISoldierSessi
   std::string getTeamSkin(int32_t team) override;
   IObject* createObjectFacing(IObjectTemplate* objectTemplate, const Vec3& position,
                               const Vec3& direction) override;
+  // The collision handling's impact effects: an effect bundle also gets the
+  // impact's intensity and speed for its sounds.
+  IObject* createEffectFacing(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& direction,
+                              float intensity, float speed);
   void scoreEvent(IPlayer*, int32_t, int32_t, int32_t, int32_t) override {}
   bool enterVehicle(IPlayer*, IObject*, int32_t, bool) override { return false; }
   bool exitVehicle(IPlayer*, IObject*) override { return false; }
@@ -174,6 +178,11 @@ class Game : public tes2::world::IGame, public IKitSession, public ISoldierSessi
   uint8_t* kickPlayerVotes() { return m_kickPlayerVotes.get(); }
   uint8_t* kickTeamPlayerVotes() { return m_kickTeamPlayerVotes.get(); }
   std::map<int32_t, std::vector<tes2::io::PlayerInputState>>& playerInputs() { return m_playerInputs; }
+
+ private:
+  // Null sound values: a plain object, nothing handed on.
+  IObject* createFacing(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& direction,
+                        const float* soundValues);
 
  protected:
   void runObjectScripts(const std::string& folder);

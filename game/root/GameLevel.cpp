@@ -7,6 +7,7 @@
 #include "engine/core/Localization.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Profiler.h"
+#include "engine/effects/EffectServices.h"
 #include "engine/geom/LevelFolders.h"
 #include "engine/io/FileInfo.h"
 #include "engine/io/IFileManager.h"
@@ -233,6 +234,17 @@ bool Game::spawnObjectAt(const std::string& templateName, const Vec3& position, 
 }
 
 IObject* Game::createObjectFacing(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& direction) {
+  return createFacing(objectTemplate, position, direction, nullptr);
+}
+
+IObject* Game::createEffectFacing(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& direction,
+                                  float intensity, float speed) {
+  const float soundValues[2] = {intensity, speed};
+  return createFacing(objectTemplate, position, direction, soundValues);
+}
+
+IObject* Game::createFacing(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& direction,
+                            const float* soundValues) {
   if ((g_gameSetup && g_gameSetup->isToolMode()) || !objectTemplate) return nullptr;
   IObject* object = objectTemplate->createObject();
   if (!object) return nullptr;
@@ -251,6 +263,11 @@ IObject* Game::createObjectFacing(IObjectTemplate* objectTemplate, const Vec3& p
   transform.setRow(1, newUp, 0.0f);
   transform.setRow(2, forward, 0.0f);
   setLocalTransform(object, transform);
+  // Before the start event, which plays the bundle's sounds with them.
+  if (soundValues && objectTemplate->getClassId() == world::CLSID_EffectBundleTemplate && effects::g_effectBundleOf) {
+    if (effects::IEffectBundleObject* bundle = effects::g_effectBundleOf(object))
+      bundle->setSoundValues(soundValues[0], soundValues[1]);
+  }
   object->start();
   object->handleEvent(0, 0);
   return object;

@@ -44,13 +44,14 @@ static float impactCosine(const Vec3& velocity, const Vec3& normal) {
   return std::fabs(dot(unitOrZero(velocity), unitOrZero(normal)));
 }
 
-// The impact effect of the material pair at the intensity, facing the normal.
+// The impact effect of the material pair at the intensity, facing the normal;
+// its sounds follow the intensity and the impact speed.
 static void impactEffect(Game& game, int32_t first, int32_t second, float intensity, const Vec3& at,
-                         const Vec3& normal) {
+                         const Vec3& normal, const Vec3& velocity) {
   if (!g_materialManager) return;
   IObjectTemplate* effect =
       g_materialManager->getEffectTemplate(static_cast<uint32_t>(first), static_cast<uint32_t>(second), intensity);
-  if (effect) game.createObjectFacing(effect, at, normal);
+  if (effect) game.createEffectFacing(effect, at, normal, intensity, std::sqrt(velocity.lengthSquared()));
 }
 
 static float soldierRule(IArmor* armor, IObject* soldier, float weight, float speed, float q, float k, float m) {
@@ -65,11 +66,11 @@ void GameServer::handleProjectileCollision(IObject* projectile, IObject* other, 
   const Vec3 point = rootOf(projectile)->getPosition() + relativePosition;
   const float c = impactCosine(speed, contact);
   if (!other) {
-    impactEffect(*this, materialA, materialB, 1.0f, point, contact);
+    impactEffect(*this, materialA, materialB, 1.0f, point, contact, speed);
   } else {
     IArmor* armor = armorUpFrom(other);
     if (!armor || armor->isDestroyed()) {
-      impactEffect(*this, materialA, materialB, c, point, contact);
+      impactEffect(*this, materialA, materialB, c, point, contact, speed);
     } else {
       // A projectile touching its own tree does nothing at all.
       if (rootOf(other) == rootOf(projectile)) return;
@@ -77,7 +78,7 @@ void GameServer::handleProjectileCollision(IObject* projectile, IObject* other, 
       const float w = impactAngleWeight(c, armor->getAngleMod());
       const float base = shot ? shot->getDamageAtPosition(materialA, point) : materialDamage(materialA);
       const float damage = base * pairFactor(materialA, materialB) * w;
-      impactEffect(*this, materialA, materialB, c, point, contact);
+      impactEffect(*this, materialA, materialB, c, point, contact, speed);
       if (damage > 0.01f && armor->getOwner()) {
         applyDamage(armor->getOwner(), damage, shot ? shot->ownerPlayerId : -1, shot ? shot->ownerTeam : -1,
                     shot ? shot->firerTemplateId : -1, shot ? shot->launchPosition : point, materialB, true,
@@ -119,7 +120,7 @@ void GameServer::handleObjectCollision(IObject* other, IObject* object, const Ve
       if (s < 0.0f) return;
     }
     const float weight = materialA == 1 ? c * c : c * c * c;
-    impactEffect(*this, materialA, materialB, c, at, contact);
+    impactEffect(*this, materialA, materialB, c, at, contact, speed);
     IArmor* armor = armorUpFrom(object);
     // The terrain's first material hurts only armour that asks for it.
     if (!armor || (materialA == 1 && !armor->getDamageFromWater())) return;
@@ -136,7 +137,7 @@ void GameServer::handleObjectCollision(IObject* other, IObject* object, const Ve
 
   IArmor* armor = armorUpFrom(object);
   if (!armor || armor->isDestroyed()) {
-    impactEffect(*this, materialA, materialB, c, at, contact);
+    impactEffect(*this, materialA, materialB, c, at, contact, speed);
     return;
   }
   if (rootOf(other) == rootOf(object)) return;
@@ -183,7 +184,7 @@ void GameServer::handleObjectCollision(IObject* other, IObject* object, const Ve
   }
   const float q = p * s * s;
   const float damage = soldier ? soldierRule(armor, object, w, s, q, k, m) : q * r * k * m * w;
-  impactEffect(*this, materialA, materialB, c, at, contact);
+  impactEffect(*this, materialA, materialB, c, at, contact, speed);
   if (damage > 1.0f && armor->getOwner())
     applyDamage(armor->getOwner(), damage, attackerId, attackerTeam, -1, Vec3(), materialB, true, true);
 }

@@ -377,6 +377,8 @@ void GameServer::pickUpOrDrop(IObject* item, IPlayer* player, IObject* holder, b
     else
       pickable->drop(player, holder);
   }
+  // A dropped item is nobody's until the next pickup.
+  if (!pickUp && networkable) networkable->predictor()->setPlayerId(-1);
 }
 
 bool GameServer::vehicleAttacker(IObject* vehicle, int32_t& attackerId, int32_t& attackerTeam) {

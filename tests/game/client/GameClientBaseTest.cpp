@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/effects/EffectServices.h"
 #include "engine/net/Connection.h"
+#include "engine/world/physics/IMaterialManager.h"
 #include "engine/net/NetStatus.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/SessionEvents.h"
+#include "tests/engine/world/WorldTestSupport.h"
+#include "tests/engine/world/physics/SceneSupport.h"
 #include "tests/game/client/ClientFixture.h"
 
 namespace orka::ks::test {
@@ -157,6 +161,48 @@ TEST_F(GameClientTest, TeamRequestsOnlyForTheLocalPlayerAndARealTeam) {
     EXPECT_NE(event->getType(), GESetTeam::c_type);
     event->destroy();
   }
+}
+
+// The sound values that impact effects hand their bundles.
+struct SoundValues final : tes2::effects::IEffectBundleObject {
+  void addActiveChild(tes2::world::IObject*) override {}
+  void removeActiveChild(tes2::world::IObject*) override {}
+  void setSoundValues(float one, float zero) override { given.push_back({one, zero}); }
+  std::vector<std::pair<float, float>> given;
+};
+SoundValues s_soundValues;
+tes2::effects::IEffectBundleObject* recordedBundleOf(tes2::world::IObject* object) {
+  tes2::world::IObjectTemplate* t = object ? object->getTemplate() : nullptr;
+  return t && t->getClassId() == tes2::world::CLSID_EffectBundleTemplate ? &s_soundValues : nullptr;
+}
+
+TEST_F(GameClientTest, ImpactEffectsCarryTheImpactsIntensityAndSpeedForTheirSounds) {
+  using namespace tes2::world;
+  namespace wt = tes2::world::test;
+  wt::WorldEnvironment world;
+  wt::PhysicsScene scene;
+  auto* bundle = new wt::FakeTemplate("impact", CLSID_EffectBundleTemplate);
+  auto* debris = new wt::FakeTemplate("debris", 38014);
+  g_materialManager->setMaterial(2);
+  g_materialManager->getCurrentMaterialEntry()->attGroup = 4;
+  g_materialManager->setMaterial(3);
+  g_materialManager->getCurrentMaterialEntry()->defGroup = 5;
+  g_materialManager->getOrCreateCell(4, 5)->effects.emplace(1.0f, bundle);
+  g_materialManager->getOrCreateCell(5, 5)->effects.emplace(1.0f, debris);
+  g_materialManager->getCurrentMaterialEntry()->attGroup = 5;
+  s_soundValues.given.clear();
+  tes2::effects::g_effectBundleOf = &recordedBundleOf;
+  IObject* wall = scene.staticBox(Vec3(0, 0, 0), Vec3(1, 1, 1));
+  // v = (0, 0.6, 0.8) against the normal (0, 1, 0): the cosine 0.6; the speed 50.
+  client->handleObjectCollision(wall, nullptr, Vec3(0, 30, 40), Vec3(0, 1, 0), Vec3(), 2, 3);
+  // Not an effect bundle: nothing handed on.
+  client->handleObjectCollision(wall, nullptr, Vec3(0, 30, 40), Vec3(0, 1, 0), Vec3(), 3, 3);
+  tes2::effects::g_effectBundleOf = nullptr;
+  ASSERT_EQ(s_soundValues.given.size(), 1u);
+  EXPECT_FLOAT_EQ(s_soundValues.given[0].first, 0.6f);
+  EXPECT_FLOAT_EQ(s_soundValues.given[0].second, 50.0f);
+  bundle->release();
+  debris->release();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <tuple>
 
+#include "engine/net/SimpleObjectNetworkable.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IPlayerControlObject.h"
@@ -224,6 +225,26 @@ TEST_F(ScoreRules, FlagAndKitPickupsAreToldToTheClients) {
   kit->release();
   flagTemplate->release();
   kitTemplate->release();
+}
+
+TEST_F(ScoreRules, ADroppedItemsNetworkableIsHeldByNobody) {
+  KsPlayer* ann = addPlayer(3, 1, false, true);
+  for (ClassId kind : {CLSID_KitTemplate, CLSID_FlagTemplate}) {
+    auto* itemTemplate = new tes2::world::test::FakeTemplate("Carried", kind);
+    IObject* item = itemTemplate->createObject();
+    auto* networkable = static_cast<net::Networkable*>(
+        net::createNetworkable<net::PlayerControlObjectNetworkable>(net::CINetworkable, nullptr));
+    ASSERT_TRUE(networkable->attach(item));
+    item->setComponent(CINetworkable, networkable);
+    networkable->predictor()->setPlayerId(3);
+    server->pickUpItem(item, ann, nullptr);
+    EXPECT_EQ(networkable->getPlayerId(), 3) << kind;
+    server->dropItem(item, ann, nullptr);
+    EXPECT_EQ(networkable->getPlayerId(), -1) << kind;
+    networkable->release();
+    item->release();
+    itemTemplate->release();
+  }
 }
 
 TEST_F(ScoreRules, AVehicleCreditsItsDriverAndForTwoSecondsTheOneWhoLeft) {

@@ -12,6 +12,9 @@
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotManager.h"
 #include "ai/bot/perception/ShotTracker.h"
+#include "engine/effects/EffectBundleObject.h"
+#include "engine/effects/EffectModule.h"
+#include "engine/effects/EffectServices.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectTemplate.h"
@@ -164,6 +167,48 @@ TEST_F(ServerDamage, ProjectileHitsReachTheAIWithTheSoldierHitOrNone) {
 // With drawDebug on, each hit leaves a mark along its normal (red on the
 // terrain, green on an object) and the shot's line from its launch point;
 // game.clearDebugLines's operation empties them. Off, nothing is kept.
+// The effect bundles that the impacts make, seen as the game hands them their sound values.
+std::vector<tes2::effects::EffectBundleObjectImpl*> s_bundles;
+tes2::effects::IEffectBundleObject* (*s_realBundleOf)(IObject*) = nullptr;
+tes2::effects::IEffectBundleObject* seenBundleOf(IObject* object) {
+  if (auto* bundle = dynamic_cast<tes2::effects::EffectBundleObjectImpl*>(object)) s_bundles.push_back(bundle);
+  return s_realBundleOf ? s_realBundleOf(object) : nullptr;
+}
+
+TEST_F(ServerDamage, ImpactEffectsCarryTheirIntensityAndSpeedForTheirSounds) {
+  namespace fx = tes2::effects;
+  IModule* effects = fx::createEffectModule();
+  g_classManager->registerModule(effects);
+  effects->release();
+  fx::createEffectPools();
+  fx::registerEffectTemplateTypes();
+  fx::installEffectBundleHooks();
+  s_realBundleOf = fx::g_effectBundleOf.get();
+  fx::g_effectBundleOf = &seenBundleOf;
+  s_bundles.clear();
+  makeTemplate("EffectBundle", "impact");
+  g_materialManager->setMaterial(2);
+  g_materialManager->getCurrentMaterialEntry()->attGroup = 4;
+  for (uint32_t material : {1u, 3u}) {
+    g_materialManager->setMaterial(material);
+    g_materialManager->getCurrentMaterialEntry()->defGroup = 5;
+  }
+  g_materialManager->getOrCreateCell(4, 5)->effects.emplace(1.0f, g_objectTemplateManager->findTemplate("impact"));
+  makeTemplate("Projectile", "shell");
+  IObject* made = g_objectTemplateManager->findTemplate("shell")->createObject();
+  m_objects.push_back(made);
+  IObject* wall = tank(1, Vec3(0, 0, 10));
+  // The terrain: intensity 1.0 whatever the angle; an object: the angle's cosine 0.6.
+  server->handleProjectileCollision(made, nullptr, Vec3(0, 30, 40), Vec3(0, 1, 0), Vec3(), 2, 1);
+  server->handleObjectCollision(wall, made, Vec3(0, 30, 40), Vec3(0, 1, 0), Vec3(), 2, 3);
+  fx::g_effectBundleOf = nullptr;
+  ASSERT_EQ(s_bundles.size(), 2u);
+  EXPECT_FLOAT_EQ(s_bundles[0]->soundValue1(), 1.0f);
+  EXPECT_FLOAT_EQ(s_bundles[0]->soundValue0(), 50.0f);
+  EXPECT_FLOAT_EQ(s_bundles[1]->soundValue1(), 0.6f);
+  EXPECT_FLOAT_EQ(s_bundles[1]->soundValue0(), 50.0f);
+}
+
 TEST_F(ServerDamage, ProjectileHitsLeaveDebugLinesWhileDrawDebugIsOn) {
   KsPlayer* victim = human(2, 2, Vec3(0, 0, 10));
   makeTemplate("Projectile", "shell");

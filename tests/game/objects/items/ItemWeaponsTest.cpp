@@ -292,6 +292,56 @@ TEST_F(ItemWeaponsTest, RaisingPlaysTheStanceRaiseStateOfTheItem) {
   EXPECT_EQ(soldier->activeItem, 2);
 }
 
+TEST_F(ItemWeaponsTest, ALinkedWeaponSharesTheMagazinesAndTimersAtTheEndOfItsChain) {
+  run("ObjectTemplate.create FireArms belt\nObjectTemplate.magSize 30\nObjectTemplate.numOfMag 2\n"
+      "ObjectTemplate.create FireArms second\nObjectTemplate.create FireArms third\n"
+      "ObjectTemplate.create FireArms loopA\nObjectTemplate.create FireArms loopB\n");
+  arms("second")->weaponLink = 2;
+  arms("third")->weaponLink = 3;
+  arms("third")->reloadTime = 2.0f;
+  arms("loopA")->weaponLink = 6;
+  arms("loopB")->weaponLink = 5;
+  ArmsItemImpl* loose = makeArms("second", 3);
+  // Nobody holds it: its own endless magazine.
+  EXPECT_EQ(loose->getMagazineOwner(), loose);
+  EXPECT_EQ(loose->getMagazines(), (std::vector<int32_t>{-1}));
+  EXPECT_EQ(loose->getTotalAmmo(), -1);
+
+  KsSoldierImpl* soldier = makeSoldier();
+  ASSERT_NE(soldier, nullptr);
+  ArmsItemImpl* belt = makeArms("belt", 2);
+  ArmsItemImpl* second = makeArms("second", 3);
+  ArmsItemImpl* third = makeArms("third", 4);
+  // Carried weapons hang below their soldier.
+  auto carry = [&](IObject* item) {
+    soldier->addChild(item);
+    return soldier->addItem(item, -1);
+  };
+  for (ArmsItemImpl* weapon : {belt, second, third}) ASSERT_TRUE(carry(weapon));
+  EXPECT_EQ(second->getMagazineOwner(), belt);
+  EXPECT_EQ(third->getMagazineOwner(), belt);
+  EXPECT_EQ(&third->getMagazines(), &belt->getMagazines());
+  EXPECT_EQ(second->getTotalAmmo(), 60);
+
+  belt->getMagazines().front() = 5;
+  third->startReload();
+  EXPECT_FLOAT_EQ(belt->getReloadTimer(), 2.0f);
+  EXPECT_FLOAT_EQ(second->getReloadTimer(), 2.0f);
+  EXPECT_EQ(*second->getCurrentMagazine(), 5);
+
+  // A link to an item that is no fire arm, or a loop, ends the search.
+  carry(makeItem(7));
+  arms("loopA")->weaponLink = 7;
+  ArmsItemImpl* loopA = makeArms("loopA", 5);
+  ASSERT_TRUE(carry(loopA));
+  EXPECT_EQ(loopA->getMagazineOwner(), loopA);
+  arms("loopA")->weaponLink = 6;
+  ArmsItemImpl* loopB = makeArms("loopB", 6);
+  ASSERT_TRUE(carry(loopB));
+  FireArmsImpl* end = loopA->getMagazineOwner();
+  EXPECT_TRUE(end == loopA || end == loopB);
+}
+
 class ItemActionsTest : public ItemWeaponsTest {
  protected:
   void SetUp() override {

@@ -793,5 +793,33 @@ TEST_F(FrontEndPages, StartOnTheCampaignPageStartsTheCampaignsFirstLevel) {
   EXPECT_EQ(states["menuMode"], std::vector<std::string>{"3"}) << out;
   EXPECT_EQ(states["loadState"], std::vector<std::string>{"2"}) << out;
 }
+
+// The sample campaign after its first level was won, as the program starts
+// again: the copy's current profile (Custom) holds in its slot of the side
+// played (team 2) the campaign file and the level's statistics in the lines
+// the game writes at a level's end. The campaign page, opened by keyboard, lists Harbour as played and
+// the campaign's second level, Harbour_Convoy, open to play next.
+TEST_F(FrontEndPages, AfterARestartTheCampaignPageShowsTheLevelAfterTheOneWonOpen) {
+  const std::string slot = "mods/Kestal/save/Custom/2/";
+  dir.write(slot + "campaign.con",
+            "game.setCurrentLevel \"Harbour_Convoy\"\ngame.setCampaignScores 3\ngame.setCampaignAiSkill 2\n"
+            "game.setCampaignBotRatio 2\ngame.setCampaignNrOfLives 1\ngame.setCampaignDifficulty 1\n"
+            "game.setCampaignPercentageOfBots 100\ngame.setCampaignPercentageOfCpu 100\ngame.setMissionNr 2\n"
+            "playerStats.setFirstPlace 1\nplayerStats.setSecondPlace 0\nplayerStats.setThirdPlace 0\n"
+            "playerStats.setTotAttacks 0\nplayerStats.setTotCaptures 1\nplayerStats.setTotDeaths 2\n"
+            "playerStats.setTotDefences 0\nplayerStats.setTotKills 3\nplayerStats.setTotScore 5\nplayerStats.setTotTKs 0\n");
+  dir.write(slot + "Harbour.con",
+            "playerStats.setCurrentLevel Harbour\nplayerStats.setCampaignScores 3\nplayerStats.setMissionNr 1\n"
+            "playerStats.setVictoryType 2\nplayerStats.setWinner 2\nplayerStats.setDeaths 2\nplayerStats.setKills 3\n"
+            "playerStats.setCaptures 1\nplayerStats.setDefences 0\nplayerStats.setObjectives 0\n"
+            "playerStats.setObjectiveTKs 0\nplayerStats.setAttacks 0\nplayerStats.setTKs 0\nplayerStats.setScore 5\n");
+  const std::string out = drive(frontEndDrive(c_reportFunction +
+                                              "for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                                              "sleep 1; report 1\n") +
+                                STOP_GAME_LINES);
+  auto states = reportedStates(out);
+  EXPECT_EQ(states["campaignLevel"], (std::vector<std::string>{"Harbour alpha 0.5", "HARBOUR CONVOY alpha 1"})) << out;
+  EXPECT_EQ(states["campaign"], std::vector<std::string>{"new 0 finished 0"}) << out;
+}
 }  // namespace
 }  // namespace orka::ks

@@ -719,7 +719,10 @@ TEST_F(FrontEndPages, HostingFromTheMenusKeepsThePlayersSettingsAndLeavesTheServ
       << out;
   EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/ServerSettings.con")), serverFile);
   EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/maplist.con")), mapListFile);
-  EXPECT_EQ(newestProfileFile(dir, "maplist.con"), "game.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
+  // The rotation starts with Harbour; ADD put the sample's other level after
+  // it, and the file names the level after the one hosted for the next start.
+  EXPECT_EQ(newestProfileFile(dir, "maplist.con"),
+            "game.addLevel Harbour\ngame.addLevel Harbour_Convoy\ngame.setCurrentLevel Harbour_Convoy\n");
   const std::string hosted = newestProfileFile(dir, "ServerSettings.con");
   for (const std::string& line : {std::string("game.serverName \"Harbour Host\"\n"),
                                   std::string("game.serverPassword \"pw\"\n"), std::string("game.serverMaxPlayers 12\n"),

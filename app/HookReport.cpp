@@ -54,10 +54,13 @@
 #include "game/players/KsPlayer.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
+#include "menus/CampaignPage.h"
 #include "menus/KsHudNode.h"
+#include "menus/KsListBoxData.h"
 #include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
 #include "menus/PageManagers.h"
+#include "menus/SinglePlayerPage.h"
 #include "menus/SoldierPage.h"
 
 namespace orka::ks {
@@ -333,6 +336,22 @@ void writeRequestedHookReport() {
   // The menu's mode (front end 0, in game 1, map 2, loading 3) and the
   // loading screen's state ("LoadState" of the join page).
   if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State menuMode %d\n", menu->currentMode);
+  // The campaign page's levels as its list shows them (the level, and its
+  // row's opacity: half for a campaign complete), and whether it begins anew.
+  if (menus::KsMenu* menu = menus::menu())
+    if (auto* single = dynamic_cast<menus::SinglePlayerPage*>(menu->getPages().singlePlayer))
+      if (menus::CampaignPage* campaign = single->campaign(); campaign && campaign->getLevelsList()) {
+        const glyx::KsListBoxData& levels = *campaign->getLevelsList();
+        // The list's columns hold its lines' cells: column 2 the level, column 0 its title.
+        const unsigned lines = levels.rows.empty() ? 0u : static_cast<unsigned>(levels.rows[0]->cells.size());
+        for (unsigned line = 0; line < lines; ++line) {
+          float red = 0, green = 0, blue = 0, alpha = 0;
+          levels.getCellColor(0, line, red, green, blue, alpha);
+          text += tes2::formatString("State campaignLevel %s alpha %g\n", levels.getCellText(2, line).c_str(), alpha);
+        }
+        text += tes2::formatString("State campaign new %d finished %d\n", campaign->isNewCampaign() ? 1 : 0,
+                                   campaign->isFinished() ? 1 : 0);
+      }
   if (menus::FrontEndManager* pages = menus::frontEndManager())
     if (auto* join = dynamic_cast<menus::IMenuJoinPage*>(pages->getJoinPage())) {
       text += tes2::formatString("State loadState %d\n", static_cast<int>(join->getLoadState()));

@@ -719,7 +719,10 @@ TEST_F(FrontEndPages, HostingFromTheMenusKeepsThePlayersSettingsAndLeavesTheServ
       << out;
   EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/ServerSettings.con")), serverFile);
   EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/maplist.con")), mapListFile);
-  EXPECT_EQ(newestProfileFile(dir, "maplist.con"), "game.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
+  // The rotation starts with Harbour; ADD put the sample's other level after
+  // it, and the file names the level after the one hosted for the next start.
+  EXPECT_EQ(newestProfileFile(dir, "maplist.con"),
+            "game.addLevel Harbour\ngame.addLevel Harbour_Convoy\ngame.setCurrentLevel Harbour_Convoy\n");
   const std::string hosted = newestProfileFile(dir, "ServerSettings.con");
   for (const std::string& line : {std::string("game.serverName \"Harbour Host\"\n"),
                                   std::string("game.serverPassword \"pw\"\n"), std::string("game.serverMaxPlayers 12\n"),
@@ -790,6 +793,69 @@ TEST_F(FrontEndPages, StartOnTheCampaignPageStartsTheCampaignsFirstLevel) {
   }
   // Loaded and paused on the loading page (menu mode 3, load state 2), which
   // waits for the player's start as after any single-player load.
+  EXPECT_EQ(states["menuMode"], std::vector<std::string>{"3"}) << out;
+  EXPECT_EQ(states["loadState"], std::vector<std::string>{"2"}) << out;
+}
+
+// The sample campaign after its first level was won, as the program starts
+// again: the copy's current profile (Custom) holds in its slot of the side
+// played (team 2) the campaign file and the level's statistics in the lines
+// the game writes at a level's end. The campaign page, opened by keyboard, lists Harbour as played and
+// the campaign's second level, Harbour_Convoy, open to play next.
+void writeFirstLevelWon(const test::TempDir& dir) {
+  const std::string slot = "mods/Kestal/save/Custom/2/";
+  dir.write(slot + "campaign.con",
+            "game.setCurrentLevel \"Harbour_Convoy\"\ngame.setCampaignScores 3\ngame.setCampaignAiSkill 2\n"
+            "game.setCampaignBotRatio 2\ngame.setCampaignNrOfLives 1\ngame.setCampaignDifficulty 1\n"
+            "game.setCampaignPercentageOfBots 100\ngame.setCampaignPercentageOfCpu 100\ngame.setMissionNr 2\n"
+            "playerStats.setFirstPlace 1\nplayerStats.setSecondPlace 0\nplayerStats.setThirdPlace 0\n"
+            "playerStats.setTotAttacks 0\nplayerStats.setTotCaptures 1\nplayerStats.setTotDeaths 2\n"
+            "playerStats.setTotDefences 0\nplayerStats.setTotKills 3\nplayerStats.setTotScore 5\nplayerStats.setTotTKs 0\n");
+  dir.write(slot + "Harbour.con",
+            "playerStats.setCurrentLevel Harbour\nplayerStats.setCampaignScores 3\nplayerStats.setMissionNr 1\n"
+            "playerStats.setVictoryType 2\nplayerStats.setWinner 2\nplayerStats.setDeaths 2\nplayerStats.setKills 3\n"
+            "playerStats.setCaptures 1\nplayerStats.setDefences 0\nplayerStats.setObjectives 0\n"
+            "playerStats.setObjectiveTKs 0\nplayerStats.setAttacks 0\nplayerStats.setTKs 0\nplayerStats.setScore 5\n");
+}
+
+TEST_F(FrontEndPages, AfterARestartTheCampaignPageShowsTheLevelAfterTheOneWonOpen) {
+  writeFirstLevelWon(dir);
+  const std::string out = drive(frontEndDrive(c_reportFunction +
+                                              "for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                                              "sleep 1; report 1\n") +
+                                STOP_GAME_LINES);
+  auto states = reportedStates(out);
+  EXPECT_EQ(states["campaignLevel"], (std::vector<std::string>{"Harbour alpha 0.5", "HARBOUR CONVOY alpha 1"})) << out;
+  EXPECT_EQ(states["campaign"], std::vector<std::string>{"new 0 finished 0"}) << out;
+}
+
+// The campaign continued as the debriefing's Next restarts the program
+// ("+continueCampaign" with the profile, the slot and no new campaign) after
+// the first level was won: the program loads the campaign's second level,
+// Harbour_Convoy, from its own folder, and waits on the loading page.
+TEST_F(FrontEndPages, TheCampaignContinuedAfterItsFirstLevelLoadsTheSecond) {
+  writeFirstLevelWon(dir);
+  const std::string out = drive(
+      std::string(c_reportFunction) + "'" + ORKA_KESTAL_PATH +
+      "' +game Kestal +restart 1 +continueCampaign 1 +campaignProfile Custom +campaignId 2 +newCampaign 0 "
+      ">out.txt 2>&1 &\n"
+      "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+      "sleep 3; report 1\n" STOP_GAME_LINES);
+  std::string lower = out;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  EXPECT_NE(lower.find("single-player game on kestal/levels/harbour_convoy/"), std::string::npos) << out;
+  auto states = reportedStates(out);
+  ASSERT_FALSE(states["levelFile"].empty()) << out;
+  for (const std::string& file : states["levelFile"]) {
+    std::string name = file;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    EXPECT_EQ(name.rfind("kestal/levels/harbour_convoy/", 0), 0u) << file;
+  }
+  // Its own pathfinding maps, not the first level's.
+  EXPECT_NE(std::find(states["levelFile"].begin(), states["levelFile"].end(),
+                      "kestal/levels/Harbour_Convoy/Pathfinding/Soldier.raw"),
+            states["levelFile"].end())
+      << out;
   EXPECT_EQ(states["menuMode"], std::vector<std::string>{"3"}) << out;
   EXPECT_EQ(states["loadState"], std::vector<std::string>{"2"}) << out;
 }

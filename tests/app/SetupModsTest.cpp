@@ -176,7 +176,7 @@ TEST_F(SetupMods, TheSampleModsCampaignMapListRunsFromItsArchives) {
   SetupCampaignApplication campaign(setup);
   campaign.clearMapList();
   ASSERT_TRUE(campaign.runScript(menus::CampaignPage::c_mapListScript));
-  EXPECT_EQ(campaign.getMapList(), std::vector<std::string>{"Harbour"});
+  EXPECT_EQ(campaign.getMapList(), (std::vector<std::string>{"Harbour", "Harbour_Convoy"}));
   EXPECT_EQ(campaign.getNextLevelName(true), "Harbour");
 }
 

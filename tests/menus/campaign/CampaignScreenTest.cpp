@@ -100,7 +100,7 @@ TEST(CampaignScreenTest, TheSampleCampaignPlaysLevelsOfTheSampleMod) {
     EXPECT_TRUE(std::filesystem::is_directory(std::string(ORKA_SOURCE_DIR) + "/mods/Kestal/Levels/" + level)) << level;
     levels.push_back(level);
   }
-  EXPECT_EQ(levels, (std::vector<std::string>{"Harbour"}));
+  EXPECT_EQ(levels, (std::vector<std::string>{"Harbour", "Harbour_Convoy"}));
 }
 
 }  // namespace

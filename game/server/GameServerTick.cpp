@@ -287,6 +287,13 @@ void GameServer::removeObject(IObject* object) {
   if (std::find(m_spentObjects.begin(), m_spentObjects.end(), id) == m_spentObjects.end()) m_spentObjects.push_back(id);
 }
 
+void GameServer::retireStandingSoldier(IObject* object) {
+  // A death while the round is over kills nobody: the soldier the player
+  // left would stand without him for good, with his weapons.
+  auto* soldier = dynamic_cast<KsSoldierImpl*>(object);
+  if (soldier && !soldier->dead) removeObject(object);
+}
+
 void GameServer::removeSpentObjects() {
   if (m_spentObjects.empty()) return;
   const std::vector<int32_t> spent = std::move(m_spentObjects);

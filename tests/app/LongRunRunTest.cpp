@@ -41,6 +41,10 @@ using namespace std::chrono_literals;
 using test::ReportedObject;
 
 constexpr float c_step = 1.0f / 30.0f;
+// Game ports of their own: a server on the default one (./run.sh) may be
+// running beside them, and the soak beside the ten-minute run.
+constexpr int c_gamePort = 14580;
+constexpr int c_soakGamePort = 14581;
 
 // What the sample's templates give a spent object: a soldier's body lies for
 // the simple objects' default time after death, a dropped kit for the kit
@@ -115,11 +119,14 @@ class LongRun : public ks::test::JoinThroughTheConsole {
  protected:
   void SetUp() override {
     if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
-    if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    port = name.find("Soak") != std::string::npos ? c_soakGamePort : c_gamePort;
+    if (portTaken()) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(test::copyWholeMod(dir));
     const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-    dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\n");
+    dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverPort " +
+                            std::to_string(port) + "\n");
     here.emplace(dir.str());
     files.emplace();
     ks::test::JoinThroughTheConsole::SetUp();
@@ -136,7 +143,10 @@ class LongRun : public ks::test::JoinThroughTheConsole {
     files.reset();
     here.reset();
   }
-  static bool portTaken() { return commandOutput("ss -Huln 'sport = :14567'").find(":14567") != std::string::npos; }
+  bool portTaken() const {
+    const std::string at = ":" + std::to_string(port);
+    return commandOutput("ss -Huln 'sport = " + at + "'").find(at) != std::string::npos;
+  }
 
   // The server, and its 16 bots in the game.
   ::testing::AssertionResult startServer() {
@@ -184,7 +194,7 @@ class LongRun : public ks::test::JoinThroughTheConsole {
   // The console's client joins under the name, takes a side and spawns.
   ::testing::AssertionResult joinAndSpawn(const std::string& name) {
     run("game.gameMode GMClient");
-    if (run("game.connectToServer 127.0.0.1:14567 " + name) != "1")
+    if (run("game.connectToServer 127.0.0.1:" + std::to_string(port) + " " + name) != "1")
       return ::testing::AssertionFailure() << "no connect";
     if (!stepUntil([&] { return client->getLocalPlayer() != nullptr; }, 30s))
       return ::testing::AssertionFailure() << "no local player\n" << clientLog();
@@ -204,6 +214,7 @@ class LongRun : public ks::test::JoinThroughTheConsole {
   std::optional<InFolder> here;
   std::optional<FolderFileManager> files;
   pid_t server = -1;
+  int port = c_gamePort;
 };
 
 // Where and when each spent object was first seen spent; one that is still

@@ -82,10 +82,12 @@ BENCHMARK(serverFrames)
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  // One round for the whole run: no round end, no level change.
-  const fs::path folder =
-      bench::enterSampleModCopy("server-age-bench", "Settings/ServerSettings.con",
-                                "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverGameTime 0\n");
+  // One round for the whole run: no round end, no level change; on a port
+  // of its own beside a server on the default one.
+  const fs::path folder = bench::enterSampleModCopy(
+      "server-age-bench", "Settings/ServerSettings.con",
+      "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverGameTime 0\n"
+      "game.serverIP \"127.0.0.1\"\ngame.serverPort 14582\n");
   if (folder.empty()) return 1;
   benchmark::Initialize(&argc, argv);
 

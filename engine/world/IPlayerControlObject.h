@@ -33,6 +33,9 @@ class IPlayerControlObject : public IBase {
   virtual void removePlayer(bool stayOccupied) = 0;
   // Out without an exit; answers the occupant.
   virtual IObject* detachPlayer() = 0;
+  // The occupant leaves the world (its object stops): the place keeps no
+  // pointer to it. Nothing else changes; another occupant is not touched.
+  virtual void releaseOccupant(IObject*) {}
   // The place's number within its vehicle.
   virtual int32_t getPcoId() = 0;
   virtual void setPcoIdIfUnset(int32_t id) = 0;

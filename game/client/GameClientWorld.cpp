@@ -22,6 +22,7 @@
 #include "engine/world/physics/OwnedNode.h"
 #include "game/client/GameClient.h"
 #include "game/events/ObjectEvents.h"
+#include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
 #include "game/players/PlayerNetworkable.h"
 #include "game/root/GameHosts.h"
@@ -64,6 +65,13 @@ IObject* rootOf(IObject* object) {
 int32_t templateTypeOf(IObject* object) {
   tes2::world::IObjectTemplate* t = object ? object->getTemplate() : nullptr;
   return t ? int32_t(t->getClassId()) : 0;
+}
+
+// Known to the client by the server's network id.
+bool namedByServer(IObject* object) {
+  tes2::net::Networkable* networkable = tes2::net::networkableOf(object);
+  const uint16_t id = networkable ? networkable->getNetworkId() : 0;
+  return id != 0 && g_networkDescriptorManager && g_networkDescriptorManager->getObject(id) == object;
 }
 
 }  // namespace
@@ -114,7 +122,20 @@ bool GameClient::destroyObject(IObject* object) {
     }
     if (g_networkDescriptorManager) g_networkDescriptorManager->removeDescriptor(id);
   }
+  // A soldier's gear goes with him, as on the server. What the server named
+  // here (his kit) it destroys by its own event; the weapons a soldier took
+  // from a kit have no id of theirs here, and out of his hand they are
+  // nobody's children: else nothing would free them, nor their pools.
+  std::vector<int32_t> gear;
+  if (auto* soldier = dynamic_cast<KsSoldierImpl*>(object)) gear = soldier->gearIds();
   object->stop();
+  for (int32_t id : gear) {
+    if (!g_objectManager) break;
+    const tes2::world::ObjectMap& all = g_objectManager->getAllObjects();
+    auto found = all.find(id);
+    IObject* item = found == all.end() ? nullptr : found->second;
+    if (item && !item->isStopped() && !namedByServer(item)) destroyObject(item);
+  }
   return true;
 }
 

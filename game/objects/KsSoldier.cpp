@@ -246,6 +246,14 @@ void KsSoldierImpl::stop() {
     g_objectManager->noteRemovedObject(this);
     g_objectManager->removePlayerControlObject(this);
   }
+  // Stopping takes the soldier off its parent: the vehicle place he sits in
+  // lets go of him now, while it can still be found.
+  for (IObject* node = getParent(); node; node = node->getParent()) {
+    if (IPlayerControlObject* control = controlOf(node)) {
+      control->releaseOccupant(this);
+      break;
+    }
+  }
   BundleImpl::stop();
 }
 

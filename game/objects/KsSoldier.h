@@ -179,6 +179,10 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   void selectPreferredItemOfKit();
   // The kit's item order (indexes, best first); empty without a kit.
   std::vector<int32_t> kitItemOrder();
+  // By id, what goes with the soldier when he is removed: his weapons, in
+  // hand or not (those out of hand are nobody's children), and the emptied
+  // kit he took them from. A carried flag stays on the field.
+  std::vector<int32_t> gearIds();
   // The active hand fire arm's per-step deviation, with whether the soldier jumps.
   void tellItemJump(bool jump);
   // The seat's multipliers of the look limits.

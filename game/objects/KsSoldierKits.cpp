@@ -303,6 +303,14 @@ float KsSoldierImpl::getKitPartDamping() {
   return damping;
 }
 
+std::vector<int32_t> KsSoldierImpl::gearIds() {
+  std::vector<int32_t> gear;
+  for (IObject* weapon : weapons)
+    if (weapon && templateClassOf(weapon) != CLSID_FlagTemplate) gear.push_back(weapon->getId());
+  if (IObject* kit = getCurrentKitObject()) gear.push_back(kit->getId());
+  return gear;
+}
+
 std::vector<int32_t> KsSoldierImpl::kitItemOrder() {
   KitTemplate* t = kitTemplateOf(findObjectById(currentKit));
   return t ? t->itemIndexes : std::vector<int32_t>{};

@@ -415,6 +415,15 @@ IObject* PlayerControlObjectImpl::detachPlayer() {
   return occupant;
 }
 
+void PlayerControlObjectImpl::releaseOccupant(IObject* occupant) {
+  if (!occupant || occupant != m_occupant) return;
+  // A stopped object has left its parent, and a body left in its seat (its
+  // player detached) is no longer found from it when it is destroyed: the
+  // place and its seat would keep a freed soldier.
+  if (ISeatObject* seat = ownSeat()) seat->releaseSoldier();
+  m_occupant = nullptr;
+}
+
 bool PlayerControlObjectImpl::canExit() {
   const PlayerControlObjectTemplate* t = m_pcoTemplate;
   if (!t) return true;

@@ -52,6 +52,7 @@ class PlayerControlObjectImpl : public tes2::world::BundleImpl, public IAbandonC
   void setPlayer(tes2::world::IPlayer* player, bool force);
   void removePlayer(bool stayOccupied);
   tes2::world::IObject* detachPlayer();
+  void releaseOccupant(tes2::world::IObject* occupant);
   tes2::world::ICamera* nextCamera();
   tes2::world::IPlayerControlObject* getInputTarget();
   tes2::world::IObject* getWeapon(int32_t index);
@@ -94,6 +95,7 @@ class PlayerControlObjectImpl : public tes2::world::BundleImpl, public IAbandonC
     void setPlayer(tes2::world::IPlayer* player, bool force) override { m_owner.setPlayer(player, force); }
     void removePlayer(bool stayOccupied) override { m_owner.removePlayer(stayOccupied); }
     tes2::world::IObject* detachPlayer() override { return m_owner.detachPlayer(); }
+    void releaseOccupant(tes2::world::IObject* occupant) override { m_owner.releaseOccupant(occupant); }
     int32_t getPcoId() override { return m_owner.m_pcoId; }
     void setPcoIdIfUnset(int32_t id) override {
       if (m_owner.m_pcoId == -1) m_owner.m_pcoId = id;

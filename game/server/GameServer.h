@@ -494,6 +494,9 @@ class GameServer : public Game,
   void trimActionBuffers();
   void retireFinishedPlayers();
   void removeSpentObjects();
+  // The soldier a player leaves goes at the end of the step when it still
+  // stands (his death while the round was over did not kill it).
+  void retireStandingSoldier(IObject* object);
   bool applyPlayerAction(KsPlayer* player, float stepLength);
   void scopeConnection(ConnectionRecord& record);
   // The clock the tick reads; tests set their own.

@@ -149,7 +149,11 @@ void GameServer::dropClient(int32_t connectionId, int32_t reason) {
 bool GameServer::removePlayerFromGame(IPlayer* target) {
   KsPlayer* player = asKsPlayer(target);
   if (!player) return false;
-  if (player->isAlive()) onPlayerDeath(player, false);
+  if (player->isAlive()) {
+    IObject* soldier = player->getDefaultVehicle();
+    onPlayerDeath(player, false);
+    retireStandingSoldier(soldier);
+  }
   exitVehicle(static_cast<IPlayer*>(player), false);
   if (IObject* camera = player->getCameraObject()) destroyObjectTree(camera);
   // Nothing may read the objects just destroyed through the player.

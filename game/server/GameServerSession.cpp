@@ -144,7 +144,9 @@ void GameServer::clearLevel() {
     for (IPlayer* p : players) {
       KsPlayer* player = asKsPlayer(p);
       if (!player || !player->isAlive()) continue;
+      IObject* soldier = player->getDefaultVehicle();
       onPlayerDeath(player, false);
+      retireStandingSoldier(soldier);
       if (player->isBot())
         if (IObject* controlled = player->getVehicle()) controlled->setPosition(Vec3{});
     }

@@ -298,6 +298,13 @@ void GameServer::removeObject(IObject* object) {
   if (std::find(m_spentObjects.begin(), m_spentObjects.end(), id) == m_spentObjects.end()) m_spentObjects.push_back(id);
 }
 
+void GameServer::retireStandingSoldier(IObject* object) {
+  // A death while the round is over kills nobody: the soldier the player
+  // left would stand without him for good, with his weapons.
+  auto* soldier = dynamic_cast<KsSoldierImpl*>(object);
+  if (soldier && !soldier->dead) removeObject(object);
+}
+
 void GameServer::removeSpentObjects() {
   if (m_spentObjects.empty()) return;
   const std::vector<int32_t> spent = std::move(m_spentObjects);
@@ -313,16 +320,10 @@ void GameServer::removeSpentObjects() {
   for (int32_t id : spent) {
     IObject* object = find(id);
     if (!object) continue;
-    // A body goes with what it carried: its weapons, in hand or not (those
-    // out of hand are nobody's children), and the emptied kit it took them
-    // from. Nothing else holds them, and each weapon holds its pool of
-    // projectiles.
+    // A body goes with what it carried. Nothing else holds it, and each
+    // weapon holds its pool of projectiles.
     std::vector<int32_t> gear;
-    if (auto* soldier = dynamic_cast<KsSoldierImpl*>(object)) {
-      for (IObject* weapon : soldier->weapons)
-        if (weapon && templateClassOf(weapon) != CLSID_FlagTemplate) gear.push_back(weapon->getId());
-      if (IObject* kit = soldier->getCurrentKitObject()) gear.push_back(kit->getId());
-    }
+    if (auto* soldier = dynamic_cast<KsSoldierImpl*>(object)) gear = soldier->gearIds();
     destroyObjectTree(object);
     for (int32_t carried : gear)
       if (IObject* item = find(carried)) destroyObjectTree(item);

@@ -41,6 +41,11 @@ using namespace std::chrono_literals;
 using test::ReportedObject;
 
 constexpr float c_step = 1.0f / 30.0f;
+// Game ports of their own: a server on the default one (./run.sh) may be
+// running beside them, and the soak beside the ten-minute run.
+constexpr int c_gamePort = 14580;
+constexpr int c_soakGamePort = 14581;
+constexpr int c_roundsGamePort = 14583;
 
 // What the sample's templates give a spent object: a soldier's body lies for
 // the simple objects' default time after death, a dropped kit for the kit
@@ -65,6 +70,7 @@ struct ServerReport {
   std::map<std::string, std::pair<int, int>> kinds;  // live, dead
   std::map<int, int> ghostIds;
   int total = 0;
+  int status = 0;  // the game's: 1 playing, 2 the round is over, 3 before the round
   int live(const std::string& kind) const {
     auto it = kinds.find(kind);
     return it == kinds.end() ? 0 : it->second.first;
@@ -85,7 +91,7 @@ ServerReport parseReport(const std::string& out) {
       report.kinds[kind] = {live, dead};
     else if (std::sscanf(line.c_str(), "State ghostIds %d used %d short %d", &connection, &used, &shortage) == 3)
       report.ghostIds[connection] = used;
-    else
+    else if (std::sscanf(line.c_str(), "State round %d", &report.status) != 1)
       std::sscanf(line.c_str(), "State objects %d", &report.total);
   }
   return report;
@@ -115,11 +121,16 @@ class LongRun : public ks::test::JoinThroughTheConsole {
  protected:
   void SetUp() override {
     if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
-    if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    port = name.find("Soak") != std::string::npos     ? c_soakGamePort
+           : name.find("Rounds") != std::string::npos ? c_roundsGamePort
+                                                      : c_gamePort;
+    if (portTaken()) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(test::copyWholeMod(dir));
     const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-    dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\n");
+    dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverPort " +
+                            std::to_string(port) + "\n");
     here.emplace(dir.str());
     files.emplace();
     ks::test::JoinThroughTheConsole::SetUp();
@@ -136,7 +147,10 @@ class LongRun : public ks::test::JoinThroughTheConsole {
     files.reset();
     here.reset();
   }
-  static bool portTaken() { return commandOutput("ss -Huln 'sport = :14567'").find(":14567") != std::string::npos; }
+  bool portTaken() const {
+    const std::string at = ":" + std::to_string(port);
+    return commandOutput("ss -Huln 'sport = " + at + "'").find(at) != std::string::npos;
+  }
 
   // The server, and its 16 bots in the game.
   ::testing::AssertionResult startServer() {
@@ -184,7 +198,7 @@ class LongRun : public ks::test::JoinThroughTheConsole {
   // The console's client joins under the name, takes a side and spawns.
   ::testing::AssertionResult joinAndSpawn(const std::string& name) {
     run("game.gameMode GMClient");
-    if (run("game.connectToServer 127.0.0.1:14567 " + name) != "1")
+    if (run("game.connectToServer 127.0.0.1:" + std::to_string(port) + " " + name) != "1")
       return ::testing::AssertionFailure() << "no connect";
     if (!stepUntil([&] { return client->getLocalPlayer() != nullptr; }, 30s))
       return ::testing::AssertionFailure() << "no local player\n" << clientLog();
@@ -204,6 +218,7 @@ class LongRun : public ks::test::JoinThroughTheConsole {
   std::optional<InFolder> here;
   std::optional<FolderFileManager> files;
   pid_t server = -1;
+  int port = c_gamePort;
 };
 
 // Where and when each spent object was first seen spent; one that is still
@@ -290,6 +305,49 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   EXPECT_GT(mostBodies, 0) << table;
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0) << table << tail();
   EXPECT_EQ(test::countOf(serverOut(), "Out of network ids"), 0) << table << tail();
+  EXPECT_EQ(test::countOf(serverOut(), "Sanitizer"), 0) << tail();
+}
+
+// One-minute rounds with the 16 bots: each round's end takes out every
+// player alive, and a death while the round is over kills nobody, so each
+// bot left a soldier standing without him, with his rifle and its pool, for
+// good, and those that sat in a tank, plane or jeep stayed in its seat. They
+// go now at the end of the step; the seats let go of them, so the next
+// round's blasts and checks near those vehicles read no freed soldier.
+TEST_F(LongRun, OneMinuteRoundsEndWithoutLeavingSoldiersStandingAndTheServerPlaysOn) {
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) +
+                          "game.serverGameTime 1\ngame.serverNumberOfRounds 50\ngame.serverGameStartDelay 1\n"
+                          "game.serverGameRoundStartDelay 1\ngame.serverSpawnTime 1\n");
+  // The round stays over for 12 s, long enough for the reports to see it.
+  dir.write("mods/Kestal/Settings/ServerAutoexec.con", "admin.timeBeforeRestartMap 12\n");
+  ASSERT_TRUE(startServer());
+  constexpr int c_rounds = 4;
+  const auto start = std::chrono::steady_clock::now();
+  int restarts = 0, previous = 0, mostStanding = 0;
+  std::string table;
+  while (restarts < c_rounds && std::chrono::steady_clock::now() - start < 15min) {
+    stepFor(2s);
+    ASSERT_NE(::waitpid(server, nullptr, WNOHANG), server) << table << tail();
+    const ServerReport report = this->report();
+    // A round that was over (or waiting to begin) plays again.
+    if (report.status == 1 && previous != 1 && previous != 0) ++restarts;
+    previous = report.status;
+    const int standing = report.live("USSoldier") + report.live("GermanSoldier") - report.dead("USSoldier") -
+                         report.dead("GermanSoldier");
+    mostStanding = std::max(mostStanding, standing);
+    char row[120];
+    std::snprintf(row, sizeof row, "%5.0f s: status %d, round %d, %d soldiers standing, %d objects\n",
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), report.status,
+                  restarts + 1, standing, report.total);
+    table += row;
+    // One soldier for each bot, alive; the round's end left none besides.
+    EXPECT_LE(standing, 16) << row << table;
+    if (::testing::Test::HasFailure()) break;
+  }
+  std::printf("%s most standing: %d\n", table.c_str(), mostStanding);
+  EXPECT_GE(restarts, c_rounds) << table;
+  EXPECT_EQ(test::countOf(serverOut(), "runtime error"), 0) << tail();
   EXPECT_EQ(test::countOf(serverOut(), "Sanitizer"), 0) << tail();
 }
 

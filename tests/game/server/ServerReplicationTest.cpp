@@ -128,6 +128,22 @@ TEST_F(ServerReplication, AnObjectTheGameIsAskedToRemoveGoesAtTheEndOfTheStepAnd
   EXPECT_EQ(told(), 1) << ::testing::PrintToString(client->types);
 }
 
+// A death while the round is over kills nobody: when the level is cleared
+// for the next round, the soldier its player leaves would stand without him
+// for good, with his weapons; it goes at the end of the step instead.
+TEST_F(ServerReplication, TheSoldierAPlayerLeavesInAFinishedRoundGoesAtTheEndOfTheStep) {
+  player->setAlive(true);  // as a spawn leaves him
+  tes2::world::IObject* soldier = player->getDefaultVehicle();
+  ASSERT_NE(soldier, nullptr);
+  const int32_t soldierId = soldier->getId();
+  server->setGameStatus(tes2::world::GSEndGame);
+  server->restartMap();
+  EXPECT_FALSE(player->isAlive());
+  EXPECT_EQ(server->pendingRemovals(), 1u);
+  step(2);
+  EXPECT_EQ(tes2::world::g_objectManager->getAllObjects().count(soldierId), 0u);
+}
+
 // A batch of objects made at once (a weapon's projectile pool) larger than
 // one creation event can name goes out as several events of consecutive
 // network ids; the events queued behind it still reach the client.

@@ -11,6 +11,7 @@
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/ObjectFlags.h"
+#include "game/client/GameClient.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/IItem.h"
 #include "game/templates/KitTemplate.h"
@@ -142,6 +143,37 @@ TEST_F(KitHandOverTest, FlagCarrierKeepsItemSevenAndTheFlagWhenTheKitDrops) {
   EXPECT_EQ(soldier->weapons, std::vector<IObject*>{flag});
   EXPECT_EQ(childNamed(kit, "TheFlag"), nullptr);
   EXPECT_EQ(childrenOf(kit).size(), 5u);
+}
+
+// What goes with a removed soldier is his weapons and the kit he took them
+// from, never a carried flag; a client that destroys the soldier (the
+// server's word that a body is gone) ends them with him, as the server does:
+// out of his hand they are nobody's children, and the server never named
+// them to the client, so no event of their own would end them.
+TEST_F(KitHandOverTest, ASoldierDestroyedOnAClientTakesTheWeaponsAndKitHeCarriedButNotTheFlag) {
+  run("ObjectTemplate.create Flag TheFlag\n");
+  KsSoldierImpl* soldier = makeSoldier();
+  IObject* kit = makeKit("Assault");
+  ASSERT_TRUE(soldier->addKit(kit));
+  IObject* flag = make("TheFlag");
+  ASSERT_NE(flag, nullptr);
+  flag->start();
+  ASSERT_TRUE(soldier->addItem(flag, 7));
+  std::vector<int32_t> carried;
+  for (IObject* weapon : soldier->weapons)
+    if (weapon != flag) carried.push_back(weapon->getId());
+  ASSERT_EQ(carried.size(), 4u);
+  std::vector<int32_t> gear = carried;
+  gear.push_back(kit->getId());
+  EXPECT_EQ(soldier->gearIds(), gear);
+
+  GameClient* client = new GameClient();
+  ASSERT_TRUE(client->destroyObject(soldier));
+  client->release();
+  EXPECT_TRUE(soldier->isStopped());
+  const tes2::world::ObjectMap& all = tes2::world::g_objectManager->getAllObjects();
+  for (int32_t id : gear) EXPECT_TRUE(all.count(id) && all.at(id)->isStopped()) << id;
+  EXPECT_FALSE(flag->isStopped());
 }
 
 TEST_F(KitHandOverTest, KitPartWithAMissingBoneAndUnknownChildrenStayOutOfTheSoldier) {

@@ -147,6 +147,45 @@ TEST_F(PositionTest, ASeatTakesTheSoldierPosedWithItsFlags) {
   EXPECT_NEAR(soldier->getTransform().row(3).z, 3.0f, 1e-4f);
 }
 
+// A dead player's soldier stays in his place when the player is detached;
+// removed from the world later (a body after its time, a soldier whose
+// player left), stopping takes him off his parent, so his destroy no longer
+// finds the place. The place lets go of him when he stops: else it, and
+// its seat, keep a freed soldier that a blast near the vehicle reads.
+TEST_F(PositionTest, ASoldierLeftInHisPlaceIsItsOccupantNoLongerOnceHeStops) {
+  struct Case {
+    size_t position;
+    const char* what;
+  };
+  int32_t playerId = 3;
+  for (const Case& c : {Case{0, "without a seat"}, Case{2, "in a seat"}}) {
+    SCOPED_TRACE(c.what);
+    const std::vector<PlayerControlObjectImpl*> p = tank();
+    ASSERT_EQ(p.size(), 3u);
+    IObject* soldier = buildSoldier();
+    ASSERT_NE(soldier, nullptr);
+    TestPlayer* player = spawnPlayer(playerId++, soldier);
+    IPlayerControlObject* place = p[c.position]->controlObject();
+    place->setPlayer(player, false);
+    ASSERT_EQ(place->getOccupant(), soldier);
+    place->detachPlayer();
+    EXPECT_EQ(place->getOccupant(), soldier);
+
+    soldier->stop();
+    EXPECT_EQ(place->getOccupant(), nullptr);
+    EXPECT_EQ(soldier->getParent(), nullptr);
+    // Gone as the object manager ends stopped objects; the fixture must not end him again.
+    std::erase(m_objects, soldier);
+    g_objectManager->destroyStoppedObjects();
+    // Another soldier takes the place as if it had never been used.
+    IObject* next = buildSoldier();
+    place->setPlayer(spawnPlayer(playerId++, next), false);
+    EXPECT_EQ(place->getOccupant(), next);
+    place->removePlayer(false);
+    EXPECT_EQ(next->getParent(), nullptr);
+  }
+}
+
 TEST_F(PositionTest, TheSoldierTakesTheVehiclePoseOfHisSeatOrPosition) {
   tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
   for (const char* name : {"Lb_SitInVehicle", "Lb_StandInVehicle", "Ub_SitInVehicle", "Lb_Ride", "Ub_Hold"})

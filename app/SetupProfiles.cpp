@@ -10,6 +10,7 @@
 #include "app/SettingsScript.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
+#include "engine/input/InputSampler.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/iofile/PathSafety.h"
@@ -168,6 +169,11 @@ bool Setup::setupSettingsFolders() {
     if (!playerName.empty()) settingsPages->setPlayerName(playerName);
     settingsPages->updateMenu();
     settingsPages->selectControlMap("defaultGameControlMap");
+  } else if (dedicated) {
+    // No controls page loads the bindings of a dedicated server: its
+    // operator's keys (the console's among them) are the common defaults.
+    runSettingsScript(getReadableSettingsFile("Settings/Default/Controls/Common.con"));
+    if (inputSampler) inputSampler->setGameControlMap("defaultGameControlMap");
   }
   return true;
 }

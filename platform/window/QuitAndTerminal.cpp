@@ -88,8 +88,20 @@ void setTerminalInput(bool on) {
 }
 
 void deliverTypedBytes(const std::string& bytes) {
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    auto byte = static_cast<unsigned char>(bytes[i]);
+    // A terminal's escape sequence (an arrow or function key) types nothing.
+    if (byte == 0x1b) {
+      if (i + 1 < bytes.size() && (bytes[i + 1] == '[' || bytes[i + 1] == 'O')) {
+        i += 2;
+        while (i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7e)) ++i;
+      }
+      continue;
+    }
+    // The terminal's Return and Backspace, as a window types them.
+    if (byte == '\n' && i > 0 && bytes[i - 1] == '\r') continue;
+    if (byte == '\n' || byte == '\r') byte = '\r';
+    if (byte == 0x7f) byte = '\b';
     if (byte == '`' && !g_consoleKeyDown) {
       virtualInput().pressKey(c_consoleScanCode);
       g_consoleKeyDown = true;

@@ -449,6 +449,11 @@ class TerminalPane {
   }
   // What the pane shows, one line per row.
   std::string screen() { return commandOutput("tmux -L " + m_socket + " capture-pane -p -t run"); }
+  // Types the text as the terminal's keys, then the named keys ("Enter", "BSpace").
+  bool type(const std::string& text, const std::string& keys = "") {
+    if (!text.empty() && tmux("send-keys -t run -l " + quoted(text)) != 0) return false;
+    return keys.empty() || tmux("send-keys -t run " + keys) == 0;
+  }
 
  private:
   static std::string quoted(const std::string& text) {
@@ -571,6 +576,67 @@ TEST(ProgramRun, RunShOnATerminalWritesLittleAndShowsTheStatisticsLegibly) {
   const auto written = std::filesystem::file_size(dir.at("terminal.txt"));
   EXPECT_LT(written, 200u * 1024u) << "bytes written to the terminal in 60 s";
   EXPECT_GT(written, 0u);
+  EXPECT_EQ(test::countOf(test::readWholeFile(dir.at("terminal.txt")), "AddressSanitizer"), 0);
+}
+
+// The operator types into ./run.sh's console at its terminal: the grave
+// accent opens it, a Backspace takes back one character, Return runs the
+// line, and `quit` ends the server in order.
+TEST(ProgramRun, TheOperatorTypesIntoTheServersConsoleAtItsTerminalAndQuitEndsIt) {
+  for (const char* tool : {"ss", "tmux", "script"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  constexpr int c_port = 24183;
+  if (udpPortListed(c_port)) GTEST_SKIP() << "port " << c_port << " is already taken on this machine";
+  test::TempDir dir("run-sh-console");
+  ASSERT_TRUE(dir.ok());
+  std::string settings = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con");
+  const size_t port = settings.find("game.serverPort 14567");
+  ASSERT_NE(port, std::string::npos);
+  dir.write("documents/Fraymark/mods/Kestal/Settings/ServerSettings.con",
+            settings.replace(port, 21, "game.serverPort " + std::to_string(c_port)));
+  RunShServer turn;
+  std::filesystem::remove(RunShServer::pidFile());
+  const std::string command = "cd '" + ORKA_SOURCE_DIR +
+                              "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER KESTAL_NO_BUILD=1 BUILD_DIR='" +
+                              ORKA_BUILD_DIR + "' ALSOFT_DRIVERS=null XDG_DOCUMENTS_DIR='" + dir.at("documents") +
+                              "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
+                              dir.at("status.txt") + "'; sleep 600";
+  TerminalPane pane;
+  ASSERT_TRUE(pane.start(100, 30, command));
+  for (int i = 0; i < 1200 && !udpPortListed(c_port); ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(udpPortListed(c_port)) << pane.screen();
+  const pid_t pid = std::atoi(test::readWholeFile(RunShServer::pidFile()).c_str());
+  ASSERT_GT(pid, 0) << pane.screen();
+  struct Ender {
+    pid_t pid;
+    ~Ender() {
+      if (!running(pid)) return;
+      ::kill(pid, SIGTERM);
+      for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(100ms);
+      if (running(pid)) ::kill(pid, SIGKILL);
+    }
+  } ender{pid};
+
+  auto waitFor = [&](const std::regex& shown) {
+    for (int i = 0; i < 200; ++i) {
+      if (std::regex_search(pane.screen(), shown)) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(pane.type("`"));
+  // Open: its edit line's prompt stands on the screen.
+  ASSERT_TRUE(waitFor(std::regex("(^|\\n) >(\\s|$)"))) << pane.screen();
+  ASSERT_TRUE(pane.type("admin.timeBeforeRestartMapX", "BSpace"));
+  EXPECT_TRUE(waitFor(std::regex("> admin\\.timeBeforeRestartMap(\\s|$)"))) << pane.screen();
+  ASSERT_TRUE(pane.type("", "Enter"));
+  // The line ran: its answer, the seconds before the next level, stands on a line of its own.
+  EXPECT_TRUE(waitFor(std::regex("(^|\\n)\\s*[0-9]+(\\.[0-9]+)?\\s*(\\n|$)"))) << pane.screen();
+  ASSERT_TRUE(pane.type("quit", "Enter"));
+  for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(running(pid)) << pane.screen();
+  for (int i = 0; i < 100 && !std::filesystem::exists(dir.at("status.txt")); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(test::readWholeFile(dir.at("status.txt")), "0\n") << pane.screen();
   EXPECT_EQ(test::countOf(test::readWholeFile(dir.at("terminal.txt")), "AddressSanitizer"), 0);
 }
 

@@ -9,6 +9,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/IBase.h"
 #include "engine/core/StringUtil.h"
+#include "engine/io/IFileManager.h"
+#include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
 #include "engine/input/SocketFactory.h"
 #include "engine/net/SocketSystem.h"
@@ -178,6 +180,15 @@ void SetupMenuApplication::addTypedCharacters(const std::u16string& typed) {
 // The host page's file stays the settings file of this process: a listen
 // server's own saves (a new map, the console) go to it too.
 ServerSettings SetupHostApplication::readServerSettings(const std::string& file) {
+  // A profile that never hosted starts from the game's own settings, read
+  // and left as they are; its own file is written at its first host.
+  const std::string own = m_setup.getReadableSettingsFile("Settings/" + file);
+  if (!(tes2::io::g_fileManager && tes2::io::g_fileManager->exists(own))) {
+    m_setup.serverSettingsFile = "ServerSettings.con";
+    ServerSettings seed = m_setup.loadServerSettings();
+    m_setup.serverSettingsFile = file;
+    return seed;
+  }
   m_setup.serverSettingsFile = file;
   return m_setup.loadServerSettings();
 }

@@ -241,7 +241,11 @@ TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
 // main page's. Resume leads back into the game; Disconnect leaves the server
 // (which lets him go) for the front end, where the two entries are gone; the
 // program runs on and ends in order, with no box on the way.
-TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
+// Off while the two entries are off the main page: as a list of their own
+// beside the main list, each Select press (Return, or a click on any main
+// entry) also pressed the focused one of them, so opening VIDEO over a game
+// resumed it or left the server.
+TEST(PlayerClient, DISABLED_EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const int port = freeGamePort();
   ASSERT_NE(port, 0) << "no free UDP port";

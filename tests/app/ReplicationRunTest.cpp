@@ -325,6 +325,8 @@ std::string spawnDrive(int port, int walkSeconds) {
   return "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName Walker +joinServer 127.0.0.1:" +
          std::to_string(port) + " >out.txt 2>&1 &\n" + std::string(
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
+    // The briefing's clicks go on while no error box stops the program.
+    "alive() { [ ! -s boxes.txt ]; }\n"
     "waitFile() { i=0; until [ -f $1 ] || [ $i -ge 1500 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
     "report() { n=$(grep -c '^State end' out.txt); " SIGNAL_REPORT "; i=0\n"
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $i -lt 150 ]; do sleep 0.2; i=$((i + 1)); done; }\n"

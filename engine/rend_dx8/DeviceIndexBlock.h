@@ -8,6 +8,8 @@
 
 namespace orka::tes2 {
 
+class BlockClusterManager;
+
 class IndexBlockBase : public RefCounted<IMappedIndexBlock> {
  public:
   IndexBlockBase(BlockClusterManager* manager, BlockUsage usage, bool is32Bit, uint32_t indexCount);

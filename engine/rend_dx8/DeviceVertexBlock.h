@@ -9,6 +9,7 @@
 
 namespace orka::tes2 {
 
+class BlockClusterManager;
 class VertexBlockMapper;
 
 class VertexBlockBase : public RefCounted<IMappedVertexBlock> {

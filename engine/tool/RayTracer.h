@@ -11,6 +11,7 @@
 
 #include "engine/core/ClassManager.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/ModuleBase.h"
 #include "engine/core/RefCounted.h"
 #include "engine/core/Vec.h"

@@ -18,6 +18,7 @@
 #include "engine/rend/SimpleGraphLines.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "engine/net/NetworkDescriptorManager.h"
+#include "engine/world/BlockPool.h"
 #include "engine/world/IGame.h"
 #include "tests/common/StubGame.h"
 #include "engine/world/IGameClient.h"

@@ -12,6 +12,7 @@
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotManager.h"
 #include "ai/bot/perception/ShotTracker.h"
+#include "engine/core/ClassManager.h"
 #include "engine/effects/EffectBundleObject.h"
 #include "engine/effects/EffectModule.h"
 #include "engine/effects/EffectServices.h"
@@ -177,8 +178,8 @@ tes2::effects::IEffectBundleObject* seenBundleOf(IObject* object) {
 
 TEST_F(ServerDamage, ImpactEffectsCarryTheirIntensityAndSpeedForTheirSounds) {
   namespace fx = tes2::effects;
-  IModule* effects = fx::createEffectModule();
-  g_classManager->registerModule(effects);
+  tes2::IModule* effects = fx::createEffectModule();
+  tes2::g_classManager->registerModule(effects);
   effects->release();
   fx::createEffectPools();
   fx::registerEffectTemplateTypes();

@@ -510,7 +510,7 @@ TEST(ProgramRun, RunShOnATerminalWritesLittleAndShowsTheStatisticsLegibly) {
   std::filesystem::remove(RunShServer::pidFile());
   const std::string command = "cd '" + ORKA_SOURCE_DIR +
                               "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER KESTAL_NO_BUILD=1 BUILD_DIR='" +
-                              ORKA_BUILD_DIR + "' ALSOFT_DRIVERS=null XDG_DOCUMENTS_DIR='" + dir.at("documents") +
+                              ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +
                               "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
                               dir.at("status.txt") + "'; sleep 600";
   // After the turn, so ended first: its hangup ends the program in order.
@@ -598,7 +598,7 @@ TEST(ProgramRun, TheOperatorTypesIntoTheServersConsoleAtItsTerminalAndQuitEndsIt
   std::filesystem::remove(RunShServer::pidFile());
   const std::string command = "cd '" + ORKA_SOURCE_DIR +
                               "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER KESTAL_NO_BUILD=1 BUILD_DIR='" +
-                              ORKA_BUILD_DIR + "' ALSOFT_DRIVERS=null XDG_DOCUMENTS_DIR='" + dir.at("documents") +
+                              ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +
                               "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
                               dir.at("status.txt") + "'; sleep 600";
   TerminalPane pane;
@@ -2833,7 +2833,7 @@ TEST(ProgramRun, OnALoopbackOnlyHostTheLanPageDrawsNoServersThenItsOwnServersWho
                 "key Return; untilPage\n"
                 // Past the first scan's 3 s of listening.
                 "sleep 8; sh shot.sh empty.ppm\n"
-                "(cd '" + serverDir.str() + "' && exec env -u DISPLAY ALSOFT_DRIVERS=null '" + ORKA_KESTAL_PATH +
+                "(cd '" + serverDir.str() + "' && exec env -u DISPLAY '" + ORKA_KESTAL_PATH +
                 "' +game Kestal +dedicated 1 >out.txt 2>&1 </dev/null) & server=$!\n"
                 "i=0; until grep -q 'Server game on' '" + serverDir.at("out.txt") + "' || [ $i -ge 600 ]; do sleep 0.2; i=$((i + 1)); done\n"
                 "row() { sh shot.sh lan.ppm; convert lan.ppm -crop 560x16+180+110 +repage row.ppm; }\n"

@@ -33,7 +33,7 @@ struct ModeRun {
 
 // The program with the option text, in the test's folder; its output in out.
 ModeRun runKestal(const test::TempDir& dir, const std::string& options) {
-  const std::string command = "cd '" + dir.str() + "' && ALSOFT_DRIVERS=null '" + ORKA_KESTAL_PATH +
+  const std::string command = "cd '" + dir.str() + "' && '" + ORKA_KESTAL_PATH +
                               "' +game Kestal " + options + " </dev/null >out.txt 2>&1";
   ModeRun run;
   run.status = std::system(command.c_str());

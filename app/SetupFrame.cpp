@@ -62,9 +62,16 @@ bool Setup::frame() {
   if (quitRequested) return false;
 
   // Busy wait: sleeping would miss the frame's start by the scheduler's slice.
+  // A dedicated server draws nothing that could show the miss, and spinning
+  // the frame's last tenth cost it a tenth of a core with nobody on it: it
+  // sleeps until the frame's start (the frame time is measured, so a late
+  // wake-up only lengthens that frame's step).
   const double target = lastFrameTime + 1.0 / static_cast<double>(lockFps);
   double frameStart = now();
-  while (frameStart < target) frameStart = now();
+  while (frameStart < target) {
+    if (dedicated && !frameClock) std::this_thread::sleep_for(std::chrono::duration<double>(target - frameStart));
+    frameStart = now();
+  }
   frameTime = static_cast<float>(frameStart - lastFrameTime);
   // What moves with time while drawing: the water's scrolling layers among them.
   tes2::setFrameTime(frameTime);

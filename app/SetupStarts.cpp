@@ -90,7 +90,7 @@ bool Setup::start() {
   // Without a device the game runs silent.
   scriptPreprocessor = &sound::ScriptPreprocessor::instance();
   sound.objectSounds = !dedicated;
-  const bool soundStarted = sound.start(window, scriptPreprocessor);
+  const bool soundStarted = sound.start(window, scriptPreprocessor, !dedicated);
   if (!setupSettingsFolders()) return false;
   if (soundStarted) sound.configure();
   io::initSystemTime();

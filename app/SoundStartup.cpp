@@ -156,11 +156,15 @@ SoundStartup::~SoundStartup() {
   }
 }
 
-bool SoundStartup::start(void* window, snd::ScriptPreprocessor* preprocessor) {
+bool SoundStartup::start(void* window, snd::ScriptPreprocessor* preprocessor, bool withDevice) {
   if (started) return false;
   // The scripts name their files under this variable whether or not a device
   // plays them: a silent game still reads them without a complaint.
   if (preprocessor) preprocessor->setVariable("ROOT/", "");
+  if (!withDevice) {
+    ORKA_SOUND_LOG(tes2::DTLog) << "A dedicated server opens no sound device";
+    return false;
+  }
   m_reader = std::make_unique<snd::SoundFileReader>();
   if (!snd::createSoundDevice()) {
     m_reader.reset();

@@ -54,8 +54,9 @@ class SoundStartup : public ISoundCommandHost, public ICurrentAreaObject, public
   SoundStartup& operator=(const SoundStartup&) = delete;
 
   // Brings the sound system up for the window; false (the game runs silent)
-  // when already started or no device can be opened.
-  bool start(void* window, tes2::sound::ScriptPreprocessor* preprocessor);
+  // when already started, no device can be opened or none is wanted (a
+  // dedicated server, whom nobody hears: its mixer would only cost it time).
+  bool start(void* window, tes2::sound::ScriptPreprocessor* preprocessor, bool withDevice = true);
   // Applies the sound options' output quality; false without a started device.
   bool configure();
   // Shuts the sound system down in order; returns when the thread has ended.

@@ -32,6 +32,7 @@
 #include "engine/net/NetworkGraphs.h"
 #include "engine/net/ReplicationSession.h"
 #include "engine/rend/AppServices.h"
+#include "engine/rend/FrameTime.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/SimpleGraphLines.h"
@@ -90,6 +91,7 @@ void writeRequestedHookReport() {
   // through, the display mode, the wind on particles, the water's scrolling
   // layers and the level folder's files.
   text += "State begin\n";
+  text += tes2::formatString("State frames %lld\n", tes2::frameCount());
   if (tes2::IRenderView* view = tes2::getLocalPlayerRenderView())
     text += tes2::formatString("State localPlayerView aspect %g far %g\n", view->getAspect(), view->getFar());
   else

@@ -5,5 +5,7 @@ namespace orka::tes2 {
 
 float frameTime();
 void setFrameTime(float seconds);
+// The frames the main loop has run: each setFrameTime counts one.
+long long frameCount();
 
 }  // namespace orka::tes2

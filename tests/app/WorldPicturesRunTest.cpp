@@ -71,13 +71,13 @@ bool haveTools() {
 
 // A single-player game on the sample level seen from the view's camera, the
 // given lines run after the level's placed objects (and init lines, when
-// given, fill the basin with water before them); the window's picture
+// given, after the level's own; a dry basin empties its water); the window's picture
 // "shot.ppm" some seconds into the game (further shots, when asked for, in
 // "shot2.ppm" and on, the gap apart), the program's output in "out.txt" and
 // its exit status in "status.txt".
 ::testing::AssertionResult runAndShoot(test::TempDir& dir, const std::string& camera, const std::string& lines,
                                        int secondsInGame = 8, const std::string& initLines = "", int shots = 1,
-                                       const std::string& gap = "0.7") {
+                                       const std::string& gap = "0.7", bool dryBasin = false) {
   if (auto copied = copyModWithLevels(dir, ""); !copied) return copied;
   const std::string init = "mods/Kestal/init.con";
   dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\n");
@@ -86,10 +86,9 @@ bool haveTools() {
       for (size_t at = text.find(c_levelCamera); at != std::string::npos;
            at = text.find(c_levelCamera, at + camera.size()))
         text.replace(at, std::string(c_levelCamera).size(), camera);
-      // Water lines fill the basin, as the level's water line would.
-      const std::string dryLine = "GeometryTemplate.waterLevel 0\n";
-      if (!initLines.empty() && text.find(dryLine) != std::string::npos)
-        text.replace(text.find(dryLine), dryLine.size(), "GeometryTemplate.waterLevel 8\n");
+      const std::string wetLine = "GeometryTemplate.waterLevel 8\n";
+      if (dryBasin && text.find(wetLine) != std::string::npos)
+        text.replace(text.find(wetLine), wetLine.size(), "GeometryTemplate.waterLevel 0\n");
       text += initLines;
     }
     return name == "StaticObjects.con" ? text + lines : text;
@@ -274,22 +273,23 @@ TEST(WorldPictures, TextureCacheUnloadAllLeavesTheTexturesInUseDrawing) {
   EXPECT_LT(ground.r, 230) << out;
 }
 
-// Water in the basin south of the quay, drawn with the level's water shader
-// and its generated ripple layers: the same view with the basin dry differs
-// over it, the water's two pictures two seconds apart differ there too (its
-// layers scroll), and the first matches its golden.
+// The level's water in the basin south of the quay, drawn with its water
+// shader and its generated ripple layers: the same view with the basin dry
+// differs over it, the water's two pictures two seconds apart differ there
+// too (its layers scroll), and the first matches its golden. Every layer
+// was found.
 TEST(WorldPictures, WaterIsDrawnInTheBasinAndScrolls) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const std::string camera = "512/22/610";
-  // The level's own water lines, the basin filled.
-  const std::string wet = "\n";
   test::TempDir dir("run-world-water");
   test::TempDir dry("run-world-dry");
   ASSERT_TRUE(dir.ok() && dry.ok());
-  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, wet, 2, "2"));
+  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, "", 2, "2"));
   const std::string out = checkedOutput(dir);
   EXPECT_EQ(test::countOf(out, "No shader \"kestal/levels/Harbour/WaterShader/WaterMurren\""), 0) << out;
-  ASSERT_TRUE(runAndShoot(dry, camera, "", 8));
+  EXPECT_EQ(test::countOf(out, "No water texture"), 0) << out;
+  EXPECT_EQ(test::countOf(out, "could not be made; its layer keeps"), 0) << out;
+  ASSERT_TRUE(runAndShoot(dry, camera, "", 8, "", 1, "0.7", true));
   checkedOutput(dry);
   const Image with = readPpm(dir.at("shot.ppm"));
   const Image later = readPpm(dir.at("shot2.ppm"));

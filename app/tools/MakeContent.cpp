@@ -356,25 +356,52 @@ void putSoldierAnimations() {
     p.angle[lCalf] = p.angle[rCalf] = -110;
     p.rootMove = {0, 0, -0.42f};
   });
+  // Lying on his front, the way he faces (where the arms aim and the knees
+  // bend), his head raised to look ahead. (Tilted the other way he lay on
+  // his back, and the aiming clip held his arms up at the sky.)
   putClip("Prone", 20, [&](Pose& p, float) {
-    p.rootTilt = 88;
+    p.rootTilt = -88;
     p.rootMove = {0, 0, -0.8f};
-    p.angle[head] = -60;
+    p.angle[head] = 45;
   });
-  putClip("Aim", 20, [&](Pose& p, float) { aim(p); }, ClipBody::Upper);
-  putClip("Fire", 8, [&](Pose& p, float t) {
-    aim(p);
+  // Lying, the rifle is held ahead of the head, the arms along the ground.
+  auto proneAim = [&](Pose& p) {
+    p.angle[rArm] = 165;
+    p.angle[rFore] = 5;
+    p.angle[lArm] = 160;
+    p.angle[lFore] = 10;
+    p.angle[head] = 45;
+  };
+  // Firing kicks the arms; reloading drops the rifle hand and brings the other to it.
+  auto fire = [&](Pose& p, float t) {
     const float kick = 8.0f * std::sin(c_pi * t);
     p.angle[rArm] += kick;
     p.angle[lArm] += kick;
     p.angle[spine] = -0.5f * kick;
-  }, ClipBody::Upper);
-  putClip("Reload", 30, [&](Pose& p, float t) {
-    aim(p);
+  };
+  auto reload = [&](Pose& p, float t) {
     const float dip = std::sin(c_pi * t);
     p.angle[rArm] -= 50 * dip;
     p.angle[lFore] += 60 * dip;
-    p.angle[head] = 20 * dip;
+    p.angle[head] += 20 * dip;
+  };
+  putClip("Aim", 20, [&](Pose& p, float) { aim(p); }, ClipBody::Upper);
+  putClip("Fire", 8, [&](Pose& p, float t) {
+    aim(p);
+    fire(p, t);
+  }, ClipBody::Upper);
+  putClip("Reload", 30, [&](Pose& p, float t) {
+    aim(p);
+    reload(p, t);
+  }, ClipBody::Upper);
+  putClip("ProneAim", 20, [&](Pose& p, float) { proneAim(p); }, ClipBody::Upper);
+  putClip("ProneFire", 8, [&](Pose& p, float t) {
+    proneAim(p);
+    fire(p, t);
+  }, ClipBody::Upper);
+  putClip("ProneReload", 30, [&](Pose& p, float t) {
+    proneAim(p);
+    reload(p, t);
   }, ClipBody::Upper);
   putClip("Die", 30, [&](Pose& p, float t) {
     p.rootTilt = -85 * t * t;

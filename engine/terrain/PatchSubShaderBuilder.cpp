@@ -117,10 +117,12 @@ void PatchSubShaderBuilder::setSpecularEnable(bool on) {
   m_renderMethod = on ? PRMMask : PRMSingle;
 }
 
-// A layer that cannot be had is logged, not an error: a dedicated server loads no textures at all.
+// A layer that cannot be had is logged, not an error. A program that loads no
+// textures at all (a dedicated server) asks for none: every start of one would
+// log each layer as missing.
 void PatchSubShaderBuilder::loadLayer(const std::string& name, std::string& current, ITexture*& texture) {
   if (name == current && texture) return;
-  if (name.empty() || !gTextureManager || !gRenderer) return;
+  if (name.empty() || !gTextureManager || !gRenderer || gTextureManager->isLoadingDisabled()) return;
   gTextureManager->setSkipMipmapsOverride(0);
   if (ITexture* found = gTextureManager->getTexture(name)) {
     auto* source = queryAs<ITexture2D>(found, IID_ITexture2D);

@@ -420,6 +420,8 @@ TEST(ProgramRun, DedicatedServerAsRunShStartsItOnTheSampleLevel) {
   // The log names the level it loaded.
   EXPECT_EQ(test::countOf(out, "Level init.con file not found"), 0) << out;
   EXPECT_EQ(test::countOf(out, "Server game on kestal/levels/Harbour/, port 14567"), 1) << out;
+  // It draws nothing, so it looks for none of the level's water layers.
+  EXPECT_EQ(test::countOf(out, "No water texture"), 0) << out;
 }
 
 // ./run.sh told to run what an empty build folder holds: no program there, so
@@ -2085,7 +2087,7 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
   test::TempDir dir("run-state");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copySinglePlayerMod(dir, "", ""));
-  // Water in the basin south of the quay, its layers scrolling; the mod's
+  // The level's water south of the quay, its layers scrolling; the mod's
   // smoke on the quay under a wind from the north (towards -z).
   const std::string smoke = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Objects/Effects/Smoke/Smoke.con") +
                             "Object.create SmokeBundle\nObject.absolutePosition 512/10/530\n";
@@ -2093,9 +2095,6 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
       dir,
       [](const std::string& name, std::string init) {
         if (name != "Init.con") return init;
-        const std::string dry = "GeometryTemplate.waterLevel 0\n";
-        const size_t at = init.find(dry);
-        if (at != std::string::npos) init.replace(at, dry.size(), "GeometryTemplate.waterLevel 8\n");
         return init + "Water.scrollLayer1 0.5\nWater.scrollLayer2 0.25\nphysics.wind 0/0/-8\ngame.viewDistance 450\n";
       },
       {{"objects/Smoke.con", smoke}}));

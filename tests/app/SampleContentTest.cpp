@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -83,6 +84,7 @@ class SampleContent : public ::testing::Test {
   // and the states made.
   struct ClipUse {
     std::set<std::string> lower, upper, states;
+    std::map<std::string, std::string> clipOf;  // each state's (first) clip
   };
   static ClipUse clipUse() {
     std::ifstream file(ORKA_SOURCE_DIR + "/mods/Kestal/Animations/AnimationStates.con");
@@ -95,6 +97,7 @@ class SampleContent : public ::testing::Test {
       words >> command >> argument;
       if (command == "AnimationStateMachine.createState") use.states.insert(state = argument);
       if (command != "AnimationStateMachine.addAnimation") continue;
+      use.clipOf.emplace(state, argument);
       (state.rfind("Ub_", 0) == 0 ? byUpper : use.lower).insert(argument);
     }
     for (const std::string& clip : byUpper)
@@ -235,6 +238,49 @@ TEST_F(SampleContent, TheUpperBodysClipsLeaveTheLegsToTheLowerBodysStride) {
     }
     EXPECT_GT(std::sqrt((at[1] - at[0]).lengthSquared()), 0.2f) << name;
   }
+}
+
+// A lying soldier lies on the ground on his front, whatever his upper body
+// does: under the lying state's clip, each lying upper-body state (aiming,
+// firing, reloading, raising the rifle) keeps every bone within half a metre
+// of the ground (the soles a metre below the hips standing), and holds the
+// rifle hand ahead of his head. (The standing aim's clip once held a lying
+// soldier's arms up at the sky.)
+TEST_F(SampleContent, ALyingSoldierKeepsToTheGroundAndAimsAhead) {
+  const ClipUse use = clipUse();
+  ASSERT_EQ(use.clipOf.count("Lb_Lie"), 1u);
+  std::unique_ptr<BoneAnimation> lying = readClip(use.clipOf.at("Lb_Lie"));
+  ASSERT_NE(lying, nullptr);
+  lying->setLooping(true);
+  std::unique_ptr<Skeleton> bones = skeleton();
+  ASSERT_NE(bones, nullptr);
+  const auto boneNamed = [&](const char* name) { return bones->findBone(uint16_t(BoneNames::instance().find(name))); };
+  const uint16_t head = boneNamed("bip01 head"), hand = boneNamed("bip01 r hand"), hips = boneNamed("bip01 pelvis");
+  ASSERT_NE(head, Skeleton::c_noBone);
+  ASSERT_NE(hand, Skeleton::c_noBone);
+  int states = 0;
+  for (const auto& [state, clip] : use.clipOf) {
+    if (state.rfind("Ub_Lie", 0) != 0) continue;
+    ++states;
+    std::unique_ptr<BoneAnimation> upper = readClip(clip);
+    ASSERT_NE(upper, nullptr) << clip;
+    upper->setLooping(true);
+    for (float position : {0.0f, 0.5f, 0.9f}) {
+      SCOPED_TRACE(state + " at " + std::to_string(position));
+      std::unique_ptr<Skeleton> posed = skeleton();
+      lying->sample(*posed, position, 1.0f, -1);
+      upper->sample(*posed, position, 1.0f, -1);
+      posed->updateBoneMatrices(nullptr, -1);
+      for (int32_t bone = 0; bone < posed->getBoneCount(); ++bone)
+        EXPECT_LT(posed->bone(bone).worldMatrix.at(3, 2), -0.5f) << "bone " << bone;
+      const float hipsAt = posed->bone(hips).worldMatrix.at(3, 1);
+      const float headOut = posed->bone(head).worldMatrix.at(3, 1) - hipsAt;
+      const float handOut = posed->bone(hand).worldMatrix.at(3, 1) - hipsAt;
+      EXPECT_GT(std::fabs(headOut), 0.5f);
+      EXPECT_GT(handOut * headOut, headOut * headOut) << "hand " << handOut << ", head " << headOut;
+    }
+  }
+  EXPECT_GE(states, 3);
 }
 
 // The game finds a mesh material's sub-shader as "StandardMesh/<mesh>/<material>",

@@ -71,13 +71,13 @@ bool haveTools() {
 
 // A single-player game on the sample level seen from the view's camera, the
 // given lines run after the level's placed objects (and init lines, when
-// given, fill the basin with water before them); the window's picture
+// given, after the level's own; a dry basin empties its water); the window's picture
 // "shot.ppm" some seconds into the game (further shots, when asked for, in
 // "shot2.ppm" and on, the gap apart), the program's output in "out.txt" and
 // its exit status in "status.txt".
 ::testing::AssertionResult runAndShoot(test::TempDir& dir, const std::string& camera, const std::string& lines,
                                        int secondsInGame = 8, const std::string& initLines = "", int shots = 1,
-                                       const std::string& gap = "0.7") {
+                                       const std::string& gap = "0.7", bool dryBasin = false) {
   if (auto copied = copyModWithLevels(dir, ""); !copied) return copied;
   const std::string init = "mods/Kestal/init.con";
   dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\n");
@@ -86,10 +86,9 @@ bool haveTools() {
       for (size_t at = text.find(c_levelCamera); at != std::string::npos;
            at = text.find(c_levelCamera, at + camera.size()))
         text.replace(at, std::string(c_levelCamera).size(), camera);
-      // Water lines fill the basin, as the level's water line would.
-      const std::string dryLine = "GeometryTemplate.waterLevel 0\n";
-      if (!initLines.empty() && text.find(dryLine) != std::string::npos)
-        text.replace(text.find(dryLine), dryLine.size(), "GeometryTemplate.waterLevel 8\n");
+      const std::string wetLine = "GeometryTemplate.waterLevel 8\n";
+      if (dryBasin && text.find(wetLine) != std::string::npos)
+        text.replace(text.find(wetLine), wetLine.size(), "GeometryTemplate.waterLevel 0\n");
       text += initLines;
     }
     return name == "StaticObjects.con" ? text + lines : text;
@@ -217,6 +216,74 @@ TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
 INSTANTIATE_TEST_SUITE_P(SampleLevel, WorldPictures, ::testing::Range<size_t>(0, 3),
                          [](const ::testing::TestParamInfo<size_t>& info) { return views()[info.param].name; });
 
+// A pose of the soldiers: the lower and upper body's animation states.
+struct Pose {
+  const char* name;
+  const char* lower;
+  const char* upper;
+};
+
+// The soldier of each team, side by side before the camera, in each of four
+// poses set by a level line on each: every pose shows, so each picture
+// differs from every other over each soldier (a figure frozen in one pose
+// would give the same picture four times), and each matches its golden.
+// Lying, he lies on the ground. (Running is no pose to set: a soldier nobody
+// drives goes back to standing at once; the chase view's walking test shows
+// the stride.)
+// The rows of the placed object's part of the view that differ from the view
+// without it (by more than the shading's flicker in a few pixels): how tall
+// it stands on the screen.
+int figureRows(const Image& with, const Image& without, const Placed& placed) {
+  int rows = 0;
+  for (int y = placed.y0; y < placed.y1; ++y) rows += differingPixels(with, without, placed.x0, y, placed.x1, y + 1, 8) > 2;
+  return rows;
+}
+
+TEST(WorldPictures, EachTeamsSoldierShowsEachPose) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const Pose poses[] = {{"Stand", "Lb_Stand", "Ub_StandAim"},
+                        {"Crouch", "Lb_Crouch", "Ub_Crouch"},
+                        {"Prone", "Lb_Lie", "Ub_Lie"},
+                        {"Death", "Lb_DieChestStand", "Ub_DieChestStand"}};
+  const View& soldiers = views()[0];
+  std::vector<Image> shots;
+  std::vector<std::string> outs;
+  for (const Pose& pose : poses) {
+    std::string lines;
+    for (const Placed& placed : soldiers.objects)
+      lines += std::string("Object.create ") + placed.objectTemplate + "\nObject.absolutePosition " +
+               placed.position + "\nObject.setAnimationState 0 " + pose.lower + "\nObject.setAnimationState 1 " +
+               pose.upper + "\n";
+    test::TempDir dir(std::string("run-world-pose-") + pose.name);
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(runAndShoot(dir, c_viewCamera, lines));
+    outs.push_back(checkedOutput(dir));
+    shots.push_back(readPpm(dir.at("shot.ppm")));
+    ASSERT_EQ(shots.back().width, 800) << outs.back();
+    expectMatchesGolden(dir.at("shot.ppm"), std::string("WorldSoldiers") + pose.name, outs.back());
+  }
+  // The view without them, for their figures' heights.
+  test::TempDir empty("run-world-pose-none");
+  ASSERT_TRUE(empty.ok());
+  ASSERT_TRUE(runAndShoot(empty, c_viewCamera, ""));
+  const std::string emptyOut = checkedOutput(empty);
+  const Image none = readPpm(empty.at("shot.ppm"));
+  ASSERT_EQ(none.width, 800) << emptyOut;
+  for (const Placed& placed : soldiers.objects) {
+    const int standing = figureRows(shots[0], none, placed), lying = figureRows(shots[2], none, placed);
+    EXPECT_GT(standing, 60) << placed.objectTemplate << "\n" << outs[0];
+    EXPECT_GT(lying, 0) << placed.objectTemplate << "\n" << outs[2];
+    EXPECT_LT(2 * lying, standing) << placed.objectTemplate << " stands " << standing << " rows tall, lying " << lying;
+  }
+  for (size_t a = 0; a < shots.size(); ++a)
+    for (size_t b = a + 1; b < shots.size(); ++b)
+      for (const Placed& placed : soldiers.objects)
+        EXPECT_GT(differingPixels(shots[a], shots[b], placed.x0, placed.y0, placed.x1, placed.y1),
+                  c_maskedDifferingPixels)
+            << placed.objectTemplate << " looks the same " << poses[a].name << " and " << poses[b].name << "\n"
+            << outs[b];
+}
+
 // The most pixels of the rectangle that differ between any two of the run's shots.
 int mostMoved(const test::TempDir& dir, int shots, int x0, int y0, int x1, int y1) {
   std::vector<Image> images = {readPpm(dir.at("shot.ppm"))};
@@ -274,22 +341,23 @@ TEST(WorldPictures, TextureCacheUnloadAllLeavesTheTexturesInUseDrawing) {
   EXPECT_LT(ground.r, 230) << out;
 }
 
-// Water in the basin south of the quay, drawn with the level's water shader
-// and its generated ripple layers: the same view with the basin dry differs
-// over it, the water's two pictures two seconds apart differ there too (its
-// layers scroll), and the first matches its golden.
+// The level's water in the basin south of the quay, drawn with its water
+// shader and its generated ripple layers: the same view with the basin dry
+// differs over it, the water's two pictures two seconds apart differ there
+// too (its layers scroll), and the first matches its golden. Every layer
+// was found.
 TEST(WorldPictures, WaterIsDrawnInTheBasinAndScrolls) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const std::string camera = "512/22/610";
-  // The level's own water lines, the basin filled.
-  const std::string wet = "\n";
   test::TempDir dir("run-world-water");
   test::TempDir dry("run-world-dry");
   ASSERT_TRUE(dir.ok() && dry.ok());
-  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, wet, 2, "2"));
+  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, "", 2, "2"));
   const std::string out = checkedOutput(dir);
   EXPECT_EQ(test::countOf(out, "No shader \"kestal/levels/Harbour/WaterShader/WaterMurren\""), 0) << out;
-  ASSERT_TRUE(runAndShoot(dry, camera, "", 8));
+  EXPECT_EQ(test::countOf(out, "No water texture"), 0) << out;
+  EXPECT_EQ(test::countOf(out, "could not be made; its layer keeps"), 0) << out;
+  ASSERT_TRUE(runAndShoot(dry, camera, "", 8, "", 1, "0.7", true));
   checkedOutput(dry);
   const Image with = readPpm(dir.at("shot.ppm"));
   const Image later = readPpm(dir.at("shot2.ppm"));

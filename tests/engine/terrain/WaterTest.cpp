@@ -183,6 +183,18 @@ TEST_F(Water, SubShaderBuilderScrollsAndRebuildsItsCubeMapOnChange) {
   EXPECT_TRUE(builder->beginSubShader("x", "Water"));
 }
 
+// A missing layer is logged where textures load; a program that loads none (a
+// dedicated server) neither looks for the layers nor logs them missing.
+TEST_F(Water, AMissingLayerIsLoggedOnlyWhereTexturesLoad) {
+  textures->setLoadingDisabled(true);
+  builder->setTexLayer1("Textures/water_layer1");
+  builder->setTexLayer2("Textures/water_layer2");
+  EXPECT_EQ(countLogPrefix("No water texture"), 0);
+  textures->setLoadingDisabled(false);
+  builder->setTexLayer1("Textures/water_layer1");
+  EXPECT_EQ(countLogPrefix("No water texture \"Textures/water_layer1\""), 1);
+}
+
 TEST_F(Water, AFailingColourBlockLockLeavesTheCellUndrawnWithAMessage) {
   PatchTerrainGeometry* terrain = createTerrain();
   ASSERT_NE(terrain, nullptr);

@@ -17,6 +17,7 @@
 #include "engine/effects/EffectModule.h"
 #include "engine/effects/EffectServices.h"
 #include "engine/world/IArmor.h"
+#include "engine/world/FreeCamera.h"
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/physics/IMaterialManager.h"
@@ -427,6 +428,47 @@ TEST_F(ServerDamage, RemainingHitPointsKillTheCrew) {
   EXPECT_EQ(server->scores[0], std::make_tuple(1, static_cast<int32_t>(Kill), 2));
   EXPECT_EQ(server->scores[1], std::make_tuple(2, static_cast<int32_t>(DeathNoMsg), -1));
   EXPECT_TRUE(nearestArmorOf(vehicle)->isDestroyed());
+}
+
+// A crew member killed with his vehicle watches his killer's vehicle from his
+// death camera; one killed without a killer, or one who goes back to a
+// vehicle of his own, has his camera left to itself.
+TEST_F(ServerDamage, ACrewMemberKilledBySomebodyWatchesWhatHisKillerControls) {
+  struct Case {
+    const char* what;
+    bool byAttacker;
+    int32_t returnVehicle;
+    bool followsKiller;
+  };
+  for (const Case& c : {Case{"killed by an enemy", true, -1, true}, Case{"no killer", false, -1, false},
+                        Case{"returns to a vehicle", true, 4711, false}}) {
+    SCOPED_TRACE(c.what);
+    KsPlayer* shooter = human(static_cast<int32_t>(m_ks.size()) + 1, 1);
+    UnitImpl* gun = tank(1, Vec3(0, 0, 30));
+    shooter->setVehicle(gun, 0);
+    KsPlayer* crew = human(static_cast<int32_t>(m_ks.size()) + 1, 2);
+    auto* cameraTemplate = new tes2::world::FreeCameraTemplate();
+    IObject* camera = cameraTemplate->createObject();
+    cameraTemplate->release();
+    camera->start();
+    m_objects.push_back(camera);
+    crew->setCameraObject(camera);
+    UnitImpl* vehicle = tank(2);
+    bodyOf(crew)->control.removePlayer(false);
+    vehicle->control.setPlayer(crew, true);
+    crew->setVehicle(vehicle, 0);
+    crew->setReturnVehicleId(c.returnVehicle);
+    nearestArmorOf(vehicle)->setHitPoints(10.0f);
+    if (c.byAttacker)
+      hit(vehicle, 50.0f, shooter);
+    else
+      server->applyDamage(vehicle, 50.0f, -1, -1, -1, Vec3(), 0, false, true);
+    ASSERT_FALSE(crew->isAlive());
+    auto* deathCamera = dynamic_cast<tes2::world::FreeCameraImpl*>(camera);
+    ASSERT_NE(deathCamera, nullptr);
+    EXPECT_EQ(deathCamera->getTargetObjectId(), c.followsKiller ? gun->getId() : -1);
+    crew->setCameraObject(nullptr);
+  }
 }
 
 TEST_F(ServerDamage, TeamKillPunishModes) {

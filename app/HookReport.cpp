@@ -62,6 +62,7 @@
 #include "menus/PageManagers.h"
 #include "menus/SinglePlayerPage.h"
 #include "menus/SoldierPage.h"
+#include "menus/ToolTipPage.h"
 
 namespace orka::ks {
 
@@ -166,6 +167,9 @@ void writeRequestedHookReport() {
     if (auto* soldier = dynamic_cast<SoldierPage*>(inGame ? inGame->getSoldierPage() : nullptr))
       text += tes2::formatString("State soldierPose %d\n", soldier->getSoldierPose());
     text += tes2::formatString("State hitIndication %g\n", menu->hitIndicationTime);
+    // The tool tip on the HUD now, by its number.
+    if (auto* tip = dynamic_cast<ToolTipPage*>(inGame ? inGame->getToolTipPage() : nullptr))
+      text += tes2::formatString("State toolTip %d showing %d\n", tip->getToolTipIndex(), tip->isShowing() ? 1 : 0);
   }
   if (tes2::net::NetworkDescriptorManager* descriptors = tes2::net::g_networkDescriptorManager)
     text += tes2::formatString("State interpolation %u extrapolation %u\n", descriptors->interpolationTime(),

@@ -14,6 +14,7 @@
 
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/SampleLevelArchive.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -213,6 +214,97 @@ TEST(Rejoin, APasswordOnTheCommandLineJoinsAProtectedServerWithoutThePromptAndTh
   EXPECT_NE(poses.find("lying State soldierPose 2\n"), std::string::npos) << poses;
   EXPECT_NE(poses.find("up State soldierPose 0\n"), std::string::npos) << poses;
   EXPECT_NE(poses.find("crouching State soldierPose 1\n"), std::string::npos) << poses;
+}
+
+// The player's tool tips switched on in the copy: in the presets a new
+// profile starts from and in the profiles a run of the checkout left.
+void switchToolTipsOn(test::TempDir& dir) {
+  const std::string on = "game.setToolTip 1\ngame.setRadioToolTip 0\n";
+  for (const char* level : {"Low", "Medium", "High"}) {
+    const std::string file = std::string("mods/Kestal/Settings/Default/GeneralOptions") + level + ".con";
+    dir.write(file, test::readWholeFile(dir.at(file)) + on);
+  }
+  for (const char* profile : {"Default", "Custom"}) {
+    const std::string file = std::string("mods/Kestal/Settings/Profiles/") + profile + "/GeneralOptions.con";
+    if (std::filesystem::exists(dir.at(file))) dir.write(file, test::readWholeFile(dir.at(file)) + on);
+  }
+}
+
+// The sample level with each side's two spawn points four units either side
+// of its jeep's spawner (450/530 and 574/530).
+::testing::AssertionResult spawnBesideTheJeeps(test::TempDir& dir) {
+  return repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    for (const auto& [from, to] : {std::pair{"440/10/512", "446/10/530"}, std::pair{"440/10/500", "454/10/530"},
+                                   std::pair{"584/10/512", "570/10/530"}, std::pair{"584/10/524", "578/10/530"}}) {
+      const size_t at = text.find(from);
+      if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
+    }
+    return text;
+  });
+}
+
+// A player with tool tips on spawns four units beside his side's jeep, under
+// the game's entry tip, which the HUD's tips give way to. He closes the
+// game's tips with the tool-tip key, steps forward away from the jeep and
+// back: the HUD shows him tool tip 23, the one of a vehicle he can get into.
+TEST(HudToolTips, APlayerBackBesideAJeepIsShownTheVehicleToolTip) {
+  if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
+  test::TempDir serverDir("run-tooltip-server");
+  ASSERT_TRUE(writeServerMod(serverDir));
+  ASSERT_TRUE(spawnBesideTheJeeps(serverDir));
+  test::ServerProcess server;
+  server.pid = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
+  ASSERT_GT(server.pid, 0);
+  ASSERT_TRUE(test::waitForText(serverDir.at("out.txt"), "Server game on", 120s))
+      << test::readWholeFile(serverDir.at("out.txt"));
+
+  test::TempDir clientDir("run-tooltip-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  ASSERT_TRUE(spawnBesideTheJeeps(clientDir));
+  switchToolTipsOn(clientDir);
+  // "seen <label>" keeps the last report's tool tip and soldier lines under
+  // the label; "walk <key>" holds the key for two seconds.
+  clientDir.write("drive.sh",
+                  std::string(c_pointFunction) + c_keyFunction + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
+                      "' +game Kestal +restart 1 +playerName Guest +joinServer 127.0.0.1:14567 "
+                      "+isInternet 0 >out.txt 2>&1 &\n"
+                      "seen() { echo \"$1 $(since | grep '^State toolTip' | tail -1) "
+                      "$(since | grep '^State ownSoldier' | tail -1 | sed 's/.* at /at /')\" >>seen.txt; }\n"
+                      "walk() { xdotool keydown $1; sleep 2; xdotool keyup $1; sleep 0.5; }\n"
+                      "spawn 1\n"
+                      "sleep 1; report; seen spawned\n"
+                      "n=0; while [ $n -lt 4 ] && since | grep '^State toolTip' | tail -1 | grep -q 'showing 1'; do\n"
+                      "  key h; report; n=$((n + 1)); done\n"
+                      "seen closed\n"
+                      "walk w; report; seen away\n"
+                      "walk s\n"
+                      "i=0; while [ $i -lt 20 ]; do report\n"
+                      "  since | grep '^State toolTip' | tail -1 | grep -q '^State toolTip 23 showing 1' && break\n"
+                      "  sleep 0.5; i=$((i + 1)); done\n"
+                      "seen back\n"
+                      STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  const std::string seen = test::readWholeFile(clientDir.at("seen.txt"));
+  // Under the game's tips, then none, then none away from the jeep, then the vehicle's.
+  EXPECT_NE(seen.find("spawned State toolTip 0 showing 1"), std::string::npos) << seen << all;
+  EXPECT_NE(seen.find("closed State toolTip"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("closed State toolTip 23"), std::string::npos) << seen;
+  EXPECT_NE(seen.find(" showing 0 ", seen.find("closed ")), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("away State toolTip 23 showing 1"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("back State toolTip 23 showing 1"), std::string::npos) << seen << all;
 }
 
 // A drive whose program shares the display with another program's: "point"

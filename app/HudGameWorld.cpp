@@ -21,6 +21,7 @@
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/FlagTemplate.h"
 #include "game/templates/GameObjectServices.h"
+#include "game/objects/Item.h"
 #include "game/objects/Objective.h"
 #include "game/objects/PlayerControlObject.h"
 #include "game/templates/ObjectiveManager.h"
@@ -202,7 +203,9 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
   for (tes2::world::IObject* object : g_objectManager->getFlagObjects()) {
     if (!object) continue;
     HudFlag flag;
-    flag.team = object->getTeamByte();
+    // A flag's side is its item's team (set by its base, sent to the clients).
+    auto* item = dynamic_cast<ItemImpl*>(object);
+    flag.team = item ? item->getTeam() : object->getTeamByte();
     flag.position = positionOf(object);
     float fx, fz;
     forwardOf(object, fx, fz);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RunDrive.h"
@@ -231,7 +232,9 @@ void switchToolTipsOn(test::TempDir& dir) {
 }
 
 // The sample level with each side's two spawn points four units either side
-// of its jeep's spawner (450/530 and 574/530).
+// of its jeep's spawner (450/530 and 574/530), and a capture-the-flag flag of
+// the other side 13 units ahead of the jeep (its base hands it out only
+// within a unit of itself; the flag's reach is 6).
 ::testing::AssertionResult spawnBesideTheJeeps(test::TempDir& dir) {
   return repackSampleLevel(dir, [](const std::string& name, std::string text) {
     if (name != "StaticObjects.con") return text;
@@ -240,15 +243,25 @@ void switchToolTipsOn(test::TempDir& dir) {
       const size_t at = text.find(from);
       if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
     }
+    for (const auto& [side, team, x] : {std::tuple{"Allied", 2, 450}, std::tuple{"Axis", 1, 574}}) {
+      const std::string flag = std::string("Test") + side + "Flag";
+      text += "ObjectTemplate.create Flag " + flag + "\nObjectTemplate.networkableInfo KitInfo\n"
+              "ObjectTemplate.teamChange 1\nObjectTemplate.radius 6\n"
+              "ObjectTemplate.create FlagBase " + flag + "Base\nObjectTemplate.team " + std::to_string(team) +
+              "\nObjectTemplate.flagTemplate " + flag + "\nObjectTemplate.radius 1\n"
+              "Object.create " + flag + "Base\nObject.absolutePosition " + std::to_string(x) + "/10/543\n";
+    }
     return text;
   });
 }
 
 // A player with tool tips on spawns four units beside his side's jeep, under
 // the game's entry tip, which the HUD's tips give way to. He closes the
-// game's tips with the tool-tip key, steps forward away from the jeep and
-// back: the HUD shows him tool tip 23, the one of a vehicle he can get into.
-TEST(HudToolTips, APlayerBackBesideAJeepIsShownTheVehicleToolTip) {
+// game's tips with the tool-tip key and steps forward, away from the jeep, up
+// to the other side's flag: the HUD shows him tool tip 24, the enemy flag's.
+// He steps back beside the jeep: it shows him tool tip 23, the one of a
+// vehicle he can get into.
+TEST(HudToolTips, APlayerIsShownTheEnemyFlagsToolTipAtTheFlagAndTheVehicleToolTipAtAJeep) {
   if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
@@ -280,7 +293,11 @@ TEST(HudToolTips, APlayerBackBesideAJeepIsShownTheVehicleToolTip) {
                       "n=0; while [ $n -lt 4 ] && since | grep '^State toolTip' | tail -1 | grep -q 'showing 1'; do\n"
                       "  key h; report; n=$((n + 1)); done\n"
                       "seen closed\n"
-                      "walk w; report; seen away\n"
+                      "walk w\n"
+                      "i=0; while [ $i -lt 10 ]; do report\n"
+                      "  since | grep '^State toolTip' | tail -1 | grep -q '^State toolTip 24 showing 1' && break\n"
+                      "  sleep 0.5; i=$((i + 1)); done\n"
+                      "seen flag\n"
                       "walk s\n"
                       "i=0; while [ $i -lt 20 ]; do report\n"
                       "  since | grep '^State toolTip' | tail -1 | grep -q '^State toolTip 23 showing 1' && break\n"
@@ -298,12 +315,12 @@ TEST(HudToolTips, APlayerBackBesideAJeepIsShownTheVehicleToolTip) {
   EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
   ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
   const std::string seen = test::readWholeFile(clientDir.at("seen.txt"));
-  // Under the game's tips, then none, then none away from the jeep, then the vehicle's.
+  // Under the game's tips, then none, then the enemy flag's, then the vehicle's.
   EXPECT_NE(seen.find("spawned State toolTip 0 showing 1"), std::string::npos) << seen << all;
   EXPECT_NE(seen.find("closed State toolTip"), std::string::npos) << seen;
   EXPECT_EQ(seen.find("closed State toolTip 23"), std::string::npos) << seen;
   EXPECT_NE(seen.find(" showing 0 ", seen.find("closed ")), std::string::npos) << seen;
-  EXPECT_EQ(seen.find("away State toolTip 23 showing 1"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("flag State toolTip 24 showing 1"), std::string::npos) << seen << all;
   EXPECT_NE(seen.find("back State toolTip 23 showing 1"), std::string::npos) << seen << all;
 }
 

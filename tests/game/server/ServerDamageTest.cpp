@@ -21,6 +21,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/physics/IMaterialManager.h"
+#include "engine/world/physics/OwnedNode.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
 #include "game/score/ScoreManager.h"
@@ -557,6 +558,42 @@ TEST_F(ServerDamage, SoldierLandings) {
   const float expected = soldierImpactDamage(-1.0f, 1.0f, 1.0f, 20.0f * 1.0f, 1.0f, 1.0f, 1.0f);
   EXPECT_GT(expected, 1.0f);
   EXPECT_FLOAT_EQ(land(9.0f), expected);
+}
+
+// A driven vehicle that runs a soldier over: below an impact speed of 8
+// nothing happens; faster, the soldier takes the soldier rule's damage (his
+// fall height counts nothing while he stands), credited to the driver.
+TEST_F(ServerDamage, ASoldierRunOverByADrivenVehicleIsHurtAndTheDriverCredited) {
+  KsPlayer* driver = human(1, 1);
+  KsPlayer* walker = human(2, 2);
+  IArmor* armor = nearestArmorOf(bodyOf(walker));
+  armor->setSpeedMod(0.5f);
+  g_materialManager->setDefaultDamageMod(1.0f);
+  g_materialManager->setMaterial(2);
+  g_materialManager->getCurrentMaterialEntry()->damage = 1.0f;
+  if (!g_objectTemplateManager->findTemplate("jeep")) {
+    auto* t = static_cast<SimpleObjectTemplate*>(
+        makeTemplate("SimpleObject", "jeep", "ObjectTemplate.hasMobilePhysics 1\n"));
+    t->hasArmor = true;
+    t->hitPoints = 100;
+    t->maxHitPoints = 100;
+  }
+  UnitImpl* jeep = unit("jeep", Vec3(0, 0, -3), 1);
+  bodyOf(driver)->control.removePlayer(false);
+  jeep->control.setPlayer(driver, true);
+  // Standing, he has fallen no height (-1): only the speed and his collision factor count.
+  const float runOver = soldierImpactDamage(-1.0f, 1.0f, 12.0f, 0.5f * 144.0f, 1.0f, 1.0f, 1.0f);
+  for (const auto& [speed, expected] : {std::pair{7.9f, 0.0f}, std::pair{12.0f, runOver}}) {
+    SCOPED_TRACE(speed);
+    armor->setHitPoints(100.0f);
+    armor->setReferenceHeight(bodyOf(walker)->getPosition().y);
+    // Head on: the vehicle moves at the contact's speed, the soldier stands.
+    physicsNodeOf(jeep)->setVelocity(Vec3(0.0f, 0.0f, speed));
+    server->handleObjectCollision(jeep, bodyOf(walker), Vec3(0.0f, 0.0f, speed), Vec3(0.0f, 0.0f, 1.0f), Vec3(), 2, 3);
+    EXPECT_FLOAT_EQ(100.0f - armor->getHitPoints(), expected);
+  }
+  EXPECT_GT(runOver, 1.0f);
+  EXPECT_EQ(armor->getLastAttacker(), 1);
 }
 
 TEST_F(ServerDamage, LastDriverCreditedForTwoSeconds) {

@@ -23,6 +23,7 @@
 #include "menus/SinglePlayerPage.h"
 #include "menus/OptionsPageHosts.h"
 #include "menus/PageManagers.h"
+#include "menus/ToolTipPage.h"
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/LanJoinPage.h"
 
@@ -280,6 +281,47 @@ bool AppMenu::isRadioMenuShown() {
 
 void AppMenu::selectRadioEntry(int32_t number) {
   if (RadioPage* radio = radioPage()) radio->handleRadioKey(number);
+}
+
+ToolTipPage* AppMenu::toolTipPage() const {
+  menus::InGameManager* inGame = m_host->getInGameManager();
+  return inGame ? dynamic_cast<ToolTipPage*>(inGame->getToolTipPage()) : nullptr;
+}
+
+bool AppMenu::isToolTipShown() {
+  ToolTipPage* page = toolTipPage();
+  return page && page->isShowing();
+}
+
+void AppMenu::hideToolTip() {
+  if (ToolTipPage* page = toolTipPage()) page->hideToolTip();
+}
+
+void AppMenu::setToolTipText(const std::u16string& title, const std::u16string& text) {
+  if (ToolTipPage* page = toolTipPage()) page->setText(title, text);
+}
+
+void AppMenu::markToolTipClosing() {
+  if (ToolTipPage* page = toolTipPage()) page->setFadeToolTipText(true);
+}
+
+bool AppMenu::getToolTipsOn() {
+  menus::GeneralOptionsPage* general = generalOptions();
+  return general && general->toolTip;
+}
+
+void AppMenu::setToolTipsOn(bool on) {
+  if (menus::GeneralOptionsPage* general = generalOptions()) general->setToolTip(on);
+}
+
+void AppMenu::saveGeneralOptions() {
+  if (menus::GeneralOptionsPage* general = generalOptions()) general->save();
+}
+
+std::u16string AppMenu::getToolTipKeyName() {
+  menus::FrontEndManager* frontEnd = m_host->getFrontEndManager();
+  auto* controls = frontEnd ? dynamic_cast<menus::IOptionsControlsPage*>(frontEnd->getControlsPage()) : nullptr;
+  return controls ? controls->getToolTipKeyName() : std::u16string();
 }
 
 void AppMenu::setScoreboardState(int32_t state) {

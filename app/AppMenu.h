@@ -28,6 +28,7 @@ namespace orka::ks {
 
 class AppHudMaps;
 class Setup;
+class ToolTipPage;
 
 // The game's view of the menu: the mod to mount for a level and the record the
 // playerStats lines fill. Reaches the process's menu host at each call.
@@ -113,6 +114,15 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void updateHostSelection() override;
   bool isRadioMenuShown() override;
   void selectRadioEntry(int32_t number) override;
+  // The tool-tip key: the HUD's tool tip and the general options' switch.
+  bool isToolTipShown() override;
+  void hideToolTip() override;
+  void setToolTipText(const std::u16string& title, const std::u16string& text) override;
+  void markToolTipClosing() override;
+  bool getToolTipsOn() override;
+  void setToolTipsOn(bool on) override;
+  void saveGeneralOptions() override;
+  std::u16string getToolTipKeyName() override;
   bool isArtilleryMode() override { return m_host->isArtilleryMode(); }
   void nextArtilleryCamera() override { m_host->nextArtilleryCamera(); }
   void previousArtilleryCamera() override { m_host->previousArtilleryCamera(); }
@@ -205,6 +215,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   menus::SinglePlayerPage* singlePlayer() const;
   JoinPage* joinPage() const;
   RadioPage* radioPage() const;
+  ToolTipPage* toolTipPage() const;
   menus::IChangeTeamPage* changeTeamPage() const;
 
   Setup& m_setup;

@@ -63,6 +63,7 @@
 #include "menus/PageManagers.h"
 #include "menus/SinglePlayerPage.h"
 #include "menus/SoldierPage.h"
+#include "menus/ToolTipPage.h"
 
 namespace orka::ks {
 
@@ -168,6 +169,9 @@ void writeRequestedHookReport() {
     if (auto* soldier = dynamic_cast<SoldierPage*>(inGame ? inGame->getSoldierPage() : nullptr))
       text += tes2::formatString("State soldierPose %d\n", soldier->getSoldierPose());
     text += tes2::formatString("State hitIndication %g\n", menu->hitIndicationTime);
+    // The tool tip on the HUD now, by its number.
+    if (auto* tip = dynamic_cast<ToolTipPage*>(inGame ? inGame->getToolTipPage() : nullptr))
+      text += tes2::formatString("State toolTip %d showing %d\n", tip->getToolTipIndex(), tip->isShowing() ? 1 : 0);
   }
   if (tes2::net::NetworkDescriptorManager* descriptors = tes2::net::g_networkDescriptorManager)
     text += tes2::formatString("State interpolation %u extrapolation %u\n", descriptors->interpolationTime(),
@@ -338,8 +342,8 @@ void writeRequestedHookReport() {
   // The menu's mode (front end 0, in game 1, map 2, loading 3) and the
   // loading screen's state ("LoadState" of the join page).
   if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State menuMode %d\n", menu->currentMode);
-  // The campaign page's levels as its list shows them (the level, and its
-  // row's opacity: half for a campaign complete), and whether it begins anew.
+  // The campaign page's levels as its list shows them (the level, its row's
+  // opacity: half for a level played, and its title), and whether it begins anew.
   if (menus::KsMenu* menu = menus::menu())
     if (auto* single = dynamic_cast<menus::SinglePlayerPage*>(menu->getPages().singlePlayer))
       if (menus::CampaignPage* campaign = single->campaign(); campaign && campaign->getLevelsList()) {
@@ -349,7 +353,11 @@ void writeRequestedHookReport() {
         for (unsigned line = 0; line < lines; ++line) {
           float red = 0, green = 0, blue = 0, alpha = 0;
           levels.getCellColor(0, line, red, green, blue, alpha);
-          text += tes2::formatString("State campaignLevel %s alpha %g\n", levels.getCellText(2, line).c_str(), alpha);
+          // The title as drawn: the lexicon's text of the level's name.
+          std::string title;
+          for (char16_t unit : levels.getWideCellText(0, line)) title += unit < 0x80 ? static_cast<char>(unit) : '?';
+          text += tes2::formatString("State campaignLevel %s alpha %g title %s\n", levels.getCellText(2, line).c_str(),
+                                     alpha, title.c_str());
         }
         text += tes2::formatString("State campaign new %d finished %d\n", campaign->isNewCampaign() ? 1 : 0,
                                    campaign->isFinished() ? 1 : 0);

@@ -6,6 +6,7 @@
 
 #include "app/Setup.h"
 #include "engine/core/IBase.h"
+#include "engine/io/InputMaps.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
@@ -20,6 +21,7 @@
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/FlagTemplate.h"
 #include "game/templates/GameObjectServices.h"
+#include "game/objects/Item.h"
 #include "game/objects/Objective.h"
 #include "game/objects/PlayerControlObject.h"
 #include "game/templates/ObjectiveManager.h"
@@ -38,6 +40,9 @@ namespace {
 using tes2::world::g_game;
 using tes2::world::g_objectManager;
 using tes2::world::g_playerManager;
+
+// The HUD's tool tip of a vehicle the player can get into.
+constexpr int32_t c_vehicleToolTip = 23;
 
 KsPlayer* playerOf(int32_t id) {
   return g_playerManager ? dynamic_cast<KsPlayer*>(g_playerManager->getPlayerById(id)) : nullptr;
@@ -198,7 +203,9 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
   for (tes2::world::IObject* object : g_objectManager->getFlagObjects()) {
     if (!object) continue;
     HudFlag flag;
-    flag.team = object->getTeamByte();
+    // A flag's side is its item's team (set by its base, sent to the clients).
+    auto* item = dynamic_cast<ItemImpl*>(object);
+    flag.team = item ? item->getTeam() : object->getTeamByte();
     flag.position = positionOf(object);
     float fx, fz;
     forwardOf(object, fx, fz);
@@ -296,8 +303,16 @@ bool HudGameWorld::toolTipsOn() {
   return page && page->toolTipsOn();
 }
 
+// The HUD's proximity tips give way to the game's own (priority 2); the
+// vehicle tip names the key that gets in.
 void HudGameWorld::showToolTip(int32_t index, const std::string& textKey, float time) {
-  if (ToolTipPage* page = toolTipPage()) page->showToolTip(ToolTipInfo(index, textKey, time, false, 0, 0, false));
+  const int32_t keyLines = index == c_vehicleToolTip ? 1 : 0;
+  if (ToolTipPage* page = toolTipPage())
+    page->showToolTip(ToolTipInfo(index, textKey, time, false, keyLines, 1, false));
+}
+
+void HudGameWorld::storeVehicleKeyName() {
+  if (ToolTipPage* page = toolTipPage()) page->setKeyName(c_vehicleToolTip, 0, tes2::io::c_PIUse);
 }
 
 void HudGameWorld::hideToolTip(int32_t index) {

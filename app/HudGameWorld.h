@@ -37,7 +37,7 @@ class HudGameWorld final : public IHudWorld {
   bool toolTipsOn() override;
   void showToolTip(int32_t index, const std::string& textKey, float time) override;
   void hideToolTip(int32_t index) override;
-  void storeVehicleKeyName() override {}
+  void storeVehicleKeyName() override;
   menus::ITicketPage* ticketPage() override;
   menus::IMessagePage* messagePage() override;
 

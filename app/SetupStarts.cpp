@@ -426,6 +426,7 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
   server->setVehicleFFRatioOnSplash(percentOf(record.vehicleFriendlyFireOnSplash));
   server->setTKPunishMode(static_cast<uint8_t>(record.tkPunishMode));
   server->setCrossHairCenterPoint(record.crossHairCenterPoint);
+  server->setServerHitIndication(record.hitIndication);
   runConsoleScript(getReadableSettingsFile("Settings/banlist.con"));
 
   if (!dedicated) {

@@ -170,6 +170,8 @@ class IGameServer : public INetworkGame {
   virtual void setExternalViews(bool /*on*/) {}
   virtual bool getExternalViews() { return false; }
   virtual void setCrossHairCenterPoint(bool /*on*/) {}
+  // Whether an attacker is shown his hits.
+  virtual void setServerHitIndication(bool /*on*/) {}
   virtual bool getCrossHairCenterPoint() { return false; }
   virtual void setVotingTime(float /*seconds*/) {}
   virtual float getVotingTime() { return 0.0f; }

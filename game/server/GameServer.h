@@ -632,7 +632,7 @@ class GameServer : public Game,
   // Whether nothing but the soldier stands on the line from the centre to the point.
   virtual bool blastReaches(const AreaDamage& area, IObject* soldier, const Vec3& point);
   // The start-up object's serverHitIndication.
-  void setServerHitIndication(bool on) { m_serverHitIndication = on; }
+  void setServerHitIndication(bool on) override { m_serverHitIndication = on; }
   // Team-kill rule after a TK score.
   void applyTeamKillRule(KsPlayer* killer, KsPlayer* victim);
 

@@ -2,6 +2,7 @@
 // team kills, kickback and hit directions.
 #include <set>
 
+#include "engine/world/Camera.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
@@ -35,6 +36,14 @@ std::vector<IPlayer*> occupantsOf(IPlayerControlObject* pco) {
   for (const auto& [id, position] : pco->getPositions())
     if (position) add(position->getPlayer());
   return players;
+}
+
+// A crew member killed by somebody watches what his killer controls from his
+// death camera.
+void followAttacker(IPlayer* victim, IPlayer* attacker) {
+  ICamera* camera = victim->getCamera();
+  IObject* killerObject = attacker->getVehicle();
+  if (camera && killerObject) camera->setTargetObjectId(killerObject->getId());
 }
 
 }  // namespace
@@ -117,10 +126,11 @@ void GameServer::damageObject(IObject* object, float damage, int32_t attackerId,
       KsPlayer* ks = asKsPlayer(occupant);
       if (destroyed) {
         bool dies = true;
+        const bool returns = ks && ks->getReturnVehicleId() != -1;
         if (!isAliveNow(occupant)) {
           exitVehicle(occupant, false);
           dies = false;
-        } else if (ks && ks->getReturnVehicleId() != -1) {
+        } else if (returns) {
           ejectFromFakeSeat(occupant, object);
           IObject* now = occupant->getVehicle();
           dies = now && rootOf(now) == root;
@@ -138,6 +148,7 @@ void GameServer::damageObject(IObject* object, float damage, int32_t attackerId,
             }
             onPlayerDeath(occupant, false);
           }
+          if (attacker && !returns) followAttacker(occupant, attacker);
         }
       }
       const int32_t sector = hitSector(object->getPosition(), object->getTransform(), position);

@@ -276,6 +276,32 @@ TEST_F(AppMenuOverTheModsMenus, TheProgramsPagesAreMadeAndTheFrontEndShows) {
   EXPECT_TRUE(toolTip->getShowRadioToolTip());
 }
 
+// The tool-tip key's side of the menu reaches the HUD's tool tip and the
+// general options' switch: a tip on screen is seen and closed, and the
+// switch turns tool tips off and on again.
+TEST_F(AppMenuOverTheModsMenus, TheToolTipKeyClosesTheTipOnScreenAndSwitchesToolTips) {
+  menus::InGameManager* inGame = menu->host().getInGameManager();
+  auto* toolTip = dynamic_cast<ToolTipPage*>(inGame ? inGame->getToolTipPage() : nullptr);
+  ASSERT_NE(toolTip, nullptr);
+  menu->setToolTipsOn(true);
+  EXPECT_TRUE(menu->getToolTipsOn());
+  EXPECT_FALSE(menu->isToolTipShown());
+  toolTip->showToolTip(ToolTipInfo(23, "TOOLTIP_CLOSE_TO_VEHICLE", 10.0f, false, 0, 1, false));
+  EXPECT_TRUE(menu->isToolTipShown());
+  menu->setToolTipText(u"on", u"H: off");
+  EXPECT_EQ(toolTip->getStateText(), u"on");
+  EXPECT_EQ(toolTip->getStateChangeText(), u"H: off");
+  menu->hideToolTip();
+  EXPECT_FALSE(menu->isToolTipShown());
+  menu->setToolTipsOn(false);
+  EXPECT_FALSE(menu->getToolTipsOn());
+  menu->markToolTipClosing();
+  EXPECT_TRUE(toolTip->getFadeToolTipText());
+  // Switched off, a tip is not shown at all.
+  toolTip->showToolTip(ToolTipInfo(24, "TOOLTIP_CLOSE_TO_FLAG", 10.0f, false, 0, 1, false));
+  EXPECT_FALSE(menu->isToolTipShown());
+}
+
 TEST_F(AppMenuOverTheModsMenus, TheSoldierPageHitsBlinksAndTheFullScreenMapAreTheMenuHosts) {
   menus::InGameManager* inGame = menu->host().getInGameManager();
   ASSERT_NE(inGame, nullptr);

@@ -825,7 +825,10 @@ TEST_F(FrontEndPages, AfterARestartTheCampaignPageShowsTheLevelAfterTheOneWonOpe
                                               "sleep 1; report 1\n") +
                                 STOP_GAME_LINES);
   auto states = reportedStates(out);
-  EXPECT_EQ(states["campaignLevel"], (std::vector<std::string>{"Harbour alpha 0.5", "HARBOUR CONVOY alpha 1"})) << out;
+  // The second level's row keeps its name, which the lexicon gives its title.
+  EXPECT_EQ(states["campaignLevel"],
+            (std::vector<std::string>{"Harbour alpha 0.5 title Harbour", "HARBOUR CONVOY alpha 1 title Harbour convoy"}))
+      << out;
   EXPECT_EQ(states["campaign"], std::vector<std::string>{"new 0 finished 0"}) << out;
 }
 

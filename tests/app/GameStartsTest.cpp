@@ -127,6 +127,7 @@ class RecordingServer final : public IGameServer {
   void setKickBackOnSplash(float v) override { record("kickBackSplash " + num(v)); }
   void setTKPunishMode(uint8_t mode) override { record("tkPunish " + std::to_string(mode)); }
   void setCrossHairCenterPoint(bool on) override { record("crossHair " + std::to_string(on)); }
+  void setServerHitIndication(bool on) override { record("hitIndication " + std::to_string(on)); }
   void setDeathTicketCost(int32_t n) override { record("spawnTicketCost " + std::to_string(n)); }
   void setCampaignId(int32_t n) override { record("campaign " + std::to_string(n)); }
   void setCampaignScore(int32_t n) override { record("campaignScore " + std::to_string(n)); }
@@ -312,6 +313,7 @@ TEST_F(GameStarts, ServerStartHandsTheValuesInOrder) {
       "vehicleFFSplash 1",
       "tkPunish 0",
       "crossHair 1",
+      "hitIndication 1",
   };
   EXPECT_EQ(s_calls, expected);
   // A dedicated server: no local player, no particles, the frame rate shown.

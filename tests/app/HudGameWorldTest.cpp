@@ -13,6 +13,8 @@
 #include "engine/world/Player.h"
 #include "engine/world/WorldModule.h"
 #include "engine/world/WorldObject.h"
+#include "game/objects/Flag.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/players/KsPlayer.h"
 #include "game/objects/Objective.h"
 #include "game/spawn/KsSpawnPointManager.h"
@@ -199,6 +201,26 @@ TEST_F(HudGameWorldTest, AFlagCarriesItsTemplatesRadius) {
   EXPECT_FLOAT_EQ(scene.flags[0].position.x, 10.0f);
   // No vehicle of that id: no entry point to offer.
   EXPECT_FALSE(hud->hasEntryPoint(987654, 1, 5.0f));
+  flagTemplate->release();
+}
+
+// A capture-the-flag flag is on the side its base gave it (its item's team,
+// which the clients are sent): the HUD offers its tool tip to the other side.
+TEST_F(HudGameWorldTest, AFlagIsOnTheSideOfItsItemsTeam) {
+  createGameObjectPools();
+  auto* flagTemplate = new FlagTemplate();
+  flagTemplate->setTeamChange(true);
+  auto* flag = dynamic_cast<FlagImpl*>(flagTemplate->createObject());
+  ASSERT_NE(flag, nullptr);
+  keep(flag);
+  flag->setTeam(2);
+  environment.manager()->addFlagObject(flag);
+
+  HudLocalPlayer player;
+  HudScene scene;
+  ASSERT_TRUE(read(player, scene));
+  ASSERT_EQ(scene.flags.size(), 1u);
+  EXPECT_EQ(scene.flags[0].team, 2);
   flagTemplate->release();
 }
 

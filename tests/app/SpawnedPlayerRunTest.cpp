@@ -1,7 +1,9 @@
 // A player who joined the dedicated server on the sample level and spawned
 // (label "run", the program on a virtual display): he is back in after his
 // server restarts, and his rifle's scope narrows the view he is drawn from,
-// shows its picture round it, and takes both back again.
+// shows its picture round it, and takes both back again; his HUD shows the
+// tool tips of a jeep and of the enemy's flag beside them, and his hit
+// indication when his shot hits.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -9,11 +11,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/SampleLevelArchive.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -213,6 +218,211 @@ TEST(Rejoin, APasswordOnTheCommandLineJoinsAProtectedServerWithoutThePromptAndTh
   EXPECT_NE(poses.find("lying State soldierPose 2\n"), std::string::npos) << poses;
   EXPECT_NE(poses.find("up State soldierPose 0\n"), std::string::npos) << poses;
   EXPECT_NE(poses.find("crouching State soldierPose 1\n"), std::string::npos) << poses;
+}
+
+// The dedicated server of a HUD test on the sample level as `level` edits
+// it, on a game port of the test's own and without the operator's console
+// (the rejoin tests keep 14567 and 4711).
+::testing::AssertionResult startLevelServer(test::TempDir& dir, test::ServerProcess& server, int port,
+                                            const std::function<::testing::AssertionResult(test::TempDir&)>& level) {
+  if (!writeServerMod(dir)) return ::testing::AssertionFailure() << "server mod copy";
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPort " + std::to_string(port) + "\n");
+  dir.write("mods/Kestal/Settings/AdminSettings.con", "");
+  if (::testing::AssertionResult edited = level(dir); !edited) return edited;
+  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
+  if (server.pid <= 0) return ::testing::AssertionFailure() << "the server did not start";
+  if (!test::waitForText(dir.at("out.txt"), "Server game on", 120s))
+    return ::testing::AssertionFailure() << "the server does not serve\n" << test::readWholeFile(dir.at("out.txt"));
+  return ::testing::AssertionSuccess();
+}
+
+// The player's tool tips switched on in the copy: in the presets a new
+// profile starts from and in the profiles a run of the checkout left.
+void switchToolTipsOn(test::TempDir& dir) {
+  const std::string on = "game.setToolTip 1\ngame.setRadioToolTip 0\n";
+  for (const char* level : {"Low", "Medium", "High"}) {
+    const std::string file = std::string("mods/Kestal/Settings/Default/GeneralOptions") + level + ".con";
+    dir.write(file, test::readWholeFile(dir.at(file)) + on);
+  }
+  for (const char* profile : {"Default", "Custom"}) {
+    const std::string file = std::string("mods/Kestal/Settings/Profiles/") + profile + "/GeneralOptions.con";
+    if (std::filesystem::exists(dir.at(file))) dir.write(file, test::readWholeFile(dir.at(file)) + on);
+  }
+}
+
+// The sample level with each side's two spawn points four units either side
+// of its jeep's spawner (450/530 and 574/530), and a capture-the-flag flag of
+// the other side 13 units ahead of the jeep (its base hands it out only
+// within a unit of itself; the flag's reach is 6).
+::testing::AssertionResult spawnBesideTheJeeps(test::TempDir& dir) {
+  return repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    for (const auto& [from, to] : {std::pair{"440/10/512", "446/10/530"}, std::pair{"440/10/500", "454/10/530"},
+                                   std::pair{"584/10/512", "570/10/530"}, std::pair{"584/10/524", "578/10/530"}}) {
+      const size_t at = text.find(from);
+      if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
+    }
+    for (const auto& [side, team, x] : {std::tuple{"Allied", 2, 450}, std::tuple{"Axis", 1, 574}}) {
+      const std::string flag = std::string("Test") + side + "Flag";
+      text += "ObjectTemplate.create Flag " + flag + "\nObjectTemplate.networkableInfo KitInfo\n"
+              "ObjectTemplate.teamChange 1\nObjectTemplate.radius 6\n"
+              "ObjectTemplate.create FlagBase " + flag + "Base\nObjectTemplate.team " + std::to_string(team) +
+              "\nObjectTemplate.flagTemplate " + flag + "\nObjectTemplate.radius 1\n"
+              "Object.create " + flag + "Base\nObject.absolutePosition " + std::to_string(x) + "/10/543\n";
+    }
+    return text;
+  });
+}
+
+// A player with tool tips on spawns four units beside his side's jeep, under
+// the game's entry tip, which the HUD's tips give way to. He closes the
+// game's tips with the tool-tip key and steps forward, away from the jeep, up
+// to the other side's flag: the HUD shows him tool tip 24, the enemy flag's.
+// He steps back beside the jeep: it shows him tool tip 23, the one of a
+// vehicle he can get into.
+TEST(HudToolTips, APlayerIsShownTheEnemyFlagsToolTipAtTheFlagAndTheVehicleToolTipAtAJeep) {
+  if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+  if (udpPortListed(14588)) GTEST_SKIP() << "UDP port 14588 is already taken on this machine";
+  test::TempDir serverDir("run-tooltip-server");
+  test::ServerProcess server;
+  ASSERT_TRUE(startLevelServer(serverDir, server, 14588, spawnBesideTheJeeps));
+
+  test::TempDir clientDir("run-tooltip-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  ASSERT_TRUE(spawnBesideTheJeeps(clientDir));
+  switchToolTipsOn(clientDir);
+  // "seen <label>" keeps the last report's tool tip and soldier lines under
+  // the label; "walk <key>" holds the key for two seconds.
+  clientDir.write("drive.sh",
+                  std::string(c_pointFunction) + c_keyFunction + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
+                      "' +game Kestal +restart 1 +playerName Guest +joinServer 127.0.0.1:14588 "
+                      "+isInternet 0 >out.txt 2>&1 &\n"
+                      "seen() { echo \"$1 $(since | grep '^State toolTip' | tail -1) "
+                      "$(since | grep '^State ownSoldier' | tail -1 | sed 's/.* at /at /')\" >>seen.txt; }\n"
+                      "walk() { xdotool keydown $1; sleep 2; xdotool keyup $1; sleep 0.5; }\n"
+                      "spawn 1\n"
+                      "sleep 1; report; seen spawned\n"
+                      "n=0; while [ $n -lt 4 ] && since | grep '^State toolTip' | tail -1 | grep -q 'showing 1'; do\n"
+                      "  key h; report; n=$((n + 1)); done\n"
+                      "seen closed\n"
+                      "walk w\n"
+                      "i=0; while [ $i -lt 10 ]; do report\n"
+                      "  since | grep '^State toolTip' | tail -1 | grep -q '^State toolTip 24 showing 1' && break\n"
+                      "  sleep 0.5; i=$((i + 1)); done\n"
+                      "seen flag\n"
+                      "walk s\n"
+                      "i=0; while [ $i -lt 20 ]; do report\n"
+                      "  since | grep '^State toolTip' | tail -1 | grep -q '^State toolTip 23 showing 1' && break\n"
+                      "  sleep 0.5; i=$((i + 1)); done\n"
+                      "seen back\n"
+                      STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  const std::string seen = test::readWholeFile(clientDir.at("seen.txt"));
+  // Under the game's tips, then none, then the enemy flag's, then the vehicle's.
+  EXPECT_NE(seen.find("spawned State toolTip 0 showing 1"), std::string::npos) << seen << all;
+  EXPECT_NE(seen.find("closed State toolTip"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("closed State toolTip 23"), std::string::npos) << seen;
+  EXPECT_NE(seen.find(" showing 0 ", seen.find("closed ")), std::string::npos) << seen;
+  EXPECT_NE(seen.find("flag State toolTip 24 showing 1"), std::string::npos) << seen << all;
+  EXPECT_NE(seen.find("back State toolTip 23 showing 1"), std::string::npos) << seen << all;
+}
+
+// The sample level with each side's spawn points eight units behind its
+// jeep, which its spawner gives to the side.
+::testing::AssertionResult spawnBehindTheSidesJeeps(test::TempDir& dir) {
+  return repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+      const size_t at = text.find(from);
+      if (at != std::string::npos) text.replace(at, from.size(), to);
+    };
+    if (name == "StaticObjects.con") {
+      replace("440/10/512", "450/10/522");
+      replace("440/10/500", "450/10/522");
+      replace("584/10/512", "574/10/522");
+      replace("584/10/524", "574/10/522");
+    } else if (name == "objects/Vehicles.con") {
+      for (const char* team : {"1", "2"}) {
+        const std::string line = std::string("ObjectTemplate.setObjectTemplate ") + team + " Jeep\n";
+        replace(line, line + "ObjectTemplate.teamOnVehicle 1\n");
+      }
+    }
+    return text;
+  });
+}
+
+// A player lies down eight units behind his side's jeep and fires his rifle
+// into it: the server tells him of his hit and his HUD shows the hit
+// indication, which it did not before the shot; the jeep lost hit points.
+TEST(HitIndication, APlayersShotIntoHisSidesJeepShowsHimHisHitIndication) {
+  if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+  if (udpPortListed(14589)) GTEST_SKIP() << "UDP port 14589 is already taken on this machine";
+  test::TempDir serverDir("run-hit-server");
+  test::ServerProcess server;
+  ASSERT_TRUE(startLevelServer(serverDir, server, 14589, spawnBehindTheSidesJeeps));
+
+  test::TempDir clientDir("run-hit-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  ASSERT_TRUE(spawnBehindTheSidesJeeps(clientDir));
+  // "seen <label>" keeps the last report's hit indication and the jeeps'
+  // lines; each shot is one press of a fifth of a second, reported at once.
+  clientDir.write("drive.sh",
+                  std::string(c_pointFunction) + c_keyFunction + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
+                      "' +game Kestal +restart 1 +playerName Guest +joinServer 127.0.0.1:14589 "
+                      "+isInternet 0 >out.txt 2>&1 &\n"
+                      "seen() { echo \"$1 $(since | grep '^State hitIndication' | tail -1)\" >>seen.txt; "
+                      "since | awk '/^State begin/{j=\"\"} /^State object Jeep/{j=j $0 \"; \"} "
+                      "END{print \"jeeps \" j}' "
+                      ">>seen.txt; }\n"
+                      "spawn 1\n"
+                      "key z; i=0; while [ $i -lt 20 ]; do report\n"
+                      "  since | grep '^State soldierPose' | tail -1 | grep -q 'Pose 2$' && break; "
+                      "sleep 0.5; i=$((i + 1)); done\n"
+                      "sleep 1; report; seen lying\n"
+                      "n=0; while [ $n -lt 8 ]; do\n"
+                      "  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.1; report; seen shot$n\n"
+                      "  since | grep '^State hitIndication' | tail -1 | grep -qv 'Indication 0$' && break\n"
+                      "  sleep 1.5; n=$((n + 1)); done\n"
+                      STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  const std::string seen = test::readWholeFile(clientDir.at("seen.txt"));
+  EXPECT_NE(seen.find("lying State hitIndication 0\n"), std::string::npos) << seen << all;
+  // A shot showed the indication (its seconds left, above 0), and a jeep took the hit.
+  std::istringstream lines(seen);
+  std::string line;
+  float shown = 0.0f;
+  while (std::getline(lines, line)) {
+    const size_t at = line.find("State hitIndication ");
+    if (line.rfind("shot", 0) == 0 && at != std::string::npos)
+      shown = std::max(shown, std::stof(line.substr(at + 20)));
+  }
+  EXPECT_GT(shown, 0.0f) << seen;
+  const size_t last = seen.rfind("jeeps ");
+  ASSERT_NE(last, std::string::npos) << seen;
+  float lowest = 1.0e9f;
+  for (size_t at = seen.find(" hp ", last); at != std::string::npos; at = seen.find(" hp ", at + 4))
+    lowest = std::min(lowest, std::stof(seen.substr(at + 4)));
+  EXPECT_LT(lowest, 300.0f) << seen;
 }
 
 // A drive whose program shares the display with another program's: "point"

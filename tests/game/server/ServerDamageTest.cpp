@@ -17,9 +17,11 @@
 #include "engine/effects/EffectModule.h"
 #include "engine/effects/EffectServices.h"
 #include "engine/world/IArmor.h"
+#include "engine/world/FreeCamera.h"
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/physics/IMaterialManager.h"
+#include "engine/world/physics/OwnedNode.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
 #include "game/score/ScoreManager.h"
@@ -429,6 +431,47 @@ TEST_F(ServerDamage, RemainingHitPointsKillTheCrew) {
   EXPECT_TRUE(nearestArmorOf(vehicle)->isDestroyed());
 }
 
+// A crew member killed with his vehicle watches his killer's vehicle from his
+// death camera; one killed without a killer, or one who goes back to a
+// vehicle of his own, has his camera left to itself.
+TEST_F(ServerDamage, ACrewMemberKilledBySomebodyWatchesWhatHisKillerControls) {
+  struct Case {
+    const char* what;
+    bool byAttacker;
+    int32_t returnVehicle;
+    bool followsKiller;
+  };
+  for (const Case& c : {Case{"killed by an enemy", true, -1, true}, Case{"no killer", false, -1, false},
+                        Case{"returns to a vehicle", true, 4711, false}}) {
+    SCOPED_TRACE(c.what);
+    KsPlayer* shooter = human(static_cast<int32_t>(m_ks.size()) + 1, 1);
+    UnitImpl* gun = tank(1, Vec3(0, 0, 30));
+    shooter->setVehicle(gun, 0);
+    KsPlayer* crew = human(static_cast<int32_t>(m_ks.size()) + 1, 2);
+    auto* cameraTemplate = new tes2::world::FreeCameraTemplate();
+    IObject* camera = cameraTemplate->createObject();
+    cameraTemplate->release();
+    camera->start();
+    m_objects.push_back(camera);
+    crew->setCameraObject(camera);
+    UnitImpl* vehicle = tank(2);
+    bodyOf(crew)->control.removePlayer(false);
+    vehicle->control.setPlayer(crew, true);
+    crew->setVehicle(vehicle, 0);
+    crew->setReturnVehicleId(c.returnVehicle);
+    nearestArmorOf(vehicle)->setHitPoints(10.0f);
+    if (c.byAttacker)
+      hit(vehicle, 50.0f, shooter);
+    else
+      server->applyDamage(vehicle, 50.0f, -1, -1, -1, Vec3(), 0, false, true);
+    ASSERT_FALSE(crew->isAlive());
+    auto* deathCamera = dynamic_cast<tes2::world::FreeCameraImpl*>(camera);
+    ASSERT_NE(deathCamera, nullptr);
+    EXPECT_EQ(deathCamera->getTargetObjectId(), c.followsKiller ? gun->getId() : -1);
+    crew->setCameraObject(nullptr);
+  }
+}
+
 TEST_F(ServerDamage, TeamKillPunishModes) {
   server->setSoldierFFRatio(1.0f);
   server->setNrOfTKToKick(5.0f);
@@ -515,6 +558,42 @@ TEST_F(ServerDamage, SoldierLandings) {
   const float expected = soldierImpactDamage(-1.0f, 1.0f, 1.0f, 20.0f * 1.0f, 1.0f, 1.0f, 1.0f);
   EXPECT_GT(expected, 1.0f);
   EXPECT_FLOAT_EQ(land(9.0f), expected);
+}
+
+// A driven vehicle that runs a soldier over: below an impact speed of 8
+// nothing happens; faster, the soldier takes the soldier rule's damage (his
+// fall height counts nothing while he stands), credited to the driver.
+TEST_F(ServerDamage, ASoldierRunOverByADrivenVehicleIsHurtAndTheDriverCredited) {
+  KsPlayer* driver = human(1, 1);
+  KsPlayer* walker = human(2, 2);
+  IArmor* armor = nearestArmorOf(bodyOf(walker));
+  armor->setSpeedMod(0.5f);
+  g_materialManager->setDefaultDamageMod(1.0f);
+  g_materialManager->setMaterial(2);
+  g_materialManager->getCurrentMaterialEntry()->damage = 1.0f;
+  if (!g_objectTemplateManager->findTemplate("jeep")) {
+    auto* t = static_cast<SimpleObjectTemplate*>(
+        makeTemplate("SimpleObject", "jeep", "ObjectTemplate.hasMobilePhysics 1\n"));
+    t->hasArmor = true;
+    t->hitPoints = 100;
+    t->maxHitPoints = 100;
+  }
+  UnitImpl* jeep = unit("jeep", Vec3(0, 0, -3), 1);
+  bodyOf(driver)->control.removePlayer(false);
+  jeep->control.setPlayer(driver, true);
+  // Standing, he has fallen no height (-1): only the speed and his collision factor count.
+  const float runOver = soldierImpactDamage(-1.0f, 1.0f, 12.0f, 0.5f * 144.0f, 1.0f, 1.0f, 1.0f);
+  for (const auto& [speed, expected] : {std::pair{7.9f, 0.0f}, std::pair{12.0f, runOver}}) {
+    SCOPED_TRACE(speed);
+    armor->setHitPoints(100.0f);
+    armor->setReferenceHeight(bodyOf(walker)->getPosition().y);
+    // Head on: the vehicle moves at the contact's speed, the soldier stands.
+    physicsNodeOf(jeep)->setVelocity(Vec3(0.0f, 0.0f, speed));
+    server->handleObjectCollision(jeep, bodyOf(walker), Vec3(0.0f, 0.0f, speed), Vec3(0.0f, 0.0f, 1.0f), Vec3(), 2, 3);
+    EXPECT_FLOAT_EQ(100.0f - armor->getHitPoints(), expected);
+  }
+  EXPECT_GT(runOver, 1.0f);
+  EXPECT_EQ(armor->getLastAttacker(), 1);
 }
 
 TEST_F(ServerDamage, LastDriverCreditedForTwoSeconds) {

@@ -39,6 +39,7 @@
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/LanJoinPage.h"
 #include "platform/net/SocketApi.h"
+#include "platform/sys/ProcessInfo.h"
 #include "tests/app/BlankMenuSystem.h"
 #include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/SampleLevelArchive.h"
@@ -1925,6 +1926,41 @@ TEST(ProgramRun, ATooLongPasswordStopsTheServerStartWithStatus2) {
   EXPECT_NE(server.out().find("Couldn't start the server: the server password is longer than 31 characters"),
             std::string::npos)
       << server.out();
+}
+
+// A game port another program holds stops the start with status 2 and one
+// plain line naming the address and port, with no error report around it.
+TEST(ProgramRun, ABusyGamePortStopsTheServerStartWithOnePlainLine) {
+  // The port is this test's own: a UDP socket bound to a free one.
+  const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int port = ntohs(address.sin_port);
+  test::TempDir dir("run-busy-port");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyServerMod(dir));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPort " + std::to_string(port) + "\n");
+  DedicatedServer server;
+  server.start(dir);  // its port is never its own
+  const int status = waitForChild(server.pid, 120s);
+  server.pid = -1;
+  ::close(holder);
+  const std::string out = server.out();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << "\n" << out;
+  const std::string line = "Couldn't start the server: address \"127.0.0.1\" port " + std::to_string(port);
+  EXPECT_EQ(test::countOf(out, line), 1) << out;
+  EXPECT_EQ(out.find("Debug assertion failed!"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Error:"), std::string::npos) << out;
+  std::string host;
+  platform::computerName(host);
+  const std::string log = test::readWholeFile(dir.at("mods/Kestal/Logs/KsLog_" + host + ".log"));
+  EXPECT_NE(log.find(line + "\n"), std::string::npos) << log;
 }
 
 // The hook list a game program writes on SIGUSR1 (the last one in its output):

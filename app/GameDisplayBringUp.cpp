@@ -22,6 +22,7 @@
 #include "engine/rend/IShaderManager.h"
 #include "engine/rend/ITextureManager.h"
 #include "engine/rend/RenderStateCache.h"
+#include "engine/net/NetworkGraphs.h"
 #include "engine/rend/SimpleGraphLines.h"
 #include "engine/sky/Sky.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
@@ -304,6 +305,8 @@ uint32_t GameDisplay::getMipFilter() const {
 
 void GameDisplay::shutdownWindow() {
   fpsGraph.reset();
+  // Their vertex blocks are the renderer's: they go before it.
+  tes2::net::destroyNetworkGraphs();
   Setup* setup = app();
   if (setup && setup->window && services.windowMessageHandler)
     setup->window->removeMessageListener(services.windowMessageHandler);

@@ -12,7 +12,9 @@
 #include "engine/input/IoModule.h"
 #include "engine/iofile/FileServiceClasses.h"
 #include "engine/iofile/FileSystemModule.h"
+#include "engine/menu/MenuModule.h"
 #include "engine/net/NetClasses.h"
+#include "engine/net/NetworkGraphs.h"
 #include "engine/net/NetworkableModule.h"
 #include "engine/rend/RendModule.h"
 #include "engine/rend/ShaderModule.h"
@@ -103,14 +105,14 @@ const Entry c_entries[c_moduleCount] = {
     {"BenchmarkModule", tool::createBenchmarkModule},
     {"ObjectAssemblerModule", tool::createObjectAssemblerModule},
     {"ObjectEditorModule", tool::createObjectEditorModule},
-    {"NetStatsModule", placeholder},
+    {"NetStatsModule", net::createNetStatsModule},
     {"NetModule", net::createNetModule},
     {"MaterialModule", world::createMaterialArmorModule},
     {"ScoreModule", createScoreManagerModule},
     {"AiModule", ai::createAIModule},
     {"AiToolsModule", tool::createAiToolsModule},
     {"SpawnModule", createSpawnModule},
-    {"GuiModule", placeholder},
+    {"GuiModule", menu::createMenuModule},
 };
 
 }  // namespace

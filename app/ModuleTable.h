@@ -16,8 +16,7 @@ ModuleTable& moduleTable();
 // The table's names, index for index.
 const char* moduleName(int index);
 // A module with no classes, singletons or work: the empty module, and the
-// terrain editor, network statistics and GUI binding modules, whose classes and
-// commands this program does not have (the graphs are the display's own).
+// terrain editor's, whose commands this program does not have.
 tes2::IModule* createPlaceholderModule();
 
 }  // namespace orka::ks

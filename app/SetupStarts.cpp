@@ -382,8 +382,10 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
 
   loadContentCrcLists();
   // An orderly exit code would tell a supervisor the server ran and ended.
+  // A plain log line: the error report's block printed an empty module and
+  // file above it.
   auto notStarted = [this](const std::string& why) {
-    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Couldn't start the server: " << why;
+    ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Couldn't start the server: " << why;
     if (session.exitProcess) {
       session.exitProcess(c_exitServerNotStarted);
       return;

@@ -12,7 +12,12 @@ ConsoleVariableProperty s_repeatStart(getModuleCommandList("menu"), "repeatStart
 ConsoleVariableProperty s_repeatRate(getModuleCommandList("menu"), "repeatRate", &repeatRate);
 }  // namespace
 
-void registerMenuConsoleCommands() { consoleDictionary().registerCommands(getModuleCommandList("menu")); }
+void registerMenuConsoleCommands() {
+  // Both the program's GUI module and the game's menu commands ask for it; a
+  // second list would answer every command twice in the dictionary's walks.
+  if (consoleDictionary().findCommand("Menu", "repeatStart") == &s_repeatStart) return;
+  consoleDictionary().registerCommands(getModuleCommandList("menu"));
+}
 
 bool MenuModule::init() {
   registerMenuConsoleCommands();

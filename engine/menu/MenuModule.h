@@ -13,8 +13,8 @@ class MenuModule final : public RefCountedModule {
 
 IModule* createMenuModule();
 
-// Registers the "Menu" object's commands; the module's init and the game's
-// menu command module call it.
+// Registers the "Menu" object's commands once; the module's init and the
+// game's menu command module call it.
 void registerMenuConsoleCommands();
 
 }  // namespace orka::tes2::menu

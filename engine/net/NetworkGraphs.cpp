@@ -1,5 +1,6 @@
 #include "engine/net/NetworkGraphs.h"
 
+#include "engine/core/ModuleBase.h"
 #include "engine/net/NetConnection.h"
 #include "engine/rend/SimpleGraphLines.h"
 #include "engine/rend/StackedGraphLines.h"
@@ -50,6 +51,15 @@ const uint32_t c_kindColours[c_replicationCounterCount] = {
     rgb(0, 255, 0),     rgb(50, 255, 50),    rgb(255, 50, 50),    rgb(255, 0, 0),     rgb(0, 0, 255),
     rgb(100, 255, 100), rgb(255, 100, 100),  rgb(50, 50, 255),    rgb(255, 150, 150), rgb(100, 100, 255),
     rgb(150, 150, 255), rgb(150, 255, 150),  rgb(255, 0, 255),    rgb(255, 255, 255), rgb(255, 255, 255)};
+
+class NetStatsModule final : public RefCountedModule {
+ public:
+  void getClassList(std::vector<ClassEntry>&) override {}
+  bool shutdown() override {
+    destroyNetworkGraphs();
+    return true;
+  }
+};
 
 StackedGraphLines* makeStacked(uint16_t series, int32_t top, int32_t bottom, const uint32_t* colours) {
   auto* graph = new StackedGraphLines(400, series);
@@ -130,6 +140,8 @@ void destroyNetworkGraphs() {
   delete s_graphs.replicatedKinds;
   s_graphs = NetworkGraphs{};
 }
+
+IModule* createNetStatsModule() { return new NetStatsModule(); }
 
 void netGraphPacketReceived(uint32_t bits) {
   if (!g_showNetGraph) return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 namespace orka::tes2 {
+class IModule;
 class SimpleGraphLines;
 class StackedGraphLines;
 }  // namespace orka::tes2
@@ -62,6 +63,9 @@ void updateNetworkGraphs();
 // Frees the graphs at shutdown (before the renderer goes); the next feeder
 // makes them again.
 void destroyNetworkGraphs();
+
+// The program's module of the graphs: no classes; its shutdown frees them.
+IModule* createNetStatsModule();
 
 // The application's showNetGraph setting, which the console binds to.
 extern bool g_showNetGraph;

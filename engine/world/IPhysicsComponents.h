@@ -160,6 +160,9 @@ class IResponsePhysicsManager : public IBase {
   virtual void collide(float dt, IObject* object) = 0;
   virtual void nextPass() = 0;
   virtual void requestRegather() = 0;
+  // One fixed step's pass: a regather request, the object grid update, the
+  // next pass number, the full pass and a regather request again.
+  virtual void tick(float dt) = 0;
   // The terrain seen as a collision geometry, or null.
   virtual geom::ICollisionGeometry* getTerrainGeometry() = 0;
 };

@@ -320,8 +320,9 @@ void GameClient::simulateFrame(float stepLength) {
   runPredictedPhysics(stepLength);
   if (world::g_physicsNodeManager) world::g_physicsNodeManager->update(stepLength, nullptr);
   advanceNetworkables(stepLength);
-  if (objects) objects->updateGrid();
-  if (world::g_responsePhysicsManager) world::g_responsePhysicsManager->collide(stepLength, nullptr);
+  // The tick's pass moves the pass number on: without it every static object
+  // and every body met before read as seen in this pass, and nothing collided.
+  if (world::g_responsePhysicsManager) world::g_responsePhysicsManager->tick(stepLength);
   runPredictedCollisions(stepLength);
   if (world::g_aiMain && world::g_aiMain->isActive()) {
     if (world::g_portalManager) world::g_portalManager->update(stepLength);

@@ -265,7 +265,9 @@ void GameServer::simulateFrame(float stepLength) {
     }
     for (KsPlayer* player : applied) prepareVehicleStep(player, stepLength);
     if (world::g_physicsNodeManager) world::g_physicsNodeManager->update(stepLength, nullptr);
-    if (world::g_responsePhysicsManager) world::g_responsePhysicsManager->collide(stepLength, nullptr);
+    // The tick's pass moves the pass number on: without it every static object
+    // and every body met before read as seen in this pass, and nothing collided.
+    if (world::g_responsePhysicsManager) world::g_responsePhysicsManager->tick(stepLength);
     if (objects) objects->updateGrid();
     for (KsPlayer* player : applied) {
       player->setAppliedThisStep(false);

@@ -284,6 +284,33 @@ TEST_F(FrameDrawing, EarlyExitsDrawNothingAndCountAsDone) {
   EXPECT_TRUE(drawn);
 }
 
+// A full-screen device lost at a frame's present leaves the display lost and
+// drawing nothing; the window's activation has the program's message pump
+// restore the device (a reset with the depth buffer back), and frames are drawn
+// and presented again.
+TEST_F(FrameDrawing, ALostDeviceIsRestoredWhenTheWindowIsActivatedAgain) {
+  ASSERT_TRUE(application.displayActive);
+  frame();
+  control->failNext("Present", d3d8::D3DERR_DEVICELOST);
+  EXPECT_TRUE(has(frame(), "Present"));
+  EXPECT_TRUE(display.displayLost);
+  EXPECT_EQ(renderer->getDepthBuffer(), nullptr);
+  EXPECT_TRUE(frame().empty());
+
+  // A pump without a restoring message leaves it lost.
+  application.pumpMessages();
+  EXPECT_TRUE(display.displayLost);
+  const size_t from = control->calls.size();
+  applicationWindowMessage(nullptr, platform::WM_ACTIVATE, platform::WA_ACTIVE, 0);
+  application.pumpMessages();
+  EXPECT_FALSE(display.displayLost);
+  int resets = 0;
+  for (const std::string& line : control->callsFrom(from)) resets += line.rfind("Reset(", 0) == 0;
+  EXPECT_EQ(resets, 1);
+  EXPECT_NE(renderer->getDepthBuffer(), nullptr);
+  EXPECT_TRUE(has(frame(), "Present"));
+}
+
 TEST_F(FrameDrawing, VerticalSyncSetsTheFrameLimitOnlyInFullScreenAfterTheFirstFrame) {
   application.lockFps = 42.0f;
   renderer->setVSyncEnabled(true, false);

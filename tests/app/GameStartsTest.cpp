@@ -190,9 +190,14 @@ class RecordingMenu final : public IKsMenu {
 };
 
 std::vector<std::string> s_errors;
+std::vector<std::string> s_logLines;
 void recordError(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
                  const std::string&) {
   s_errors.push_back(message);
+}
+void recordLogLine(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
+                   const std::string&) {
+  s_logLines.push_back(message);
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
@@ -225,11 +230,16 @@ class GameStarts : public testing::Test {
     ASSERT_TRUE(world.dir.ok());
     s_calls.clear();
     s_errors.clear();
+    s_logLines.clear();
     s_resetAnswer = s_startAnswer = true;
     tes2::setDebugHandler(tes2::DTError, recordError);
+    tes2::setDebugHandler(tes2::DTLog, recordLogLine);
     setup.session.exitProcess = [this](int code) { exitCodes.push_back(code); };
   }
-  void TearDown() override { tes2::setDebugHandler(tes2::DTError, nullptr); }
+  void TearDown() override {
+    tes2::setDebugHandler(tes2::DTError, nullptr);
+    tes2::setDebugHandler(tes2::DTLog, nullptr);
+  }
 
   // The calls from the first of that name on.
   std::vector<std::string> callsFrom(const std::string& first) const {
@@ -384,9 +394,10 @@ TEST_F(GameStarts, ServerThatCannotStartEndsTheProcessWithCode2) {
   setup.serverSettings.serverPort = 14999;
   startFromRecord();
   ASSERT_EQ(exitCodes, std::vector<int32_t>{c_exitPortUnavailable});
-  ASSERT_FALSE(s_errors.empty());
-  EXPECT_NE(s_errors.back().find("10.9.8.7"), std::string::npos) << s_errors.back();
-  EXPECT_NE(s_errors.back().find("14999"), std::string::npos) << s_errors.back();
+  // A log line, not an error report.
+  EXPECT_TRUE(s_errors.empty()) << s_errors.front();
+  ASSERT_FALSE(s_logLines.empty());
+  EXPECT_EQ(s_logLines.back(), "Couldn't start the server: address \"10.9.8.7\" port 14999");
   EXPECT_FALSE(setup.serverEverStarted);
 }
 
@@ -403,6 +414,7 @@ TEST_F(GameStarts, APasswordTheNetworkRefusesEndsTheStartWithCode2) {
     setup.stopGame();
     exitCodes.clear();
     s_errors.clear();
+    s_logLines.clear();
     // The server double refuses a password as the network layer does.
     s_startAnswer = c.password.size() <= tes2::net::c_maxPasswordLength;
     setup.serverSettings.reservedSlots = 2;
@@ -413,8 +425,8 @@ TEST_F(GameStarts, APasswordTheNetworkRefusesEndsTheStartWithCode2) {
       continue;
     }
     EXPECT_EQ(exitCodes, std::vector<int32_t>{c_exitServerNotStarted}) << c.error;
-    ASSERT_FALSE(s_errors.empty());
-    EXPECT_NE(s_errors.back().find(c.error), std::string::npos) << s_errors.back();
+    ASSERT_FALSE(s_logLines.empty());
+    EXPECT_EQ(s_logLines.back(), c.error);
   }
 }
 

@@ -14,8 +14,13 @@
 #include "engine/input/InputSampler.h"
 #include "engine/io/IoClock.h"
 #include "engine/io/OldConsole.h"
+#include "engine/core/RefCounted.h"
+#include "engine/world/Camera.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
+#include "engine/world/IObjectTemplate.h"
+#include "engine/world/IPlayer.h"
+#include "engine/world/WorldModule.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldObject.h"
 #include "platform/window/Window.h"
@@ -325,6 +330,135 @@ TEST_F(FrameTest, PausedGameSkipsTheObjectsFramePass) {
   EXPECT_EQ(object->frames, 1);
   world.manager()->removeFromUpdateList(object);
   object->release();
+}
+
+// A camera whose view is a fixed place, and that keeps the targets it is given.
+class PlacedCamera final : public tes2::RefCounted<tes2::world::ICamera> {
+ public:
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override { return iid == tes2::IID_IBase ? this : nullptr; }
+  bool computeView(float dt, tes2::Mat4& out) override {
+    times.push_back(dt);
+    out = tes2::Mat4();
+    out.m[12] = 5.0f;
+    out.m[13] = 6.0f;
+    out.m[14] = 7.0f;
+    return true;
+  }
+  bool setViewMode(int32_t, int32_t, bool) override { return true; }
+  int32_t getViewMode() override { return 3; }
+  bool getUseOutsideHudOffset() override { return false; }
+  void setUseOutsideHudOffset(bool) override {}
+  bool getUserFlag() override { return false; }
+  void setUserFlag(bool) override {}
+  int32_t getCameraId() override { return 0; }
+  bool restorePreviousViewMode() override { return false; }
+  void setTargetObjectId(int32_t id) override { targets.push_back(id); }
+  int32_t getTargetObjectId() override { return -1; }
+  void setExternalMatrix(tes2::Mat4) override {}
+  const tes2::Mat4& getExternalMatrix() override { return m_external; }
+  bool isMouseLookToggled() override { return false; }
+  void updateSoldierView(float) override {}
+  void applyZoom(tes2::IRenderView*) override {}
+  void showExternalView(tes2::Mat4, float) override {}
+
+  std::vector<float> times;
+  std::vector<int32_t> targets;
+
+ private:
+  tes2::Mat4 m_external;
+};
+
+class SeatedPlayer final : public tes2::RefCounted<tes2::world::IPlayer> {
+ public:
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override { return iid == tes2::IID_IBase ? this : nullptr; }
+  tes2::ClassId getClassId() override { return tes2::world::CLSID_Player; }
+  void setName(const std::string&) override {}
+  const std::string& getName() override { return m_name; }
+  void setAttributes(tes2::world::PlayerAttributes) override {}
+  bool testAttributes(tes2::world::PlayerAttributes) override { return false; }
+  void handleMessage(uint32_t, uint32_t) override {}
+  int32_t getIndex() override { return 0; }
+  void setIndex(int32_t) override {}
+  void handleInput(const tes2::io::InputState*, float) override {}
+  tes2::world::ICamera* getCamera() override { return camera; }
+  tes2::world::IObject* getVehicle() override { return vehicle; }
+  bool setVehicle(tes2::world::IObject* object, int32_t) override {
+    vehicle = object;
+    return true;
+  }
+  int32_t getInputId() override { return 0; }
+  int32_t getId() override { return 4; }
+  void setId(int32_t) override {}
+  void setRemote(bool) override {}
+  bool isRemote() override { return false; }
+  void setBot(bool) override {}
+  bool isBot() override { return false; }
+
+  tes2::world::IObject* vehicle = nullptr;
+  tes2::world::ICamera* camera = nullptr;
+
+ private:
+  std::string m_name = "local";
+};
+
+class PlayerGame final : public tes2::test::StubGame {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
+  void update(int32_t, float) override {}
+  int32_t getGameStatus() override { return tes2::world::GSPlaying; }
+  tes2::world::IPlayer* getPlayer(int32_t id) override { return id == 4 ? player : nullptr; }
+  tes2::world::IPlayer* player = nullptr;
+};
+
+// The program's own frame, with no display to draw the player's view, puts
+// the object manager's camera object where the local player's camera looks
+// from (its view for time 0); a player without a vehicle hands nothing over,
+// and a camera with no soldier to follow keeps its target.
+TEST_F(FrameTest, TheLocalPlayersCameraIsHandedToTheObjectManagersCamera) {
+  tes2::world::test::WorldEnvironment world;
+  // The object templates, for the manager's own camera object.
+  tes2::IModule* templateModule = tes2::world::createWorldTemplateModule();
+  tes2::g_classManager->registerModule(templateModule);
+  templateModule->release();
+  tes2::world::g_objectTemplateManager = static_cast<tes2::world::IObjectTemplateManager*>(
+      tes2::g_classManager->createInstance(tes2::world::CLSID_ObjectTemplateManager,
+                                           tes2::world::IID_IObjectTemplateManager, nullptr));
+  ASSERT_NE(tes2::world::g_objectTemplateManager, nullptr);
+  tes2::world::registerEngineTemplateTypes();
+  struct Templates {
+    ~Templates() {
+      tes2::world::g_objectManager->removeAllObjects();
+      tes2::world::g_objectTemplateManager->deleteAllTemplates();
+      tes2::world::g_objectTemplateManager->release();
+      tes2::world::g_objectTemplateManager = nullptr;
+    }
+  } templates;
+  tes2::world::IObject* managerCamera = world.manager()->getCamera();
+  ASSERT_NE(managerCamera, nullptr);
+  PlacedCamera camera;
+  SeatedPlayer player;
+  player.camera = &camera;
+  PlayerGame game;
+  game.player = &player;
+  tes2::world::g_game = &game;
+  setup.localPlayerIds = {4};
+
+  ASSERT_TRUE(setup.frame());
+  EXPECT_TRUE(camera.times.empty()) << "no vehicle, no hand-over";
+  EXPECT_EQ(managerCamera->getPosition().x, 0.0f);
+
+  auto* vehicle = new CountingObject();
+  player.vehicle = vehicle;
+  ASSERT_TRUE(setup.frame());
+  ASSERT_EQ(camera.times, std::vector<float>{0.0f});
+  const tes2::Vec3 at = managerCamera->getPosition();
+  EXPECT_EQ(at.x, 5.0f);
+  EXPECT_EQ(at.y, 6.0f);
+  EXPECT_EQ(at.z, 7.0f);
+  EXPECT_TRUE(camera.targets.empty());
+  vehicle->release();
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/LanJoinPage.h"
 #include "platform/net/SocketApi.h"
+#include "platform/sys/ProcessInfo.h"
 #include "tests/app/BlankMenuSystem.h"
 #include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/SampleLevelArchive.h"
@@ -1929,6 +1930,41 @@ TEST(ProgramRun, ATooLongPasswordStopsTheServerStartWithStatus2) {
       << server.out();
 }
 
+// A game port another program holds stops the start with status 2 and one
+// plain line naming the address and port, with no error report around it.
+TEST(ProgramRun, ABusyGamePortStopsTheServerStartWithOnePlainLine) {
+  // The port is this test's own: a UDP socket bound to a free one.
+  const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int port = ntohs(address.sin_port);
+  test::TempDir dir("run-busy-port");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyServerMod(dir));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPort " + std::to_string(port) + "\n");
+  DedicatedServer server;
+  server.start(dir);  // its port is never its own
+  const int status = waitForChild(server.pid, 120s);
+  server.pid = -1;
+  ::close(holder);
+  const std::string out = server.out();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << "\n" << out;
+  const std::string line = "Couldn't start the server: address \"127.0.0.1\" port " + std::to_string(port);
+  EXPECT_EQ(test::countOf(out, line), 1) << out;
+  EXPECT_EQ(out.find("Debug assertion failed!"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Error:"), std::string::npos) << out;
+  std::string host;
+  platform::computerName(host);
+  const std::string log = test::readWholeFile(dir.at("mods/Kestal/Logs/KsLog_" + host + ".log"));
+  EXPECT_NE(log.find(line + "\n"), std::string::npos) << log;
+}
+
 // The hook list a game program writes on SIGUSR1 (the last one in its output):
 // name -> installed.
 std::map<std::string, bool> reportedHooks(const std::string& out) {
@@ -2287,6 +2323,8 @@ class SampleLevelPlay : public ServerJoin {
     }
     return done();
   }
+  std::vector<ReportedObject> walkNorthFrom(const std::string& spawn);
+  void expectStoppedBy(const std::string& spawn, float wallZ);
   // Joins as "Tester" on the team and asks to spawn with the kit (by kit type, the first by default).
   ::testing::AssertionResult joinAndSpawn(DedicatedServer& server, int team, int kit = 0) {
     run("game.gameMode GMClient");
@@ -2502,6 +2540,50 @@ TEST_F(SampleLevelPlay, ASoldierWalkingInThroughTheShedsDoorwayIsInsideIt) {
   EXPECT_LT(std::fabs(in[0].x - 470.0f), 3.0f);
   leaveAndStop(server);
 }
+
+// A soldier spawned at the place walks north for six seconds; the server's
+// positions of him, a report a second. His first report is a second in.
+std::vector<ReportedObject> SampleLevelPlay::walkNorthFrom(const std::string& spawn) {
+  std::vector<ReportedObject> seen;
+  if (const auto moved = moveSpawnPoints(dir, {{"440/10/512", spawn}, {"440/10/500", spawn}}); !moved) {
+    ADD_FAILURE() << moved.message();
+    return seen;
+  }
+  DedicatedServer server;
+  if (const auto started = server.start(dir); !started) {
+    ADD_FAILURE() << started.message();
+    return seen;
+  }
+  if (const auto joined = joinAndSpawn(server, 1); !joined) {
+    ADD_FAILURE() << joined.message();
+    return seen;
+  }
+  for (int second = 0; second < 6; ++second) {
+    holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}, {tes2::io::c_PIWalk, 1.0f}}), 30);
+    for (const ReportedObject& soldier : objectsOf(reportedObjects(server), "GermanSoldier")) seen.push_back(soldier);
+  }
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  leaveAndStop(server);
+  return seen;
+}
+
+// Walls stop a walking soldier: he stays on his side of a wall, and of the
+// shed's front wall beside its doorway, and within the shed's back wall once
+// inside (the server's collision pass used to pass every static object by).
+// wallZ is the wall's near face north of the spawn.
+void SampleLevelPlay::expectStoppedBy(const std::string& spawn, float wallZ) {
+  const std::vector<ReportedObject> seen = walkNorthFrom(spawn);
+  ASSERT_GE(seen.size(), 2u);
+  std::string path;
+  for (const ReportedObject& soldier : seen) path += " " + std::to_string(soldier.x) + "/" + std::to_string(soldier.z);
+  // He walked up to the wall: a second's walk from it at most.
+  EXPECT_GT(seen.back().z, wallZ - 2.0f) << path;
+  for (const ReportedObject& soldier : seen) EXPECT_LT(soldier.z, wallZ) << path;
+}
+
+TEST_F(SampleLevelPlay, AWallStopsASoldierWalkingIntoIt) { expectStoppedBy("500/10/491", 495.7f); }
+TEST_F(SampleLevelPlay, TheShedsFrontWallStopsASoldierBesideItsDoorway) { expectStoppedBy("472/10/536", 541.7f); }
+TEST_F(SampleLevelPlay, TheShedsBackWallStopsASoldierInside) { expectStoppedBy("470/10/545", 547.7f); }
 
 // A player spawned beside his team's jeep enters it with the use key (his
 // soldier leaves the world's top level for the seat) and leaves it again,

@@ -13,6 +13,8 @@
 #include "engine/geom/SimpleGeom.h"
 #include "engine/io/MemoryStream.h"
 #include "engine/io/OldConsole.h"
+#include "engine/menu/MenuModule.h"
+#include "engine/net/NetworkGraphs.h"
 #include "game/module/GameConsoleObjects.h"
 #include "menus/commands/MenuCommandModule.h"
 
@@ -157,6 +159,32 @@ TEST(ModuleTable, TheLexiconRayTracerToolAndNetModulesListTheirClasses) {
   }
   for (const auto& c : cases) registry->unregisterModule(table[c.index]);
   registry->release();
+}
+
+// The GUI module's init registers the "Menu" object the menus' command module
+// registers too, once in the dictionary; the network statistics module's
+// shutdown frees the graphs a feeder made.
+TEST(ModuleTable, TheGuiAndNetworkStatisticsModulesDoTheirWork) {
+  ASSERT_STREQ(moduleName(50), "GuiModule");
+  ASSERT_STREQ(moduleName(43), "NetStatsModule");
+  tes2::IModule* gui = moduleTable()[50];
+  auto listed = [] {
+    int count = 0;
+    for (tes2::ConsoleCommand* command : tes2::consoleDictionary().getCommandList())
+      if (std::string(command->getName()) == "repeatRate") ++count;
+    return count;
+  };
+  ASSERT_TRUE(gui->init());
+  EXPECT_NE(tes2::consoleDictionary().findCommand("Menu", "repeatRate"), nullptr);
+  EXPECT_EQ(listed(), 1);
+  tes2::menu::registerMenuConsoleCommands();  // what the menus' command module's init does
+  EXPECT_EQ(listed(), 1);
+
+  tes2::net::createNetworkGraphs();
+  ASSERT_NE(tes2::net::networkGraphs().receivedSize, nullptr);
+  EXPECT_TRUE(moduleTable()[43]->shutdown());
+  EXPECT_EQ(tes2::net::networkGraphs().receivedSize, nullptr);
+  EXPECT_EQ(tes2::net::networkGraphs().replicatedKinds, nullptr);
 }
 
 TEST(ModuleTable, TheAIModuleListsItsObjectKind) {

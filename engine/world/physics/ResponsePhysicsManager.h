@@ -29,7 +29,7 @@ class ResponsePhysicsManager final : public RefCounted<IResponsePhysicsManager> 
 
   // The grid update and the pass of one tick between two regather requests,
   // as the game's tick runs them.
-  void tick(float dt);
+  void tick(float dt) override;
 
  private:
   void collideAll(float dt);

@@ -40,6 +40,11 @@ class ConsoleFixture : public ::testing::Test {
 
 class JoinThroughTheConsole : public ConsoleFixture {
  protected:
+  // A fixture that skipped before its set-up never reached the tear-down's
+  // release: the leak check would fail the skipped test.
+  ~JoinThroughTheConsole() override {
+    if (players) players->release();
+  }
   void SetUp() override {
     ConsoleFixture::SetUp();
     // One registry for the whole run: the game classes register into it once.
@@ -57,6 +62,7 @@ class JoinThroughTheConsole : public ConsoleFixture {
     endClient();
     tes2::world::g_playerManager = nullptr;
     players->release();
+    players = nullptr;
     tes2::net::g_networkDescriptorManager = nullptr;
     tes2::io::g_socketFactory = previousFactory;
     sockets.cleanup();

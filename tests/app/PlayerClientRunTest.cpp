@@ -236,16 +236,30 @@ TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
   expectNoErrorBox(leaverDir, context);
 }
 
+// Whether the menus are shown: "menuShown" of the last complete report (empty before one).
+inline constexpr const char* c_menuShownFunctions =
+    "menuShown() { awk '/^State begin/{s=\"\"} /^State menuShown/{s=$3} /^State end/{last=s} END{print last}' out.txt; }\n"
+    "untilMenuShown() { i=0; report; while [ \"$(menuShown)\" != $1 ] && [ $i -lt 30 ] && alive; do sleep 1; report; i=$((i + 1)); done\n"
+    "  [ \"$(menuShown)\" = $1 ]; }\n";
+
+// The main page's rows over a joined game, from its top at y 110, 28 pixels each:
+// Resume first, the front end's entries, then Disconnect and Exit.
+constexpr int c_mainTop = 110;
+constexpr int c_mainRow = 28;
+constexpr int c_rowsOverAGame = 16;
+constexpr int c_rowsInTheFrontEnd = 14;
+// A page's "Back" entry, at (100, 500) of each page.
+constexpr const char* c_pageBackEntry = "110 508";
+std::string rowPoint(int row) { return "130 " + std::to_string(c_mainTop + row * c_mainRow + 14); }
+
 // A player who joined the dedicated server and spawned presses Escape: the
-// menus open over the game with its Resume and Disconnect entries beside the
-// main page's. Resume leads back into the game; Disconnect leaves the server
-// (which lets him go) for the front end, where the two entries are gone; the
-// program runs on and ends in order, with no box on the way.
-// Off while the two entries are off the main page: as a list of their own
-// beside the main list, each Select press (Return, or a click on any main
-// entry) also pressed the focused one of them, so opening VIDEO over a game
-// resumed it or left the server.
-TEST(PlayerClient, DISABLED_EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
+// main page opens over the game in one list with Resume at its top and
+// Disconnect above Exit. A click on VIDEO opens the video page and nothing
+// else (the game goes on behind it); Resume leads back into the game;
+// Disconnect leaves the server (which lets him go) for the front end, where
+// the two entries are gone; the program runs on and ends in order, with no
+// box on the way.
+TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const int port = freeGamePort();
   ASSERT_NE(port, 0) << "no free UDP port";
@@ -271,14 +285,23 @@ TEST(PlayerClient, DISABLED_EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconne
 
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   writeShotScript(dir);
-  // The entries stand at (450, 110) and (450, 138) of the window, one 28-pixel row each.
-  dir.write("drive.sh", std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction +
-                            joinAndSpawnDrive("Player", port) +
-                            "sleep 2; sh shot.sh play.ppm; key Escape; sleep 2; sh shot.sh menu.ppm; step menu\n"
-                            "point 480 118; " HOLD_OK "; point 700 500; sleep 2; report; sh shot.sh resumed.ppm; step resumed\n"
-                            "key Escape; sleep 2; sh shot.sh menu2.ppm\n"
-                            "point 480 146; " HOLD_OK "; point 700 500; sleep 3; report; sh shot.sh left.ppm; step left\n"
-                            "alive && step running\n" STOP_GAME_LINES + c_boxWatchEndLines);
+  const std::string serverLog = "'" + serverDir.at("out.txt") + "'";
+  dir.write("drive.sh",
+            std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + joinAndSpawnDrive("Player", port) +
+                c_menuShownFunctions +
+                "sleep 2; sh shot.sh play.ppm\n"
+                "key Escape; untilMenuShown 1 && step menu; sleep 1; sh shot.sh menu.ppm\n"
+                // VIDEO (the sixth row over a game) opens its page over the game and does nothing else.
+                "point " + rowPoint(5) + "; " HOLD_OK "; sleep 3; report; sh shot.sh video.ppm\n"
+                "[ \"$(menuShown)\" = 1 ] && ! grep -q 'Leave: Player from' " + serverLog + " && step video\n"
+                "point " + std::string(c_pageBackEntry) + "; " HOLD_OK "; sleep 2; sh shot.sh back.ppm\n"
+                "point " + rowPoint(0) + "; " HOLD_OK "; point 700 580; untilMenuShown 0 && step resumed\n"
+                "sleep 1; sh shot.sh resumed.ppm\n"
+                "key Escape; untilMenuShown 1; sleep 1; sh shot.sh menu2.ppm\n"
+                "point " + rowPoint(c_rowsOverAGame - 2) + "; " HOLD_OK "; point 700 580\n"
+                "i=0; until grep -q 'Leave: Player from' " + serverLog + " || [ $i -ge 60 ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
+                "sleep 3; report; sh shot.sh left.ppm; step left\n"
+                "alive && step running\n" STOP_GAME_LINES + c_boxWatchEndLines);
   DriveRun run;
   run.unattended = false;
   EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
@@ -288,16 +311,18 @@ TEST(PlayerClient, DISABLED_EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconne
   const std::string steps = test::readWholeFile(dir.at("steps.txt"));
   const std::string context = "Steps:\n" + steps + "Client:\n" + out + "Server:\n" + serverOut;
   ASSERT_NE(steps.find("spawned"), std::string::npos) << context;
-  EXPECT_NE(steps.find("running"), std::string::npos) << context;
+  for (const char* step : {" menu\n", " video\n", " resumed\n", " running\n"})
+    EXPECT_NE(steps.find(step), std::string::npos) << step << context;
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << context;
   EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
 
   const Image play = readPpm(dir.at("play.ppm"));
   const Image menu = readPpm(dir.at("menu.ppm"));
+  const Image video = readPpm(dir.at("video.ppm"));
   const Image resumed = readPpm(dir.at("resumed.ppm"));
   const Image menu2 = readPpm(dir.at("menu2.ppm"));
   const Image left = readPpm(dir.at("left.ppm"));
-  for (const Image* shot : {&play, &menu, &resumed, &menu2, &left}) ASSERT_EQ(shot->width, 800) << context;
+  for (const Image* shot : {&play, &menu, &video, &resumed, &menu2, &left}) ASSERT_EQ(shot->width, 800) << context;
   // The front end's ground in the corners: the menus are shown.
   auto menusShown = [](const Image& image) {
     const uint8_t* corner = &image.rgb[(size_t(598) * 800 + 798) * 3];
@@ -308,10 +333,19 @@ TEST(PlayerClient, DISABLED_EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconne
   EXPECT_FALSE(menusShown(resumed)) << context;
   EXPECT_TRUE(menusShown(menu2)) << context;
   EXPECT_TRUE(menusShown(left)) << context;
-  // Resume and Disconnect while in the game; neither once he has left it.
-  EXPECT_GT(brightPixelsIn(menu, 450, 110, 560, 128), 50) << context;
-  EXPECT_GT(brightPixelsIn(menu, 450, 138, 600, 156), 50) << context;
-  EXPECT_EQ(brightPixelsIn(left, 450, 110, 600, 156), 0) << context;
+  // Every row of the list holds an entry's text over the game: two more than in the front end.
+  auto rowText = [](const Image& image, int row) {
+    return brightPixelsIn(image, 100, c_mainTop + row * c_mainRow + 2, 400, c_mainTop + (row + 1) * c_mainRow - 2);
+  };
+  for (int row = 0; row < c_rowsOverAGame; ++row) {
+    EXPECT_GT(rowText(menu, row), 30) << "row " << row << " over the game\n" << context;
+    EXPECT_GT(rowText(menu2, row), 30) << "row " << row << " over the game\n" << context;
+  }
+  for (int row = 0; row < c_rowsInTheFrontEnd; ++row)
+    EXPECT_GT(rowText(left, row), 30) << "row " << row << " in the front end\n" << context;
+  EXPECT_EQ(rowText(left, c_rowsInTheFrontEnd), 0) << context;
+  // The video page is not the main page.
+  EXPECT_NE(video.rgb, menu.rgb) << context;
   EXPECT_NE(serverOut.find("Leave: Player from"), std::string::npos) << context;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << context;
   expectNoErrorBox(dir, context);

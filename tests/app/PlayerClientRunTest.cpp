@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/iofile/FlatArchive.h"
+#include "engine/iofile/FlatArchiveWriter.h"
+#include "engine/iofile/Win32FileSystem.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
@@ -349,6 +353,129 @@ TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
   EXPECT_NE(serverOut.find("Leave: Player from"), std::string::npos) << context;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << context;
   expectNoErrorBox(dir, context);
+}
+
+// The copy's menu archive packed again without one of its files, read from
+// the build's archive by the names of its list.
+::testing::AssertionResult leaveOutOfTheMenuArchive(test::TempDir& dir, const std::string& leftOut) {
+  namespace io = tes2::io;
+  const std::string made = test::madeModFolder() + "/Archives/menu";
+  std::vector<io::FlatArchiveEntry> entries;
+  auto* disk = new io::Win32FileSystem();
+  auto* handler = new io::FlatArchiveHandler();
+  io::IFileSystem* archive = handler->openArchive(made + ".tsa", disk, 0, "");
+  std::ifstream list(made + ".lst");
+  bool found = false;
+  for (std::string line; archive && std::getline(list, line);) {
+    const size_t comma = line.find(", ");
+    if (comma == std::string::npos || line.compare(0, 5, "menu/") != 0) continue;
+    const std::string name = line.substr(0, comma);
+    if (name == leftOut) {
+      found = true;
+      continue;
+    }
+    io::FileInfo info;
+    if (!archive->getFileInfo(name, info)) continue;
+    std::string data(info.size, '\0');
+    uint32_t read = 0;
+    if (!archive->readFile(name, data.data(), static_cast<uint32_t>(data.size()), read) || read != data.size()) break;
+    entries.push_back({name, data});
+  }
+  if (archive) archive->release();
+  handler->release();
+  disk->release();
+  if (!found) return ::testing::AssertionFailure() << leftOut << " is not in " << made << ".lst";
+  if (!io::writeFlatArchive(dir.at("mods/Kestal/Archives/menu.tsa"), entries, true))
+    return ::testing::AssertionFailure() << "menu archive";
+  return ::testing::AssertionSuccess();
+}
+
+// A client whose menu archive lacks its loading screen joins the dedicated
+// server: each box that says so is closed as a player would close it, the
+// first by Escape (which on the loading screen behind it cancels the join),
+// the next by a click on its Ignore button, any further one by Return. None of
+// these reaches the program: it joins, plays and is not started again.
+TEST(PlayerClient, TheKeyOrClickThatClosesAnErrorBoxChangesNothingBehindIt) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const int port = freeGamePort();
+  ASSERT_NE(port, 0) << "no free UDP port";
+  test::TempDir serverDir("run-player-box-server");
+  test::TempDir dir("run-player-box");
+  ASSERT_TRUE(serverDir.ok() && dir.ok());
+  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
+                                "game.serverIP \"127.0.0.1\"\ngame.serverPort " + std::to_string(port) +
+                                "\ngame.serverSpawnTime 1\n");
+  test::ServerProcess server;
+  server.pid = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
+  ASSERT_GT(server.pid, 0);
+  std::string serverOut;
+  for (int i = 0; i < 900; ++i) {
+    serverOut = test::readWholeFile(serverDir.at("out.txt"));
+    if (serverOut.find("Server game on") != std::string::npos) break;
+    if (serverOut.find("Couldn't start the server") != std::string::npos) GTEST_SKIP() << "the UDP port was taken";
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_NE(serverOut.find("Server game on"), std::string::npos) << "the server does not serve\n" << serverOut;
+
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  ASSERT_TRUE(leaveOutOfTheMenuArchive(dir, "menu/LoadMenu"));
+  writeShotScript(dir);
+  const std::string serverLog = "'" + serverDir.at("out.txt") + "'";
+  dir.write("drive.sh",
+            std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions +
+                "box() { xwininfo -root -tree 2>/dev/null | grep '\"Kestal Error\"' | awk '{print $1}' | head -1; }\n"
+                "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName Player +joinServer 127.0.0.1:" +
+                std::to_string(port) + " >out.txt 2>&1 &\n"
+                "game=$!\n"
+                // Ignore is the box's right-hand button, 51 pixels in from its right edge and 25 up from its foot.
+                "ignore() { eval $(xwininfo -id $1 | awk '/Absolute upper-left X/{print \"x=\" $4} /Absolute upper-left Y/{print \"y=\" $4} /Width/{print \"wd=\" $2} /Height/{print \"ht=\" $2}')\n"
+                "  xdotool mousemove $((x + wd - 51)) $((y + ht - 25)); sleep 0.3; " HOLD_OK "; }\n"
+                // The boxes so far, as the log counts them: the next can take the closed one's window.
+                "shown() { cat mods/Kestal/Logs/* 2>/dev/null | grep -c 'Debug assertion failed!'; }\n"
+                "n=0\n"
+                "while [ $n -lt 6 ]; do\n"
+                "  i=0; w=$(box); while [ -z \"$w\" ] && [ $i -lt 60 ] && kill -0 $game 2>/dev/null; do sleep 1; w=$(box); i=$((i + 1)); done\n"
+                "  [ -z \"$w\" ] && break\n"
+                "  n=$((n + 1)); sleep 1; sh shot.sh box$n.ppm\n"
+                "  xdotool windowfocus --sync $w 2>/dev/null; sleep 0.5\n"
+                "  case $n in 1) key Escape;; 2) ignore $w;; *) key Return;; esac\n"
+                "  i=0; while [ -n \"$(box)\" ] && [ $(shown) -le $n ] && [ $i -lt 40 ]; do sleep 0.5; i=$((i + 1)); done\n"
+                "  { [ -z \"$(box)\" ] || [ $(shown) -gt $n ]; } && step \"box $n closed\"\n"
+                "done\n"
+                "i=0; until grep -q 'Client game on' out.txt || [ $i -ge 120 ] || ! kill -0 $game 2>/dev/null; do sleep 1; i=$((i + 1)); done\n"
+                // Long enough for a join cancelled or a restart to show.
+                "sleep 10; report; sh shot.sh after.ppm; kill -0 $game 2>/dev/null && step running\n"
+                "grep -q 'Leave: Player' " + serverLog + " || step \"still on the server\"\n"
+                STOP_GAME_LINES);
+  DriveRun run;
+  run.unattended = false;
+  EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
+  serverOut = test::readWholeFile(serverDir.at("out.txt"));
+  const int serverStatus = server.stop();
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  const std::string steps = test::readWholeFile(dir.at("steps.txt"));
+  const std::string logs = logsOf(dir);
+  const std::string context = "Steps:\n" + steps + "Client:\n" + out + "Server:\n" + serverOut;
+  // The boxes the missing file raised, the first closed by Escape, the second by a click.
+  EXPECT_GE(test::countOf(logs, c_boxText), 2) << logs << context;
+  EXPECT_NE(logs.find("Path::LoadMenu not found"), std::string::npos) << logs;
+  for (const char* step : {" box 1 closed\n", " box 2 closed\n", " running\n", " still on the server\n"})
+    EXPECT_NE(steps.find(step), std::string::npos) << step << context;
+  // One program all along, in the game on the server that took it once.
+  EXPECT_EQ(test::countOf(out, "Log opened by process"), 1) << context;
+  EXPECT_EQ(test::countOf(out, "Client game on"), 1) << context;
+  EXPECT_EQ(test::countOf(serverOut, "Join: Player from"), 1) << context;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << context;
+  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
+  // No page opened behind the boxes: the menus over the game show the main page, Resume to Exit.
+  const Image after = readPpm(dir.at("after.ppm"));
+  ASSERT_EQ(after.width, 800) << context;
+  for (int row : {0, c_rowsOverAGame - 1})
+    EXPECT_GT(brightPixelsIn(after, 100, c_mainTop + row * c_mainRow + 2, 400, c_mainTop + (row + 1) * c_mainRow - 2), 30)
+        << "row " << row << "\n" << context;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << context;
 }
 
 }  // namespace

@@ -18,8 +18,17 @@ namespace orka::platform {
 namespace {
 
 volatile std::sig_atomic_t g_quitSignal = 0;
+volatile std::sig_atomic_t g_modalBoxOpen = 0;
 
-void onQuitSignal(int) { g_quitSignal = 1; }
+void onQuitSignal(int signalNumber) {
+  if (g_modalBoxOpen) {
+    // The box's loop would hold the quit until someone clicks it.
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    return;
+  }
+  g_quitSignal = 1;
+}
 
 constexpr int c_consoleScanCode = 0x29;
 
@@ -57,6 +66,8 @@ void installQuitSignals() {
 }
 
 bool quitSignalPending() { return g_quitSignal != 0; }
+
+void setModalBoxOpen(bool open) { g_modalBoxOpen = open ? 1 : 0; }
 
 bool takeQuitSignal() {
   if (!g_quitSignal) return false;

@@ -7,16 +7,14 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <fstream>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/iofile/FlatArchive.h"
-#include "engine/iofile/FlatArchiveWriter.h"
-#include "engine/iofile/Win32FileSystem.h"
 #include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/ModCopy.h"
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
@@ -355,127 +353,106 @@ TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
   expectNoErrorBox(dir, context);
 }
 
-// The copy's menu archive packed again without one of its files, read from
-// the build's archive by the names of its list.
-::testing::AssertionResult leaveOutOfTheMenuArchive(test::TempDir& dir, const std::string& leftOut) {
-  namespace io = tes2::io;
-  const std::string made = test::madeModFolder() + "/Archives/menu";
-  std::vector<io::FlatArchiveEntry> entries;
-  auto* disk = new io::Win32FileSystem();
-  auto* handler = new io::FlatArchiveHandler();
-  io::IFileSystem* archive = handler->openArchive(made + ".tsa", disk, 0, "");
-  std::ifstream list(made + ".lst");
-  bool found = false;
-  for (std::string line; archive && std::getline(list, line);) {
-    const size_t comma = line.find(", ");
-    if (comma == std::string::npos || line.compare(0, 5, "menu/") != 0) continue;
-    const std::string name = line.substr(0, comma);
-    if (name == leftOut) {
-      found = true;
-      continue;
-    }
-    io::FileInfo info;
-    if (!archive->getFileInfo(name, info)) continue;
-    std::string data(info.size, '\0');
-    uint32_t read = 0;
-    if (!archive->readFile(name, data.data(), static_cast<uint32_t>(data.size()), read) || read != data.size()) break;
-    entries.push_back({name, data});
-  }
-  if (archive) archive->release();
-  handler->release();
-  disk->release();
-  if (!found) return ::testing::AssertionFailure() << leftOut << " is not in " << made << ".lst";
-  if (!io::writeFlatArchive(dir.at("mods/Kestal/Archives/menu.tsa"), entries, true))
-    return ::testing::AssertionFailure() << "menu archive";
+// Finds the error box ("box": its window, none when closed), the game's
+// window ("gamewindow"), clicks a box's Ignore button ("ignore <box>": the
+// right-hand button, 51 pixels in from its right edge and 25 up from its foot)
+// and counts the boxes the log holds so far ("shown": the next box can take a
+// closed one's window).
+inline constexpr const char* c_boxFunctions =
+    "box() { xwininfo -root -tree 2>/dev/null | grep '\"Kestal Error\"' | awk '{print $1}' | head -1; }\n"
+    "gamewindow() { xwininfo -root -tree 2>/dev/null | grep ' 800x600+' | awk '{print $1}' | head -1; }\n"
+    "ignore() { eval $(xwininfo -id $1 | awk '/Absolute upper-left X/{print \"x=\" $4} /Absolute upper-left Y/{print \"y=\" $4} /Width/{print \"wd=\" $2} /Height/{print \"ht=\" $2}')\n"
+    "  xdotool mousemove $((x + wd - 51)) $((y + ht - 25)); sleep 0.3; " HOLD_OK "; }\n"
+    "shown() { cat mods/Kestal/Logs/* 2>/dev/null | grep -c 'Debug assertion failed!'; }\n"
+    "untilBox() { i=0; w=$(box); while [ -z \"$w\" ] && [ $i -lt 120 ] && kill -0 $game 2>/dev/null; do sleep 1; w=$(box); i=$((i + 1)); done; [ -n \"$w\" ]; }\n";
+
+// A copy of the mod without its levels, which the menus' start looks for.
+::testing::AssertionResult copyModWithoutLevels(test::TempDir& dir) {
+  if (!test::copyModWithScripts(dir, "", "")) return ::testing::AssertionFailure() << "mod copy";
+  if (std::filesystem::exists(dir.at("mods/Kestal/Archives/Kestal/Levels")))
+    return ::testing::AssertionFailure() << "the copy has levels";
   return ::testing::AssertionSuccess();
 }
 
-// A client whose menu archive lacks its loading screen joins the dedicated
-// server: each box that says so is closed as a player would close it, the
-// first by Escape (which on the loading screen behind it cancels the join),
-// the next by a click on its Ignore button, any further one by Return. None of
-// these reaches the program: it joins, plays and is not started again.
-TEST(PlayerClient, TheKeyOrClickThatClosesAnErrorBoxChangesNothingBehindIt) {
+// A player starts the client from a copy of the mod that lacks its levels: the
+// menus' start says so in an error box, which holds the program until it is
+// closed (it then runs on, with no level to offer). His keyboard stays with
+// the game's window, where he presses Down and Return and clicks an entry of
+// the main page; then he clicks the box's Ignore button, which lies over the
+// main page's list; any further box he closes with Escape. Nothing he did
+// while the box stood, nor the click that closed it, reaches the program:
+// the front end shows its main page and no other.
+TEST(PlayerClient, TheKeysAndClicksMadeWhileAnErrorBoxStandsChangeNothingBehindIt) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
-  const int port = freeGamePort();
-  ASSERT_NE(port, 0) << "no free UDP port";
-  test::TempDir serverDir("run-player-box-server");
   test::TempDir dir("run-player-box");
-  ASSERT_TRUE(serverDir.ok() && dir.ok());
-  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
-                                "game.serverIP \"127.0.0.1\"\ngame.serverPort " + std::to_string(port) +
-                                "\ngame.serverSpawnTime 1\n");
-  test::ServerProcess server;
-  server.pid = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
-  ASSERT_GT(server.pid, 0);
-  std::string serverOut;
-  for (int i = 0; i < 900; ++i) {
-    serverOut = test::readWholeFile(serverDir.at("out.txt"));
-    if (serverOut.find("Server game on") != std::string::npos) break;
-    if (serverOut.find("Couldn't start the server") != std::string::npos) GTEST_SKIP() << "the UDP port was taken";
-    std::this_thread::sleep_for(200ms);
-  }
-  ASSERT_NE(serverOut.find("Server game on"), std::string::npos) << "the server does not serve\n" << serverOut;
-
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  ASSERT_TRUE(leaveOutOfTheMenuArchive(dir, "menu/LoadMenu"));
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithoutLevels(dir));
   writeShotScript(dir);
-  const std::string serverLog = "'" + serverDir.at("out.txt") + "'";
   dir.write("drive.sh",
-            std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions +
-                "box() { xwininfo -root -tree 2>/dev/null | grep '\"Kestal Error\"' | awk '{print $1}' | head -1; }\n"
-                "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName Player +joinServer 127.0.0.1:" +
-                std::to_string(port) + " >out.txt 2>&1 &\n"
-                "game=$!\n"
-                // Ignore is the box's right-hand button, 51 pixels in from its right edge and 25 up from its foot.
-                "ignore() { eval $(xwininfo -id $1 | awk '/Absolute upper-left X/{print \"x=\" $4} /Absolute upper-left Y/{print \"y=\" $4} /Width/{print \"wd=\" $2} /Height/{print \"ht=\" $2}')\n"
-                "  xdotool mousemove $((x + wd - 51)) $((y + ht - 25)); sleep 0.3; " HOLD_OK "; }\n"
-                // The boxes so far, as the log counts them: the next can take the closed one's window.
-                "shown() { cat mods/Kestal/Logs/* 2>/dev/null | grep -c 'Debug assertion failed!'; }\n"
-                "n=0\n"
-                "while [ $n -lt 6 ]; do\n"
-                "  i=0; w=$(box); while [ -z \"$w\" ] && [ $i -lt 60 ] && kill -0 $game 2>/dev/null; do sleep 1; w=$(box); i=$((i + 1)); done\n"
-                "  [ -z \"$w\" ] && break\n"
-                "  n=$((n + 1)); sleep 1; sh shot.sh box$n.ppm\n"
-                "  xdotool windowfocus --sync $w 2>/dev/null; sleep 0.5\n"
-                "  case $n in 1) key Escape;; 2) ignore $w;; *) key Return;; esac\n"
+            std::string(c_keyFunction) + c_pointFunction + c_reportFunction + c_boxFunctions +
+                "'" + ORKA_KESTAL_PATH + "' +game Kestal >out.txt 2>&1 &\n"
+                "game=$!; n=0\n"
+                "while [ $n -lt 6 ] && untilBox; do\n"
+                "  n=$((n + 1)); sleep 1; import -window root box$n.ppm\n"
+                "  if [ $n = 1 ]; then\n"
+                "    g=$(gamewindow); [ -n \"$g\" ] && xdotool windowfocus --sync $g 2>/dev/null && echo \"game window $g\" >>steps.txt\n"
+                // The main page's CAMPAIGN entry, left of the box.
+                "    sleep 0.5; key Down; key Return; point 130 " + std::to_string(c_mainTop + 7 * c_mainRow + 14) +
+                "; " HOLD_OK "; sleep 0.5\n"
+                "    ignore $w\n"
+                "  else\n"
+                "    xdotool windowfocus --sync $w 2>/dev/null; sleep 0.5; key Escape\n"
+                "  fi\n"
                 "  i=0; while [ -n \"$(box)\" ] && [ $(shown) -le $n ] && [ $i -lt 40 ]; do sleep 0.5; i=$((i + 1)); done\n"
-                "  { [ -z \"$(box)\" ] || [ $(shown) -gt $n ]; } && step \"box $n closed\"\n"
+                "  { [ -z \"$(box)\" ] || [ $(shown) -gt $n ]; } && echo \"box $n closed\" >>steps.txt\n"
                 "done\n"
-                "i=0; until grep -q 'Client game on' out.txt || [ $i -ge 120 ] || ! kill -0 $game 2>/dev/null; do sleep 1; i=$((i + 1)); done\n"
-                // Long enough for a join cancelled or a restart to show.
-                "sleep 10; report; sh shot.sh after.ppm; kill -0 $game 2>/dev/null && step running\n"
-                "grep -q 'Leave: Player' " + serverLog + " || step \"still on the server\"\n"
+                // Long enough for the frames after the boxes to take what reached them.
+                "sleep 10; report 1; sh shot.sh after.ppm\n"
                 STOP_GAME_LINES);
   DriveRun run;
   run.unattended = false;
   EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
-  serverOut = test::readWholeFile(serverDir.at("out.txt"));
-  const int serverStatus = server.stop();
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   const std::string steps = test::readWholeFile(dir.at("steps.txt"));
   const std::string logs = logsOf(dir);
-  const std::string context = "Steps:\n" + steps + "Client:\n" + out + "Server:\n" + serverOut;
-  // The boxes the missing file raised, the first closed by Escape, the second by a click.
-  EXPECT_GE(test::countOf(logs, c_boxText), 2) << logs << context;
-  EXPECT_NE(logs.find("Path::LoadMenu not found"), std::string::npos) << logs;
-  for (const char* step : {" box 1 closed\n", " box 2 closed\n", " running\n", " still on the server\n"})
-    EXPECT_NE(steps.find(step), std::string::npos) << step << context;
-  // One program all along, in the game on the server that took it once.
-  EXPECT_EQ(test::countOf(out, "Log opened by process"), 1) << context;
-  EXPECT_EQ(test::countOf(out, "Client game on"), 1) << context;
-  EXPECT_EQ(test::countOf(serverOut, "Join: Player from"), 1) << context;
+  const std::string context = "Steps:\n" + steps + "Client:\n" + out + "Logs:\n" + logs;
+  EXPECT_NE(logs.find("No directories found!"), std::string::npos) << context;
+  EXPECT_NE(steps.find("game window "), std::string::npos) << context;
+  EXPECT_NE(steps.find("box 1 closed\n"), std::string::npos) << context;
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << context;
-  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
-  // No page opened behind the boxes: the menus over the game show the main page, Resume to Exit.
+  // The main page: its title alone in the title row, an entry in each of its rows.
   const Image after = readPpm(dir.at("after.ppm"));
   ASSERT_EQ(after.width, 800) << context;
-  for (int row : {0, c_rowsOverAGame - 1})
+  EXPECT_GT(brightPixelsIn(after, 100, 50, 172, 66), 20) << context;
+  EXPECT_EQ(brightPixelsIn(after, 180, 45, 700, 75), 0) << context;
+  for (int row = 0; row < c_rowsInTheFrontEnd; ++row)
     EXPECT_GT(brightPixelsIn(after, 100, c_mainTop + row * c_mainRow + 2, 400, c_mainTop + (row + 1) * c_mainRow - 2), 30)
         << "row " << row << "\n" << context;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << context;
+}
+
+// The same start, ended by the operator's SIGTERM while the box stands: the
+// program, held by the box, ends at once by the signal rather than waiting
+// for a click.
+TEST(PlayerClient, AQuitSignalEndsTheClientWhileAnErrorBoxStands) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  test::TempDir dir("run-player-box-term");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithoutLevels(dir));
+  dir.write("drive.sh",
+            std::string(c_boxFunctions) + "'" + ORKA_KESTAL_PATH + "' +game Kestal >out.txt 2>&1 &\n"
+            "game=$!\n"
+            "untilBox && echo box >steps.txt\n"
+            "kill -TERM $game; i=0; while kill -0 $game 2>/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
+            "kill -0 $game 2>/dev/null && { echo 'still running' >>steps.txt; kill -KILL $game; }\n"
+            "wait $game; echo $? >status.txt\n");
+  DriveRun run;
+  run.unattended = false;
+  EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
+  const std::string steps = test::readWholeFile(dir.at("steps.txt"));
+  const std::string context = "Steps:\n" + steps + "Client:\n" + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(steps, "box\n") << context;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), std::to_string(128 + SIGTERM)) << context;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -453,6 +455,59 @@ TEST(PlayerClient, AQuitSignalEndsTheClientWhileAnErrorBoxStands) {
   const std::string context = "Steps:\n" + steps + "Client:\n" + test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(steps, "box\n") << context;
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), std::to_string(128 + SIGTERM)) << context;
+}
+
+// The power of one frequency in 16-bit samples at the given rate (Goertzel).
+double powerAt(const std::vector<int16_t>& samples, double rate, double frequency) {
+  const double coefficient = 2.0 * std::cos(2.0 * M_PI * frequency / rate);
+  double before = 0, last = 0;
+  for (int16_t sample : samples) {
+    const double now = sample / 32768.0 + coefficient * last - before;
+    before = last;
+    last = now;
+  }
+  return (last * last + before * before - coefficient * last * before) / double(samples.size());
+}
+
+// The front end plays the menu music on the sound output: a player's start
+// whose sound device is the sound library's file writer (a real output that
+// mixes in real time as a card does) writes the front end's seconds into a
+// wave file, which holds the menu music's two notes (220 and 330 Hz), well
+// above the notes of the other music files, and is not near silence.
+TEST(PlayerClient, TheFrontEndsMusicReachesTheSoundOutput) {
+  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  test::TempDir dir("run-player-music");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("alsoft.conf", "[wave]\nfile = " + dir.at("output.wav") + "\n");
+  dir.write("kestal-wave.sh", "#!/bin/sh\nALSOFT_DRIVERS=wave ALSOFT_CONF='" + dir.at("alsoft.conf") + "' exec '" +
+                                  ORKA_KESTAL_PATH + "' \"$@\"\n");
+  ASSERT_EQ(commandOutput("chmod +x '" + dir.at("kestal-wave.sh") + "' && echo ok"), "ok");
+  dir.write("drive.sh", std::string(c_boxWatchLines) + startAndWaitForTheFrontEnd(dir.at("kestal-wave.sh")) +
+                            "sleep 8\n" STOP_GAME_LINES + c_boxWatchEndLines +
+                            // The output as 16-bit mono samples at the music's own rate.
+                            "sox -V1 output.wav -t raw -r 11025 -c 1 -b 16 -e signed-integer output.raw\n");
+  DriveRun run;
+  run.unattended = false;
+  EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(out.find("No sound device could be opened"), std::string::npos) << out;
+  const std::string raw = test::readWholeFile(dir.at("output.raw"));
+  ASSERT_GT(raw.size(), size_t(2 * 11025 * 4)) << "less than 4 s of output\n" << out;
+  std::vector<int16_t> samples(raw.size() / 2);
+  std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+  double squares = 0;
+  for (int16_t sample : samples) squares += (sample / 32768.0) * (sample / 32768.0);
+  EXPECT_GT(std::sqrt(squares / double(samples.size())), 0.005) << "the output is near silence\n" << out;
+  const double low = powerAt(samples, 11025, 220), high = powerAt(samples, 11025, 330);
+  double others = 0;
+  for (double note : {196.0, 294.0, 262.0, 392.0, 147.0, 175.0, 131.0, 156.0})
+    others = std::max(others, powerAt(samples, 11025, note));
+  EXPECT_GT(low, 20 * others) << low << " at 220 Hz, at most " << others << " at the other notes\n" << out;
+  EXPECT_GT(high, 20 * others) << high << " at 330 Hz, at most " << others << " at the other notes\n" << out;
+  expectNoErrorBox(dir, out);
 }
 
 }  // namespace

@@ -20,16 +20,6 @@ namespace {
 volatile std::sig_atomic_t g_quitSignal = 0;
 volatile std::sig_atomic_t g_modalBoxOpen = 0;
 
-void onQuitSignal(int signalNumber) {
-  if (g_modalBoxOpen) {
-    // The box's loop would hold the quit until someone clicks it.
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
-    return;
-  }
-  g_quitSignal = 1;
-}
-
 constexpr int c_consoleScanCode = 0x29;
 
 bool g_terminalInput = false;
@@ -50,6 +40,18 @@ void releaseConsoleKeyWhenDue() {
   if (held.count() < c_consoleKeyHoldSeconds) return;
   virtualInput().releaseKey(c_consoleScanCode);
   g_consoleKeyDown = false;
+}
+
+void onQuitSignal(int signalNumber) {
+  if (g_modalBoxOpen) {
+    // The box's loop would hold the quit until someone clicks it; the
+    // terminal gets its own settings back first (tcsetattr may run here).
+    restoreTerminal();
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    return;
+  }
+  g_quitSignal = 1;
 }
 
 }  // namespace

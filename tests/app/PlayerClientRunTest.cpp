@@ -292,13 +292,13 @@ TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
   const std::string serverLog = "'" + serverDir.at("out.txt") + "'";
   dir.write("drive.sh",
             std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + joinAndSpawnDrive("Player", port) +
-                c_menuShownFunctions +
+                c_menuShownFunctions + c_untilFunctions +
                 "sleep 2; sh shot.sh play.ppm\n"
-                "key Escape; untilMenuShown 1 && step menu; sleep 1; sh shot.sh menu.ppm\n"
+                "key Escape; untilMenuShown 1 && step menu; sleep 1; sh shot.sh menu.ppm; left menu.ppm front-left.ppm\n"
                 // VIDEO (the sixth row over a game) opens its page over the game and does nothing else.
-                "point " + rowPoint(5) + "; " HOLD_OK "; sleep 3; report; sh shot.sh video.ppm\n"
+                "point " + rowPoint(5) + "; " HOLD_OK "; untilPage; sleep 1; report; sh shot.sh video.ppm\n"
                 "[ \"$(menuShown)\" = 1 ] && ! grep -q 'Leave: Player from' " + serverLog + " && step video\n"
-                "point " + std::string(c_pageBackEntry) + "; " HOLD_OK "; sleep 2; sh shot.sh back.ppm\n"
+                "point " + std::string(c_pageBackEntry) + "; " HOLD_OK "; untilMain; sleep 1\n"
                 "point " + rowPoint(0) + "; " HOLD_OK "; point 700 580; untilMenuShown 0 && step resumed\n"
                 "sleep 1; sh shot.sh resumed.ppm\n"
                 "key Escape; untilMenuShown 1; sleep 1; sh shot.sh menu2.ppm\n"

@@ -359,14 +359,14 @@ TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
 // window ("gamewindow"), clicks a box's Ignore button ("ignore <box>": the
 // right-hand button, 51 pixels in from its right edge and 25 up from its foot)
 // and counts the boxes the log holds so far ("shown": the next box can take a
-// closed one's window).
+// closed one's window); "untilBox <seconds>" waits for a box.
 inline constexpr const char* c_boxFunctions =
     "box() { xwininfo -root -tree 2>/dev/null | grep '\"Kestal Error\"' | awk '{print $1}' | head -1; }\n"
     "gamewindow() { xwininfo -root -tree 2>/dev/null | grep ' 800x600+' | awk '{print $1}' | head -1; }\n"
     "ignore() { eval $(xwininfo -id $1 | awk '/Absolute upper-left X/{print \"x=\" $4} /Absolute upper-left Y/{print \"y=\" $4} /Width/{print \"wd=\" $2} /Height/{print \"ht=\" $2}')\n"
     "  xdotool mousemove $((x + wd - 51)) $((y + ht - 25)); sleep 0.3; " HOLD_OK "; }\n"
     "shown() { cat mods/Kestal/Logs/* 2>/dev/null | grep -c 'Debug assertion failed!'; }\n"
-    "untilBox() { i=0; w=$(box); while [ -z \"$w\" ] && [ $i -lt 120 ] && kill -0 $game 2>/dev/null; do sleep 1; w=$(box); i=$((i + 1)); done; [ -n \"$w\" ]; }\n";
+    "untilBox() { i=0; w=$(box); while [ -z \"$w\" ] && [ $i -lt $1 ] && kill -0 $game 2>/dev/null; do sleep 1; w=$(box); i=$((i + 1)); done; [ -n \"$w\" ]; }\n";
 
 // A copy of the mod without its levels, which the menus' start looks for.
 ::testing::AssertionResult copyModWithoutLevels(test::TempDir& dir) {
@@ -394,7 +394,8 @@ TEST(PlayerClient, TheKeysAndClicksMadeWhileAnErrorBoxStandsChangeNothingBehindI
             std::string(c_keyFunction) + c_pointFunction + c_reportFunction + c_boxFunctions +
                 "'" + ORKA_KESTAL_PATH + "' +game Kestal >out.txt 2>&1 &\n"
                 "game=$!; n=0\n"
-                "while [ $n -lt 6 ] && untilBox; do\n"
+                // The first box within 2 minutes of the start, any further one within 15 s of the last.
+                "while [ $n -lt 6 ] && untilBox $([ $n = 0 ] && echo 120 || echo 15); do\n"
                 "  n=$((n + 1)); sleep 1; import -window root box$n.ppm\n"
                 "  if [ $n = 1 ]; then\n"
                 "    g=$(gamewindow); [ -n \"$g\" ] && xdotool windowfocus --sync $g 2>/dev/null && echo \"game window $g\" >>steps.txt\n"
@@ -444,7 +445,7 @@ TEST(PlayerClient, AQuitSignalEndsTheClientWhileAnErrorBoxStands) {
   dir.write("drive.sh",
             std::string(c_boxFunctions) + "'" + ORKA_KESTAL_PATH + "' +game Kestal >out.txt 2>&1 &\n"
             "game=$!\n"
-            "untilBox && echo box >steps.txt\n"
+            "untilBox 120 && echo box >steps.txt\n"
             "kill -TERM $game; i=0; while kill -0 $game 2>/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
             "kill -0 $game 2>/dev/null && { echo 'still running' >>steps.txt; kill -KILL $game; }\n"
             "wait $game; echo $? >status.txt\n");

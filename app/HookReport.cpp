@@ -342,6 +342,9 @@ void writeRequestedHookReport() {
   // The menu's mode (front end 0, in game 1, map 2, loading 3) and the
   // loading screen's state ("LoadState" of the join page).
   if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State menuMode %d\n", menu->currentMode);
+  // The menus shown (1) over the game or in its place, or the game alone (0).
+  if (menus::KsMenu* menu = menus::menu(); menu && menu->getLinks().application)
+    text += tes2::formatString("State menuShown %d\n", menu->getLinks().application->isMenuActive() ? 1 : 0);
   // The campaign page's levels as its list shows them (the level, its row's
   // opacity: half for a level played, and its title), and whether it begins anew.
   if (menus::KsMenu* menu = menus::menu())

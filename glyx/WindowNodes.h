@@ -68,8 +68,6 @@ class CullNode : public Node {
   Data* data = nullptr;
   float inTime = 0, outTime = 0;
   float amount = 0;
-
- private:
   bool shown(System& system) { return !data || data->getFloat(system) != 0; }
 };
 

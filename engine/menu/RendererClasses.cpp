@@ -6,6 +6,7 @@
 #include "engine/menu/Tes2System.h"
 #include "glyx/NumberText.h"
 #include "glyx/System.h"
+#include "glyx/WindowNodes.h"
 
 namespace orka::glyx {
 
@@ -149,6 +150,24 @@ Node* nodeAt(ObjectList::Position at) {
                                                                                     : nullptr;
 }
 
+CullNode* cullAt(Node* node) {
+  return node && isDerivedFrom(node->getClassInfo(), &CullNode::staticClassInfo()) ? static_cast<CullNode*>(node)
+                                                                                    : nullptr;
+}
+
+// What a press or focus of the entry reaches: past a cull, the nodes it shows.
+Node* entryNode(Node* node) {
+  CullNode* cull = cullAt(node);
+  return cull ? cull->getNext() : node;
+}
+
+// A node that holds a row: a hidden cull holds none.
+bool holdsRow(System& system, ObjectList::Position at) {
+  Node* node = nodeAt(at);
+  CullNode* cull = cullAt(node);
+  return node && (!cull || cull->shown(system));
+}
+
 NodeState itemState(bool current) {
   NodeState state;
   state.target = current ? -4.0f : 1.0f;
@@ -158,12 +177,17 @@ NodeState itemState(bool current) {
 
 }  // namespace
 
+ObjectList::Position NodeListNode::shownFrom(System& system, ObjectList::Position at, bool forwards) {
+  while (at && !holdsRow(system, at)) at = forwards ? ObjectList::next(at) : ObjectList::previous(at);
+  return at;
+}
+
 void NodeListNode::paint(System& system, NodeState&, Area& area, const Area* clip, PaintState& paint) {
   int k = 0;
-  for (auto at = nodeList.first(); at; at = ObjectList::next(at), ++k) {
+  for (auto at = nodeList.first(); at; at = ObjectList::next(at)) {
     Node* item = nodeAt(at);
-    if (!item) continue;
-    Area itemArea{area.x, area.y + static_cast<float>(k) * itemHeight, area.width, itemHeight, 0};
+    if (!item || !holdsRow(system, at)) continue;
+    Area itemArea{area.x, area.y + static_cast<float>(k++) * itemHeight, area.width, itemHeight, 0};
     NodeState state = itemState(at == nodeList.current());
     item->paintChain(system, state, itemArea, clip, paint);
   }
@@ -174,18 +198,29 @@ ObjectList::Position NodeListNode::entryUnderPointer(System& system, const Area&
   if (itemHeight <= 0 || at.x < area.x || at.x >= area.x + area.width || at.y < area.y) return {};
   const auto row = static_cast<int>((at.y - area.y) / itemHeight);
   int k = 0;
-  for (auto entry = nodeList.first(); entry; entry = ObjectList::next(entry), ++k)
-    if (k == row) return nodeAt(entry) ? entry : ObjectList::Position{};
+  for (auto entry = nodeList.first(); entry; entry = ObjectList::next(entry)) {
+    if (!nodeAt(entry) || !holdsRow(system, entry)) continue;
+    if (k++ == row) return entry;
+  }
   return {};
 }
 
 bool NodeListNode::update(System& system, NodeState&, Area& area, float timeStep) {
+  // The current entry went out of sight: the next one shown (or the last one) takes its place.
+  if (auto current = nodeList.current(); current && !holdsRow(system, current)) {
+    auto target = shownFrom(system, current, true);
+    if (!target) target = shownFrom(system, current, false);
+    if (target) nodeList.setCurrent(target);
+  }
   int k = 0;
-  for (auto at = nodeList.first(); at; at = ObjectList::next(at), ++k) {
+  for (auto at = nodeList.first(); at; at = ObjectList::next(at)) {
     Node* item = nodeAt(at);
     if (!item) continue;
+    // A hidden cull still runs, so that it fades in when it shows again.
+    const bool holds = holdsRow(system, at);
     Area itemArea{area.x, area.y + static_cast<float>(k) * itemHeight, area.width, itemHeight, 0};
-    const bool current = at == nodeList.current();
+    if (holds) ++k;
+    const bool current = holds && at == nodeList.current();
     NodeState state = itemState(current);
     if (current) state.setFocus(system, true);
     item->updateChain(system, state, itemArea, timeStep);
@@ -196,16 +231,18 @@ bool NodeListNode::update(System& system, NodeState&, Area& area, float timeStep
 bool NodeListNode::onButtonPress(System& system, Area& area, NodeState& state, int button, int, int) {
   auto current = nodeList.current();
   if (button == Upwards || button == Downwards) {
-    auto target = button == Upwards ? ObjectList::previous(current) : ObjectList::next(current);
-    if (current && target) {
+    const bool down = button == Downwards;
+    auto target = current ? shownFrom(system, down ? ObjectList::next(current) : ObjectList::previous(current), down)
+                          : ObjectList::Position{};
+    if (target) {
       nodeList.setCurrent(target);
-      if (Node* node = nodeAt(target)) node->onGainFocus(system, area, state);
+      if (Node* node = entryNode(nodeAt(target))) node->onGainFocus(system, area, state);
     }
   } else if (button == Select || button == Enter) {
     // A click presses what it is on; Return the current entry.
     if (button == Select)
       if (const auto under = entryUnderPointer(system, area)) current = under;
-    if (Node* node = nodeAt(current)) {
+    if (Node* node = holdsRow(system, current) ? entryNode(nodeAt(current)) : nullptr) {
       EventRecord press;
       press.kind = ButtonPress;
       press.inputIndex = 0;

@@ -77,7 +77,9 @@ class ScaleNode : public Node {
 // Nodes stacked downwards, one of them current, moved by Upwards and Downwards;
 // Select presses the entry under the pointer (the current one when the pointer
 // is outside the list), Enter the current one, so a list works by keyboard and
-// by mouse alike.
+// by mouse alike. An entry that is a CullNode stands in the list only while it
+// shows: hidden, it takes no row and never becomes current, and a press of it
+// reaches the nodes after the cull.
 class NodeListNode : public Node {
   ORKA_GLYX_CLASS(NodeListNode)
  public:
@@ -96,6 +98,8 @@ class NodeListNode : public Node {
  private:
   // The entry whose row holds the pointer, none outside the list.
   ObjectList::Position entryUnderPointer(System& system, const Area& area);
+  // The nearest shown entry from `at` on, going forwards or backwards; none past the end.
+  ObjectList::Position shownFrom(System& system, ObjectList::Position at, bool forwards);
 };
 
 // A text chosen by number from the GUI system's localised strings.

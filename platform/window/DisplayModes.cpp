@@ -51,7 +51,9 @@ MessageBoxAnswer showErrorMessageBox(const std::string& caption, const std::stri
   data.numbuttons = 3;
   data.buttons = buttons;
   int pressed = -1;
+  setModalBoxOpen(true);
   const int shown = SDL_ShowMessageBox(&data, &pressed);
+  setModalBoxOpen(false);
   discardInputAfterModalBox();
   if (shown != 0) return MessageBoxAnswer::NoDisplay;
   // Closing the box without a button counts as Ignore.
@@ -61,7 +63,9 @@ MessageBoxAnswer showErrorMessageBox(const std::string& caption, const std::stri
 
 bool showOkMessageBox(const std::string& caption, const std::string& text) {
   if (!errorMessageBoxAvailable()) return false;
+  setModalBoxOpen(true);
   const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0;
+  setModalBoxOpen(false);
   discardInputAfterModalBox();
   return shown;
 }

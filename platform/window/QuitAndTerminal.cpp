@@ -18,8 +18,7 @@ namespace orka::platform {
 namespace {
 
 volatile std::sig_atomic_t g_quitSignal = 0;
-
-void onQuitSignal(int) { g_quitSignal = 1; }
+volatile std::sig_atomic_t g_modalBoxOpen = 0;
 
 constexpr int c_consoleScanCode = 0x29;
 
@@ -43,6 +42,18 @@ void releaseConsoleKeyWhenDue() {
   g_consoleKeyDown = false;
 }
 
+void onQuitSignal(int signalNumber) {
+  if (g_modalBoxOpen) {
+    // The box's loop would hold the quit until someone clicks it; the
+    // terminal gets its own settings back first (tcsetattr may run here).
+    restoreTerminal();
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    return;
+  }
+  g_quitSignal = 1;
+}
+
 }  // namespace
 
 void installQuitSignals() {
@@ -57,6 +68,8 @@ void installQuitSignals() {
 }
 
 bool quitSignalPending() { return g_quitSignal != 0; }
+
+void setModalBoxOpen(bool open) { g_modalBoxOpen = open ? 1 : 0; }
 
 bool takeQuitSignal() {
   if (!g_quitSignal) return false;

@@ -92,6 +92,9 @@ bool pumpMessages();
 void installQuitSignals();
 // Whether a quit signal arrived and was not yet pumped (tests).
 bool quitSignalPending();
+// While a modal box holds the main thread no pump comes: a quit signal then
+// ends the process at once, as the signal's default does.
+void setModalBoxOpen(bool open);
 
 // While on and standard input is a terminal, each pump reads the bytes typed
 // there (the terminal without line editing or echo) and sends each to the

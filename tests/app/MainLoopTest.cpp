@@ -3,7 +3,9 @@
 // test drives.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -175,6 +177,18 @@ TEST(WindowMessages, QuitSignalBecomesTheQuitMessage) {
   EXPECT_FALSE(pw::quitSignalPending());
   EXPECT_TRUE(setup.quitRequested);
   EXPECT_FALSE(setup.quitWithoutEndScript);
+}
+
+// A modal box holds the main thread, so no pump would take the signal.
+TEST(WindowMessagesDeathTest, QuitSignalWhileAModalBoxStandsEndsTheProcessAtOnce) {
+  EXPECT_EXIT(
+      {
+        pw::installQuitSignals();
+        pw::setModalBoxOpen(true);
+        ::raise(SIGTERM);
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
 }
 
 // A game root that records its updates; a server root when asked to be one.

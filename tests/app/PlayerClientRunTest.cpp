@@ -7,12 +7,16 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstring>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/ModCopy.h"
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
@@ -236,16 +240,30 @@ TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
   expectNoErrorBox(leaverDir, context);
 }
 
+// Whether the menus are shown: "menuShown" of the last complete report (empty before one).
+inline constexpr const char* c_menuShownFunctions =
+    "menuShown() { awk '/^State begin/{s=\"\"} /^State menuShown/{s=$3} /^State end/{last=s} END{print last}' out.txt; }\n"
+    "untilMenuShown() { i=0; report; while [ \"$(menuShown)\" != $1 ] && [ $i -lt 30 ] && alive; do sleep 1; report; i=$((i + 1)); done\n"
+    "  [ \"$(menuShown)\" = $1 ]; }\n";
+
+// The main page's rows over a joined game, from its top at y 110, 28 pixels each:
+// Resume first, the front end's entries, then Disconnect and Exit.
+constexpr int c_mainTop = 110;
+constexpr int c_mainRow = 28;
+constexpr int c_rowsOverAGame = 16;
+constexpr int c_rowsInTheFrontEnd = 14;
+// A page's "Back" entry, at (100, 500) of each page.
+constexpr const char* c_pageBackEntry = "110 508";
+std::string rowPoint(int row) { return "130 " + std::to_string(c_mainTop + row * c_mainRow + 14); }
+
 // A player who joined the dedicated server and spawned presses Escape: the
-// menus open over the game with its Resume and Disconnect entries beside the
-// main page's. Resume leads back into the game; Disconnect leaves the server
-// (which lets him go) for the front end, where the two entries are gone; the
-// program runs on and ends in order, with no box on the way.
-// Off while the two entries are off the main page: as a list of their own
-// beside the main list, each Select press (Return, or a click on any main
-// entry) also pressed the focused one of them, so opening VIDEO over a game
-// resumed it or left the server.
-TEST(PlayerClient, DISABLED_EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
+// main page opens over the game in one list with Resume at its top and
+// Disconnect above Exit. A click on VIDEO opens the video page and nothing
+// else (the game goes on behind it); Resume leads back into the game;
+// Disconnect leaves the server (which lets him go) for the front end, where
+// the two entries are gone; the program runs on and ends in order, with no
+// box on the way.
+TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const int port = freeGamePort();
   ASSERT_NE(port, 0) << "no free UDP port";
@@ -271,14 +289,23 @@ TEST(PlayerClient, DISABLED_EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconne
 
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   writeShotScript(dir);
-  // The entries stand at (450, 110) and (450, 138) of the window, one 28-pixel row each.
-  dir.write("drive.sh", std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction +
-                            joinAndSpawnDrive("Player", port) +
-                            "sleep 2; sh shot.sh play.ppm; key Escape; sleep 2; sh shot.sh menu.ppm; step menu\n"
-                            "point 480 118; " HOLD_OK "; point 700 500; sleep 2; report; sh shot.sh resumed.ppm; step resumed\n"
-                            "key Escape; sleep 2; sh shot.sh menu2.ppm\n"
-                            "point 480 146; " HOLD_OK "; point 700 500; sleep 3; report; sh shot.sh left.ppm; step left\n"
-                            "alive && step running\n" STOP_GAME_LINES + c_boxWatchEndLines);
+  const std::string serverLog = "'" + serverDir.at("out.txt") + "'";
+  dir.write("drive.sh",
+            std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + joinAndSpawnDrive("Player", port) +
+                c_menuShownFunctions + c_untilFunctions +
+                "sleep 2; sh shot.sh play.ppm\n"
+                "key Escape; untilMenuShown 1 && step menu; sleep 1; sh shot.sh menu.ppm; left menu.ppm front-left.ppm\n"
+                // VIDEO (the sixth row over a game) opens its page over the game and does nothing else.
+                "point " + rowPoint(5) + "; " HOLD_OK "; untilPage; sleep 1; report; sh shot.sh video.ppm\n"
+                "[ \"$(menuShown)\" = 1 ] && ! grep -q 'Leave: Player from' " + serverLog + " && step video\n"
+                "point " + std::string(c_pageBackEntry) + "; " HOLD_OK "; untilMain; sleep 1\n"
+                "point " + rowPoint(0) + "; " HOLD_OK "; point 700 580; untilMenuShown 0 && step resumed\n"
+                "sleep 1; sh shot.sh resumed.ppm\n"
+                "key Escape; untilMenuShown 1; sleep 1; sh shot.sh menu2.ppm\n"
+                "point " + rowPoint(c_rowsOverAGame - 2) + "; " HOLD_OK "; point 700 580\n"
+                "i=0; until grep -q 'Leave: Player from' " + serverLog + " || [ $i -ge 60 ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
+                "sleep 3; report; sh shot.sh left.ppm; step left\n"
+                "alive && step running\n" STOP_GAME_LINES + c_boxWatchEndLines);
   DriveRun run;
   run.unattended = false;
   EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
@@ -288,16 +315,18 @@ TEST(PlayerClient, DISABLED_EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconne
   const std::string steps = test::readWholeFile(dir.at("steps.txt"));
   const std::string context = "Steps:\n" + steps + "Client:\n" + out + "Server:\n" + serverOut;
   ASSERT_NE(steps.find("spawned"), std::string::npos) << context;
-  EXPECT_NE(steps.find("running"), std::string::npos) << context;
+  for (const char* step : {" menu\n", " video\n", " resumed\n", " running\n"})
+    EXPECT_NE(steps.find(step), std::string::npos) << step << context;
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << context;
   EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
 
   const Image play = readPpm(dir.at("play.ppm"));
   const Image menu = readPpm(dir.at("menu.ppm"));
+  const Image video = readPpm(dir.at("video.ppm"));
   const Image resumed = readPpm(dir.at("resumed.ppm"));
   const Image menu2 = readPpm(dir.at("menu2.ppm"));
   const Image left = readPpm(dir.at("left.ppm"));
-  for (const Image* shot : {&play, &menu, &resumed, &menu2, &left}) ASSERT_EQ(shot->width, 800) << context;
+  for (const Image* shot : {&play, &menu, &video, &resumed, &menu2, &left}) ASSERT_EQ(shot->width, 800) << context;
   // The front end's ground in the corners: the menus are shown.
   auto menusShown = [](const Image& image) {
     const uint8_t* corner = &image.rgb[(size_t(598) * 800 + 798) * 3];
@@ -308,13 +337,178 @@ TEST(PlayerClient, DISABLED_EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconne
   EXPECT_FALSE(menusShown(resumed)) << context;
   EXPECT_TRUE(menusShown(menu2)) << context;
   EXPECT_TRUE(menusShown(left)) << context;
-  // Resume and Disconnect while in the game; neither once he has left it.
-  EXPECT_GT(brightPixelsIn(menu, 450, 110, 560, 128), 50) << context;
-  EXPECT_GT(brightPixelsIn(menu, 450, 138, 600, 156), 50) << context;
-  EXPECT_EQ(brightPixelsIn(left, 450, 110, 600, 156), 0) << context;
+  // Every row of the list holds an entry's text over the game: two more than in the front end.
+  auto rowText = [](const Image& image, int row) {
+    return brightPixelsIn(image, 100, c_mainTop + row * c_mainRow + 2, 400, c_mainTop + (row + 1) * c_mainRow - 2);
+  };
+  for (int row = 0; row < c_rowsOverAGame; ++row) {
+    EXPECT_GT(rowText(menu, row), 30) << "row " << row << " over the game\n" << context;
+    EXPECT_GT(rowText(menu2, row), 30) << "row " << row << " over the game\n" << context;
+  }
+  for (int row = 0; row < c_rowsInTheFrontEnd; ++row)
+    EXPECT_GT(rowText(left, row), 30) << "row " << row << " in the front end\n" << context;
+  EXPECT_EQ(rowText(left, c_rowsInTheFrontEnd), 0) << context;
+  // The video page is not the main page.
+  EXPECT_NE(video.rgb, menu.rgb) << context;
   EXPECT_NE(serverOut.find("Leave: Player from"), std::string::npos) << context;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << context;
   expectNoErrorBox(dir, context);
+}
+
+// Finds the error box ("box": its window, none when closed), the game's
+// window ("gamewindow"), clicks a box's Ignore button ("ignore <box>": the
+// right-hand button, 51 pixels in from its right edge and 25 up from its foot)
+// and counts the boxes the log holds so far ("shown": the next box can take a
+// closed one's window); "untilBox <seconds>" waits for a box.
+inline constexpr const char* c_boxFunctions =
+    "box() { xwininfo -root -tree 2>/dev/null | grep '\"Kestal Error\"' | awk '{print $1}' | head -1; }\n"
+    "gamewindow() { xwininfo -root -tree 2>/dev/null | grep ' 800x600+' | awk '{print $1}' | head -1; }\n"
+    "ignore() { eval $(xwininfo -id $1 | awk '/Absolute upper-left X/{print \"x=\" $4} /Absolute upper-left Y/{print \"y=\" $4} /Width/{print \"wd=\" $2} /Height/{print \"ht=\" $2}')\n"
+    "  xdotool mousemove $((x + wd - 51)) $((y + ht - 25)); sleep 0.3; " HOLD_OK "; }\n"
+    "shown() { cat mods/Kestal/Logs/* 2>/dev/null | grep -c 'Debug assertion failed!'; }\n"
+    "untilBox() { i=0; w=$(box); while [ -z \"$w\" ] && [ $i -lt $1 ] && kill -0 $game 2>/dev/null; do sleep 1; w=$(box); i=$((i + 1)); done; [ -n \"$w\" ]; }\n";
+
+// A copy of the mod without its levels, which the menus' start looks for.
+::testing::AssertionResult copyModWithoutLevels(test::TempDir& dir) {
+  if (!test::copyModWithScripts(dir, "", "")) return ::testing::AssertionFailure() << "mod copy";
+  if (std::filesystem::exists(dir.at("mods/Kestal/Archives/Kestal/Levels")))
+    return ::testing::AssertionFailure() << "the copy has levels";
+  return ::testing::AssertionSuccess();
+}
+
+// A player starts the client from a copy of the mod that lacks its levels: the
+// menus' start says so in an error box, which holds the program until it is
+// closed (it then runs on, with no level to offer). His keyboard stays with
+// the game's window, where he presses Down and Return and clicks an entry of
+// the main page; then he clicks the box's Ignore button, which lies over the
+// main page's list; any further box he closes with Escape. Nothing he did
+// while the box stood, nor the click that closed it, reaches the program:
+// the front end shows its main page and no other.
+TEST(PlayerClient, TheKeysAndClicksMadeWhileAnErrorBoxStandsChangeNothingBehindIt) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  test::TempDir dir("run-player-box");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithoutLevels(dir));
+  writeShotScript(dir);
+  dir.write("drive.sh",
+            std::string(c_keyFunction) + c_pointFunction + c_reportFunction + c_boxFunctions +
+                "'" + ORKA_KESTAL_PATH + "' +game Kestal >out.txt 2>&1 &\n"
+                "game=$!; n=0\n"
+                // The first box within 2 minutes of the start, any further one within 15 s of the last.
+                "while [ $n -lt 6 ] && untilBox $([ $n = 0 ] && echo 120 || echo 15); do\n"
+                "  n=$((n + 1)); sleep 1; import -window root box$n.ppm\n"
+                "  if [ $n = 1 ]; then\n"
+                "    g=$(gamewindow); [ -n \"$g\" ] && xdotool windowfocus --sync $g 2>/dev/null && echo \"game window $g\" >>steps.txt\n"
+                // The main page's CAMPAIGN entry, left of the box.
+                "    sleep 0.5; key Down; key Return; point 130 " + std::to_string(c_mainTop + 7 * c_mainRow + 14) +
+                "; " HOLD_OK "; sleep 0.5\n"
+                "    ignore $w\n"
+                "  else\n"
+                "    xdotool windowfocus --sync $w 2>/dev/null; sleep 0.5; key Escape\n"
+                "  fi\n"
+                "  i=0; while [ -n \"$(box)\" ] && [ $(shown) -le $n ] && [ $i -lt 40 ]; do sleep 0.5; i=$((i + 1)); done\n"
+                "  { [ -z \"$(box)\" ] || [ $(shown) -gt $n ]; } && echo \"box $n closed\" >>steps.txt\n"
+                "done\n"
+                // Long enough for the frames after the boxes to take what reached them.
+                "sleep 10; report 1; sh shot.sh after.ppm\n"
+                STOP_GAME_LINES);
+  DriveRun run;
+  run.unattended = false;
+  EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  const std::string steps = test::readWholeFile(dir.at("steps.txt"));
+  const std::string logs = logsOf(dir);
+  const std::string context = "Steps:\n" + steps + "Client:\n" + out + "Logs:\n" + logs;
+  EXPECT_NE(logs.find("No directories found!"), std::string::npos) << context;
+  EXPECT_NE(steps.find("game window "), std::string::npos) << context;
+  EXPECT_NE(steps.find("box 1 closed\n"), std::string::npos) << context;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << context;
+  // The main page: its title alone in the title row, an entry in each of its rows.
+  const Image after = readPpm(dir.at("after.ppm"));
+  ASSERT_EQ(after.width, 800) << context;
+  EXPECT_GT(brightPixelsIn(after, 100, 50, 172, 66), 20) << context;
+  EXPECT_EQ(brightPixelsIn(after, 180, 45, 700, 75), 0) << context;
+  for (int row = 0; row < c_rowsInTheFrontEnd; ++row)
+    EXPECT_GT(brightPixelsIn(after, 100, c_mainTop + row * c_mainRow + 2, 400, c_mainTop + (row + 1) * c_mainRow - 2), 30)
+        << "row " << row << "\n" << context;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << context;
+}
+
+// The same start, ended by the operator's SIGTERM while the box stands: the
+// program, held by the box, ends at once by the signal rather than waiting
+// for a click.
+TEST(PlayerClient, AQuitSignalEndsTheClientWhileAnErrorBoxStands) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  test::TempDir dir("run-player-box-term");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithoutLevels(dir));
+  dir.write("drive.sh",
+            std::string(c_boxFunctions) + "'" + ORKA_KESTAL_PATH + "' +game Kestal >out.txt 2>&1 &\n"
+            "game=$!\n"
+            "untilBox 120 && echo box >steps.txt\n"
+            "kill -TERM $game; i=0; while kill -0 $game 2>/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
+            "kill -0 $game 2>/dev/null && { echo 'still running' >>steps.txt; kill -KILL $game; }\n"
+            "wait $game; echo $? >status.txt\n");
+  DriveRun run;
+  run.unattended = false;
+  EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
+  const std::string steps = test::readWholeFile(dir.at("steps.txt"));
+  const std::string context = "Steps:\n" + steps + "Client:\n" + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(steps, "box\n") << context;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), std::to_string(128 + SIGTERM)) << context;
+}
+
+// The power of one frequency in 16-bit samples at the given rate (Goertzel).
+double powerAt(const std::vector<int16_t>& samples, double rate, double frequency) {
+  const double coefficient = 2.0 * std::cos(2.0 * M_PI * frequency / rate);
+  double before = 0, last = 0;
+  for (int16_t sample : samples) {
+    const double now = sample / 32768.0 + coefficient * last - before;
+    before = last;
+    last = now;
+  }
+  return (last * last + before * before - coefficient * last * before) / double(samples.size());
+}
+
+// The front end plays the menu music on the sound output: a player's start
+// whose sound device is the sound library's file writer (a real output that
+// mixes in real time as a card does) writes the front end's seconds into a
+// wave file, which holds the menu music's two notes (220 and 330 Hz), well
+// above the notes of the other music files, and is not near silence.
+TEST(PlayerClient, TheFrontEndsMusicReachesTheSoundOutput) {
+  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  test::TempDir dir("run-player-music");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("alsoft.conf", "[wave]\nfile = " + dir.at("output.wav") + "\n");
+  dir.write("kestal-wave.sh", "#!/bin/sh\nALSOFT_DRIVERS=wave ALSOFT_CONF='" + dir.at("alsoft.conf") + "' exec '" +
+                                  ORKA_KESTAL_PATH + "' \"$@\"\n");
+  ASSERT_EQ(commandOutput("chmod +x '" + dir.at("kestal-wave.sh") + "' && echo ok"), "ok");
+  dir.write("drive.sh", std::string(c_boxWatchLines) + startAndWaitForTheFrontEnd(dir.at("kestal-wave.sh")) +
+                            "sleep 8\n" STOP_GAME_LINES + c_boxWatchEndLines +
+                            // The output as 16-bit mono samples at the music's own rate.
+                            "sox -V1 output.wav -t raw -r 11025 -c 1 -b 16 -e signed-integer output.raw\n");
+  DriveRun run;
+  run.unattended = false;
+  EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(out.find("No sound device could be opened"), std::string::npos) << out;
+  const std::string raw = test::readWholeFile(dir.at("output.raw"));
+  ASSERT_GT(raw.size(), size_t(2 * 11025 * 4)) << "less than 4 s of output\n" << out;
+  std::vector<int16_t> samples(raw.size() / 2);
+  std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+  double squares = 0;
+  for (int16_t sample : samples) squares += (sample / 32768.0) * (sample / 32768.0);
+  EXPECT_GT(std::sqrt(squares / double(samples.size())), 0.005) << "the output is near silence\n" << out;
+  const double low = powerAt(samples, 11025, 220), high = powerAt(samples, 11025, 330);
+  double others = 0;
+  for (double note : {196.0, 294.0, 262.0, 392.0, 147.0, 175.0, 131.0, 156.0})
+    others = std::max(others, powerAt(samples, 11025, note));
+  EXPECT_GT(low, 20 * others) << low << " at 220 Hz, at most " << others << " at the other notes\n" << out;
+  EXPECT_GT(high, 20 * others) << high << " at 330 Hz, at most " << others << " at the other notes\n" << out;
+  expectNoErrorBox(dir, out);
 }
 
 }  // namespace

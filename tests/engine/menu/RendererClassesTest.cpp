@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/RefCounted.h"
 
@@ -10,6 +11,7 @@
 #include "engine/menu/Tes2System.h"
 #include "glyx/NumberData.h"
 #include "glyx/StandardEffects.h"
+#include "glyx/WindowNodes.h"
 #include "tests/glyx/support/RecordingSystem.h"
 
 namespace orka::glyx {
@@ -197,6 +199,76 @@ TEST(RendererClassesTest, NodeListsStackTheirItemsAndMoveTheCurrentOne) {
   EXPECT_TRUE(list.update(system, state, area, 0.1f));
   list.nodeList.releaseAll(system);
   delete index;
+}
+
+class PressCountingNode : public FocusCountingNode {
+ public:
+  bool onButtonPress(System&, Area&, NodeState&, int button, int, int) override {
+    if (button == Select) ++pressed;
+    return true;
+  }
+  int pressed = 0;
+};
+
+// Entries shown only at times (behind a cull) share one list with the others:
+// hidden, they take no row and no focus, so one press presses one entry.
+TEST(RendererClassesTest, NodeListsLeaveOutTheEntriesTheirCullsHide) {
+  RecordingSystem system;
+  NodeListNode list;
+  PressCountingNode* first = new PressCountingNode();
+  PressCountingNode* shownAtTimes = new PressCountingNode();
+  PressCountingNode* last = new PressCountingNode();
+  FloatData* shown = number(0);
+  CullNode* cull = new CullNode();
+  cull->data = shown;
+  cull->setLink(0, shownAtTimes);
+  ASSERT_TRUE(list.nodeList.append(system, first));
+  ASSERT_TRUE(list.nodeList.append(system, cull));
+  ASSERT_TRUE(list.nodeList.append(system, last));
+  list.nodeList.setCurrent(list.nodeList.first());
+  NodeState state;
+  Area area{0, 100, 50, 99, 0};
+  PaintState paint;
+  auto paintedRows = [&] {
+    system.pictures.clear();
+    EXPECT_TRUE(list.update(system, state, area, 0.1f));
+    list.paint(system, state, area, nullptr, paint);
+    std::vector<float> tops;
+    for (const auto& picture : system.pictures) tops.push_back(picture.quad.corners[0].y);
+    return tops;
+  };
+
+  // Hidden: two rows, and Downwards goes from the first entry to the last.
+  EXPECT_EQ(paintedRows(), (std::vector<float>{100, 115}));
+  list.onButtonPress(system, area, state, Downwards, 1, 1);
+  EXPECT_EQ(list.nodeList.current(), list.nodeList.last());
+  list.onButtonPress(system, area, state, Upwards, 1, 1);
+  EXPECT_EQ(list.nodeList.current(), list.nodeList.first());
+  // A click on the second row presses the last entry, and only it.
+  system.setCurrentPointerPosition({10, 120});
+  list.onButtonPress(system, area, state, Select, 1, 1);
+  EXPECT_EQ(last->pressed, 1);
+  EXPECT_EQ(first->pressed + shownAtTimes->pressed, 0);
+
+  // Shown: three rows; the entry becomes current and a press reaches the node after its cull.
+  shown->value = 1;
+  EXPECT_EQ(paintedRows(), (std::vector<float>{100, 115, 130}));
+  list.onButtonPress(system, area, state, Downwards, 1, 1);
+  EXPECT_EQ(list.nodeList.current(), list.nodeList.positionAt(1));
+  EXPECT_EQ(shownAtTimes->focusGained, 1);
+  list.onButtonPress(system, area, state, Select, 1, 1);
+  EXPECT_EQ(shownAtTimes->pressed, 1);
+  EXPECT_EQ(last->pressed, 1);
+
+  // Hidden while current: the next entry takes its place, and Return presses that one.
+  shown->value = 0;
+  EXPECT_EQ(paintedRows().size(), 2u);
+  EXPECT_EQ(list.nodeList.current(), list.nodeList.last());
+  list.onButtonPress(system, area, state, Enter, 1, 1);
+  EXPECT_EQ(last->pressed, 2);
+  EXPECT_EQ(shownAtTimes->pressed, 1);
+
+  list.nodeList.releaseAll(system);  // the cull takes its data and the node after it along
 }
 
 class TextSource final : public tes2::RefCounted<tes2::menu::ITextSource> {

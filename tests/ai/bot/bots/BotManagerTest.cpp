@@ -87,6 +87,19 @@ class BotManagerTest : public ::testing::Test {
   BotManager manager{nullptr, [](int32_t index) { return std::make_unique<ScriptedBot>(index); }};
 };
 
+// AIBotManager.enableBotScriptDebugger: every bot's plan tracer on, then off.
+TEST_F(BotManagerTest, TheScriptDebuggerSwitchesEveryBotsPlanTracer) {
+  ScriptedBot& first = add();
+  ScriptedBot& second = add();
+  manager.enableBotScriptDebugger(true);
+  ASSERT_NE(first.getPlanTracer(), nullptr);
+  ASSERT_NE(second.getPlanTracer(), nullptr);
+  EXPECT_TRUE(first.getPlanTracer()->isEnabled());
+  manager.enableBotScriptDebugger(false);
+  EXPECT_EQ(first.getPlanTracer(), nullptr);
+  EXPECT_EQ(second.getPlanTracer(), nullptr);
+}
+
 TEST_F(BotManagerTest, DecisionsFollowTheThresholdsOfTheLevel) {
   ScriptedBot& full = add(BLLFull, true);    // planned threshold 0.5 s
   ScriptedBot& light = add(BLLLight, false);  // unplanned threshold 2.0 s

@@ -33,6 +33,7 @@
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/PlayerControlObjectDefaults.h"
 #include "engine/world/PortalComponents.h"
 #include "engine/world/PortalManager.h"
 #include "engine/world/BlockPool.h"
@@ -41,6 +42,7 @@
 #include "game/objects/PlayerControlObject.h"
 #include "game/players/KsPlayer.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/GameTemplateKinds.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/PlayerControlObjectTemplate.h"
 #include "tests/ai/bot/GridDots.h"
@@ -275,6 +277,138 @@ TEST_F(AIWorldTest, ASoldierOffersItsHeadAndChestAsBodyPoints) {
   soldier->destroy();
   soldierTemplate->release();
   soldierPool().release();
+}
+
+// A soldier's pose vectors are its template's eye offsets by stance.
+TEST_F(AIWorldTest, APoseVectorIsTheSoldiersEyeOffsetOfThatStance) {
+  soldierPool().create();
+  auto* soldierTemplate = new KsSoldierTemplate();
+  const Vec3 eyes[] = {{0, 1.6f, 0}, {0, 1.0f, 0.2f}, {0, 0.3f, 0.5f}};
+  for (int32_t stance = 0; stance < 3; ++stance) ASSERT_TRUE(soldierTemplate->setPoseCameraPos(stance, eyes[stance]));
+  world::IObject* soldier = soldierTemplate->createObject();
+  AITemplate typed("soldier");
+  AIObjectAdapter* adapter = typed.createAIObject(0, soldier);
+  ASSERT_NE(adapter, nullptr);
+  test::ErrorLog errors;
+  for (int32_t pose = AIObjectAdapter::c_poseStanding; pose <= AIObjectAdapter::c_poseLying; ++pose)
+    EXPECT_EQ(adapter->getPoseVector(pose), eyes[pose - 1]) << pose;
+  EXPECT_TRUE(errors.texts().empty());
+  for (int32_t pose : {0, 4, -1}) EXPECT_EQ(adapter->getPoseVector(pose), Vec3()) << pose;
+  EXPECT_EQ(errors.texts(), std::vector<std::string>(3, "Unknown pose used"));
+
+  // Not a soldier: no offsets, and no message for a known pose.
+  world::IObject* crate = box({0, 0, 0}, &typed);
+  errors.texts().clear();
+  EXPECT_EQ(aiObjectOf(crate)->getPoseVector(AIObjectAdapter::c_poseStanding), Vec3());
+  EXPECT_TRUE(errors.texts().empty());
+  crate->release();
+  adapter->release();
+  soldier->destroy();
+  soldierTemplate->release();
+  soldierPool().release();
+}
+
+// A place a player controls, with the state and spawner the test gives it.
+class ControlledImpl : public world::SimpleObjectImpl, public world::PlayerControlObjectDefaults {
+ public:
+  using SimpleObjectImpl::SimpleObjectImpl;
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == world::IID_IPlayerControlObject) return static_cast<world::IPlayerControlObject*>(this);
+    return SimpleObjectImpl::queryInterface(iid);
+  }
+  uint32_t addRef() override = 0;
+  uint32_t release() override = 0;
+  int32_t getSpawnerId() override { return spawnerId; }
+  int32_t getStateValue() override { return state; }
+  int32_t spawnerId = -1;
+  int32_t state = 0;
+};
+using Controlled = world::ObjectShell<ControlledImpl, world::CLSID_PlayerObject>;
+
+// An object spawner that counts the times it was told to let go.
+class SpawnerImpl : public world::SimpleObjectImpl, public world::IObjectSpawner {
+ public:
+  using SimpleObjectImpl::SimpleObjectImpl;
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == world::IID_IObjectSpawner) return static_cast<world::IObjectSpawner*>(this);
+    return SimpleObjectImpl::queryInterface(iid);
+  }
+  uint32_t addRef() override = 0;
+  uint32_t release() override = 0;
+  int32_t getSpawnedObjectId() override { return spawnedId; }
+  void releaseSpawnedObject() override { ++releases; }
+  int32_t spawnedId = -1;
+  int releases = 0;
+};
+using Spawner = world::ObjectShell<SpawnerImpl, world::CLSID_PlayerObject>;
+
+class SpawnerTemplate final : public world::SimpleObjectTemplate {
+ public:
+  tes2::ClassId getClassId() override { return CLSID_ObjectSpawnerTemplate; }
+};
+
+// A jeep made by a spawner on a carrier: the state of its own place, the
+// spawner's release and the carrier's AI object, each found from the jeep
+// or from its seat below it.
+TEST_F(AIWorldTest, AVehicleFindsTheSpawnerThatMadeItAndTheCarrierBelowIt) {
+  AITemplate aiTemplate("vehicle");
+  auto* spawnerTemplate = new SpawnerTemplate();
+  auto* otherTemplate = new world::SimpleObjectTemplate();
+  auto* carrier = new Controlled();
+  auto* spawner = new Spawner(spawnerTemplate);
+  auto* jeep = new Controlled();
+  world::IObject* seat = box({0, 0, 0}, &aiTemplate);
+  carrier->addChild(spawner);
+  jeep->addChild(seat);
+  for (world::IObject* o : {static_cast<world::IObject*>(carrier), static_cast<world::IObject*>(jeep)}) {
+    AIObjectAdapter* adapter = aiTemplate.createAIObject(0, o);
+    o->setComponent(world::CIAiObject, static_cast<AIComponent*>(adapter));
+    adapter->release();
+  }
+  world.manager()->addObjectSpawner(spawner);
+  jeep->spawnerId = spawner->getId();
+  jeep->state = 3;
+  spawner->spawnedId = jeep->getId();
+  AIObjectAdapter* ofJeep = aiObjectOf(jeep);
+  AIObjectAdapter* ofSeat = aiObjectOf(seat);
+
+  EXPECT_EQ(ofJeep->getControlObjectState(), 3);
+  EXPECT_EQ(ofSeat->getControlObjectState(), 0) << "the seat's own object has no place";
+  EXPECT_EQ(ofJeep->getSpawnerAIObject(), aiObjectOf(carrier));
+  EXPECT_EQ(ofSeat->getSpawnerAIObject(), aiObjectOf(carrier));
+  ofJeep->releaseFromSpawner();
+  EXPECT_EQ(spawner->releases, 1);
+  ofSeat->releaseFromSpawner();
+  EXPECT_EQ(spawner->releases, 1) << "the spawner holds the jeep, not its seat";
+
+  // A spawner that holds another object, or an object of another kind, is left alone.
+  spawner->spawnedId = carrier->getId();
+  ofJeep->releaseFromSpawner();
+  auto* impostor = new Spawner(otherTemplate);
+  impostor->spawnedId = jeep->getId();
+  world.manager()->addObjectSpawner(impostor);
+  jeep->spawnerId = impostor->getId();
+  ofJeep->releaseFromSpawner();
+  EXPECT_EQ(impostor->releases, 0);
+  EXPECT_EQ(spawner->releases, 1);
+  EXPECT_EQ(ofJeep->getSpawnerAIObject(), nullptr) << "no place at or above the impostor";
+  jeep->spawnerId = -1;
+  EXPECT_EQ(ofJeep->getSpawnerAIObject(), nullptr);
+  jeep->spawnerId = 12345;
+  EXPECT_EQ(ofJeep->getSpawnerAIObject(), nullptr) << "no spawner of that id";
+  ofJeep->releaseFromSpawner();
+
+  world.manager()->removeObjectSpawner(impostor);
+  world.manager()->removeObjectSpawner(spawner);
+  jeep->removeChild(seat);
+  seat->release();
+  impostor->release();
+  jeep->release();
+  carrier->removeChild(spawner);
+  spawner->release();
+  carrier->release();
+  otherTemplate->release();
+  spawnerTemplate->release();
 }
 
 TEST_F(AIWorldTest, WithWantHitAListedSecondaryLetsItsPrimaryPass) {

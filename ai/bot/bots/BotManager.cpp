@@ -454,6 +454,8 @@ void BotManager::updateStage(double slice) {
       e.state = 2;
       bot.reset();
       bot.setEquipment(c_noAIObjectHandle);
+      // Its next spawn group is chosen afresh (the strategic AI picks it).
+      bot.getPlayerLink().setSpawnGroup(0);
       continue;
     }
     AIObjectInformation* info = resolveAIObject(bot.getEquipment());

@@ -242,6 +242,22 @@ TEST_F(BotManagerTest, ReleaseTakesWaitingBotsAndDisabledActiveOnes) {
   EXPECT_EQ(manager.activeBotCount(), 1u);
 }
 
+// A bot that lost its soldier waits for a spawn with no spawn group chosen.
+TEST_F(BotManagerTest, ADisabledBotsPlayerLosesItsSpawnGroup) {
+  Player player(5);
+  (&player)->setAlive(true);
+  ASSERT_TRUE(manager.createBot(&player, 1, nullptr, nullptr));
+  Bot& bot = *manager.botForPlayer(5);
+  frame();  // active now
+  (&player)->setSpawnGroup(3);
+  frame();
+  EXPECT_EQ((&player)->getSpawnGroup(), 3) << "an active bot keeps its choice";
+  (&player)->setAlive(false);  // its soldier died
+  frame();
+  EXPECT_EQ((&player)->getSpawnGroup(), 0);
+  EXPECT_EQ(bot.getEquipment(), c_noAIObjectHandle);
+}
+
 TEST_F(BotManagerTest, TheFreeListHoldsTheAllowedBots) {
   BotManager pooled;
   EXPECT_EQ(pooled.freeBotCount(), 8u);

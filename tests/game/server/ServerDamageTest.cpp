@@ -657,6 +657,15 @@ TEST_F(ServerDamage, EnteringAndLeaving) {
   EXPECT_TRUE(server->exitVehicle(p, false));
   EXPECT_EQ(vehicle->control.getPlayer(), nullptr);
   EXPECT_EQ(log.events.size(), 2u);
+  // The world's form of both (the AI's bot set-up asks it) is the same entry and exit.
+  tes2::world::IGame& game = *server;
+  p->setAlive(true);
+  EXPECT_FALSE(game.enterVehicle(p, vehicle, 0, false));  // no networkable, as above
+  EXPECT_EQ(vehicle->control.getPlayer(), p);
+  p->setVehicle(vehicle, 0);
+  EXPECT_TRUE(game.exitVehicle(p, vehicle));
+  EXPECT_EQ(vehicle->control.getPlayer(), nullptr);
+  EXPECT_EQ(log.events.size(), 4u);
   g_eventLog = nullptr;
 }
 

@@ -20,6 +20,8 @@
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
+#include "ai/bot/bots/BotManager.h"
+#include "ai/bot/core/AISettings.h"
 #include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/core/CurveTables.h"
 #include "ai/bot/core/HandleTable.h"
@@ -409,6 +411,79 @@ TEST_F(AIWorldTest, AVehicleFindsTheSpawnerThatMadeItAndTheCarrierBelowIt) {
   carrier->release();
   otherTemplate->release();
   spawnerTemplate->release();
+}
+
+// A game that records the players it takes out of vehicles and puts into
+// them, and moves them as its own entry and exit do.
+class VehicleGame final : public tes2::test::StubGame {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
+  bool enterVehicle(world::IPlayer* player, world::IObject* vehicle, int32_t, bool) override {
+    calls.push_back("enter");
+    return player->setVehicle(vehicle, 0);
+  }
+  bool exitVehicle(world::IPlayer* player, world::IObject*) override {
+    calls.push_back("exit");
+    return player->setVehicle(static_cast<KsPlayer*>(player)->getDefaultVehicle(), 0);
+  }
+  std::vector<std::string> calls;
+};
+
+// AI.addBot with an object's name: the game's exit and entry put the player
+// into the vehicle; an object that is no vehicle place is refused with the
+// player left in his soldier.
+TEST_F(AIWorldTest, ABotGivenAVehicleGetsInThroughTheGamesExitAndEntry) {
+  AISettings settings;
+  settings.setMaxNBots(4);
+  BotManager bots{nullptr, [](int32_t index) { return std::make_unique<Bot>(index); }};
+  VehicleGame game;
+  world::IGame* previousGame = world::g_game;
+  world::g_game = &game;
+  AITemplate aiTemplate("unit");
+  world::IObject* house = box({20, 0, 0}, &aiTemplate);
+  auto* soldier = new Controlled();  // a soldier is a place of its own
+  auto* jeep = new Controlled();
+  auto* tank = new Controlled();
+  for (world::IObject* o : {static_cast<world::IObject*>(soldier), static_cast<world::IObject*>(jeep),
+                            static_cast<world::IObject*>(tank)}) {
+    AIObjectAdapter* adapter = aiTemplate.createAIObject(0, o);
+    o->setComponent(world::CIAiObject, static_cast<AIComponent*>(adapter));
+    adapter->release();
+  }
+  auto* player = new KsPlayer();
+  player->setId(1);
+  player->setDefaultVehicle(soldier);
+  player->setVehicle(soldier, 0);
+
+  EXPECT_FALSE(bots.addBot({player, 1, nullptr, nullptr, house}));
+  EXPECT_TRUE(game.calls.empty());
+  EXPECT_EQ(player->getVehicle(), soldier) << "still in his soldier";
+  EXPECT_EQ(bots.getBotCount(), 0u);
+
+  ASSERT_TRUE(bots.addBot({player, 1, nullptr, nullptr, jeep}));
+  EXPECT_EQ(game.calls, std::vector<std::string>{"enter"}) << "on foot: no exit first";
+  EXPECT_EQ(player->getVehicle(), jeep);
+
+  // A player in another vehicle leaves it first.
+  auto* driver = new KsPlayer();
+  driver->setId(2);
+  driver->setDefaultVehicle(soldier);
+  driver->setVehicle(tank, 0);
+  game.calls.clear();
+  ASSERT_TRUE(bots.addBot({driver, 2, nullptr, nullptr, jeep}));
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"exit", "enter"}));
+  EXPECT_EQ(driver->getVehicle(), jeep);
+
+  bots.reset();
+  player->release();
+  driver->release();
+  tank->release();
+  jeep->release();
+  house->release();
+  soldier->release();
+  world::g_game = previousGame;
 }
 
 TEST_F(AIWorldTest, WithWantHitAListedSecondaryLetsItsPrimaryPass) {

@@ -40,6 +40,7 @@
 #include "engine/terrain/PatchSubShaderBuilder.h"
 #include "engine/world/Camera.h"
 #include "engine/world/IArmor.h"
+#include "engine/world/IObjectTemplate.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
@@ -245,6 +246,12 @@ void writeRequestedHookReport() {
     if (tes2::net::NetworkDescriptorManager* descriptors = tes2::net::g_networkDescriptorManager)
       text += tes2::formatString("State networkIds %d next %d\n", static_cast<int>(descriptors->descriptors().size()),
                                  static_cast<int>(descriptors->nextNetworkId()));
+    // The projectiles of each kind of firer that struck and damaged armour.
+    for (const auto& [firerId, hits] : server->projectileHits()) {
+      tes2::world::IObjectTemplate* firer =
+          tes2::world::g_objectTemplateManager ? tes2::world::g_objectTemplateManager->getTemplateById(firerId) : nullptr;
+      if (firer) text += tes2::formatString("State hits %s %d\n", firer->getName().c_str(), static_cast<int>(hits));
+    }
     for (auto& [id, record] : server->connections())
       if (tes2::net::GhostManager* ghosts = record.connection ? record.connection->ghostManager() : nullptr)
         text += tes2::formatString("State ghostIds %d used %d short %d\n", static_cast<int>(id),

@@ -116,7 +116,7 @@ void Setup::setViewDistance(float distance) {
   if (videoOptions && videoOptions->getViewDistance() == -1.0f) videoOptions->setViewDistance(distance);
   if (display) display->setViewDistance(distance);
   if (world::g_game && world::g_game->isAiLevel()) {
-    if (ai::IAISettingsConfig* ai = ai::IAISettingsConfig::instance()) ai->setViewDistance(distance * 0.5f);
+    if (ai::IAISettingsConfig* ai = ai::IAISettingsConfig::instance()) ai->setDisplayViewDistance(distance * 0.5f);
   }
 }
 
@@ -228,7 +228,7 @@ void Setup::connectConsoleServices(bool on) {
   // The display's fog changes reach the AI the same way as the view distance.
   if (on && display) {
     display->services.setAiViewDistance = [](float distance) {
-      if (ai::IAISettingsConfig* ai = ai::IAISettingsConfig::instance()) ai->setViewDistance(distance);
+      if (ai::IAISettingsConfig* ai = ai::IAISettingsConfig::instance()) ai->setDisplayViewDistance(distance);
     };
   }
 }

@@ -81,6 +81,8 @@ class IPlayerControlObject : public IBase {
   virtual float getVehicleFov() { return 0.0f; }
 
   bool hasSpawner() { return getSpawnerId() != -1; }
+  // A small state of the place that the AI reads; 0 for places without one.
+  virtual int32_t getStateValue() { return 0; }
 
  protected:
   ~IPlayerControlObject() override = default;
@@ -90,6 +92,8 @@ class IObjectSpawner : public IBase {
  public:
   // The id of the object the spawner holds, -1 when none.
   virtual int32_t getSpawnedObjectId() = 0;
+  // Lets go of the object it holds in place; nothing when it holds none.
+  virtual void releaseSpawnedObject() {}
 };
 
 }  // namespace orka::tes2::world

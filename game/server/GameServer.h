@@ -472,6 +472,10 @@ class GameServer : public Game,
   bool setConnectionType(int32_t connectionId, int32_t type);
   void divideBandwidth();
   ConnectionMap& connections() { return m_connections; }
+  // Per firer's template id (a vehicle's, for its guns): the projectiles it
+  // fired that struck and damaged armour outside its own tree (the
+  // operator's report lists them).
+  const std::map<int32_t, int32_t>& projectileHits() const { return m_projectileHits; }
   ConnectionRecord* getClientRecord(int32_t connectionId) {
     auto it = m_connections.find(static_cast<uint8_t>(connectionId));
     return connectionId >= 0 && connectionId < 256 && it != m_connections.end() ? &it->second : nullptr;
@@ -798,6 +802,7 @@ class GameServer : public Game,
 
   bool m_drawDebug = false;
   ServerDebugLines m_debugLines;
+  std::map<int32_t, int32_t> m_projectileHits;
   int32_t m_maxAllowedConnectionType = tes2::net::CTLanT1;
   int32_t m_reconnectSlots = 0;
   int32_t m_bandwidthChokeLimit = 0;

@@ -80,6 +80,7 @@ void GameServer::handleProjectileCollision(IObject* projectile, IObject* other, 
       const float damage = base * pairFactor(materialA, materialB) * w;
       impactEffect(*this, materialA, materialB, c, point, contact, speed);
       if (damage > 0.01f && armor->getOwner()) {
+        if (shot && shot->firerTemplateId != -1) ++m_projectileHits[shot->firerTemplateId];
         applyDamage(armor->getOwner(), damage, shot ? shot->ownerPlayerId : -1, shot ? shot->ownerTeam : -1,
                     shot ? shot->firerTemplateId : -1, shot ? shot->launchPosition : point, materialB, true,
                     shot ? shot->isWithinTeamKillTime() : true);

@@ -8,7 +8,10 @@ using namespace tes2;
 void GameServer::reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
                                        int32_t) {}
 
-bool GameServer::enterVehicle(IPlayer*, IObject*, int32_t, bool) { return false; }
-bool GameServer::exitVehicle(IPlayer*, IObject*) { return false; }
+// What the world's parts (the AI's bot set-up) ask: the game's own entry and exit.
+bool GameServer::enterVehicle(IPlayer* player, IObject* vehicle, int32_t, bool) {
+  return enterVehicle(player, vehicle, false, false);
+}
+bool GameServer::exitVehicle(IPlayer* player, IObject*) { return exitVehicle(player, false); }
 
 }  // namespace orka::ks

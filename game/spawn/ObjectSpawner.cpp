@@ -154,6 +154,13 @@ void ObjectSpawnerImpl::stop() {
   SimpleObjectImpl::stop();
 }
 
+void ObjectSpawnerImpl::releaseHeldObject() {
+  if (!m_holding) return;
+  m_holding = false;
+  // The frame's hold no longer runs, so the place hears it here.
+  if (IPlayerControlObject* control = controlAbove(objectById(m_lastSpawnedId))) control->setHeldBySpawner(false);
+}
+
 void ObjectSpawnerImpl::teardown() {
   leaveRegistries();
   SimpleObjectImpl::teardown();

@@ -37,7 +37,8 @@ class ObjectSpawnerImpl : public tes2::world::SimpleObjectImpl, public IKsObject
   int32_t getOSId() override { return m_osId; }
   int32_t getSpawnedObjectId() const { return m_lastSpawnedId; }
   int32_t getHeldObjectId() const { return m_holding ? m_lastSpawnedId : -1; }
-  void releaseHeldObject() { m_holding = false; }
+  // Stops holding its last object in place; that object is told so.
+  void releaseHeldObject();
   // Back to the template's state with the start team (map restart).
   void reset();
   void spawnEffect();
@@ -95,6 +96,7 @@ class ObjectSpawnerImpl : public tes2::world::SimpleObjectImpl, public IKsObject
     uint32_t release() override { return m_owner.release(); }
     tes2::IBase* queryInterface(tes2::InterfaceId iid) override { return m_owner.queryInterface(iid); }
     int32_t getSpawnedObjectId() override { return m_owner.m_lastSpawnedId; }
+    void releaseSpawnedObject() override { m_owner.releaseHeldObject(); }
 
    private:
     ObjectSpawnerImpl& m_owner;

@@ -191,6 +191,32 @@ TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
 }
 
+// A placement the operator's script queues for side 2 spawns through the
+// mod's "ai/spawnBot" script: the bot it makes is the AI's bot 0, under the
+// game's name for its side, not the placement's; a second spawn of the side
+// finds the queue empty.
+constexpr const char* c_placementScript =
+    "game.autoSpawnBots 0\n"
+    "AI.addPlacement Placed 584/12/512 0/0/0 KTAssault 2 none -> v_queued\n"
+    "AI.spawnBot 2 -> v_spawned\n"
+    "AI.spawnBot 2 -> v_again\n"
+    "AI.getBotCount -> v_count\n"
+    "AI.killBotName Placed -> v_byPlacementName\n"
+    "AI.getBotSide 0 -> v_side\n"
+    // Each value after its name, both made twice: the second of each is refused.
+    "AITemplatePlugIn.create Cover ?queued\nAITemplatePlugIn.create Cover ?queued\n"
+    "AITemplatePlugIn.create Cover v_queued\nAITemplatePlugIn.create Cover v_queued\n"
+    "AITemplatePlugIn.create Cover ?spawned\nAITemplatePlugIn.create Cover ?spawned\n"
+    "AITemplatePlugIn.create Cover v_spawned\nAITemplatePlugIn.create Cover v_spawned\n"
+    "AITemplatePlugIn.create Cover ?again\nAITemplatePlugIn.create Cover ?again\n"
+    "AITemplatePlugIn.create Cover v_again\nAITemplatePlugIn.create Cover v_again\n"
+    "AITemplatePlugIn.create Cover ?count\nAITemplatePlugIn.create Cover ?count\n"
+    "AITemplatePlugIn.create Cover v_count\nAITemplatePlugIn.create Cover v_count\n"
+    "AITemplatePlugIn.create Cover ?side\nAITemplatePlugIn.create Cover ?side\n"
+    "AITemplatePlugIn.create Cover v_side\nAITemplatePlugIn.create Cover v_side\n"
+    "AITemplatePlugIn.create Cover v_byPlacementName\nAITemplatePlugIn.create Cover v_byPlacementName\n"
+    "AITemplatePlugIn.create Cover done\nAITemplatePlugIn.create Cover done\n";
+
 // The sample level again in the test's mod, its soldiers of both teams with
 // an AI object each: its scripts, terrain and lightmaps packed anew.
 ::testing::AssertionResult giveSoldiersAnAIObject(const test::TempDir& dir) {
@@ -331,6 +357,25 @@ TEST(BotConsoleRun, TheOperatorsBotCommandsWorkOnPlayersOfTheRunningServer) {
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
   if (HasFailure()) ADD_FAILURE() << out;
+}
+
+TEST(BotPlacementRun, AQueuedPlacementSpawnsThroughTheModsSpawnScript) {
+  test::TempDir dir("run-bot-placement");
+  ASSERT_TRUE(dir.ok());
+  // Any free port: the test needs no client.
+  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, c_aiScript, "game.serverPort 0\n"));
+  dir.write("mods/Kestal/Settings/ServerAutoexec.con", c_placementScript);
+  const std::string out = runServerThroughItsScript(dir);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(shownAnswer(out, "queued"), "1") << out;
+  EXPECT_EQ(shownAnswer(out, "spawned"), "1") << "the mod's spawn script made no bot\n" << out;
+  EXPECT_EQ(shownAnswer(out, "again"), "0") << out;
+  EXPECT_EQ(shownAnswer(out, "count"), "1") << out;
+  EXPECT_EQ(shownAnswer(out, "side"), "2") << out;
+  EXPECT_EQ(test::countOf(out, "Failed to find bot with name: Placed. Check caps."), 2)
+      << "the bot carries the game's name, not the placement's\n" << out;
+  EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
 }
 
 }  // namespace

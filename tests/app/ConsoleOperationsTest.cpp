@@ -72,7 +72,9 @@ TEST_F(ViewDistance, FirstValueReachesTheVideoOptionsAndHalfOfItTheAi) {
   ai::IAISettings* aiSettings = ai::IAISettings::instance();
   ASSERT_NE(aiConfig, nullptr);
   ASSERT_NE(aiSettings, nullptr);
-  aiConfig->setViewDistance(123.0f);
+  // A fresh AI whose scripts chose no view distance.
+  ASSERT_TRUE(aiConfig->reset());
+  aiConfig->setDisplayViewDistance(123.0f);
   VideoOptionsPage page;
   setup.videoOptions = &page;
   game.aiLevel = true;
@@ -94,6 +96,13 @@ TEST_F(ViewDistance, FirstValueReachesTheVideoOptionsAndHalfOfItTheAi) {
   EXPECT_EQ(page.viewDistance, 1000.0f);
   EXPECT_EQ(setup.display->getViewDistance(), 600.0f);
   EXPECT_EQ(aiSettings->getViewDistance(), aiDistance);
+
+  // Once the AI's scripts chose one, the level's view distance leaves it be.
+  game.aiLevel = true;
+  aiConfig->setViewDistance(300.0f);
+  setup.setViewDistance(500.0f);
+  EXPECT_EQ(aiSettings->getViewDistance(), 300.0f);
+  ASSERT_TRUE(aiConfig->reset());
 }
 
 TEST_F(ViewDistance, WorldBorderFogOffReappliesTheDistanceOnLeavesTheFog) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -372,9 +373,26 @@ TEST_F(LevelChangeBots, AnAIResetFromTheLoggedInRemoteConsoleTakesItsBotsOutAndT
   EXPECT_EQ(refused.find("line"), std::string::npos) << refused;
   EXPECT_EQ(ask("AI.getBotCount"), "login 1\nsent\nline 16");
 
-  // Logged in, the operator's AI queries answer.
+  const std::string refusedQuery = ask("aiSettings.showAISettings", "askwrong.py");
+  EXPECT_NE(refusedQuery.find("login 0"), std::string::npos) << refusedQuery;
+  EXPECT_EQ(refusedQuery.find("line"), std::string::npos) << refusedQuery;
+
+  // Logged in, the operator's AI queries answer: the mod's behaviours come
+  // with their generators, and a fighting bot scores its behaviours.
   const std::string settings = ask("aiSettings.showAISettings");
-  EXPECT_NE(settings.find("HasGenerator"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Fire, HasGenerator=TRUE"), std::string::npos) << settings;
+  std::string scores;
+  const bool scored = waitFor([&] {
+    scores.clear();
+    for (int id = 0; id < 10; ++id) {
+      const std::string info = ask("AI.getBehaviourInfo " + std::to_string(id) + " 0");
+      scores += info + "\n";
+      const size_t at = info.find("\nline ");
+      if (at != std::string::npos && std::strtof(info.c_str() + at + 6, nullptr) > 0.0f) return true;
+    }
+    return false;
+  }, 60s);
+  EXPECT_TRUE(scored) << "no behaviour of bot 0 scored above 0:\n" << scores;
   const std::string bots = ask("AI.getAllBots");
   EXPECT_EQ(test::countOf(bots, "\nline "), 16) << bots;
   const std::string strategies = ask("aiStrategy.listStrategies");

@@ -11,9 +11,14 @@
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/world/InformationGrid.h"
+#include "engine/core/Debug.h"
+#include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
+#include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/WorldFunctions.h"
 #include "game/objects/KsSoldier.h"
+#include "game/templates/GameTemplateKinds.h"
 
 namespace orka::ks::ai {
 
@@ -22,6 +27,23 @@ namespace {
 // Whether a secondary takes the information part of an index from its
 // primary's part: Cover and Physical describe the whole object.
 constexpr std::array<bool, AIObjectAdapter::c_partCount> c_sharedPartTable{true, true, false, false, false, false};
+
+// The nearest object at or above the node that is a player control object.
+tes2::world::IObject* controlNodeUpFrom(tes2::world::IObject* node) {
+  for (; node; node = node->getParent())
+    if (tes2::queryAs<tes2::world::IPlayerControlObject>(node, tes2::world::IID_IPlayerControlObject)) return node;
+  return nullptr;
+}
+
+// The object spawner that made the nearest player control object at or above the node.
+tes2::world::IObject* spawnerOfControlAbove(tes2::world::IObject* node) {
+  tes2::world::IObject* controlNode = controlNodeUpFrom(node);
+  if (!controlNode || !tes2::world::g_objectManager) return nullptr;
+  auto* control =
+      tes2::queryAs<tes2::world::IPlayerControlObject>(controlNode, tes2::world::IID_IPlayerControlObject);
+  const int32_t spawnerId = control->getSpawnerId();
+  return spawnerId == -1 ? nullptr : tes2::world::g_objectManager->getObjectSpawnerById(spawnerId);
+}
 
 float adapterClockNow() {
   AIClock* clock = AIClock::instance();
@@ -73,6 +95,33 @@ AIObjectAdapter::AIPose AIObjectAdapter::getPose() const {
   if (!soldier) return c_poseNone;
   // The stance counts 0 standing, 1 crouching, 2 lying.
   return AIPose(std::clamp(soldier->stance(), 0, 2) + c_poseStanding);
+}
+
+tes2::Vec3 AIObjectAdapter::getPoseVector(int32_t pose) const {
+  if (pose < c_poseStanding || pose > c_poseLying) {
+    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unknown pose used";
+    return {};
+  }
+  KsSoldierImpl* soldier = soldierObjectOf(m_worldObject);
+  return soldier ? soldier->getCameraPosition(pose - c_poseStanding) : tes2::Vec3();
+}
+
+int32_t AIObjectAdapter::getControlObjectState() const {
+  auto* control = m_worldObject ? tes2::queryAs<tes2::world::IPlayerControlObject>(
+                                      m_worldObject, tes2::world::IID_IPlayerControlObject)
+                                : nullptr;
+  return control ? control->getStateValue() : 0;
+}
+
+void AIObjectAdapter::releaseFromSpawner() {
+  tes2::world::IObject* spawner = spawnerOfControlAbove(m_worldObject);
+  if (!spawner || tes2::world::templateClassOf(spawner) != CLSID_ObjectSpawnerTemplate) return;
+  auto* spawned = tes2::queryAs<tes2::world::IObjectSpawner>(spawner, tes2::world::IID_IObjectSpawner);
+  if (spawned && spawned->getSpawnedObjectId() == m_worldObject->getId()) spawned->releaseSpawnedObject();
+}
+
+AIObjectAdapter* AIObjectAdapter::getSpawnerAIObject() const {
+  return aiObjectOf(controlNodeUpFrom(spawnerOfControlAbove(m_worldObject)));
 }
 
 tes2::Vec3 AIObjectAdapter::getPosition() const { return m_worldObject ? m_worldObject->getPosition() : tes2::Vec3(); }

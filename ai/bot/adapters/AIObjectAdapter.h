@@ -36,6 +36,20 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   enum AIPose : int32_t { c_poseNone = 0, c_poseStanding = 1, c_poseCrouching = 2, c_poseLying = 3 };
   // The soldier pose of the object (its soldier's stance); none for objects without one.
   virtual AIPose getPose() const;
+  // The soldier template's eye offset of a standing, crouching or lying pose;
+  // another pose logs "Unknown pose used" and answers the zero vector, as
+  // does an object that is not a soldier.
+  tes2::Vec3 getPoseVector(int32_t pose) const;
+  // The state value of the world object's own player control part (none
+  // looked for above it); 0 without one.
+  int32_t getControlObjectState() const;
+  // The object spawner that made the nearest player control object at or
+  // above this one lets go of it, when this object is what it holds.
+  void releaseFromSpawner();
+  // The AI object of the nearest player control object at or above the
+  // spawner that made this object's nearest player control object; null
+  // when any of them is missing.
+  AIObjectAdapter* getSpawnerAIObject() const;
 
   AIObjectAdapter();
   AIObjectAdapter(AITemplate* aiTemplate, tes2::world::IObject* object);

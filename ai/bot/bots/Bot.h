@@ -211,7 +211,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void setUsePersonal(bool use) { m_usePersonal = use; }
   const std::vector<float>& getPersonalFactors() const { return m_personalFactors; }
   void setPersonalFactors(std::vector<float> factors) { m_personalFactors = std::move(factors); }
-  virtual void enableScriptDebugger(bool /*on*/) {}
+  // The plan tracer on or off (the interpreter then keeps the statements that run).
+  virtual void enableScriptDebugger(bool on) { setPlanTracing(on); }
   bool hasScript() const { return !m_needsNewPlan; }
   bool runsDefaultScript() const { return m_runsDefaultPlan; }
   void requestNewScript() { m_needsNewPlan = true; }
@@ -275,7 +276,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void setActiveBehaviour(int32_t id) { m_activeBehaviour = id; }
   // The score of the bot's behaviour object for the id; false when the bot
   // has none for it.
-  virtual bool getBehaviourUtility(int32_t /*id*/, float& /*utility*/) const { return false; }
+  virtual bool getBehaviourUtility(int32_t id, float& utility) const;
   // The bot's weight of a behaviour, from its personality.
   float getBehaviourWeight(int32_t id) const;
   // The personality the bot manager hands over: the base value of each behaviour's weight.

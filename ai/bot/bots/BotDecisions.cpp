@@ -78,6 +78,14 @@ void Bot::installBehaviour(BehaviourPart* behaviour, int32_t kind) {
   m_controlLink->setPart(kind, behaviour);
 }
 
+bool Bot::getBehaviourUtility(int32_t id, float& utility) const {
+  BehaviourPart* behaviour = id >= 0 ? getBehaviour(id) : nullptr;
+  if (!behaviour) return false;
+  // The part keeps one utility per bot; reading it changes nothing.
+  utility = behaviour->getUtility(const_cast<Bot&>(*this));
+  return true;
+}
+
 BehaviourPart* Bot::getCurrentBehaviour() const { return getBehaviour(m_botSettings->behaviourId); }
 
 void Bot::resetBehaviours() {

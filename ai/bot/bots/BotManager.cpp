@@ -18,8 +18,11 @@
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/strategy/SAI.h"
 #include "engine/world/IAIMain.h"
+#include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/IPlayerControlObject.h"
+#include "game/players/KsPlayer.h"
 
 namespace orka::ks::ai {
 
@@ -138,6 +141,29 @@ void BotManager::enterBot(std::unique_ptr<Bot> bot, tes2::world::IPlayer* player
   m_lastAdded = raw;
 }
 
+namespace {
+
+// The game takes the player out of the vehicle he sits in (not his own
+// soldier) and puts him into the object's place, as a player's own use does.
+// False, with nothing changed, for a player of another kind or an object that
+// is no place of a vehicle (a house).
+bool enterRequestedVehicle(tes2::world::IPlayer& player, tes2::world::IObject* vehicle) {
+  auto* own = dynamic_cast<KsPlayer*>(&player);
+  tes2::world::IGame* game = tes2::world::g_game;
+  if (!own || !game) return false;
+  tes2::world::IObject* place = vehicle;
+  while (place && !tes2::queryAs<tes2::world::IPlayerControlObject>(place, tes2::world::IID_IPlayerControlObject))
+    place = place->getParent();
+  if (!place) return false;
+  if (player.getVehicle() == vehicle) return true;
+  tes2::world::IObject* current = player.getVehicle();
+  if (current && current != own->getDefaultVehicle()) game->exitVehicle(&player, current);
+  game->enterVehicle(&player, vehicle, 0, false);
+  return true;
+}
+
+}  // namespace
+
 bool BotManager::addBot(const BotRequest& request) {
   IAISettings* settings = IAISettings::instance();
   const int maxBots = settings ? settings->getMaxNBots() : 0;
@@ -146,7 +172,7 @@ bool BotManager::addBot(const BotRequest& request) {
     if (entry->bot->getPlayer() == request.player) return false;
   m_lastAdded = nullptr;
   tes2::world::IPlayer* player = request.player;
-  if (request.enter && player->getVehicle() != request.enter) player->setVehicle(request.enter, 0);
+  if (request.enter && !enterRequestedVehicle(*player, request.enter)) return false;
   if (!aiObjectOf(player->getVehicle())) return false;
 
   std::unique_ptr<Bot> bot;
@@ -454,6 +480,8 @@ void BotManager::updateStage(double slice) {
       e.state = 2;
       bot.reset();
       bot.setEquipment(c_noAIObjectHandle);
+      // Its next spawn group is chosen afresh (the strategic AI picks it).
+      bot.getPlayerLink().setSpawnGroup(0);
       continue;
     }
     AIObjectInformation* info = resolveAIObject(bot.getEquipment());

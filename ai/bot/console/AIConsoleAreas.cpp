@@ -175,7 +175,13 @@ std::string AIConsole::strategicAreasText() const {
     if (!area->isTakeable(2)) settingText += "aiStrategicArea.setTakeable 2 0\n";
     settingText += "\n";
   }
-  return groupText + typeText + categoryText + areaText + zoneText + settingText;
+  // The relations go last, so that the file states them as the level's script did.
+  std::string relationText;
+  for (const auto& [objective, relation] : areas.getObjectiveRelations())
+    relationText += "AIStrategicArea.setAreaObjectiveRelation " + scriptToken(objective) + " " +
+                    formatShortFloat(relation.first) + " " + scriptToken(relation.second) + "\n";
+  if (!relationText.empty()) relationText += "\n";
+  return groupText + typeText + categoryText + areaText + zoneText + settingText + relationText;
 }
 
 bool AIConsole::saveStrategicAreas() const {

@@ -5,6 +5,7 @@
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/core/AIText.h"
+#include "ai/bot/behaviour/BehaviourBases.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
@@ -46,7 +47,10 @@ std::string AIConsole::showAISettings() const {
     text += "Vehicle '" + settings->getVehicle(type) + "'\n{\n";
     for (int id = 0; id < behaviours; ++id) {
       text += "  " + (registry ? registry->getBehaviourName(id) : std::string()) + ", ";
-      text += settings->getGenerator(type, id) ? "HasGenerator=TRUE\n" : "HasGenerator=FALSE\n";
+      // The vehicle's behaviour brings its own generator (setVehicleBehaviour builds them together).
+      const BehaviourPart* behaviour = settings->getVehicleBehaviour(type, id);
+      const bool has = settings->getGenerator(type, id) || (behaviour && behaviour->getGenerator());
+      text += has ? "HasGenerator=TRUE\n" : "HasGenerator=FALSE\n";
     }
   }
   return text;

@@ -129,6 +129,7 @@ bool AISettings::reset() {
   m_maxNBots = m_nVehicleTypes = m_nBehaviours = -1;
   m_worldSizeX = m_worldSizeZ = 0.0f;
   m_nSides = 0;
+  m_viewDistanceChosen = false;
   m_standardMoraleAdmins[0] = m_standardMoraleAdmins[1] = nullptr;
   m_standardPersonalities[0] = m_standardPersonalities[1] = nullptr;
   return true;
@@ -237,7 +238,17 @@ void AISettings::setWorldMapSize(float x, float z) {
   m_worldSizeZ = z;
 }
 
+void AISettings::setDisplayViewDistance(float distance) {
+  if (m_viewDistanceChosen) return;
+  applyViewDistance(distance);
+}
+
 void AISettings::setViewDistance(float distance) {
+  m_viewDistanceChosen = true;
+  applyViewDistance(distance);
+}
+
+void AISettings::applyViewDistance(float distance) {
   m_viewDistance = distance;
   if (IBotManager* bots = IBotManager::instance()) {
     for (uint32_t i = 0; i < bots->getBotCount(); ++i) {

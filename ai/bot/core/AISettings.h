@@ -66,6 +66,7 @@ class AISettings final : public IAISettings, public IAISettingsConfig {
   void setBasicBotWeights(const BehaviourModifierSet* weights) override;
   void setWorldMapSize(float x, float z) override;
   void setViewDistance(float distance) override;
+  void setDisplayViewDistance(float distance) override;
   void setStatsViewDistance(float distance) override { m_statsViewDistance = distance; }
   void setInformationGridDimension(int n) override { m_informationGridDimension = n; }
   void setNSides(int n) override { m_nSides = n; }
@@ -83,6 +84,8 @@ class AISettings final : public IAISettings, public IAISettingsConfig {
   AIRadio* getRadio() const { return m_radio.get(); }
 
  private:
+  // Stores the view distance and hands it to the bots and the LOD distance.
+  void applyViewDistance(float distance);
   static constexpr int c_combatStrengthTypes = 6;
 
   // A per-type-and-behaviour table with the sizes it was made with; cells
@@ -111,6 +114,7 @@ class AISettings final : public IAISettings, public IAISettingsConfig {
   float m_worldSizeX = 0.0f;
   float m_worldSizeZ = 0.0f;
   float m_viewDistance = 600.0f;
+  bool m_viewDistanceChosen = false;  // by a script since the last reset
   float m_statsViewDistance = 512.0f;
   float m_botSkill = 0.75f;
   float m_saiUpdateFrequency = 35.0f;

@@ -39,7 +39,11 @@ class IAISettingsConfig : public AISingleInstance<IAISettingsConfig> {
                             std::unique_ptr<BehaviourGenerator> generator) = 0;
   virtual void setBasicBotWeights(const BehaviourModifierSet* weights) = 0;
   virtual void setWorldMapSize(float x, float z) = 0;
+  // The scripts' choice: it stands until the AI is reset.
   virtual void setViewDistance(float distance) = 0;
+  // What the level's display derives from its view distance and fog; passed
+  // over while the scripts' choice stands.
+  virtual void setDisplayViewDistance(float distance) = 0;
   virtual void setStatsViewDistance(float distance) = 0;
   virtual void setInformationGridDimension(int n) = 0;
   virtual void setNSides(int n) = 0;

@@ -8,6 +8,8 @@
 #include <new>
 #include <sstream>
 
+#include "ai/actionplan/BAPStatement.h"
+#include "ai/actionplan/PlanPrinter.h"
 #include "ai/bot/debug/AIBreadcrumbs.h"
 #include "ai/bot/debug/AIDebugDraw.h"
 #include "ai/bot/debug/AIDebugShapes.h"
@@ -392,10 +394,19 @@ void AIMain::botBlock(IDebugTextSink* sink, tes2::IRenderView* view, Bot& bot, c
     l << "C: " << v.currentValue << " O: " << v.orderedValue;
     print(l.str());
   }
-  if (!v.hasPlan) {
+  const auto* script = dynamic_cast<const BAPStatement*>(bot.getBotScript());
+  if (!script) {
     print("***NO PLAN***");
   } else {
-    for (const BotPlanLine& statement : v.plan) print(statement.text, 8.0f * float(std::max(statement.depth, 0)));
+    // A snapshot of the running plan, the branches now in force marked.
+    PlanPrinter printer(script, bot);
+    std::vector<std::string> texts;
+    std::vector<int32_t> depths, active;
+    printer.collectTexts(texts);
+    printer.collectDepths(depths);
+    printer.collectActive(active);
+    for (size_t i = 0; i < texts.size(); ++i)
+      print("- (" + texts[i] + (active[i] ? ") *" : ")"), 8.0f * float(std::max(depths[i], 0)));
   }
 }
 

@@ -26,11 +26,6 @@ enum BotPathKind : int32_t {
   BPKAvoid
 };
 
-struct BotPlanLine {
-  int32_t depth = 0;  // nesting level
-  std::string text;
-};
-
 struct BotDebugView {
   // The current move order: its kind and the points still ahead.
   int32_t moveOrderKind = 0;
@@ -63,8 +58,6 @@ struct BotDebugView {
   int32_t sector = 0;
   float currentValue = 0.0f;
   float orderedValue = 0.0f;
-  bool hasPlan = false;
-  std::vector<BotPlanLine> plan;
 };
 
 }  // namespace orka::ks::ai

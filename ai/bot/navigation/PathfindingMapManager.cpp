@@ -351,7 +351,11 @@ bool PathfindingMapManager::loadSearchMaps() {
 bool PathfindingMapManager::loadSearchTypes() {
   const std::string folder = pathfindingFolder();
   for (const auto& type : m_searchTypes)
-    if (!type->grid->read(folder)) return false;
+    if (!type->grid->read(folder)) {
+      ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unable to read strategic map " << type->grid->getName() << " from "
+                                            << folder;
+      return false;
+    }
   return true;
 }
 

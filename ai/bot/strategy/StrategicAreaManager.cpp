@@ -303,6 +303,7 @@ void StrategicAreaManager::clearAll() {
   m_categoryIndex.clear();
   m_categoryNames.clear();
   m_areas.clear();
+  m_objectiveRelations.clear();
   m_debugEnabled = false;
 }
 

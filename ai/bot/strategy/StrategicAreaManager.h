@@ -309,7 +309,7 @@ class StrategicAreaManager {
                   float basicTemperature, const std::string& categoryName = {});
   // Takes the area, stores its index and enters it in the categories.
   int32_t addArea(std::unique_ptr<StrategicArea> area);
-  // Destroys every area; the objective relations stay.
+  // Destroys every area and forgets the objective relations.
   void clearAll();
   // Back to the level script's statuses; the sides' strategic AIs release
   // the bots assigned to each area.
@@ -330,6 +330,10 @@ class StrategicAreaManager {
   }
   // By name, byte-wise ascending.
   const std::map<std::string, StrategicArea*>& getAreasByName() const { return m_areasByName; }
+  // Objective name -> (weight, area name), as the level's script stated them.
+  const std::map<std::string, std::pair<float, std::string>>& getObjectiveRelations() const {
+    return m_objectiveRelations;
+  }
   const std::map<const StrategicArea*, std::string>& getNamesByArea() const { return m_namesByArea; }
   bool setActiveArea(const std::string& name);
   StrategicArea* getActiveArea() const { return m_activeArea; }

@@ -165,6 +165,8 @@ TEST_F(ServerDamage, ProjectileHitsReachTheAIWithTheSoldierHitOrNone) {
   EXPECT_EQ(log.hits[0].hit, bodyOf(victim));
   EXPECT_EQ(log.hits[0].impact, Vec3(0, 1, 9));
   EXPECT_EQ(log.hits[1].hit, nullptr);
+  // Neither counts for the report's hits: the shell was fired by no one's weapon.
+  EXPECT_TRUE(server->projectileHits().empty());
 }
 
 // With drawDebug on, each hit leaves a mark along its normal (red on the
@@ -531,6 +533,9 @@ TEST_F(ServerDamage, ProjectileHitCreditsItsShooter) {
   // Head on: the full damage of the projectile's material.
   server->handleProjectileCollision(made, target, Vec3(0, 0, 50), Vec3(0, 0, -1), Vec3(), 2, 3);
   EXPECT_FLOAT_EQ(hitPoints(target), 70.0f);
+  // The report counts it as a hit of the firer's template; the ground is none.
+  server->handleProjectileCollision(made, nullptr, Vec3(0, 0, 50), Vec3(0, 1, 0), Vec3(), 2, 1);
+  EXPECT_EQ(server->projectileHits(), (std::map<int32_t, int32_t>{{7, 1}}));
   EXPECT_EQ(nearestArmorOf(target)->getLastAttacker(), 1);
   // Touching its own tree does nothing.
   target->addChild(made);
@@ -736,6 +741,15 @@ TEST_F(ServerDamage, EnteringAndLeaving) {
   EXPECT_TRUE(server->exitVehicle(p, false));
   EXPECT_EQ(vehicle->control.getPlayer(), nullptr);
   EXPECT_EQ(log.events.size(), 2u);
+  // The world's form of both (the AI's bot set-up asks it) is the same entry and exit.
+  tes2::world::IGame& game = *server;
+  p->setAlive(true);
+  EXPECT_FALSE(game.enterVehicle(p, vehicle, 0, false));  // no networkable, as above
+  EXPECT_EQ(vehicle->control.getPlayer(), p);
+  p->setVehicle(vehicle, 0);
+  EXPECT_TRUE(game.exitVehicle(p, vehicle));
+  EXPECT_EQ(vehicle->control.getPlayer(), nullptr);
+  EXPECT_EQ(log.events.size(), 4u);
   g_eventLog = nullptr;
 }
 

@@ -291,6 +291,19 @@ TEST_F(BotDecisions, ALostEquipmentRunsTheFallbackTrigger) {
   EXPECT_NE(dynamic_cast<PlanScript*>(bot->getBotScript()), nullptr);
 }
 
+// What AI.getBehaviourInfo prints first: the score of the bot's own part of
+// that id, or nothing for an id the bot has no part of.
+TEST_F(BotDecisions, TheBehaviourUtilityIsTheScoreOfTheBotsPartOfThatId) {
+  std::unique_ptr<Bot> bot = equippedBot();
+  behaviours[1]->utility = 0.625f;
+  float utility = -1.0f;
+  ASSERT_TRUE(bot->getBehaviourUtility(1, utility));
+  EXPECT_FLOAT_EQ(utility, 0.625f);
+  for (int32_t id : {-1, 4, 70000}) EXPECT_FALSE(bot->getBehaviourUtility(id, utility)) << id;
+  Bot bare(1);
+  EXPECT_FALSE(bare.getBehaviourUtility(1, utility)) << "no behaviours installed";
+}
+
 TEST_F(BotDecisions, ADefaultBehaviourOfAnyKindGivesItsScriptAtTheFirstStep) {
   // Behaviour 2's reset clears its ready flag (any kind but Idle); behaviour
   // 3's leaves it (Idle). Neither has been weighed.

@@ -87,6 +87,19 @@ class BotManagerTest : public ::testing::Test {
   BotManager manager{nullptr, [](int32_t index) { return std::make_unique<ScriptedBot>(index); }};
 };
 
+// AIBotManager.enableBotScriptDebugger: every bot's plan tracer on, then off.
+TEST_F(BotManagerTest, TheScriptDebuggerSwitchesEveryBotsPlanTracer) {
+  ScriptedBot& first = add();
+  ScriptedBot& second = add();
+  manager.enableBotScriptDebugger(true);
+  ASSERT_NE(first.getPlanTracer(), nullptr);
+  ASSERT_NE(second.getPlanTracer(), nullptr);
+  EXPECT_TRUE(first.getPlanTracer()->isEnabled());
+  manager.enableBotScriptDebugger(false);
+  EXPECT_EQ(first.getPlanTracer(), nullptr);
+  EXPECT_EQ(second.getPlanTracer(), nullptr);
+}
+
 TEST_F(BotManagerTest, DecisionsFollowTheThresholdsOfTheLevel) {
   ScriptedBot& full = add(BLLFull, true);    // planned threshold 0.5 s
   ScriptedBot& light = add(BLLLight, false);  // unplanned threshold 2.0 s
@@ -227,6 +240,22 @@ TEST_F(BotManagerTest, ReleaseTakesWaitingBotsAndDisabledActiveOnes) {
   EXPECT_EQ(manager.entryAt(0)->state, 2);
   EXPECT_EQ(bot.getEquipment(), c_noAIObjectHandle);
   EXPECT_EQ(manager.activeBotCount(), 1u);
+}
+
+// A bot that lost its soldier waits for a spawn with no spawn group chosen.
+TEST_F(BotManagerTest, ADisabledBotsPlayerLosesItsSpawnGroup) {
+  Player player(5);
+  (&player)->setAlive(true);
+  ASSERT_TRUE(manager.createBot(&player, 1, nullptr, nullptr));
+  Bot& bot = *manager.botForPlayer(5);
+  frame();  // active now
+  (&player)->setSpawnGroup(3);
+  frame();
+  EXPECT_EQ((&player)->getSpawnGroup(), 3) << "an active bot keeps its choice";
+  (&player)->setAlive(false);  // its soldier died
+  frame();
+  EXPECT_EQ((&player)->getSpawnGroup(), 0);
+  EXPECT_EQ(bot.getEquipment(), c_noAIObjectHandle);
 }
 
 TEST_F(BotManagerTest, TheFreeListHoldsTheAllowedBots) {

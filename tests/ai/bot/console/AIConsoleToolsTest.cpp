@@ -102,10 +102,13 @@ TEST(AISettingsReport, CountsWorldAndGenerators) {
   registry.setBehaviourName(0, "Idle");
   registry.setBehaviourName(1, "Attack");
   settings.setGenerator(1, 0, std::make_unique<BehaviourGenerator>(1));
+  // What the scripts' setVehicleBehaviour stores: a part with its generator, or one without.
+  settings.setVehicleBehaviour(0, 0, std::make_unique<BehaviourPart>(0));
+  settings.setVehicleBehaviour(0, 2, std::make_unique<BehaviourPart>(2, 0, std::make_unique<BehaviourGenerator>(2)));
   EXPECT_EQ(console.showAISettings(),
             "Number of vehicle types: 1\nMaximum number of bots: 8\nNumber of behaviours: 3\n"
             "World size (x,z): (2048, 1024)\nVehicle 'Tank'\n{\n  Idle, HasGenerator=FALSE\n"
-            "  Attack, HasGenerator=TRUE\n  , HasGenerator=FALSE\n");
+            "  Attack, HasGenerator=TRUE\n  , HasGenerator=TRUE\n");
   settings.setNVehiclesTypes(0);
   EXPECT_EQ(console.showAISettings().substr(console.showAISettings().rfind("World")), "World size (x,z): (2048, 1024)\n");
 }

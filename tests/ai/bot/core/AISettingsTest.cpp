@@ -166,6 +166,22 @@ TEST(AISettingsTest, ViewDistanceBoundsTheLODDistanceAndReachesBotsInUse) {
   EXPECT_EQ(idle.getSensingRange(), 0.0f);
 }
 
+// The level's display sets the AI's view distance from its own until a
+// script chooses one; that choice stands until the AI is reset.
+TEST(AISettingsTest, TheScriptsViewDistanceStandsAgainstTheDisplaysUntilAReset) {
+  AISettings s;
+  s.setDisplayViewDistance(250.0f);
+  EXPECT_EQ(s.getViewDistance(), 250.0f);
+  s.setViewDistance(300.0f);
+  s.setDisplayViewDistance(250.0f);  // the level's Init.con after the mod's AI script
+  EXPECT_EQ(s.getViewDistance(), 300.0f);
+  s.setViewDistance(320.0f);
+  EXPECT_EQ(s.getViewDistance(), 320.0f);
+  ASSERT_TRUE(s.reset());
+  s.setDisplayViewDistance(200.0f);
+  EXPECT_EQ(s.getViewDistance(), 200.0f);
+}
+
 TEST(AISettingsTest, BehaviourTablesKeepTheSizeTheyWereMadeWith) {
   AISettings s;
   s.setVehicleBehaviour(0, 0, std::make_unique<StubBehaviour>());  // counts unset: refused

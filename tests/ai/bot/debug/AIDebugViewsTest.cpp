@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/actionplan/BAPATrigger.h"
+#include "ai/actionplan/BAPConditions.h"
+#include "ai/actionplan/BAPFlows.h"
 #include "ai/bot/debug/AIBreadcrumbs.h"
 #include "ai/bot/debug/AIDebugDraw.h"
 #include "ai/bot/debug/AIDebugShapes.h"
@@ -492,12 +495,17 @@ TEST_F(AIDebugViewsTest, AttachedBotBlockIsAColumnUpwardsFromTheFixedAnchor) {
   v.searchMicroseconds = 12.5;
   v.pathKind = BPKShortTermObstacle;
   v.stuckCount = 2;
-  v.hasPlan = true;
-  v.plan = {{0, "- (Move)"}, {2, "- (Fire)"}};
+  // The running plan: a Serial at its first child.
+  StatementList children{
+      new BAPATrigger(tes2::io::c_PIFire, std::make_unique<BAPConTrue>(), std::make_unique<BAPConFalse>(), 0, 0, 0),
+      new BAPFlowCSerial(0)};
+  auto* plan = new BAPFlowCSerial(children, 0);
+  plan->take(&bot);
+  bot.setBotScript(plan);
   ai->setAttachCamera(true);
   RecordingSink sink;
   frame(0.5f, sink);
-  ASSERT_EQ(sink.lines.size(), 13u);
+  ASSERT_EQ(sink.lines.size(), 14u);
   EXPECT_EQ(sink.lines[0].text, "FTS: 0.5");
   EXPECT_EQ(sink.lines[0].y, 400.0f);
   EXPECT_EQ(sink.lines[1].text, "Pathf: Yes Stall 12.5000us STO ----- 2");
@@ -505,9 +513,20 @@ TEST_F(AIDebugViewsTest, AttachedBotBlockIsAColumnUpwardsFromTheFixedAnchor) {
   EXPECT_EQ(sink.lines[5].text, "Behaviour: None");
   EXPECT_EQ(sink.lines[7].text, "LodLevel: Full   / Physics N/A");
   EXPECT_EQ(sink.lines[9].text, "Pos: (10, 0, 20) Sector: 0");
-  EXPECT_EQ(sink.lines[11].text, "- (Move)");
-  EXPECT_EQ(sink.lines[12].x, 16.0f);
-  EXPECT_EQ(sink.lines[12].y, 400.0f - 120.0f);
+  EXPECT_EQ(sink.lines[11].text, "- (BAPSTSerial) *");
+  EXPECT_EQ(sink.lines[11].x, 0.0f);
+  EXPECT_EQ(sink.lines[12].text, "- (BAPSTTrigger NoTr StrtT ) *") << "the child that runs";
+  EXPECT_EQ(sink.lines[12].x, 8.0f);
+  EXPECT_EQ(sink.lines[13].text, "- (BAPSTSerial)");
+  EXPECT_EQ(sink.lines[13].y, 400.0f - 130.0f);
+  // Without a plan the block says so.
+  bot.setBotScript(nullptr);
+  BotScript::destroy(&bot, plan);
+  sink.lines.clear();
+  frame(0.5f, sink);
+  ASSERT_EQ(sink.lines.size(), 12u);
+  EXPECT_EQ(sink.lines[11].text, "***NO PLAN***");
+  sink.lines.clear();
 
   // The soldier gone: nothing of the bot.
   bot.setEquipment(c_noAIObjectHandle);

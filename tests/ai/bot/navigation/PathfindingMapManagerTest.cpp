@@ -14,6 +14,7 @@
 #include "ai/bot/navigation/BlockMap.h"
 #include "ai/bot/navigation/SearchMap.h"
 #include "ai/bot/navigation/SearchMapBuilder.h"
+#include "tests/ai/bot/AIDoubles.h"
 #include "tests/ai/bot/PathMapDoubles.h"
 #include "tests/ai/bot/PathMapScene.h"
 #include "tests/ai/bot/PathLevel.h"
@@ -135,6 +136,14 @@ TEST_F(PathfindingMapManagerTest, BuiltMapsAreWrittenLoadedAndChecked) {
   describe(replaced);
   ASSERT_TRUE(replaced.loadMaps());
   EXPECT_EQ(replaced.validateMaps(), "Infantry:Soldier is incompatible\n");
+
+  // A strategic map cut short: the load stops there and names it.
+  std::filesystem::resize_file("Level/Pathfinding/Soldier.raw", 10);
+  LevelManager truncated(ground);
+  describe(truncated);
+  orka::ks::ai::test::ErrorLog errors;
+  EXPECT_FALSE(truncated.loadMaps());
+  EXPECT_EQ(errors.texts(), std::vector<std::string>{"Unable to read strategic map Soldier from Level/Pathfinding/"});
 }
 
 // The server describes its maps before the level brings its ground; the

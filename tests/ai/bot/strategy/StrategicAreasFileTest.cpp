@@ -125,6 +125,8 @@ void runScript(const std::string& text, AIConsole& console, AISettings& settings
       console.setVehicleSearchRadius(std::stof(t.at(1)));
     } else if (command == "aistrategicarea.settakeable") {
       console.setTakeable(std::atoi(t.at(1).c_str()), t.at(2) != "0");
+    } else if (command == "aistrategicarea.setareaobjectiverelation") {
+      getStrategicAreaManager().setAreaObjectiveRelation(t.at(1), std::stof(t.at(2)), t.at(3));
     } else {
       ADD_FAILURE() << "unknown line: " << line;
     }
@@ -201,6 +203,8 @@ class StrategicAreasFile : public ::testing::Test {
     console->addNeighbour("A");
     console->addNeighbour("b");
     console->setTakeable(2, false);
+    getStrategicAreaManager().setAreaObjectiveRelation("Radar Hill", 2.5f, "A");
+    getStrategicAreaManager().setAreaObjectiveRelation("Bridge", 1, "b");
   }
 
   std::string savedFile() { return orka::test::readWholeFile(game.server.levelPath + "AI/StrategicAreas.con"); }
@@ -230,6 +234,13 @@ TEST_F(StrategicAreasFile, SavedFileRunsBackIntoTheSameFile) {
   ASSERT_TRUE(console->saveStrategicAreas());
   EXPECT_EQ(savedFile(), first);
   EXPECT_EQ(getStrategicAreaManager().getAreaByName("b")->allowedGroups, 2);
+  const auto& relations = getStrategicAreaManager().getObjectiveRelations();
+  ASSERT_EQ(relations.size(), 2u);
+  EXPECT_EQ(relations.at("Radar Hill"), std::make_pair(2.5f, std::string("A")));
+  // An AI shut down forgets them with the areas.
+  stopAI();
+  EXPECT_TRUE(getStrategicAreaManager().getObjectiveRelations().empty());
+  startAI();
 }
 
 TEST_F(StrategicAreasFile, SectionsAndLines) {
@@ -267,6 +278,11 @@ TEST_F(StrategicAreasFile, SectionsAndLines) {
             std::string::npos);
   // The unused "Sea" vehicle and the third map without a vehicle write no order position.
   EXPECT_EQ(text.find("setOrderPosition Sea"), std::string::npos);
+  // The objective relations close the file, in name order.
+  const std::string relations = "AIStrategicArea.setAreaObjectiveRelation Bridge 1 b\n"
+                                "AIStrategicArea.setAreaObjectiveRelation \"Radar Hill\" 2.5 A\n\n";
+  ASSERT_GE(text.size(), relations.size());
+  EXPECT_EQ(text.substr(text.size() - relations.size()), relations) << text;
 }
 
 TEST_F(StrategicAreasFile, AllowedGroupMaskWritesItsGroups) {

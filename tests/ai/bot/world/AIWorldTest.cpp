@@ -20,6 +20,8 @@
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
+#include "ai/bot/bots/BotManager.h"
+#include "ai/bot/core/AISettings.h"
 #include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/core/CurveTables.h"
 #include "ai/bot/core/HandleTable.h"
@@ -33,6 +35,7 @@
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/PlayerControlObjectDefaults.h"
 #include "engine/world/PortalComponents.h"
 #include "engine/world/PortalManager.h"
 #include "engine/world/BlockPool.h"
@@ -41,6 +44,7 @@
 #include "game/objects/PlayerControlObject.h"
 #include "game/players/KsPlayer.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/GameTemplateKinds.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/PlayerControlObjectTemplate.h"
 #include "tests/ai/bot/GridDots.h"
@@ -275,6 +279,211 @@ TEST_F(AIWorldTest, ASoldierOffersItsHeadAndChestAsBodyPoints) {
   soldier->destroy();
   soldierTemplate->release();
   soldierPool().release();
+}
+
+// A soldier's pose vectors are its template's eye offsets by stance.
+TEST_F(AIWorldTest, APoseVectorIsTheSoldiersEyeOffsetOfThatStance) {
+  soldierPool().create();
+  auto* soldierTemplate = new KsSoldierTemplate();
+  const Vec3 eyes[] = {{0, 1.6f, 0}, {0, 1.0f, 0.2f}, {0, 0.3f, 0.5f}};
+  for (int32_t stance = 0; stance < 3; ++stance) ASSERT_TRUE(soldierTemplate->setPoseCameraPos(stance, eyes[stance]));
+  world::IObject* soldier = soldierTemplate->createObject();
+  AITemplate typed("soldier");
+  AIObjectAdapter* adapter = typed.createAIObject(0, soldier);
+  ASSERT_NE(adapter, nullptr);
+  test::ErrorLog errors;
+  for (int32_t pose = AIObjectAdapter::c_poseStanding; pose <= AIObjectAdapter::c_poseLying; ++pose)
+    EXPECT_EQ(adapter->getPoseVector(pose), eyes[pose - 1]) << pose;
+  EXPECT_TRUE(errors.texts().empty());
+  for (int32_t pose : {0, 4, -1}) EXPECT_EQ(adapter->getPoseVector(pose), Vec3()) << pose;
+  EXPECT_EQ(errors.texts(), std::vector<std::string>(3, "Unknown pose used"));
+
+  // Not a soldier: no offsets, and no message for a known pose.
+  world::IObject* crate = box({0, 0, 0}, &typed);
+  errors.texts().clear();
+  EXPECT_EQ(aiObjectOf(crate)->getPoseVector(AIObjectAdapter::c_poseStanding), Vec3());
+  EXPECT_TRUE(errors.texts().empty());
+  crate->release();
+  adapter->release();
+  soldier->destroy();
+  soldierTemplate->release();
+  soldierPool().release();
+}
+
+// A place a player controls, with the state and spawner the test gives it.
+class ControlledImpl : public world::SimpleObjectImpl, public world::PlayerControlObjectDefaults {
+ public:
+  using SimpleObjectImpl::SimpleObjectImpl;
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == world::IID_IPlayerControlObject) return static_cast<world::IPlayerControlObject*>(this);
+    return SimpleObjectImpl::queryInterface(iid);
+  }
+  uint32_t addRef() override = 0;
+  uint32_t release() override = 0;
+  int32_t getSpawnerId() override { return spawnerId; }
+  int32_t getStateValue() override { return state; }
+  int32_t spawnerId = -1;
+  int32_t state = 0;
+};
+using Controlled = world::ObjectShell<ControlledImpl, world::CLSID_PlayerObject>;
+
+// An object spawner that counts the times it was told to let go.
+class SpawnerImpl : public world::SimpleObjectImpl, public world::IObjectSpawner {
+ public:
+  using SimpleObjectImpl::SimpleObjectImpl;
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == world::IID_IObjectSpawner) return static_cast<world::IObjectSpawner*>(this);
+    return SimpleObjectImpl::queryInterface(iid);
+  }
+  uint32_t addRef() override = 0;
+  uint32_t release() override = 0;
+  int32_t getSpawnedObjectId() override { return spawnedId; }
+  void releaseSpawnedObject() override { ++releases; }
+  int32_t spawnedId = -1;
+  int releases = 0;
+};
+using Spawner = world::ObjectShell<SpawnerImpl, world::CLSID_PlayerObject>;
+
+class SpawnerTemplate final : public world::SimpleObjectTemplate {
+ public:
+  tes2::ClassId getClassId() override { return CLSID_ObjectSpawnerTemplate; }
+};
+
+// A jeep made by a spawner on a carrier: the state of its own place, the
+// spawner's release and the carrier's AI object, each found from the jeep
+// or from its seat below it.
+TEST_F(AIWorldTest, AVehicleFindsTheSpawnerThatMadeItAndTheCarrierBelowIt) {
+  AITemplate aiTemplate("vehicle");
+  auto* spawnerTemplate = new SpawnerTemplate();
+  auto* otherTemplate = new world::SimpleObjectTemplate();
+  auto* carrier = new Controlled();
+  auto* spawner = new Spawner(spawnerTemplate);
+  auto* jeep = new Controlled();
+  world::IObject* seat = box({0, 0, 0}, &aiTemplate);
+  carrier->addChild(spawner);
+  jeep->addChild(seat);
+  for (world::IObject* o : {static_cast<world::IObject*>(carrier), static_cast<world::IObject*>(jeep)}) {
+    AIObjectAdapter* adapter = aiTemplate.createAIObject(0, o);
+    o->setComponent(world::CIAiObject, static_cast<AIComponent*>(adapter));
+    adapter->release();
+  }
+  world.manager()->addObjectSpawner(spawner);
+  jeep->spawnerId = spawner->getId();
+  jeep->state = 3;
+  spawner->spawnedId = jeep->getId();
+  AIObjectAdapter* ofJeep = aiObjectOf(jeep);
+  AIObjectAdapter* ofSeat = aiObjectOf(seat);
+
+  EXPECT_EQ(ofJeep->getControlObjectState(), 3);
+  EXPECT_EQ(ofSeat->getControlObjectState(), 0) << "the seat's own object has no place";
+  EXPECT_EQ(ofJeep->getSpawnerAIObject(), aiObjectOf(carrier));
+  EXPECT_EQ(ofSeat->getSpawnerAIObject(), aiObjectOf(carrier));
+  ofJeep->releaseFromSpawner();
+  EXPECT_EQ(spawner->releases, 1);
+  ofSeat->releaseFromSpawner();
+  EXPECT_EQ(spawner->releases, 1) << "the spawner holds the jeep, not its seat";
+
+  // A spawner that holds another object, or an object of another kind, is left alone.
+  spawner->spawnedId = carrier->getId();
+  ofJeep->releaseFromSpawner();
+  auto* impostor = new Spawner(otherTemplate);
+  impostor->spawnedId = jeep->getId();
+  world.manager()->addObjectSpawner(impostor);
+  jeep->spawnerId = impostor->getId();
+  ofJeep->releaseFromSpawner();
+  EXPECT_EQ(impostor->releases, 0);
+  EXPECT_EQ(spawner->releases, 1);
+  EXPECT_EQ(ofJeep->getSpawnerAIObject(), nullptr) << "no place at or above the impostor";
+  jeep->spawnerId = -1;
+  EXPECT_EQ(ofJeep->getSpawnerAIObject(), nullptr);
+  jeep->spawnerId = 12345;
+  EXPECT_EQ(ofJeep->getSpawnerAIObject(), nullptr) << "no spawner of that id";
+  ofJeep->releaseFromSpawner();
+
+  world.manager()->removeObjectSpawner(impostor);
+  world.manager()->removeObjectSpawner(spawner);
+  jeep->removeChild(seat);
+  seat->release();
+  impostor->release();
+  jeep->release();
+  carrier->removeChild(spawner);
+  spawner->release();
+  carrier->release();
+  otherTemplate->release();
+  spawnerTemplate->release();
+}
+
+// A game that records the players it takes out of vehicles and puts into
+// them, and moves them as its own entry and exit do.
+class VehicleGame final : public tes2::test::StubGame {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
+  bool enterVehicle(world::IPlayer* player, world::IObject* vehicle, int32_t, bool) override {
+    calls.push_back("enter");
+    return player->setVehicle(vehicle, 0);
+  }
+  bool exitVehicle(world::IPlayer* player, world::IObject*) override {
+    calls.push_back("exit");
+    return player->setVehicle(static_cast<KsPlayer*>(player)->getDefaultVehicle(), 0);
+  }
+  std::vector<std::string> calls;
+};
+
+// AI.addBot with an object's name: the game's exit and entry put the player
+// into the vehicle; an object that is no vehicle place is refused with the
+// player left in his soldier.
+TEST_F(AIWorldTest, ABotGivenAVehicleGetsInThroughTheGamesExitAndEntry) {
+  AISettings settings;
+  settings.setMaxNBots(4);
+  BotManager bots{nullptr, [](int32_t index) { return std::make_unique<Bot>(index); }};
+  VehicleGame game;
+  world::IGame* previousGame = world::g_game;
+  world::g_game = &game;
+  AITemplate aiTemplate("unit");
+  world::IObject* house = box({20, 0, 0}, &aiTemplate);
+  auto* soldier = new Controlled();  // a soldier is a place of its own
+  auto* jeep = new Controlled();
+  auto* tank = new Controlled();
+  for (world::IObject* o : {static_cast<world::IObject*>(soldier), static_cast<world::IObject*>(jeep),
+                            static_cast<world::IObject*>(tank)}) {
+    AIObjectAdapter* adapter = aiTemplate.createAIObject(0, o);
+    o->setComponent(world::CIAiObject, static_cast<AIComponent*>(adapter));
+    adapter->release();
+  }
+  auto* player = new KsPlayer();
+  player->setId(1);
+  player->setDefaultVehicle(soldier);
+  player->setVehicle(soldier, 0);
+
+  EXPECT_FALSE(bots.addBot({player, 1, nullptr, nullptr, house}));
+  EXPECT_TRUE(game.calls.empty());
+  EXPECT_EQ(player->getVehicle(), soldier) << "still in his soldier";
+  EXPECT_EQ(bots.getBotCount(), 0u);
+
+  ASSERT_TRUE(bots.addBot({player, 1, nullptr, nullptr, jeep}));
+  EXPECT_EQ(game.calls, std::vector<std::string>{"enter"}) << "on foot: no exit first";
+  EXPECT_EQ(player->getVehicle(), jeep);
+
+  // A player in another vehicle leaves it first.
+  auto* driver = new KsPlayer();
+  driver->setId(2);
+  driver->setDefaultVehicle(soldier);
+  driver->setVehicle(tank, 0);
+  game.calls.clear();
+  ASSERT_TRUE(bots.addBot({driver, 2, nullptr, nullptr, jeep}));
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"exit", "enter"}));
+  EXPECT_EQ(driver->getVehicle(), jeep);
+
+  bots.reset();
+  player->release();
+  driver->release();
+  tank->release();
+  jeep->release();
+  house->release();
+  soldier->release();
+  world::g_game = previousGame;
 }
 
 TEST_F(AIWorldTest, WithWantHitAListedSecondaryLetsItsPrimaryPass) {

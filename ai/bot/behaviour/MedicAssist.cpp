@@ -34,6 +34,7 @@ namespace {
 
 using tes2::Vec2;
 using tes2::Vec3;
+using fireplan::c_degree;
 using fireplan::fireCompound;
 using fireplan::fireFlow;
 using fireplan::fireNode;
@@ -95,7 +96,8 @@ BAPStatement* medicPress(int32_t input, int32_t id) {
 }
 
 BAPStatement* medicLookAt(Bot& bot, AIObjectHandle target, uint64_t mask, int32_t id) {
-  return fireNode<BAPALookAtObject>(&bot, target, 5, condition<BAPConFalse>(), lowMask(mask), highMask(mask), id);
+  return fireNode<BAPALookAtObject>(&bot, target, 5.0f * c_degree, condition<BAPConFalse>(), lowMask(mask),
+                                    highMask(mask), id);
 }
 
 }  // namespace

@@ -54,11 +54,9 @@ float arrivalRadius(float maxSpeed) { return maxSpeed < 4.0f ? 4.0f : 0.5f * max
 // The look at the threat: at the object, or along the offset from the bot at build time.
 BAPALookBase* threatLook(Bot& bot, bool object, AIObjectHandle handle, const Vec3& offset, float lookValue,
                          uint64_t aimMask, int32_t id) {
-  // The look actions take a whole-number look value.
-  const auto value = int32_t(lookValue);
   if (object)
-    return make<BAPALookAtObject>(&bot, handle, value, condition<BAPConFalse>(), low(aimMask), high(aimMask), id);
-  return make<BAPALook>(offset, value, condition<BAPConFalse>(), low(aimMask), high(aimMask), id);
+    return make<BAPALookAtObject>(&bot, handle, lookValue, condition<BAPConFalse>(), low(aimMask), high(aimMask), id);
+  return make<BAPALook>(offset, lookValue, condition<BAPConFalse>(), low(aimMask), high(aimMask), id);
 }
 
 // Turns to face the threat: looks until the look is within the angle.

@@ -10,6 +10,7 @@
 
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/BAPFlows.h"
+#include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
@@ -37,18 +38,19 @@ std::string printed(const BotScript* plan, Bot& bot) {
   return out;
 }
 
-// Every trigger of a plan, depth first.
-void collectTriggers(const BAPStatement* node, std::vector<const BAPATrigger*>& out) {
+// Every statement of the type in a plan, depth first.
+template <class T>
+void collect(const BAPStatement* node, std::vector<const T*>& out) {
   if (!node) return;
-  if (const auto* trigger = dynamic_cast<const BAPATrigger*>(node)) out.push_back(trigger);
-  if (const auto* wrapper = dynamic_cast<const BAPInfoWrapper*>(node)) collectTriggers(wrapper->getWrapped(), out);
+  if (const auto* found = dynamic_cast<const T*>(node)) out.push_back(found);
+  if (const auto* wrapper = dynamic_cast<const BAPInfoWrapper*>(node)) collect(wrapper->getWrapped(), out);
   if (const auto* list = dynamic_cast<const BAPListFlow*>(node))
-    for (const BAPStatement* child : list->getChildren()) collectTriggers(child, out);
+    for (const BAPStatement* child : list->getChildren()) collect(child, out);
   if (const auto* branch = dynamic_cast<const BAPFlowCIf*>(node)) {
-    collectTriggers(branch->getThen(), out);
-    collectTriggers(branch->getElse(), out);
+    collect(branch->getThen(), out);
+    collect(branch->getElse(), out);
   }
-  if (const auto* loop = dynamic_cast<const BAPFlowCWhile*>(node)) collectTriggers(loop->getBody(), out);
+  if (const auto* loop = dynamic_cast<const BAPFlowCWhile*>(node)) collect(loop->getBody(), out);
 }
 
 struct TemplateHolder {
@@ -277,6 +279,10 @@ TEST_F(Medic, AFriendIsWalkedToAndHealedWhileNear) {
   const auto* root = dynamic_cast<const BAPInfoWrapperTarget*>(plan);
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(root->flagA) << "nobody controls the friend";
+  std::vector<const BAPALookBase*> looks;
+  collect(dynamic_cast<const BAPStatement*>(plan), looks);
+  ASSERT_EQ(looks.size(), 2u);
+  for (const BAPALookBase* look : looks) EXPECT_FLOAT_EQ(look->getLookParameter(), 5.0f * 3.14159265f / 180.0f);
 }
 
 // The fire input 31 presses bit 31 alone; an activate input of none presses nothing.
@@ -301,7 +307,7 @@ TEST_F(Medic, TriggerMasksHoldOnlyTheInputsBit) {
     ASSERT_NE(plan, nullptr);
     bot->setBotScript(plan);
     std::vector<const BAPATrigger*> triggers;
-    collectTriggers(dynamic_cast<const BAPStatement*>(plan), triggers);
+    collect(dynamic_cast<const BAPStatement*>(plan), triggers);
     std::vector<uint64_t> masks;
     for (const BAPATrigger* trigger : triggers) masks.push_back(trigger->getMask());
     EXPECT_EQ(masks, c.masks);

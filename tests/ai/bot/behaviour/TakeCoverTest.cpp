@@ -12,6 +12,7 @@
 
 #include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BAPFlows.h"
+#include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPOwnActions.h"
@@ -281,6 +282,9 @@ TEST_F(VehicleCover, TheArrivalRadiusFollowsTheTopSpeed) {
     const auto* position = dynamic_cast<const BAPConPosition*>(arrived->getParts().back());
     ASSERT_NE(position, nullptr);
     EXPECT_FLOAT_EQ(position->getRadiusSquared(), c.radius * c.radius) << "maxSpeed " << c.maxSpeed;
+    const auto* look = child<BAPALookBase>(parallel, 1);
+    ASSERT_NE(look, nullptr);
+    EXPECT_FLOAT_EQ(look->getLookParameter(), 0.314f) << "radians, not rounded to a whole number";
     EXPECT_FALSE(position->is3d());
     // The program's report reads it back.
     EXPECT_FLOAT_EQ(generator->getPlanBasis(bot.getIndex()).arrivalRadius, c.radius) << "maxSpeed " << c.maxSpeed;
@@ -486,6 +490,27 @@ TEST_F(SoldierCover, OfTwoPolygonsTheOneFacingTheThreatIsTaken) {
   // threat's side (+x): its extent of 1 beyond, twice over.
   EXPECT_FLOAT_EQ(move->getGoal().x, 2.0f);
   EXPECT_FLOAT_EQ(move->getGoal().z, -1.0f);
+}
+
+// The looks keep their tolerances in radians: the turn to face 12.5 degrees,
+// the watch afterwards 0.01.
+TEST_F(SoldierCover, TheThreatLooksKeepTheirSmallTolerances) {
+  CoverObjectView& wall = scene.cover(20, {0, 0, 0}, 1.0f);
+  wall.polygons = {{{0, 0, 1}, {0, 0, 1}, 1.0f, -1.0f}, {{0, 0, -1}, {0, 0, -1}, 1.0f, -1.0f}};
+  scene.own = ownAt({0, 0, 5}, 6.0f);
+  generator->setThreatPosition(bot, {5, 0, -20}, {0, 0, 3}, 20);
+  BotScript* plan = build();
+  ASSERT_NE(plan, nullptr);
+  const auto* turn = child<BAPFlowCWhile>(body(plan), 0);
+  const auto* watch = child<BAPFlowCWhile>(body(plan), 4);
+  ASSERT_NE(turn, nullptr);
+  ASSERT_NE(watch, nullptr);
+  const auto* first = dynamic_cast<const BAPALookBase*>(turn->getBody());
+  const auto* last = dynamic_cast<const BAPALookBase*>(watch->getBody());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_FLOAT_EQ(first->getLookParameter(), 12.5f * 3.14159265f / 180.0f);
+  EXPECT_FLOAT_EQ(last->getLookParameter(), 0.01f);
 }
 
 // A soldier whose eye points stand one unit up per pose and that sees the

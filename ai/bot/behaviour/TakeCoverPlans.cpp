@@ -1,6 +1,7 @@
 // The take-cover plans: a ground vehicle drives behind its cover watching the
 // threat; a soldier crawls to low ground or runs beside its cover and takes
 // the pose the threat cannot see; an aircraft rolls away and flies off.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -437,7 +438,15 @@ BotScript* BBPTakeCover3d::buildPlan(Bot& bot) {
     rollSide = 1.0f;
   }
   const float turn = 2.0f * own.turnRadius;
-  const Vec3 G{own.position.x + turn * s.x, own.position.y, own.position.z + turn * s.y};
+  Vec3 G{own.position.x + turn * s.x, own.position.y, own.position.z + turn * s.y};
+  // Kept inside the world as the attack plans keep theirs: a break near the
+  // edge flew the aircraft out of it.
+  if (const Vec2 size = scene().worldSize(); size.x > 0.0f && size.y > 0.0f) {
+    const Vec2 at{std::clamp(own.position.x, 0.0f, size.x), std::clamp(own.position.z, 0.0f, size.y)};
+    const Vec2 inside = BBPFire3d::escapePoint(at, s, turn, size);
+    G.x = inside.x;
+    G.z = inside.y;
+  }
   const uint64_t drive = own.driveMask;
 
   auto* serial = make<BAPFlowCSerial>(id);

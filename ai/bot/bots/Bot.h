@@ -615,6 +615,10 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // The AI decides the shot of the weapon in hand at a bot below full detail
   // (BotShotResolution.cpp).
   void resolveShotAt(AIObjectHandle target) override;
+  // A round of the weapon in hand left as a real projectile: its damage
+  // against the current target's kind is booked as sent to the target, as a
+  // decided shot books its own, so a confirmed hit can count against it.
+  void bookRoundSent();
 
  private:
   // A slot of the controlled object's armament. The weapon is looked up

@@ -505,6 +505,7 @@ class ShotBotManager final : public IBotManager {
   Bot* botForObject(const AIObjectAdapter* object) const override {
     return object == targetObject ? targetBot : nullptr;
   }
+  Bot* botForPlayer(int32_t playerId) const override { return playerId == shooterPlayer ? shooterBot : nullptr; }
   void addDamage(float, int32_t index, int32_t attackerIndex) override {
     ++booked;
     victim = index;
@@ -512,6 +513,8 @@ class ShotBotManager final : public IBotManager {
   }
   const AIObjectAdapter* targetObject = nullptr;
   Bot* targetBot = nullptr;
+  int32_t shooterPlayer = -1;
+  Bot* shooterBot = nullptr;
   int booked = 0;
   int32_t victim = -1;
   int32_t attacker = -1;
@@ -655,6 +658,43 @@ TEST(BotShots, AShotFiredBetweenTwoDecisionsIsDecidedOnceAtTheNext) {
   scene.targetBot.setLodLevel(BLLMedium);
   controlled.resolveShotAt(scene.target.getHandle());
   EXPECT_EQ(scene.bots.booked, 1);
+}
+
+// Projectiles are plain world objects, all fired by player 7.
+class PlayerSevenShoots final : public ShotTracker {
+ public:
+  using ShotTracker::ShotTracker;
+
+ protected:
+  bool shooterOf(world::IObject*, Shooter& out) const override {
+    out = {7, nullptr};
+    return true;
+  }
+};
+
+// A real round (the target at full detail) books the weapon's damage against
+// the target's kind as sent to the bot's current target, one round at a time;
+// without a current target nothing is booked.
+TEST(BotShots, ARealRoundLaunchedAtTheTargetIsBookedAsSent) {
+  ShotScene scene;
+  ASSERT_TRUE(scene.armed.ready());
+  ASSERT_NE(scene.memory, nullptr);
+  Bot& bot = scene.armed.bot;
+  bot.setIdle(false);
+  scene.targetBot.setLodLevel(BLLFull);
+  scene.bots.shooterPlayer = 7;
+  scene.bots.shooterBot = &bot;
+  PlayerSevenShoots tracker(4);
+  world::IObject* round = new world::PlayerObject();
+  tracker.onProjectileLaunched(round);
+  EXPECT_EQ(scene.memory->firedDamage[0], 0.0f) << "no current target";
+  bot.setTarget(scene.target.getHandle());
+  tracker.onProjectileLaunched(round);
+  EXPECT_EQ(scene.memory->firedDamage[0], 10.0f);
+  tracker.onProjectileLaunched(round);
+  EXPECT_EQ(scene.memory->firedDamage[0], 20.0f);
+  EXPECT_EQ(scene.bots.booked, 0) << "the real round's hit is the game's";
+  round->release();
 }
 
 // What the AI's shot sink is told, in order.

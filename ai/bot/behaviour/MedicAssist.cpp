@@ -59,28 +59,14 @@ Vec2 medicApproachBehind(const MedicCandidateView& target, float maxRange) {
   return {p.x, p.z};
 }
 
-BAPStatement* medicIf(BAPCondition* test, BAPStatement* then, BAPStatement* otherwise, int32_t id) {
-  if (!test) {
-    BotScript::destroy(nullptr, then);
-    BotScript::destroy(nullptr, otherwise);
-    return nullptr;
-  }
-  BAPFlowCIf* result = fireNode<BAPFlowCIf>(test, then, otherwise, id, true);
-  if (!result) {
-    delete test;
-    BotScript::destroy(nullptr, then);
-    BotScript::destroy(nullptr, otherwise);
-  }
-  return result;
-}
-
+// Tested at every step, so a body that runs on ends when the test fails.
 BAPStatement* medicWhile(BAPCondition* test, BAPStatement* body, int32_t id) {
   if (!test || !body) {
     delete test;
     BotScript::destroy(nullptr, body);
     return nullptr;
   }
-  BAPFlowCWhile* result = fireNode<BAPFlowCWhile>(test, body, id);
+  BAPFlowCWhile* result = fireNode<BAPFlowCWhile>(test, body, false, id);
   if (!result) {
     delete test;
     BotScript::destroy(nullptr, body);
@@ -93,6 +79,15 @@ BAPStatement* medicPress(int32_t input, int32_t id) {
   const uint64_t mask = fireInputMask(input);
   return fireNode<BAPATrigger>(input, condition<BAPConTrue>(), condition<BAPConFalse>(), lowMask(mask),
                                 highMask(mask), id);
+}
+
+// The heal held down while the magazine allows, as a player holds it: a press
+// a step opened and closed a heal session with every round.
+BAPStatement* medicHold(int32_t input, BAPCondition* loaded, int32_t id) {
+  if (!loaded) return nullptr;
+  const uint64_t mask = fireInputMask(input);
+  return fireNode<BAPATriggerContinously>(input, std::unique_ptr<BAPCondition>(loaded), nullptr,
+                                          condition<BAPConFalse>(), lowMask(mask), highMask(mask), id);
 }
 
 BAPStatement* medicLookAt(Bot& bot, AIObjectHandle target, uint64_t mask, int32_t id) {
@@ -309,7 +304,7 @@ BotScript* BBPMedicAssist::buildPlan(Bot& bot) {
   const int32_t fire = weaponTemplate.weaponFire;
   if (target == own.handle) {
     fireFlow(serial, {medicWhile(fireNode<BAPConObjectHealth>(target, c_medicHealedRatio),
-                                  medicIf(loaded(), medicPress(fire, id), nullptr, id), id)});
+                                  medicHold(fire, loaded(), id), id)});
   } else {
     const float approach = 0.9f * weaponTemplate.maxRange + healed.radius;
     const auto arrival = [&]() -> std::unique_ptr<BAPCondition> {
@@ -334,10 +329,8 @@ BotScript* BBPMedicAssist::buildPlan(Bot& bot) {
     BAPCondition* healing =
         fireCompound<BAPConAnd>({fireNode<BAPConObjectExists>(target), fireNode<BAPConObjectHealth>(target, c_medicHealedRatio),
                                   fireNode<BAPConObjectDistance>(target, approach, false, false)});
-    BAPStatement* treat = medicIf(
-        loaded(),
-        fireFlow(fireNode<BAPFlowCParallel>(id), {medicLookAt(bot, target, look, id), medicPress(fire, id)}),
-        medicLookAt(bot, target, look, id), id);
+    BAPStatement* treat =
+        fireFlow(fireNode<BAPFlowCParallel>(id), {medicLookAt(bot, target, look, id), medicHold(fire, loaded(), id)});
     fireFlow(serial, {move, fireNode<BAPAResetControls>(true, true, true, id), medicWhile(healing, treat, id)});
     flag = !healed.occupied;
   }

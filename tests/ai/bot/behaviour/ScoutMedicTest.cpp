@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/actionplan/BAPATrigger.h"
+#include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPWrappers.h"
@@ -243,10 +244,7 @@ TEST_F(Medic, ADamagedMedicHealsItselfWithAFireLoopAndNoMove) {
             "BAPSTSerial\n"
             "  BAPSTResetControls\n"
             "  BAPSTWhile\n"
-            "    BAPSTIf(If)\n"
-            "      BAPSTTrigger NoTr StrtT \n"
-            "    BAPSTIf(Else)\n"
-            "      \n");
+            "    BAPSTTriggerContinously NoTr StrtT \n");
   const auto* root = dynamic_cast<const BAPInfoWrapperTarget*>(plan);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->target, 100u);
@@ -270,19 +268,30 @@ TEST_F(Medic, AFriendIsWalkedToAndHealedWhileNear) {
             "  BAPSTMoveToObject\n"
             "  BAPSTResetControls\n"
             "  BAPSTWhile\n"
-            "    BAPSTIf(If)\n"
-            "      BAPSTParallel\n"
-            "        BAPSTLookAt\n"
-            "        BAPSTTrigger NoTr StrtT \n"
-            "    BAPSTIf(Else)\n"
-            "      BAPSTLookAt\n");
+            "    BAPSTParallel\n"
+            "      BAPSTLookAt\n"
+            "      BAPSTTriggerContinously NoTr StrtT \n");
   const auto* root = dynamic_cast<const BAPInfoWrapperTarget*>(plan);
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(root->flagA) << "nobody controls the friend";
   std::vector<const BAPALookBase*> looks;
   collect(dynamic_cast<const BAPStatement*>(plan), looks);
-  ASSERT_EQ(looks.size(), 2u);
-  for (const BAPALookBase* look : looks) EXPECT_FLOAT_EQ(look->getLookParameter(), 5.0f * 3.14159265f / 180.0f);
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_FLOAT_EQ(looks[0]->getLookParameter(), 5.0f * 3.14159265f / 180.0f);
+  // The heal is held down while the magazine allows, never stopped by itself,
+  // and the loop around it is tested at every step: it ends as soon as the
+  // friend is healed, gone or out of reach, which releases the button.
+  std::vector<const BAPATriggerContinously*> holds;
+  collect(dynamic_cast<const BAPStatement*>(plan), holds);
+  ASSERT_EQ(holds.size(), 1u);
+  EXPECT_EQ(holds[0]->getInput(), 31);
+  EXPECT_NE(dynamic_cast<const BAPConNot*>(holds[0]->getPressCondition()), nullptr) << "not below three rounds";
+  EXPECT_EQ(holds[0]->getReleaseCondition(), nullptr);
+  EXPECT_NE(dynamic_cast<const BAPConFalse*>(holds[0]->getStopCondition()), nullptr);
+  std::vector<const BAPFlowCWhile*> loops;
+  collect(dynamic_cast<const BAPStatement*>(plan), loops);
+  ASSERT_EQ(loops.size(), 1u);
+  EXPECT_FALSE(loops[0]->testsOnlyAfterBody());
 }
 
 // The fire input 31 presses bit 31 alone; an activate input of none presses nothing.
@@ -306,10 +315,12 @@ TEST_F(Medic, TriggerMasksHoldOnlyTheInputsBit) {
     BotScript* plan = plans->buildPlan(*bot);
     ASSERT_NE(plan, nullptr);
     bot->setBotScript(plan);
-    std::vector<const BAPATrigger*> triggers;
+    std::vector<const BAPStatement*> triggers;
     collect(dynamic_cast<const BAPStatement*>(plan), triggers);
     std::vector<uint64_t> masks;
-    for (const BAPATrigger* trigger : triggers) masks.push_back(trigger->getMask());
+    for (const BAPStatement* trigger : triggers)
+      if (trigger->getType() == BAPSTTrigger || trigger->getType() == BAPSTTriggerContinously)
+        masks.push_back(trigger->getMask());
     EXPECT_EQ(masks, c.masks);
   }
 }

@@ -142,9 +142,14 @@ class IControlledBot {
   virtual tes2::Mat4 getViewTransform() { return {}; }
   virtual float getSpeedSetting() { return 0.0f; }
   virtual int32_t getPose() { return 1; }
-  // What the pose choice reads, and where the wanted pose goes.
+  // What the pose choice reads, and where the wanted pose goes: the danger
+  // the bot feels, its side's first value of the strategic area it is in (0
+  // outside one) and the second (1 outside one), and how many objects its
+  // memory holds.
   virtual float getDanger() { return 0.0f; }
   virtual float getAreaValue() { return 0.0f; }
+  virtual float getAreaSideValue() { return 1.0f; }
+  virtual float getMemoryCount() { return 0.0f; }
   virtual void setWantedPose(int32_t /*pose*/) {}
   // The search map's value at the bot's position for its search type and the
   // map's end value; false without maps.

@@ -576,6 +576,13 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   AimErrorRefresh getAimErrorRefresh() override;
   void updateAimError(float extraError) override;
   void setWantedPose(int32_t pose) override { setPose(pose); }
+  // The pose choice's inputs: the danger level of the bot's sensing, the
+  // temperature and the weight its side gives the area it is in, and the
+  // number of objects it remembers.
+  float getDanger() override { return m_dangerLevel; }
+  float getAreaValue() override;
+  float getAreaSideValue() override;
+  float getMemoryCount() override { return float(m_sensedInfoByHandle.size()); }
   // --- What the look and aim actions, their conditions and the turret
   // entries read (BotAiming.cpp) ---
   int32_t getOwnSide() const override { return m_side; }

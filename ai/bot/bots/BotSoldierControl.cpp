@@ -226,6 +226,16 @@ float Bot::getGravity() {
   return world ? world->getGravity() : -9.81f;
 }
 
+float Bot::getAreaValue() {
+  IAIWorld* world = IAIWorld::instance();
+  return world ? world->getBotAreaTemperature(*this) : 0.0f;
+}
+
+float Bot::getAreaSideValue() {
+  IAIWorld* world = IAIWorld::instance();
+  return world ? world->getBotAreaWeight(*this) : 1.0f;
+}
+
 tes2::Vec3 Bot::takeAimCorrection(float now) {
   AimCorrection record;
   record.newObservation = m_shotRecord.resultValid;

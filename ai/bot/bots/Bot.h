@@ -596,6 +596,12 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   float getAimOnTargetTime() const { return m_aimOnTargetTime; }
   float getViewDistance() override;
   bool isLineClear(const tes2::Vec3& from, const tes2::Vec3& to) override;
+  // The soldier's body point of the index, in the world; false for an object
+  // without body points.
+  bool getLocalPoint(int32_t index, tes2::Vec3& world) override;
+  // The camera's yaw and pitch against the vehicle, from the object's
+  // ControlInfo part; 0 without one.
+  LookPartAngles getLookPartAngles() override;
   tes2::Vec2 getWorldSize() override;
   bool getGunLimits(AIObjectHandle shooter, tes2::Mat4& frame, tes2::Vec3& minimum, tes2::Vec3& maximum) override;
   void startInputController() override;

@@ -265,6 +265,21 @@ bool Bot::isLineClear(const tes2::Vec3& from, const tes2::Vec3& to) {
   return !world->isLineBlocked(from, to, &ignore, false, nullptr, true);
 }
 
+bool Bot::getLocalPoint(int32_t index, tes2::Vec3& world) {
+  IAIWorld* aiWorld = IAIWorld::instance();
+  AIObjectAdapter* own = adapterOf(m_soldierHandle);
+  tes2::Vec3 local;
+  return aiWorld && own && aiWorld->soldierPoint(world, local, *own, index);
+}
+
+LookPartAngles Bot::getLookPartAngles() {
+  AIObjectAdapter* own = adapterOf(m_soldierHandle);
+  const auto* part = own ? dynamic_cast<const ControlInfoObjectPart*>(own->getPart(AITemplate::c_controlInfo)) : nullptr;
+  if (!part) return {};
+  const tes2::Vec3 angles = part->getCameraAngles();
+  return {angles.x, angles.y};
+}
+
 tes2::Vec2 Bot::getWorldSize() {
   IAISettings* settings = IAISettings::instance();
   return settings ? tes2::Vec2{settings->getWorldSizeX(), settings->getWorldSizeZ()} : tes2::Vec2{};

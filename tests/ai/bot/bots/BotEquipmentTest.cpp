@@ -2,6 +2,7 @@
 // its controls and pose, what it hears and the weapons its plans switch.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -491,6 +492,29 @@ TEST(BotWeapons, AChangeEndsWhenTheFireArmIsReadyAndAnEmptySlotFailsTheFireButto
   EXPECT_EQ(bot.inputState().values[tes2::io::c_PIFire], 0.0f) << "nothing pressed";
 }
 
+
+// The look control's limit rules read the turret's present angles: the yaw
+// and pitch of its camera against the vehicle (looking up is a negative pitch).
+TEST(BotWeapons, TheTurretsPresentAnglesAreItsCameraAgainstTheVehicle) {
+  AIControlInfoPlugIn plugIn;  // outlives the tank's part
+  ArmedTank armed;
+  IControlledBot& controlled = armed.bot;
+  EXPECT_EQ(controlled.getLookPartAngles().horizontal, 0.0f) << "no ControlInfo part";
+  const float yaw = 0.5f;
+  plugIn.cameraTransform.setRow(0, {std::cos(yaw), 0.0f, -std::sin(yaw)}, 0.0f);
+  plugIn.cameraTransform.setRow(2, {std::sin(yaw), 0.0f, std::cos(yaw)}, 0.0f);
+  armed.tank.setPart(new ControlInfoObjectPart(armed.tank, plugIn));
+  LookPartAngles angles = controlled.getLookPartAngles();
+  EXPECT_NEAR(angles.horizontal, yaw, 1e-5f);
+  EXPECT_NEAR(angles.vertical, 0.0f, 1e-5f);
+  const float up = 0.3f;
+  plugIn.cameraTransform.setRow(0, {1.0f, 0.0f, 0.0f}, 0.0f);
+  plugIn.cameraTransform.setRow(1, {0.0f, std::cos(up), -std::sin(up)}, 0.0f);
+  plugIn.cameraTransform.setRow(2, {0.0f, std::sin(up), std::cos(up)}, 0.0f);
+  angles = controlled.getLookPartAngles();
+  EXPECT_NEAR(angles.horizontal, 0.0f, 1e-5f);
+  EXPECT_NEAR(angles.vertical, -up, 1e-5f);
+}
 
 // The bot manager's side of a shot: which bot drives the target, and the
 // damage booked.

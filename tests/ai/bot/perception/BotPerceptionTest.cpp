@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ai/actionplan/BAPControlActions.h"
+#include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
@@ -495,6 +496,17 @@ TEST_F(PerceptionTest, ThePoseChoiceReadsTheDangerLevelAndTheAreasValues) {
   remember(add({0, 0, 10}, 2));
   remember(add({0, 0, 20}, 2));
   EXPECT_FLOAT_EQ(body.getMemoryCount(), 2.0f) << "what the light-detail move weighs instead";
+}
+
+// "Can the threat see me from this pose": the line runs from the soldier's
+// body point of the pose's index, past the wall or into it.
+TEST_F(PerceptionTest, APointIsSeenFromTheSoldiersBodyPointOfTheIndex) {
+  IControlledBot& body = bot;
+  Vec3 at;
+  ASSERT_TRUE(body.getLocalPoint(2, at));
+  EXPECT_EQ(at, Vec3(0, 1, 0));
+  EXPECT_TRUE(BAPConPointVisible(Vec3(50, 1, 10), false, 2).evaluate(bot)) << "beside the wall";
+  EXPECT_FALSE(BAPConPointVisible(Vec3(0, 1, 50), false, 2).evaluate(bot)) << "behind the wall";
 }
 
 TEST_F(PerceptionTest, LatestNoteTimeOfUnknownKeyAndAfterReset) {

@@ -121,6 +121,9 @@ class IControlledBot {
  public:
   virtual ~IControlledBot() = default;
   virtual tes2::io::PlayerInputState& controls() = 0;
+  // A button a continuous trigger holds down: it stays down through the
+  // frames in which the bot's plan gets no step, as a player's held button does.
+  virtual void holdInput(int32_t /*input*/, bool /*held*/) {}
 
   // Paths: a search of the type towards goal; tolerance keeps its sign.
   virtual bool startPathSearch(const tes2::Vec3& goal, int32_t searchType, float tolerance) = 0;

@@ -454,6 +454,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   bool m_posePending = false;
   static tes2::io::PlayerInputState botInputState();
   void clearInput(int index) { m_input.setInput(index, 0.0f); }
+  bool isInputHeld(int index) const { return index >= 0 && index < 64 && (m_heldInputs >> index) & 1u; }
+  uint64_t m_heldInputs = 0;  // the buttons continuous triggers hold, by input id
   uint32_t equipmentTypes() const;
   bool m_lostNotice = false;
   float m_equipmentChangeTime = 0.0f;
@@ -551,6 +553,11 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // --- The soldier actions' view of the bot (BotSoldierControl.cpp). Moves
   // walk the bot's active path (BotPaths). ---
   tes2::io::PlayerInputState& controls() override { return m_input; }
+  void holdInput(int32_t input, bool held) override {
+    if (input < 0 || input >= 64) return;
+    const uint64_t bit = uint64_t(1) << input;
+    m_heldInputs = held ? (m_heldInputs | bit) : (m_heldInputs & ~bit);
+  }
   bool startPathSearch(const tes2::Vec3& goal, int32_t searchType, float tolerance) override;
   // One step along the path: reached positions drop; whether the bot progressed.
   bool followPath() override;

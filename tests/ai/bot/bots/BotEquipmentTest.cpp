@@ -656,6 +656,38 @@ TEST(BotShots, TheFireTriggerWaitsUntilTheArmCanFire) {
   EXPECT_EQ(bot.inputState().values[tes2::io::c_PIUse], 1.0f) << "the use key does not wait on the arm";
 }
 
+// A frame in which the bot's plan gets no step lets go of a pressed fire
+// button, but not of one a continuous trigger holds: a held heal went on
+// without a break, as a player's does. Resetting the buttons lets go of it.
+TEST(BotShots, AButtonAContinuousTriggerHoldsStaysDownThroughAFrameWithoutAStep) {
+  ShotScene scene;
+  ASSERT_TRUE(scene.armed.ready());
+  Bot& bot = scene.armed.bot;
+  scene.armed.arm->handleEvent(c_eventActivated, 0);
+  const auto fire = [&] { return bot.inputState().values[tes2::io::c_PIFire]; };
+  bool ok = false, finished = true;
+  EntryTrigger press;
+  BAPATrigger once(tes2::io::c_PIFire, std::make_unique<BAPConTrue>(), nullptr, 0, 0, 0);
+  press.execute(once, bot, ok, finished);
+  ASSERT_EQ(fire(), 1.0f);
+  bot.applyControls(true);
+  EXPECT_EQ(fire(), 0.0f) << "a press of a step lets go in a frame without a step";
+
+  EntryTriggerContinously hold;
+  BAPATriggerContinously held(tes2::io::c_PIFire, std::make_unique<BAPConTrue>(), nullptr,
+                              std::make_unique<BAPConFalse>(), 0, 0, 0);
+  hold.execute(held, bot, ok, finished);
+  ASSERT_EQ(fire(), 1.0f);
+  bot.applyControls(true);
+  bot.applyControls(true);
+  EXPECT_EQ(fire(), 1.0f) << "held through frames without a step";
+  bot.resetControls(false, false, true);
+  EXPECT_EQ(fire(), 0.0f);
+  bot.inputState().setInput(tes2::io::c_PIFire, 1.0f);
+  bot.applyControls(true);
+  EXPECT_EQ(fire(), 0.0f) << "the reset let go of the hold too";
+}
+
 // A bot below full detail is decided for only now and then: a shot the arm
 // fired in between, told to the weapon's listener as the arm fires it, is
 // decided at the next decision although the trigger let go and the arm's

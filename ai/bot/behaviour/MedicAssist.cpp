@@ -289,6 +289,14 @@ BotScript* BBPMedicAssist::buildPlan(Bot& bot) {
   const auto loaded = [&]() -> BAPCondition* {
     return fireNot(fireNode<BAPConWeaponMagAmmo>(weaponValue, countValue, false));
   };
+  // The heal held while the magazine allows; below that the reload held, as
+  // a pack that reloads itself only once empty is never emptied by a medic
+  // who lets go at two rounds, and he stood by his patient for good.
+  const auto treatment = [&](int32_t fire) {
+    BAPCondition* low = fireNode<BAPConWeaponMagAmmo>(weaponValue, countValue, false);
+    return fireFlow(fireNode<BAPFlowCParallel>(id),
+                    {medicHold(fire, loaded(), id), medicHold(tes2::io::c_PIReload, low, id)});
+  };
 
   auto* serial = fireNode<BAPFlowCSerial>(id);
   if (!serial) return nullptr;
@@ -304,7 +312,7 @@ BotScript* BBPMedicAssist::buildPlan(Bot& bot) {
   const int32_t fire = weaponTemplate.weaponFire;
   if (target == own.handle) {
     fireFlow(serial, {medicWhile(fireNode<BAPConObjectHealth>(target, c_medicHealedRatio),
-                                  medicHold(fire, loaded(), id), id)});
+                                  treatment(fire), id)});
   } else {
     const float approach = 0.9f * weaponTemplate.maxRange + healed.radius;
     const auto arrival = [&]() -> std::unique_ptr<BAPCondition> {
@@ -330,7 +338,7 @@ BotScript* BBPMedicAssist::buildPlan(Bot& bot) {
         fireCompound<BAPConAnd>({fireNode<BAPConObjectExists>(target), fireNode<BAPConObjectHealth>(target, c_medicHealedRatio),
                                   fireNode<BAPConObjectDistance>(target, approach, false, false)});
     BAPStatement* treat =
-        fireFlow(fireNode<BAPFlowCParallel>(id), {medicLookAt(bot, target, look, id), medicHold(fire, loaded(), id)});
+        fireFlow(fireNode<BAPFlowCParallel>(id), {medicLookAt(bot, target, look, id), treatment(fire)});
     fireFlow(serial, {move, fireNode<BAPAResetControls>(true, true, true, id), medicWhile(healing, treat, id)});
     flag = !healed.occupied;
   }

@@ -244,7 +244,9 @@ TEST_F(Medic, ADamagedMedicHealsItselfWithAFireLoopAndNoMove) {
             "BAPSTSerial\n"
             "  BAPSTResetControls\n"
             "  BAPSTWhile\n"
-            "    BAPSTTriggerContinously NoTr StrtT \n");
+            "    BAPSTParallel\n"
+            "      BAPSTTriggerContinously NoTr StrtT \n"
+            "      BAPSTTriggerContinously NoTr StrtF \n");
   const auto* root = dynamic_cast<const BAPInfoWrapperTarget*>(plan);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->target, 100u);
@@ -270,7 +272,9 @@ TEST_F(Medic, AFriendIsWalkedToAndHealedWhileNear) {
             "  BAPSTWhile\n"
             "    BAPSTParallel\n"
             "      BAPSTLookAt\n"
-            "      BAPSTTriggerContinously NoTr StrtT \n");
+            "      BAPSTParallel\n"
+            "        BAPSTTriggerContinously NoTr StrtT \n"
+            "        BAPSTTriggerContinously NoTr StrtF \n");
   const auto* root = dynamic_cast<const BAPInfoWrapperTarget*>(plan);
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(root->flagA) << "nobody controls the friend";
@@ -278,28 +282,35 @@ TEST_F(Medic, AFriendIsWalkedToAndHealedWhileNear) {
   collect(dynamic_cast<const BAPStatement*>(plan), looks);
   ASSERT_EQ(looks.size(), 1u);
   EXPECT_FLOAT_EQ(looks[0]->getLookParameter(), 5.0f * 3.14159265f / 180.0f);
-  // The heal is held down while the magazine allows, never stopped by itself,
-  // and the loop around it is tested at every step: it ends as soon as the
-  // friend is healed, gone or out of reach, which releases the button.
+  // The heal is held down while the magazine holds more than two rounds and
+  // the reload below that, neither stopped by itself, and the loop around
+  // them is tested at every step: it ends as soon as the friend is healed,
+  // gone or out of reach, which releases the buttons.
   std::vector<const BAPATriggerContinously*> holds;
   collect(dynamic_cast<const BAPStatement*>(plan), holds);
-  ASSERT_EQ(holds.size(), 1u);
+  ASSERT_EQ(holds.size(), 2u);
   EXPECT_EQ(holds[0]->getInput(), 31);
-  EXPECT_NE(dynamic_cast<const BAPConNot*>(holds[0]->getPressCondition()), nullptr) << "not below three rounds";
-  EXPECT_EQ(holds[0]->getReleaseCondition(), nullptr);
-  EXPECT_NE(dynamic_cast<const BAPConFalse*>(holds[0]->getStopCondition()), nullptr);
+  EXPECT_NE(dynamic_cast<const BAPConNot*>(holds[0]->getPressCondition()), nullptr) << "not down to two rounds";
+  EXPECT_EQ(holds[1]->getInput(), tes2::io::c_PIReload);
+  EXPECT_NE(dynamic_cast<const BAPConWeaponMagAmmo*>(holds[1]->getPressCondition()), nullptr) << "down to two";
+  for (const BAPATriggerContinously* hold : holds) {
+    EXPECT_EQ(hold->getReleaseCondition(), nullptr);
+    EXPECT_NE(dynamic_cast<const BAPConFalse*>(hold->getStopCondition()), nullptr);
+  }
   std::vector<const BAPFlowCWhile*> loops;
   collect(dynamic_cast<const BAPStatement*>(plan), loops);
   ASSERT_EQ(loops.size(), 1u);
   EXPECT_FALSE(loops[0]->testsOnlyAfterBody());
 }
 
-// The fire input 31 presses bit 31 alone; an activate input of none presses nothing.
+// The fire input 31 presses bit 31 alone and the reload its own bit; an activate
+// input of none presses nothing.
 TEST_F(Medic, TriggerMasksHoldOnlyTheInputsBit) {
   struct Case {
     int32_t activate;
     std::vector<uint64_t> masks;
-  } cases[] = {{c_noPlayerInput, {uint64_t(1) << 31}}, {14, {uint64_t(1) << 14, uint64_t(1) << 31}}};
+  } cases[] = {{c_noPlayerInput, {uint64_t(1) << 31, uint64_t(1) << tes2::io::c_PIReload}},
+               {14, {uint64_t(1) << 14, uint64_t(1) << 31, uint64_t(1) << tes2::io::c_PIReload}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.activate);
     kit.edit().weaponActivate = c.activate;

@@ -281,6 +281,8 @@ void writeRequestedHookReport() {
         text += tes2::formatString("State botMind %u lod %d behaviour %s at %g/%g/%g\n", index,
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
+        // The pose the bot holds (1 standing, 2 crouching, 3 lying) and the danger it feels.
+        text += tes2::formatString("State botPose %u %d danger %g\n", index, bot->getPose(), bot->getDanger());
         // A bot taking cover: the object it makes for ("-" on a crawl to low
         // ground), that object's place and size, where its plan leads and
         // within what distance it is there, what the bot is (a soldier, or

@@ -107,6 +107,7 @@ bool Bot::setupBehaviours() {
 void Bot::reset() {
   m_stepFlag = false;
   destroyScript();
+  m_heldInputs = 0;  // no plan holds a button any more
   clearOwnedStatementList(m_ownedStatements);
   m_planLocked = false;
   m_needsNewPlan = true;

@@ -46,7 +46,9 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   int takingCover = 0;
   std::string seen, arrived;
   const auto start = std::chrono::steady_clock::now();
-  while (arrived.empty() && std::chrono::steady_clock::now() - start < 150s) {
+  // Five minutes: under heavy fire a soldier crawls to his cover, as every
+  // move of his does once the danger passes its threshold.
+  while (arrived.empty() && std::chrono::steady_clock::now() - start < 300s) {
     std::this_thread::sleep_for(2s);
     test::reportedObjects(server.pid, dir.at("out.txt"));
     for (const auto& [index, bot] : test::reportedBots(test::readWholeFile(dir.at("out.txt")))) {

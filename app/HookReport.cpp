@@ -16,7 +16,9 @@
 #include "ai/bot/bots/BotSettings.h"
 #include "ai/bot/bots/IBotManager.h"
 #include "ai/bot/behaviour/ScoutMedicScenes.h"
+#include "ai/bot/perception/BotPerception.h"
 #include "ai/bot/perception/ShotTracker.h"
+#include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/behaviour/TakeCover.h"
 #include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
@@ -294,6 +296,19 @@ void writeRequestedHookReport() {
         text += tes2::formatString("State botMind %u lod %d behaviour %s at %g/%g/%g\n", index,
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
+        // The pose the bot holds (1 standing, 2 crouching, 3 lying) and the danger it feels.
+        text += tes2::formatString("State botPose %u %d danger %g\n", index, bot->getPose(), bot->getDanger());
+        // The damage the bot sent at soldiers no bot plays (the players'), and at the others.
+        float toPlayers = 0.0f, toBots = 0.0f;
+        for (const ai::SensedInfo* enemy : bot->getEnemyInfos()) {
+          const ai::AIObjectInformation* information = ai::resolveAIObject(enemy->handle);
+          ai::AIObjectAdapter* object = information ? information->getAIObject() : nullptr;
+          float sent = 0.0f;
+          for (float damage : enemy->firedDamage) sent += damage;
+          const bool player = object && information->hasType(ai::ITSoldier) && !bots->botForObject(object);
+          (player ? toPlayers : toBots) += sent;
+        }
+        text += tes2::formatString("State botSent %u players %g bots %g\n", index, toPlayers, toBots);
         // A bot taking cover: the object it makes for ("-" on a crawl to low
         // ground), that object's place and size, where its plan leads and
         // within what distance it is there, what the bot is (a soldier, or

@@ -21,7 +21,7 @@ Vec3 directionToObject(IControlledBot* bot, AIObjectHandle target, bool& valid) 
 
 // --- look ---
 
-BAPALookBase::BAPALookBase(int32_t lookParameter, std::unique_ptr<BAPCondition> end, uint32_t maskLow,
+BAPALookBase::BAPALookBase(float lookParameter, std::unique_ptr<BAPCondition> end, uint32_t maskLow,
                            uint32_t maskHigh, int32_t creator)
     : BAPStatement(creator, (uint64_t(maskHigh) << 32) | maskLow),
       m_end(adoptCondition(std::move(end), this)),
@@ -39,7 +39,7 @@ Vec3 BAPALook::getLookTarget(Vec3& direction, bool& valid) {
   return direction;
 }
 
-BAPALookAhead::BAPALookAhead(IBot* bot, int32_t lookParameter, std::unique_ptr<BAPCondition> end, uint32_t maskLow,
+BAPALookAhead::BAPALookAhead(IBot* bot, float lookParameter, std::unique_ptr<BAPCondition> end, uint32_t maskLow,
                              uint32_t maskHigh, int32_t creator)
     : BAPALookBase(lookParameter, std::move(end), maskLow, maskHigh, creator),
       m_bot(asControlled(bot)),
@@ -53,7 +53,7 @@ Vec3 BAPALookAhead::getLookTarget(Vec3& direction, bool& valid) {
   return direction;
 }
 
-BAPALookAtObject::BAPALookAtObject(IBot* bot, AIObjectHandle target, int32_t lookParameter,
+BAPALookAtObject::BAPALookAtObject(IBot* bot, AIObjectHandle target, float lookParameter,
                                    std::unique_ptr<BAPCondition> end, uint32_t maskLow, uint32_t maskHigh,
                                    int32_t creator)
     : BAPALookBase(lookParameter, std::move(end), maskLow, maskHigh, creator),

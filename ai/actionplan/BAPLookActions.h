@@ -27,19 +27,20 @@ class BAPALookBase : public BAPStatement {
   virtual tes2::Vec3 getLookTarget(tes2::Vec3& direction, bool& valid) = 0;
 
   BAPCondition* getEndCondition() const { return m_end.get(); }
-  int32_t getLookParameter() const { return m_lookParameter; }
+  // The look control's tolerance, radians.
+  float getLookParameter() const { return m_lookParameter; }
   float getLookDeviation() const { return m_lookDeviation; }
   void setLookDeviation(float deviation) { m_lookDeviation = deviation; }
   const tes2::Vec3& getViewDirection() const { return m_view; }
   void setViewDirection(const tes2::Vec3& view) { m_view = view; }
 
  protected:
-  BAPALookBase(int32_t lookParameter, std::unique_ptr<BAPCondition> end, uint32_t maskLow, uint32_t maskHigh,
+  BAPALookBase(float lookParameter, std::unique_ptr<BAPCondition> end, uint32_t maskLow, uint32_t maskHigh,
                int32_t creator);
 
  private:
   std::unique_ptr<BAPCondition> m_end;
-  int32_t m_lookParameter;
+  float m_lookParameter;
   float m_lookDeviation = 0.0f;
   tes2::Vec3 m_view;
 };
@@ -47,7 +48,7 @@ class BAPALookBase : public BAPStatement {
 // In a fixed direction.
 class BAPALook final : public BAPALookBase, public PlanPool<BAPALook, 10> {
   ORKA_PLAN_POOLED(BAPALook, 10)
-  BAPALook(const tes2::Vec3& direction, int32_t lookParameter, std::unique_ptr<BAPCondition> end, uint32_t maskLow,
+  BAPALook(const tes2::Vec3& direction, float lookParameter, std::unique_ptr<BAPCondition> end, uint32_t maskLow,
            uint32_t maskHigh, int32_t creator)
       : BAPALookBase(lookParameter, std::move(end), maskLow, maskHigh, creator), m_direction(direction) {}
   tes2::Vec3 getLookTarget(tes2::Vec3& direction, bool& valid) override;
@@ -59,7 +60,7 @@ class BAPALook final : public BAPALookBase, public PlanPool<BAPALook, 10> {
 // Along the forward axis of the object the bot had when the action was built.
 class BAPALookAhead final : public BAPALookBase, public PlanPool<BAPALookAhead, 5> {
   ORKA_PLAN_POOLED(BAPALookAhead, 5)
-  BAPALookAhead(IBot* bot, int32_t lookParameter, std::unique_ptr<BAPCondition> end, uint32_t maskLow,
+  BAPALookAhead(IBot* bot, float lookParameter, std::unique_ptr<BAPCondition> end, uint32_t maskLow,
                 uint32_t maskHigh, int32_t creator);
   tes2::Vec3 getLookTarget(tes2::Vec3& direction, bool& valid) override;
 
@@ -71,7 +72,7 @@ class BAPALookAhead final : public BAPALookBase, public PlanPool<BAPALookAhead, 
 // From the bot's object to a target object.
 class BAPALookAtObject final : public BAPALookBase, public PlanPool<BAPALookAtObject, 10> {
   ORKA_PLAN_POOLED(BAPALookAtObject, 10)
-  BAPALookAtObject(IBot* bot, AIObjectHandle target, int32_t lookParameter, std::unique_ptr<BAPCondition> end,
+  BAPALookAtObject(IBot* bot, AIObjectHandle target, float lookParameter, std::unique_ptr<BAPCondition> end,
                    uint32_t maskLow, uint32_t maskHigh, int32_t creator);
   tes2::Vec3 getLookTarget(tes2::Vec3& direction, bool& valid) override;
 

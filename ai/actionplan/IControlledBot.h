@@ -121,6 +121,9 @@ class IControlledBot {
  public:
   virtual ~IControlledBot() = default;
   virtual tes2::io::PlayerInputState& controls() = 0;
+  // A button a continuous trigger holds down: it stays down through the
+  // frames in which the bot's plan gets no step, as a player's held button does.
+  virtual void holdInput(int32_t /*input*/, bool /*held*/) {}
 
   // Paths: a search of the type towards goal; tolerance keeps its sign.
   virtual bool startPathSearch(const tes2::Vec3& goal, int32_t searchType, float tolerance) = 0;
@@ -142,9 +145,14 @@ class IControlledBot {
   virtual tes2::Mat4 getViewTransform() { return {}; }
   virtual float getSpeedSetting() { return 0.0f; }
   virtual int32_t getPose() { return 1; }
-  // What the pose choice reads, and where the wanted pose goes.
+  // What the pose choice reads, and where the wanted pose goes: the danger
+  // the bot feels, its side's first value of the strategic area it is in (0
+  // outside one) and the second (1 outside one), and how many objects its
+  // memory holds.
   virtual float getDanger() { return 0.0f; }
   virtual float getAreaValue() { return 0.0f; }
+  virtual float getAreaSideValue() { return 1.0f; }
+  virtual float getMemoryCount() { return 0.0f; }
   virtual void setWantedPose(int32_t /*pose*/) {}
   // The search map's value at the bot's position for its search type and the
   // map's end value; false without maps.

@@ -60,27 +60,27 @@ int32_t commandType(const std::string& name) {
   return SCTUnknown;
 }
 
-// The order a bot is given by move type: air bots fly routes, the others walk them.
-std::unique_ptr<BotOrder> makeMoveOrder(SCMoveType type, bool air, float d, std::vector<tes2::Pos3> positions,
-                                        int32_t target) {
-  // Aircraft keep within a height band of their waypoints; ground bots walk the map.
-  constexpr float c_airHeightTolerance = 50.0f;
+}  // namespace
+
+std::unique_ptr<MoveOrder> makeScriptMoveOrder(SCMoveType type, bool air, float d, std::vector<tes2::Pos3> positions,
+                                              int32_t target) {
+  // Aircraft take the command's distance as their height band too; the
+  // third value is the orders' own and read by nothing.
+  constexpr float c_airValue = 50.0f;
   switch (type) {
     case SCMFollow:
-      if (air) return std::make_unique<FollowOrder>(AIObjectHandle(target), d, c_airHeightTolerance, 1.0f);
+      if (air) return std::make_unique<FollowOrder>(AIObjectHandle(target), d, d, c_airValue);
       return std::make_unique<FollowObjectOrder>(AIObjectHandle(target), d);
     case SCMMoveTo:
-      if (air) return std::make_unique<WaypointOrder>(d, c_airHeightTolerance, 1.0f, 1, std::move(positions));
+      if (air) return std::make_unique<WaypointOrder>(d, d, c_airValue, 1, std::move(positions));
       return std::make_unique<AreaPathOrder>(d, 1, std::move(positions), -1);
     case SCMPatrol:
-      if (air) return std::make_unique<PatrolOrder>(d, c_airHeightTolerance, 1.0f, 1, std::move(positions));
+      if (air) return std::make_unique<PatrolOrder>(d, d, c_airValue, 1, std::move(positions));
       return std::make_unique<PatrolOrder3d>(d, 1, std::move(positions));
     default:
       return nullptr;
   }
 }
-
-}  // namespace
 
 ScriptCommand::ScriptCommand(const std::string& behaviourName) : m_behaviourId(behaviourId(behaviourName)) {
   m_weights = weightTable(m_behaviourId, 1.0f, m_weight);
@@ -188,7 +188,7 @@ void ScriptMoveCommand::execute(bool& pop, bool& stop, bool& ok, float, int32_t&
     if (!bot) continue;
     const AIObjectInformation* object = resolveAIObject(bot->getObjectHandle());
     const bool air = object && object->hasType(ITAir);
-    bot->setMoveOrder(makeMoveOrder(m_moveType, air, m_minDistance, positions, target));
+    bot->setMoveOrder(makeScriptMoveOrder(m_moveType, air, m_minDistance, positions, target));
     bot->setScriptWeights(weights);
   }
 }

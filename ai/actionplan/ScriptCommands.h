@@ -5,14 +5,18 @@
 // each bot a move order as well. The bots are Bot variables of the script: the
 // bot a variable holds when the command runs is the one that acts, and a
 // variable that holds none is skipped.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/actionplan/ScriptStatement.h"
 #include "ai/actionplan/ScriptTypes.h"
+#include "engine/core/Vec.h"
 
 namespace orka::ks::ai {
 
+class MoveOrder;
 class BotScriptSystem;
 class ScriptVariable;
 
@@ -80,5 +84,10 @@ class ScriptMoveCommand final : public ScriptCommand {
   SCMoveType m_moveType;
   std::vector<ScriptVariable*> m_waypoints;
 };
+
+// The order a move command hands a bot: air bots fly routes within d of each
+// waypoint, across and in height; the others walk them over the map.
+std::unique_ptr<MoveOrder> makeScriptMoveOrder(SCMoveType type, bool air, float d, std::vector<tes2::Pos3> positions,
+                                              int32_t target);
 
 }  // namespace orka::ks::ai

@@ -46,7 +46,9 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   int takingCover = 0;
   std::string seen, arrived;
   const auto start = std::chrono::steady_clock::now();
-  while (arrived.empty() && std::chrono::steady_clock::now() - start < 150s) {
+  // Five minutes: under heavy fire a soldier crawls to his cover, as every
+  // move of his does once the danger passes its threshold.
+  while (arrived.empty() && std::chrono::steady_clock::now() - start < 300s) {
     std::this_thread::sleep_for(2s);
     test::reportedObjects(server.pid, dir.at("out.txt"));
     for (const auto& [index, bot] : test::reportedBots(test::readWholeFile(dir.at("out.txt")))) {
@@ -71,6 +73,48 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   std::printf("taking cover in %d bot reports; arrived: %s", takingCover, arrived.c_str());
   EXPECT_GT(takingCover, 0) << out;
   EXPECT_FALSE(arrived.empty()) << seen;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+}
+
+// A soldier walking under fire goes down: once the danger he feels passes his
+// walk's own threshold (somewhere between 1 and 90) he lies down, and where
+// his side is losing the area he crouches. Only the walks of the move
+// behaviour count, since their pose comes from the danger and the area alone;
+// before these fed the choice such a walker always stood.
+TEST(CoverRun, ASoldierWalkingUnderFireCrouchesOrLiesDown) {
+  test::TempDir dir("run-pose");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
+                                            "game.serverGameStartDelay 1\n"));
+  test::ServerProcess server;
+  server.pid = test::startDedicatedServer(dir, "out.txt");
+  ASSERT_GT(server.pid, 0);
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+
+  int walking = 0, underFire = 0;
+  std::string seen, down;
+  const auto start = std::chrono::steady_clock::now();
+  while (down.empty() && std::chrono::steady_clock::now() - start < 300s) {
+    std::this_thread::sleep_for(2s);
+    test::reportedObjects(server.pid, dir.at("out.txt"));
+    for (const auto& [index, bot] : test::reportedBots(test::readWholeFile(dir.at("out.txt")))) {
+      if (bot.behaviour != "Move" || bot.pose == 0) continue;
+      ++walking;
+      if (bot.danger <= 0.0f) continue;
+      ++underFire;
+      char line[160];
+      std::snprintf(line, sizeof line, "bot %u at %.1f/%.1f pose %d danger %.2f\n", index, bot.x, bot.z, bot.pose,
+                    bot.danger);
+      if (seen.size() < 4000) seen += line;
+      if (bot.pose >= 2) down = line;
+    }
+  }
+  const int status = server.stop();
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  std::printf("walking in %d bot reports, %d under fire; down: %s", walking, underFire, down.c_str());
+  EXPECT_GT(walking, 0) << out;
+  EXPECT_FALSE(down.empty()) << seen;
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
 }

@@ -308,6 +308,33 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   EXPECT_EQ(test::countOf(serverOut(), "Sanitizer"), 0) << tail();
 }
 
+// Near a player the bots are at full detail and fire real rounds, at him as
+// at the bots around him: each round a bot launches at its target counts as
+// damage sent to that target, so the damage its rounds sent at the player's
+// soldier grows above 0 (before, only the shots the AI decided between bots
+// counted, and nothing was ever sent at a player).
+TEST_F(LongRun, TheRoundsTheBotsFireAtAPlayerCountAsDamageSentToHim) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(joinAndSpawn("Watcher")) << tail();
+  float most = 0.0f;
+  std::string last;
+  const auto start = std::chrono::steady_clock::now();
+  while (most <= 0.0f && std::chrono::steady_clock::now() - start < 8min) {
+    stepFor(5s);
+    report();
+    last.clear();
+    for (const std::string& line : test::lastReportLines(serverOut())) {
+      unsigned index = 0;
+      float players = 0.0f, bots = 0.0f;
+      if (std::sscanf(line.c_str(), "State botSent %u players %f bots %f", &index, &players, &bots) != 3) continue;
+      most = std::max(most, players);
+      last += line + "\n";
+    }
+  }
+  std::printf("most sent at the player: %g\n", most);
+  EXPECT_GT(most, 0.0f) << last << tail();
+}
+
 // One-minute rounds with the 16 bots: each round's end takes out every
 // player alive, and a death while the round is over kills nobody, so each
 // bot left a soldier standing without him, with his rifle and its pool, for

@@ -80,6 +80,8 @@ struct ReportedBot {
   std::string coverKind, by;
   float coverX = 0.0f, coverZ = 0.0f, coverRadius = 0.0f, toX = 0.0f, toZ = 0.0f, within = 0.0f;
   float threatX = 0.0f, threatZ = 0.0f, pointX = 0.0f, pointZ = 0.0f;
+  int pose = 0;  // 1 standing, 2 crouching, 3 lying; 0 unreported
+  float danger = 0.0f;
 };
 
 // The bots of the last report in a program's output, by index.
@@ -94,6 +96,12 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
                     &bot.x, &bot.y, &bot.z) == 6) {
       bot.behaviour = word;
       bots[index] = bot;
+      continue;
+    }
+    int pose = 0;
+    float danger = 0.0f;
+    if (std::sscanf(line.c_str(), "State botPose %u %d danger %f", &index, &pose, &danger) == 3) {
+      if (auto known = bots.find(index); known != bots.end()) known->second.pose = pose, known->second.danger = danger;
       continue;
     }
     const int read = std::sscanf(

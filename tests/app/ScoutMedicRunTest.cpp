@@ -12,8 +12,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -98,13 +101,16 @@ float flatAngle(float ax, float az, float bx, float bz) {
 // The server of the test, started in the co-operative mode on the sample
 // level with the mod's own AI scripts; each report goes to `watch` (the
 // bots, the objects and the whole output) until it answers true or the time is up.
-// `autoexec` runs once the level has loaded.
+// `autoexec` runs once the level has loaded. The server keeps its event log in
+// plain text; `eventLog`, when given, receives it once the server has stopped.
 template <class Watch>
-bool watchServer(const char* name, std::chrono::seconds limit, const std::string& autoexec, Watch watch) {
+bool watchServer(const char* name, std::chrono::seconds limit, const std::string& autoexec, Watch watch,
+                 std::string* eventLog = nullptr) {
   test::TempDir dir(name);
   EXPECT_TRUE(dir.ok());
   EXPECT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
-                                            "game.serverGameStartDelay 1\n"));
+                                            "game.serverGameStartDelay 1\ngame.serverEventLogging 1\n"
+                                            "game.serverEventLogCompression 0\n"));
   if (!autoexec.empty()) dir.write("mods/Kestal/Settings/ServerAutoexec.con", autoexec);
   test::ServerProcess server;
   server.pid = test::startDedicatedServer(dir, "out.txt");
@@ -123,7 +129,30 @@ bool watchServer(const char* name, std::chrono::seconds limit, const std::string
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  if (eventLog) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.at("mods/Kestal/Logs"), error))
+      if (entry.path().filename().string().rfind("ev_", 0) == 0) *eventLog += test::readWholeFile(entry.path().string());
+  }
   return satisfied;
+}
+
+// The heal sessions of an event log (its "beginMedPack" events), by the
+// player healed.
+std::map<std::string, int> healSessions(const std::string& log) {
+  std::map<std::string, int> sessions;
+  const std::regex begin("<ks:event name=\"beginMedPack\""), healed("name=\"healed_player\">([^<]*)<");
+  std::istringstream lines(log);
+  bool inSession = false;
+  std::smatch match;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<ks:event ") != std::string::npos) inSession = std::regex_search(line, begin);
+    if (inSession && std::regex_search(line, match, healed)) {
+      ++sessions[match[1].str()];
+      inSession = false;
+    }
+  }
+  return sessions;
 }
 
 // A bot that looks round has chosen a sector, its plan looks along a
@@ -218,6 +247,70 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
   std::printf("healing in %d bot reports; healed: %s", healing, healed.c_str());
   EXPECT_GT(healing, 0);
   EXPECT_TRUE(done) << seen;
+}
+
+// A medic who stands by a wounded team mate (within 6) with his plan on him
+// heals him within 30 s: a pair that stays together that long with the
+// patient's hit points never rising fails the test, as the medics that froze
+// beside their patients did. The medic holds the heal while the patient needs
+// it, so the event log opens a few heal sessions per patient, not one a round.
+TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSessions) {
+  struct Pair {
+    std::chrono::steady_clock::time_point since;
+    float hitPoints, x, z;
+  };
+  std::map<std::pair<unsigned, int>, Pair> pairs;  // by medic bot and patient object id
+  std::string seen, healed, frozen, log;
+  const bool done = watchServer(
+      "run-medic-soon", 360s, c_softRifle,
+      [&](const std::map<unsigned, BotInReport>& bots, const std::vector<test::ReportedObject>& objects) {
+        const auto now = std::chrono::steady_clock::now();
+        std::map<int, const test::ReportedObject*> byId;
+        for (const test::ReportedObject& object : objects) byId[object.id] = &object;
+        std::set<int> selfHealing;
+        for (const auto& [index, bot] : bots)
+          if (bot.healing && bot.self) selfHealing.insert(bot.patient);
+        std::map<std::pair<unsigned, int>, Pair> still;
+        for (const auto& [index, bot] : bots) {
+          if (!bot.healing || bot.self || bot.distance > 6.0f || selfHealing.count(bot.patient)) continue;
+          auto it = byId.find(bot.patient);
+          if (it == byId.end() || it->second->hitPoints <= 0.0f) continue;
+          const test::ReportedObject& patient = *it->second;
+          const auto key = std::make_pair(index, bot.patient);
+          auto before = pairs.find(key);
+          char line[200];
+          std::snprintf(line, sizeof line, "bot %u by %d (%.1f away) at %.1f hit points\n", index, bot.patient,
+                        bot.distance, patient.hitPoints);
+          seen += line;
+          // A patient who moved is another stand; one who respawned stands elsewhere.
+          if (before == pairs.end() || std::hypot(patient.x - before->second.x, patient.z - before->second.z) > 5.0f) {
+            still[key] = {now, patient.hitPoints, patient.x, patient.z};
+            continue;
+          }
+          if (patient.hitPoints > before->second.hitPoints) {
+            std::snprintf(line, sizeof line, "soldier %d from %.1f to %.1f hit points after %.0f s\n", bot.patient,
+                          before->second.hitPoints, patient.hitPoints,
+                          std::chrono::duration<double>(now - before->second.since).count());
+            healed += line;
+            continue;
+          }
+          if (now - before->second.since > 30s) frozen += line;
+          still[key] = before->second;
+        }
+        pairs = std::move(still);
+        return !healed.empty() || !frozen.empty();
+      },
+      &log);
+  std::printf("healed: %s", healed.c_str());
+  EXPECT_TRUE(done) << seen;
+  EXPECT_FALSE(healed.empty()) << seen;
+  EXPECT_TRUE(frozen.empty()) << "no heal within 30 s:\n" << frozen << seen;
+  const std::map<std::string, int> sessions = healSessions(log);
+  std::string counts;
+  for (const auto& [player, count] : sessions) counts += "player " + player + ": " + std::to_string(count) + "\n";
+  std::printf("heal sessions:\n%s", counts.c_str());
+  EXPECT_FALSE(sessions.empty());
+  for (const auto& [player, count] : sessions) EXPECT_LE(count, 5) << counts;
 }
 
 // A wounded medic with nobody nearer to heal heals himself where he stands.

@@ -8,6 +8,7 @@
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
+#include "ai/bot/world/InformationParts.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/bots/Bot.h"
@@ -39,10 +40,10 @@ bool isIndependent(const ObstacleBody& body, AIObjectHandle handle) {
   return body.primary == c_noAIObjectHandle || body.primary == handle;
 }
 
-// The room a vehicle keeps around what threatens it; nearby objects within
-// five times that of the threat become the bot's obstacles. The vehicles'
-// physics data offers no such distance, so every vehicle keeps 2, about a
-// soldier's length.
+// The room a vehicle keeps around what threatens it is its own size (the
+// bounding radius of its Physical part): nearby objects within five times
+// that of the threat become the bot's obstacles. An object without one keeps
+// 2, about a soldier's length.
 constexpr float c_keepDistance = 2.0f;
 // The look-ahead of an object without Mobile values (the plug-in's default).
 constexpr float c_defaultLookAhead = 5.0f;
@@ -55,6 +56,23 @@ float lookAheadOf(AIObjectHandle handle) {
   const auto* mobile =
       aiTemplate ? dynamic_cast<const AIMobilePlugIn*>(aiTemplate->getPlugIn(AITemplate::c_mobile)) : nullptr;
   return mobile ? mobile->avoidCollisionLookAhead : c_defaultLookAhead;
+}
+
+PhysicalInformationPart* physicalOf(AIObjectHandle handle) {
+  AIObjectInformation* information = resolveAIObject(handle);
+  return information ? dynamic_cast<PhysicalInformationPart*>(information->getPart(0)) : nullptr;
+}
+
+float keepDistanceOf(AIObjectHandle handle) {
+  const PhysicalInformationPart* physical = physicalOf(handle);
+  const float radius = physical ? physical->getBoundingRadius() : 0.0f;
+  return radius > 0.0f ? radius : c_keepDistance;
+}
+
+// The weight the object's Physical part gives a threat of it; 1 without one.
+float threatWeightOf(AIObjectHandle handle) {
+  const PhysicalInformationPart* physical = physicalOf(handle);
+  return physical ? physical->getFixedFactor(0.0f) : 1.0f;
 }
 
 class ProgramAvoidanceScene final : public IAvoidanceScene {
@@ -71,16 +89,15 @@ class ProgramAvoidanceScene final : public IAvoidanceScene {
     world->findInformationInCircle(out, centre, radius, 0, false, nullptr);
   }
   float horizon(Bot& bot) override { return lookAheadOf(bot.getObjectHandle()); }
-  float keepDistance(Bot&) override { return c_keepDistance; }
+  float keepDistance(Bot& bot) override { return keepDistanceOf(bot.getObjectHandle()); }
   float thresholdSpeed(Bot& bot) override {
     AIMain* aiMain = getAIMain();
     SAI* sai = aiMain ? aiMain->getSAI(bot.getSide()) : nullptr;
     return sai ? sai->getMap().getThresholdSpeed() : 0.0f;
   }
-  // The AI objects carry no threat weight of their own: every object weighs
-  // alike, so the threat is its closing speed over its distance.
-  float threatWeight(AIObjectHandle) override { return 1.0f; }
+  float threatWeight(AIObjectHandle handle) override { return threatWeightOf(handle); }
   AIObjectHandle ignoredObject(Bot& bot) override { return bot.potentialObstacles().ignoredObject(); }
+  // The bot keeps no avoidance record of its own: the sum stands as it is.
   float avoidanceFactor(Bot&) override { return 1.0f; }
   void addObstacle(Bot& bot, AIObjectHandle handle) override { bot.addPotentialObstacle(handle); }
 };

@@ -265,6 +265,9 @@ class BBPFire3d final : public FireGeneratorBase {
   // the nearer edge, about reach from the clamped position, in the way the
   // aircraft flies.
   static tes2::Vec2 escapePoint(const tes2::Vec2& position, const tes2::Vec2& forward, float reach, float worldSize);
+  // The same within a world of its own extent on each axis (x, z).
+  static tes2::Vec2 escapePoint(const tes2::Vec2& position, const tes2::Vec2& forward, float reach,
+                                const tes2::Vec2& worldSize);
   // Null goes back to the program's.
   void setScene(IAircraftFireScene* scene) { m_scene = scene; }
 

@@ -71,8 +71,8 @@ class GotoBuild {
   }
   BAPStatement* lookAhead() {
     auto* look = checkAllocation(new (std::nothrow) BAPALookAhead(
-        &m_bot, 0, condition<BAPConFalse>(), uint32_t(m_values.lookMask), uint32_t(m_values.lookMask >> 32), m_id));
-    if (look) look->setLookDeviation(c_lookAheadAngle);
+        &m_bot, c_lookAheadAngle, condition<BAPConFalse>(), uint32_t(m_values.lookMask),
+        uint32_t(m_values.lookMask >> 32), m_id));
     return look;
   }
   // The move, side by side with a look ahead when the vehicle looks separately.

@@ -34,6 +34,7 @@ namespace {
 
 using tes2::Vec2;
 using tes2::Vec3;
+using fireplan::c_degree;
 using fireplan::fireCompound;
 using fireplan::fireFlow;
 using fireplan::fireNode;
@@ -58,28 +59,14 @@ Vec2 medicApproachBehind(const MedicCandidateView& target, float maxRange) {
   return {p.x, p.z};
 }
 
-BAPStatement* medicIf(BAPCondition* test, BAPStatement* then, BAPStatement* otherwise, int32_t id) {
-  if (!test) {
-    BotScript::destroy(nullptr, then);
-    BotScript::destroy(nullptr, otherwise);
-    return nullptr;
-  }
-  BAPFlowCIf* result = fireNode<BAPFlowCIf>(test, then, otherwise, id, true);
-  if (!result) {
-    delete test;
-    BotScript::destroy(nullptr, then);
-    BotScript::destroy(nullptr, otherwise);
-  }
-  return result;
-}
-
+// Tested at every step, so a body that runs on ends when the test fails.
 BAPStatement* medicWhile(BAPCondition* test, BAPStatement* body, int32_t id) {
   if (!test || !body) {
     delete test;
     BotScript::destroy(nullptr, body);
     return nullptr;
   }
-  BAPFlowCWhile* result = fireNode<BAPFlowCWhile>(test, body, id);
+  BAPFlowCWhile* result = fireNode<BAPFlowCWhile>(test, body, false, id);
   if (!result) {
     delete test;
     BotScript::destroy(nullptr, body);
@@ -94,8 +81,18 @@ BAPStatement* medicPress(int32_t input, int32_t id) {
                                 highMask(mask), id);
 }
 
+// The heal held down while the magazine allows, as a player holds it: a press
+// a step opened and closed a heal session with every round.
+BAPStatement* medicHold(int32_t input, BAPCondition* loaded, int32_t id) {
+  if (!loaded) return nullptr;
+  const uint64_t mask = fireInputMask(input);
+  return fireNode<BAPATriggerContinously>(input, std::unique_ptr<BAPCondition>(loaded), nullptr,
+                                          condition<BAPConFalse>(), lowMask(mask), highMask(mask), id);
+}
+
 BAPStatement* medicLookAt(Bot& bot, AIObjectHandle target, uint64_t mask, int32_t id) {
-  return fireNode<BAPALookAtObject>(&bot, target, 5, condition<BAPConFalse>(), lowMask(mask), highMask(mask), id);
+  return fireNode<BAPALookAtObject>(&bot, target, 5.0f * c_degree, condition<BAPConFalse>(), lowMask(mask),
+                                    highMask(mask), id);
 }
 
 }  // namespace
@@ -292,6 +289,14 @@ BotScript* BBPMedicAssist::buildPlan(Bot& bot) {
   const auto loaded = [&]() -> BAPCondition* {
     return fireNot(fireNode<BAPConWeaponMagAmmo>(weaponValue, countValue, false));
   };
+  // The heal held while the magazine allows; below that the reload held, as
+  // a pack that reloads itself only once empty is never emptied by a medic
+  // who lets go at two rounds, and he stood by his patient for good.
+  const auto treatment = [&](int32_t fire) {
+    BAPCondition* low = fireNode<BAPConWeaponMagAmmo>(weaponValue, countValue, false);
+    return fireFlow(fireNode<BAPFlowCParallel>(id),
+                    {medicHold(fire, loaded(), id), medicHold(tes2::io::c_PIReload, low, id)});
+  };
 
   auto* serial = fireNode<BAPFlowCSerial>(id);
   if (!serial) return nullptr;
@@ -307,7 +312,7 @@ BotScript* BBPMedicAssist::buildPlan(Bot& bot) {
   const int32_t fire = weaponTemplate.weaponFire;
   if (target == own.handle) {
     fireFlow(serial, {medicWhile(fireNode<BAPConObjectHealth>(target, c_medicHealedRatio),
-                                  medicIf(loaded(), medicPress(fire, id), nullptr, id), id)});
+                                  treatment(fire), id)});
   } else {
     const float approach = 0.9f * weaponTemplate.maxRange + healed.radius;
     const auto arrival = [&]() -> std::unique_ptr<BAPCondition> {
@@ -332,10 +337,8 @@ BotScript* BBPMedicAssist::buildPlan(Bot& bot) {
     BAPCondition* healing =
         fireCompound<BAPConAnd>({fireNode<BAPConObjectExists>(target), fireNode<BAPConObjectHealth>(target, c_medicHealedRatio),
                                   fireNode<BAPConObjectDistance>(target, approach, false, false)});
-    BAPStatement* treat = medicIf(
-        loaded(),
-        fireFlow(fireNode<BAPFlowCParallel>(id), {medicLookAt(bot, target, look, id), medicPress(fire, id)}),
-        medicLookAt(bot, target, look, id), id);
+    BAPStatement* treat =
+        fireFlow(fireNode<BAPFlowCParallel>(id), {medicLookAt(bot, target, look, id), treatment(fire)});
     fireFlow(serial, {move, fireNode<BAPAResetControls>(true, true, true, id), medicWhile(healing, treat, id)});
     flag = !healed.occupied;
   }

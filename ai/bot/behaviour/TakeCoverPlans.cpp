@@ -1,6 +1,7 @@
 // The take-cover plans: a ground vehicle drives behind its cover watching the
 // threat; a soldier crawls to low ground or runs beside its cover and takes
 // the pose the threat cannot see; an aircraft rolls away and flies off.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -54,11 +55,9 @@ float arrivalRadius(float maxSpeed) { return maxSpeed < 4.0f ? 4.0f : 0.5f * max
 // The look at the threat: at the object, or along the offset from the bot at build time.
 BAPALookBase* threatLook(Bot& bot, bool object, AIObjectHandle handle, const Vec3& offset, float lookValue,
                          uint64_t aimMask, int32_t id) {
-  // The look actions take a whole-number look value.
-  const auto value = int32_t(lookValue);
   if (object)
-    return make<BAPALookAtObject>(&bot, handle, value, condition<BAPConFalse>(), low(aimMask), high(aimMask), id);
-  return make<BAPALook>(offset, value, condition<BAPConFalse>(), low(aimMask), high(aimMask), id);
+    return make<BAPALookAtObject>(&bot, handle, lookValue, condition<BAPConFalse>(), low(aimMask), high(aimMask), id);
+  return make<BAPALook>(offset, lookValue, condition<BAPConFalse>(), low(aimMask), high(aimMask), id);
 }
 
 // Turns to face the threat: looks until the look is within the angle.
@@ -439,7 +438,15 @@ BotScript* BBPTakeCover3d::buildPlan(Bot& bot) {
     rollSide = 1.0f;
   }
   const float turn = 2.0f * own.turnRadius;
-  const Vec3 G{own.position.x + turn * s.x, own.position.y, own.position.z + turn * s.y};
+  Vec3 G{own.position.x + turn * s.x, own.position.y, own.position.z + turn * s.y};
+  // Kept inside the world as the attack plans keep theirs: a break near the
+  // edge flew the aircraft out of it.
+  if (const Vec2 size = scene().worldSize(); size.x > 0.0f && size.y > 0.0f) {
+    const Vec2 at{std::clamp(own.position.x, 0.0f, size.x), std::clamp(own.position.z, 0.0f, size.y)};
+    const Vec2 inside = BBPFire3d::escapePoint(at, s, turn, size);
+    G.x = inside.x;
+    G.z = inside.y;
+  }
   const uint64_t drive = own.driveMask;
 
   auto* serial = make<BAPFlowCSerial>(id);

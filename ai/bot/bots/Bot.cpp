@@ -97,6 +97,7 @@ void Bot::resetControls(bool axes, bool look, bool buttons) {
     clearInput(c_PIMouseLookY);
   }
   if (buttons) {
+    m_heldInputs = 0;
     clearInput(c_PIFire);
     clearInput(c_PIAltFire);
     for (int index = c_PIMenuSelect1; index <= c_PIMenuSelect6; ++index) clearInput(index);
@@ -113,10 +114,10 @@ void Bot::resetControls(bool axes, bool look, bool buttons) {
 bool Bot::applyControls(bool clearTransient) {
   using namespace tes2::io;
   if (clearTransient) {
-    clearInput(c_PILie);
-    clearInput(c_PIFire);
-    clearInput(c_PIAltFire);
-    clearInput(c_PIReload);
+    // A button a continuous trigger holds stays down: a heal held while
+    // frames went by without a plan step broke into a session a gap.
+    for (int index : {c_PILie, c_PIFire, c_PIAltFire, c_PIReload})
+      if (!isInputHeld(index)) clearInput(index);
   }
   m_lastControls = m_input;
   if (!getPlayer() || !tes2::world::g_game) return false;

@@ -455,6 +455,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   bool m_posePending = false;
   static tes2::io::PlayerInputState botInputState();
   void clearInput(int index) { m_input.setInput(index, 0.0f); }
+  bool isInputHeld(int index) const { return index >= 0 && index < 64 && (m_heldInputs >> index) & 1u; }
+  uint64_t m_heldInputs = 0;  // the buttons continuous triggers hold, by input id
   uint32_t equipmentTypes() const;
   bool m_lostNotice = false;
   float m_equipmentChangeTime = 0.0f;
@@ -552,6 +554,11 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // --- The soldier actions' view of the bot (BotSoldierControl.cpp). Moves
   // walk the bot's active path (BotPaths). ---
   tes2::io::PlayerInputState& controls() override { return m_input; }
+  void holdInput(int32_t input, bool held) override {
+    if (input < 0 || input >= 64) return;
+    const uint64_t bit = uint64_t(1) << input;
+    m_heldInputs = held ? (m_heldInputs | bit) : (m_heldInputs & ~bit);
+  }
   bool startPathSearch(const tes2::Vec3& goal, int32_t searchType, float tolerance) override;
   // One step along the path: reached positions drop; whether the bot progressed.
   bool followPath() override;
@@ -577,6 +584,13 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   AimErrorRefresh getAimErrorRefresh() override;
   void updateAimError(float extraError) override;
   void setWantedPose(int32_t pose) override { setPose(pose); }
+  // The pose choice's inputs: the danger level of the bot's sensing, the
+  // temperature and the weight its side gives the area it is in, and the
+  // number of objects it remembers.
+  float getDanger() override { return m_dangerLevel; }
+  float getAreaValue() override;
+  float getAreaSideValue() override;
+  float getMemoryCount() override { return float(m_sensedInfoByHandle.size()); }
   // --- What the look and aim actions, their conditions and the turret
   // entries read (BotAiming.cpp) ---
   int32_t getOwnSide() const override { return m_side; }
@@ -590,6 +604,12 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   float getAimOnTargetTime() const { return m_aimOnTargetTime; }
   float getViewDistance() override;
   bool isLineClear(const tes2::Vec3& from, const tes2::Vec3& to) override;
+  // The soldier's body point of the index, in the world; false for an object
+  // without body points.
+  bool getLocalPoint(int32_t index, tes2::Vec3& world) override;
+  // The camera's yaw and pitch against the vehicle, from the object's
+  // ControlInfo part; 0 without one.
+  LookPartAngles getLookPartAngles() override;
   tes2::Vec2 getWorldSize() override;
   bool getGunLimits(AIObjectHandle shooter, tes2::Mat4& frame, tes2::Vec3& minimum, tes2::Vec3& maximum) override;
   void startInputController() override;
@@ -616,6 +636,10 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // The AI decides the shot of the weapon in hand at a bot below full detail
   // (BotShotResolution.cpp).
   void resolveShotAt(AIObjectHandle target) override;
+  // A round of the weapon in hand left as a real projectile: its damage
+  // against the current target's kind is booked as sent to the target, as a
+  // decided shot books its own, so a confirmed hit can count against it.
+  void bookRoundSent();
 
  private:
   // A slot of the controlled object's armament. The weapon is looked up

@@ -115,6 +115,7 @@ bool Bot::setupBehaviours() {
 void Bot::reset() {
   m_stepFlag = false;
   destroyScript();
+  m_heldInputs = 0;  // no plan holds a button any more
   clearOwnedStatementList(m_ownedStatements);
   m_planLocked = false;
   m_needsNewPlan = true;
@@ -240,7 +241,8 @@ int32_t Bot::makeDecision(const double* budget) {
       evaluated.push_back(kind);
       if (AIClock::realTimeOrZero() < limit) continue;
       // Out of time: the later groups are weighed as starved and move up one,
-      // so they reach the front within a few decisions.
+      // behind the ids still waiting there, so they reach the front within a
+      // few decisions without overtaking them.
       for (size_t later = std::max<size_t>(group, 1); later < m_behaviourGroups.size(); ++later) {
         std::vector<uint16_t>& starved = m_behaviourGroups[later];
         std::erase_if(starved, [this](uint16_t k) { return getBehaviour(k) == nullptr; });
@@ -248,7 +250,7 @@ int32_t Bot::makeDecision(const double* budget) {
           if (const float w = effectiveWeight(k, current); w > 0.0f && !getBehaviour(k)->lacksGenerator())
             getBehaviour(k)->updateUtility(*this, false, w);
         std::vector<uint16_t>& above = m_behaviourGroups[later - 1];
-        above.insert(above.begin(), starved.begin(), starved.end());
+        above.insert(above.end(), starved.begin(), starved.end());
         starved.clear();
       }
       outOfTime = true;

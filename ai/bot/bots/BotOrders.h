@@ -216,6 +216,7 @@ class FollowOrder final : public MoveOrder {
   int32_t getKind() const override { return Follow; }
   float getRange() const override { return m_radius; }
   float getHeightTolerance() const { return m_heightTolerance; }
+  float getValue() const { return m_value; }
   AIObjectHandle getObject() const { return m_object; }
 
  private:

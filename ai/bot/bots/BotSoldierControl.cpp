@@ -226,6 +226,16 @@ float Bot::getGravity() {
   return world ? world->getGravity() : -9.81f;
 }
 
+float Bot::getAreaValue() {
+  IAIWorld* world = IAIWorld::instance();
+  return world ? world->getBotAreaTemperature(*this) : 0.0f;
+}
+
+float Bot::getAreaSideValue() {
+  IAIWorld* world = IAIWorld::instance();
+  return world ? world->getBotAreaWeight(*this) : 1.0f;
+}
+
 tes2::Vec3 Bot::takeAimCorrection(float now) {
   AimCorrection record;
   record.newObservation = m_shotRecord.resultValid;
@@ -253,6 +263,21 @@ bool Bot::isLineClear(const tes2::Vec3& from, const tes2::Vec3& to) {
   AIObjectList ignore;
   if (AIObjectAdapter* own = adapterOf(m_soldierHandle)) ignore.push_back(own);
   return !world->isLineBlocked(from, to, &ignore, false, nullptr, true);
+}
+
+bool Bot::getLocalPoint(int32_t index, tes2::Vec3& world) {
+  IAIWorld* aiWorld = IAIWorld::instance();
+  AIObjectAdapter* own = adapterOf(m_soldierHandle);
+  tes2::Vec3 local;
+  return aiWorld && own && aiWorld->soldierPoint(world, local, *own, index);
+}
+
+LookPartAngles Bot::getLookPartAngles() {
+  AIObjectAdapter* own = adapterOf(m_soldierHandle);
+  const auto* part = own ? dynamic_cast<const ControlInfoObjectPart*>(own->getPart(AITemplate::c_controlInfo)) : nullptr;
+  if (!part) return {};
+  const tes2::Vec3 angles = part->getCameraAngles();
+  return {angles.x, angles.y};
 }
 
 tes2::Vec2 Bot::getWorldSize() {

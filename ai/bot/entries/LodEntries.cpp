@@ -154,7 +154,8 @@ bool lightMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool&
   }
   const int32_t pose = body->getPose();
   if (soldier) {
-    const int32_t wanted = action->getPoseSelector().choose(body->getDanger(), body->getAreaValue(),
+    // At light detail the bot feels no danger of its own: what it remembers stands in.
+    const int32_t wanted = action->getPoseSelector().choose(body->getMemoryCount(), body->getAreaValue(),
                                                             AIClock::nowOrZero(), frame.row(3));
     ok = infantryPoseControl(body->controls(), pose, wanted);
   }
@@ -203,7 +204,7 @@ bool EntrySoldierPose::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
     return false;
   }
   const int32_t pose =
-      action->getPoseSelector().choose(body->getDanger(), body->getAreaValue(), AIClock::nowOrZero(), own.position);
+      action->getPoseSelector().choose(body->getDanger(), body->getAreaSideValue(), AIClock::nowOrZero(), own.position);
   ok = true;
   if (body->getPose() == pose) {
     finished = action->getEndCondition() ? action->getEndCondition()->evaluate(bot) : true;

@@ -212,11 +212,14 @@ bool EntryTriggerContinously::execute(BAPStatement& statement, IBot& bot, bool& 
   } else if (holds(trigger->getPressCondition(), bot)) {
     setCheckedInput(state, input, 1.0f, "2");
     trigger->setPressed(true);
+    soldier->holdInput(input, true);
   } else if (trigger->getReleaseCondition() && trigger->isPressed() &&
              !trigger->getReleaseCondition()->evaluate(bot)) {
     setCheckedInput(state, input, 1.0f, "2");
+    soldier->holdInput(input, true);
   } else {
     setCheckedInput(state, input, 0.0f, "2");
+    soldier->holdInput(input, false);
   }
   return true;
 }

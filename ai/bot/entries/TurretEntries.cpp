@@ -85,7 +85,7 @@ bool EntryMouseTurretLookAt::execute(BAPStatement& statement, IBot& bot, bool& o
   direction = unitVector(direction);
   const tes2::Mat4 view = soldier->getViewTransform();
   float vertical = 0.0f, horizontal = 0.0f;
-  MouseControl::lookTowards(direction, view, vertical, horizontal, float(look->getLookParameter()), *info,
+  MouseControl::lookTowards(direction, view, vertical, horizontal, look->getLookParameter(), *info,
                             soldier->getLookPartAngles(), soldier->controls(), nullptr);
   look->setLookDeviation(horizontal);
   look->setViewDirection(view.row(2));

@@ -130,17 +130,22 @@ BotScript* BBPFire3d::buildPlan(Bot& bot) {
 }
 
 Vec2 BBPFire3d::escapePoint(const Vec2& position, const Vec2& forward, float reach, float worldSize) {
-  const auto inside = [&](float v) { return v >= 0.0f && v <= worldSize; };
+  return escapePoint(position, forward, reach, Vec2{worldSize, worldSize});
+}
+
+Vec2 BBPFire3d::escapePoint(const Vec2& position, const Vec2& forward, float reach, const Vec2& worldSize) {
+  const float size[2] = {worldSize.x, worldSize.y};
   float p[2] = {position.x, position.y};
   const float f[2] = {forward.x, forward.y};
   float r[2] = {p[0] + reach * f[0], p[1] + reach * f[1]};
   // The coordinate that left goes onto the nearer edge, the other one along
   // the circle of the reach; then the other axis, should it have left.
-  for (int pass = 0; pass < 2 && !(inside(r[0]) && inside(r[1])); ++pass) {
+  const auto inside = [&](int axis) { return r[axis] >= 0.0f && r[axis] <= size[axis]; };
+  for (int pass = 0; pass < 2 && !(inside(0) && inside(1)); ++pass) {
     for (int axis = 0; axis < 2; ++axis) {
-      if (inside(r[axis])) continue;
+      if (inside(axis)) continue;
       const int other = 1 - axis;
-      const float edge = r[axis] < 0.0f ? 0.0f : worldSize;
+      const float edge = r[axis] < 0.0f ? 0.0f : size[axis];
       const float offset = edge - p[axis];
       const float rest = std::sqrt(std::max(0.0f, reach * reach - offset * offset));
       const float sign = f[other] > 0.0f ? 1.0f : f[other] < 0.0f ? -1.0f : (other == 0 ? 1.0f : -1.0f);
@@ -148,7 +153,7 @@ Vec2 BBPFire3d::escapePoint(const Vec2& position, const Vec2& forward, float rea
       r[other] = p[other] + sign * rest;
     }
   }
-  return {std::clamp(r[0], 0.0f, worldSize), std::clamp(r[1], 0.0f, worldSize)};
+  return {std::clamp(r[0], 0.0f, size[0]), std::clamp(r[1], 0.0f, size[1])};
 }
 
 BAPStatement* BBPFire3d::buildAttackPlan(Bot& bot, const AttackInfo& info, const Scene& scene) {

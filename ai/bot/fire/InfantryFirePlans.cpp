@@ -55,7 +55,7 @@ BAPCondition* magazineEmpty(const PlanDataObject* weaponValue, const PlanDataObj
   return fireNode<BAPConWeaponMagAmmo>(weaponValue, zero, false);
 }
 
-BAPStatement* fireLookAt(const InfantryPlanInputs& in, int32_t parameter, uint64_t mask) {
+BAPStatement* fireLookAt(const InfantryPlanInputs& in, float parameter, uint64_t mask) {
   return fireNode<BAPALookAtObject>(in.bot, in.target, parameter, fireCondition<BAPConFalse>(), lowMask(mask), highMask(mask),
                                 in.creator);
 }
@@ -96,7 +96,7 @@ BAPStatement* movingEngagement(const InfantryPlanInputs& in, const AIWeaponTempl
   BAPStatement* shooting = fire;
   if (in.turnable)
     shooting = fireIf(fireNode<BAPConAimYawReachable>(in.target, flag, direction), fire, fireTurnTowards(in), in.creator);
-  shooting = fireIf(fireNot(reader()), fireLookAt(in, 5, in.masks.aim), shooting, in.creator);
+  shooting = fireIf(fireNot(reader()), fireLookAt(in, 5.0f * c_degree, in.masks.aim), shooting, in.creator);
   return fireFlow(fireNode<BAPFlowCParallel>(in.creator),
               {fireNode<BAPAimingWrapper>(direction, flag, in.own, in.target, true),
                fireFlow(fireNode<BAPFlowCParallel>(in.creator, false), {motion, shooting})});
@@ -166,7 +166,7 @@ BAPStatement* BBPFireInfantery::buildFireBranch(const InfantryPlanInputs& in, Pl
   BAPStatement* wait = fireFlow(
       fireNode<BAPFlowCParallel>(in.creator),
       {empty ? reloadWhenEmpty(in, empty->share(), nullptr) : nullptr, fireNode<BAPAResetControls>(fireInput, in.creator),
-       fireLookAt(in, 0, in.masks.look)});
+       fireLookAt(in, 0.0f, in.masks.look)});
 
   BAPAAimAt* aim = nullptr;
   if (in.order.aimAtPoint) {

@@ -33,8 +33,8 @@ using tes2::Vec3;
 namespace io = tes2::io;
 using namespace fireplan;
 
-// The look statement's allowed deviation, in whole degrees.
-constexpr int32_t c_lookDegrees = 2;
+// The look statement's allowed deviation.
+constexpr float c_lookDeviation = 2.0f * c_degree;
 constexpr float c_turnTolerance = 5.0f * c_degree;
 
 float distance3(const Vec3& a, const Vec3& b) {
@@ -96,7 +96,7 @@ BAPStatement* burst(const AttackInputs& in, PlanDataObject* rounds) {
   BAPStatement* holdOn = nullptr;
   std::unique_ptr<BAPCondition> press;
   if (in.guided) {
-    holdOn = fireNode<BAPALookAtObject>(&bot, in.target, c_lookDegrees, fireCondition<BAPConFalse>(),
+    holdOn = fireNode<BAPALookAtObject>(&bot, in.target, c_lookDeviation, fireCondition<BAPConFalse>(),
                                         lowMask(masks.look), highMask(masks.look), in.creator);
     press = fireCondition<BAPConTrue>();
   } else {
@@ -308,7 +308,7 @@ BotScript* VehicleFireGenerator::buildGroundPlan(Bot& bot, bool guided, bool fou
   if (mode == c_fireCloseIn) {
     body = fireFlow(fireNode<BAPFlowCParallel>(id),
                     {approachMove(bot, own, target, weaponTemplate, distance),
-                     fireNode<BAPALookAtObject>(&bot, target.handle, c_lookDegrees, fireCondition<BAPConFalse>(),
+                     fireNode<BAPALookAtObject>(&bot, target.handle, c_lookDeviation, fireCondition<BAPConFalse>(),
                                                 lowMask(own.masks.look), highMask(own.masks.look), id)});
   } else {
     AttackInputs in;

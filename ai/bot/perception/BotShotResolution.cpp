@@ -115,6 +115,16 @@ class BotShotOutcome final : public IShotOutcome {
 
 }  // namespace
 
+void Bot::bookRoundSent() {
+  const int32_t weaponIndex = getCurrentWeaponIndex();
+  AIWeaponData* weapon = booksWeaponDamage(weaponIndex) ? weaponInSlot(weaponIndex) : nullptr;
+  AIObjectInformation* aimed = weapon ? resolveAIObject(m_target) : nullptr;
+  SensedInfo* memory = aimed ? findSensedInfo(m_target) : nullptr;
+  if (!memory) return;
+  memory->firedDamage[size_t(weaponIndex)] +=
+      damageOf(weapon->getTemplate().getStrengths().data(), strengthTypeOf(*aimed));
+}
+
 void Bot::resolveShotAt(AIObjectHandle target) {
   AIObjectInformation* own = resolveAIObject(m_soldierHandle);
   AIObjectAdapter* shooter = own ? own->getAIObject() : nullptr;

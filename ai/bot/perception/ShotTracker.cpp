@@ -170,6 +170,7 @@ void ShotTracker::onProjectileLaunched(tes2::world::IObject* projectile) {
       *shot = {projectile, true, false, position, shot->end, position, *aim, vec2DistanceSquared(position, *aim),
                position.y};
     }
+    bot->bookRoundSent();
   }
   AIObjectAdapter* shooter = owner.aiObject;
   if (!shooter) return;

@@ -14,6 +14,7 @@
 #include "ai/actionplan/ScriptVariables.h"
 #include "ai/bot/core/AILifecycle.h"
 #include "ai/bot/core/AISettings.h"
+#include "ai/bot/bots/BotOrders.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/scripts/BotScriptAccess.h"
 #include "ai/bot/scripts/BotScriptSystem.h"
@@ -341,6 +342,38 @@ TEST_F(BotScripts, GuardThenKillResetKillLeavesNothingBehind) {
   EXPECT_EQ(killAI(), "AI shut down.");
   EXPECT_EQ(bot1().getScriptWeights().size(), c_behaviours.size());
   EXPECT_EQ(bot1().getScriptWeights()[1], 100.0f);
+}
+
+// An aircraft's orders keep within the command's distance in height as well
+// as across; a ground bot's walk the map within it.
+TEST(ScriptMoveOrders, AircraftTakeTheCommandsDistanceAsTheirHeightBand) {
+  const std::vector<tes2::Pos3> route = {{10, 50, 10}, {20, 60, 20}};
+  for (float d : {5.0f, 30.0f}) {
+    SCOPED_TRACE(d);
+    auto follow = makeScriptMoveOrder(SCMFollow, true, d, route, 9);
+    const auto* followed = dynamic_cast<const FollowOrder*>(follow.get());
+    ASSERT_NE(followed, nullptr);
+    EXPECT_EQ(followed->getObject(), 9u);
+    EXPECT_EQ(followed->getRange(), d);
+    EXPECT_EQ(followed->getHeightTolerance(), d);
+    EXPECT_EQ(followed->getValue(), 50.0f);
+    auto moveTo = makeScriptMoveOrder(SCMMoveTo, true, d, route, -1);
+    auto patrol = makeScriptMoveOrder(SCMPatrol, true, d, route, -1);
+    for (const MoveOrder* order : {moveTo.get(), patrol.get()}) {
+      const auto* band = dynamic_cast<const HeightBandOrder*>(order);
+      ASSERT_NE(band, nullptr);
+      EXPECT_EQ(band->getRange(), d);
+      EXPECT_EQ(band->getHeightTolerance(), d);
+      EXPECT_EQ(band->getValue(), 50.0f);
+      EXPECT_EQ(band->getMode(), 1);
+      EXPECT_EQ(band->getWaypoints().size(), 2u);
+    }
+    EXPECT_NE(dynamic_cast<const WaypointOrder*>(moveTo.get()), nullptr);
+    EXPECT_NE(dynamic_cast<const PatrolOrder*>(patrol.get()), nullptr);
+  }
+  EXPECT_NE(dynamic_cast<const FollowObjectOrder*>(makeScriptMoveOrder(SCMFollow, false, 5, route, 9).get()), nullptr);
+  EXPECT_NE(dynamic_cast<const AreaPathOrder*>(makeScriptMoveOrder(SCMMoveTo, false, 5, route, -1).get()), nullptr);
+  EXPECT_NE(dynamic_cast<const PatrolOrder3d*>(makeScriptMoveOrder(SCMPatrol, false, 5, route, -1).get()), nullptr);
 }
 
 }  // namespace

@@ -177,7 +177,8 @@ TEST_F(Movement, GotoPlansMatchTheirPrintedTrees) {
       EXPECT_FALSE(parallel->getAllMustFinish());
       const auto* look = dynamic_cast<const BAPALookAhead*>(parallel->getChildren()[1]);
       ASSERT_NE(look, nullptr);
-      EXPECT_NEAR(look->getLookDeviation(), 5.0f * 3.14159265f / 180.0f, 1e-6f);
+      EXPECT_NEAR(look->getLookParameter(), 5.0f * 3.14159265f / 180.0f, 1e-6f);
+      EXPECT_EQ(look->getLookDeviation(), 0.0f) << "nothing looked yet";
     } else if (std::string(c.name) == "ground kind 0") {
       const auto* move = dynamic_cast<const BAPAMoveToObjectFinding*>(tree);
       ASSERT_NE(move, nullptr);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "ai/actionplan/BAPATrigger.h"
+#include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BAPFlows.h"
+#include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
@@ -37,18 +39,19 @@ std::string printed(const BotScript* plan, Bot& bot) {
   return out;
 }
 
-// Every trigger of a plan, depth first.
-void collectTriggers(const BAPStatement* node, std::vector<const BAPATrigger*>& out) {
+// Every statement of the type in a plan, depth first.
+template <class T>
+void collect(const BAPStatement* node, std::vector<const T*>& out) {
   if (!node) return;
-  if (const auto* trigger = dynamic_cast<const BAPATrigger*>(node)) out.push_back(trigger);
-  if (const auto* wrapper = dynamic_cast<const BAPInfoWrapper*>(node)) collectTriggers(wrapper->getWrapped(), out);
+  if (const auto* found = dynamic_cast<const T*>(node)) out.push_back(found);
+  if (const auto* wrapper = dynamic_cast<const BAPInfoWrapper*>(node)) collect(wrapper->getWrapped(), out);
   if (const auto* list = dynamic_cast<const BAPListFlow*>(node))
-    for (const BAPStatement* child : list->getChildren()) collectTriggers(child, out);
+    for (const BAPStatement* child : list->getChildren()) collect(child, out);
   if (const auto* branch = dynamic_cast<const BAPFlowCIf*>(node)) {
-    collectTriggers(branch->getThen(), out);
-    collectTriggers(branch->getElse(), out);
+    collect(branch->getThen(), out);
+    collect(branch->getElse(), out);
   }
-  if (const auto* loop = dynamic_cast<const BAPFlowCWhile*>(node)) collectTriggers(loop->getBody(), out);
+  if (const auto* loop = dynamic_cast<const BAPFlowCWhile*>(node)) collect(loop->getBody(), out);
 }
 
 struct TemplateHolder {
@@ -241,10 +244,9 @@ TEST_F(Medic, ADamagedMedicHealsItselfWithAFireLoopAndNoMove) {
             "BAPSTSerial\n"
             "  BAPSTResetControls\n"
             "  BAPSTWhile\n"
-            "    BAPSTIf(If)\n"
-            "      BAPSTTrigger NoTr StrtT \n"
-            "    BAPSTIf(Else)\n"
-            "      \n");
+            "    BAPSTParallel\n"
+            "      BAPSTTriggerContinously NoTr StrtT \n"
+            "      BAPSTTriggerContinously NoTr StrtF \n");
   const auto* root = dynamic_cast<const BAPInfoWrapperTarget*>(plan);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->target, 100u);
@@ -268,23 +270,47 @@ TEST_F(Medic, AFriendIsWalkedToAndHealedWhileNear) {
             "  BAPSTMoveToObject\n"
             "  BAPSTResetControls\n"
             "  BAPSTWhile\n"
-            "    BAPSTIf(If)\n"
+            "    BAPSTParallel\n"
+            "      BAPSTLookAt\n"
             "      BAPSTParallel\n"
-            "        BAPSTLookAt\n"
-            "        BAPSTTrigger NoTr StrtT \n"
-            "    BAPSTIf(Else)\n"
-            "      BAPSTLookAt\n");
+            "        BAPSTTriggerContinously NoTr StrtT \n"
+            "        BAPSTTriggerContinously NoTr StrtF \n");
   const auto* root = dynamic_cast<const BAPInfoWrapperTarget*>(plan);
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(root->flagA) << "nobody controls the friend";
+  std::vector<const BAPALookBase*> looks;
+  collect(dynamic_cast<const BAPStatement*>(plan), looks);
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_FLOAT_EQ(looks[0]->getLookParameter(), 5.0f * 3.14159265f / 180.0f);
+  // The heal is held down while the magazine holds more than two rounds and
+  // the reload below that, neither stopped by itself, and the loop around
+  // them is tested at every step: it ends as soon as the friend is healed,
+  // gone or out of reach, which releases the buttons.
+  std::vector<const BAPATriggerContinously*> holds;
+  collect(dynamic_cast<const BAPStatement*>(plan), holds);
+  ASSERT_EQ(holds.size(), 2u);
+  EXPECT_EQ(holds[0]->getInput(), 31);
+  EXPECT_NE(dynamic_cast<const BAPConNot*>(holds[0]->getPressCondition()), nullptr) << "not down to two rounds";
+  EXPECT_EQ(holds[1]->getInput(), tes2::io::c_PIReload);
+  EXPECT_NE(dynamic_cast<const BAPConWeaponMagAmmo*>(holds[1]->getPressCondition()), nullptr) << "down to two";
+  for (const BAPATriggerContinously* hold : holds) {
+    EXPECT_EQ(hold->getReleaseCondition(), nullptr);
+    EXPECT_NE(dynamic_cast<const BAPConFalse*>(hold->getStopCondition()), nullptr);
+  }
+  std::vector<const BAPFlowCWhile*> loops;
+  collect(dynamic_cast<const BAPStatement*>(plan), loops);
+  ASSERT_EQ(loops.size(), 1u);
+  EXPECT_FALSE(loops[0]->testsOnlyAfterBody());
 }
 
-// The fire input 31 presses bit 31 alone; an activate input of none presses nothing.
+// The fire input 31 presses bit 31 alone and the reload its own bit; an activate
+// input of none presses nothing.
 TEST_F(Medic, TriggerMasksHoldOnlyTheInputsBit) {
   struct Case {
     int32_t activate;
     std::vector<uint64_t> masks;
-  } cases[] = {{c_noPlayerInput, {uint64_t(1) << 31}}, {14, {uint64_t(1) << 14, uint64_t(1) << 31}}};
+  } cases[] = {{c_noPlayerInput, {uint64_t(1) << 31, uint64_t(1) << tes2::io::c_PIReload}},
+               {14, {uint64_t(1) << 14, uint64_t(1) << 31, uint64_t(1) << tes2::io::c_PIReload}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.activate);
     kit.edit().weaponActivate = c.activate;
@@ -300,10 +326,12 @@ TEST_F(Medic, TriggerMasksHoldOnlyTheInputsBit) {
     BotScript* plan = plans->buildPlan(*bot);
     ASSERT_NE(plan, nullptr);
     bot->setBotScript(plan);
-    std::vector<const BAPATrigger*> triggers;
-    collectTriggers(dynamic_cast<const BAPStatement*>(plan), triggers);
+    std::vector<const BAPStatement*> triggers;
+    collect(dynamic_cast<const BAPStatement*>(plan), triggers);
     std::vector<uint64_t> masks;
-    for (const BAPATrigger* trigger : triggers) masks.push_back(trigger->getMask());
+    for (const BAPStatement* trigger : triggers)
+      if (trigger->getType() == BAPSTTrigger || trigger->getType() == BAPSTTriggerContinously)
+        masks.push_back(trigger->getMask());
     EXPECT_EQ(masks, c.masks);
   }
 }

@@ -12,6 +12,7 @@
 
 #include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BAPFlows.h"
+#include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPOwnActions.h"
@@ -281,6 +282,9 @@ TEST_F(VehicleCover, TheArrivalRadiusFollowsTheTopSpeed) {
     const auto* position = dynamic_cast<const BAPConPosition*>(arrived->getParts().back());
     ASSERT_NE(position, nullptr);
     EXPECT_FLOAT_EQ(position->getRadiusSquared(), c.radius * c.radius) << "maxSpeed " << c.maxSpeed;
+    const auto* look = child<BAPALookBase>(parallel, 1);
+    ASSERT_NE(look, nullptr);
+    EXPECT_FLOAT_EQ(look->getLookParameter(), 0.314f) << "radians, not rounded to a whole number";
     EXPECT_FALSE(position->is3d());
     // The program's report reads it back.
     EXPECT_FLOAT_EQ(generator->getPlanBasis(bot.getIndex()).arrivalRadius, c.radius) << "maxSpeed " << c.maxSpeed;
@@ -488,6 +492,27 @@ TEST_F(SoldierCover, OfTwoPolygonsTheOneFacingTheThreatIsTaken) {
   EXPECT_FLOAT_EQ(move->getGoal().z, -1.0f);
 }
 
+// The looks keep their tolerances in radians: the turn to face 12.5 degrees,
+// the watch afterwards 0.01.
+TEST_F(SoldierCover, TheThreatLooksKeepTheirSmallTolerances) {
+  CoverObjectView& wall = scene.cover(20, {0, 0, 0}, 1.0f);
+  wall.polygons = {{{0, 0, 1}, {0, 0, 1}, 1.0f, -1.0f}, {{0, 0, -1}, {0, 0, -1}, 1.0f, -1.0f}};
+  scene.own = ownAt({0, 0, 5}, 6.0f);
+  generator->setThreatPosition(bot, {5, 0, -20}, {0, 0, 3}, 20);
+  BotScript* plan = build();
+  ASSERT_NE(plan, nullptr);
+  const auto* turn = child<BAPFlowCWhile>(body(plan), 0);
+  const auto* watch = child<BAPFlowCWhile>(body(plan), 4);
+  ASSERT_NE(turn, nullptr);
+  ASSERT_NE(watch, nullptr);
+  const auto* first = dynamic_cast<const BAPALookBase*>(turn->getBody());
+  const auto* last = dynamic_cast<const BAPALookBase*>(watch->getBody());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_FLOAT_EQ(first->getLookParameter(), 12.5f * 3.14159265f / 180.0f);
+  EXPECT_FLOAT_EQ(last->getLookParameter(), 0.01f);
+}
+
 // A soldier whose eye points stand one unit up per pose and that sees the
 // threat only from the poses the test lists.
 class EyeBot final : public Bot {
@@ -581,7 +606,8 @@ TEST_F(AircraftEvading, TheBreakRollsHardAndFliesTwoTurnRadiiToTheSide) {
     uint32_t raw;
     float side;
     float goalX;
-  } cases[] = {{0u, 0.0f, 1300.0f}, {0x7fffffffu, 1.0f, 700.0f}};
+  } cases[] = {{0u, 0.0f, 800.0f}, {0x7fffffffu, 1.0f, 200.0f}};
+  scene.own.position = {500, 200, 500};
   for (const auto& c : cases) {
     install(nullptr);
     scene.raw = c.raw;
@@ -600,13 +626,43 @@ TEST_F(AircraftEvading, TheBreakRollsHardAndFliesTwoTurnRadiiToTheSide) {
     ASSERT_NE(fly, nullptr);
     EXPECT_FLOAT_EQ(fly->getGoal().x, c.goalX);
     EXPECT_FLOAT_EQ(fly->getGoal().y, 200.0f);
-    EXPECT_FLOAT_EQ(fly->getGoal().z, 1000.0f);
+    EXPECT_FLOAT_EQ(fly->getGoal().z, 500.0f);
     const auto* arrived = dynamic_cast<const BAPConPosition*>(fly->getEndCondition());
     ASSERT_NE(arrived, nullptr);
     EXPECT_TRUE(arrived->is3d());
     EXPECT_FLOAT_EQ(arrived->getRadiusSquared(), 20.0f * 20.0f);
     // A running manoeuvre stays.
     EXPECT_EQ(build(), plan);
+  }
+}
+
+// Near the world's edge the break point stays inside the 1024 world: the
+// coordinate that would leave goes onto the edge, the other one along the
+// circle of the two turn radii, the way the aircraft flies.
+TEST_F(AircraftEvading, TheBreakPointStaysInsideTheWorld) {
+  const struct {
+    const char* what;
+    Vec3 position;
+    uint32_t raw;
+    Vec2 goal;
+  } cases[] = {
+      {"towards +x at x 1000", {1000, 200, 500}, 0u, {1024.0f, 500.0f - std::sqrt(300.0f * 300.0f - 24.0f * 24.0f)}},
+      {"towards -x at x 20", {20, 200, 500}, 0x7fffffffu, {0.0f, 500.0f - std::sqrt(300.0f * 300.0f - 20.0f * 20.0f)}},
+      {"outside already, at x 1100", {1100, 200, 500}, 0u, {1024.0f, 500.0f - 300.0f}},
+      {"in the middle, untouched", {500, 200, 500}, 0u, {800.0f, 500.0f}},
+  };
+  for (const auto& c : cases) {
+    install(nullptr);
+    scene.own.position = c.position;
+    scene.raw = c.raw;
+    generator->setReady(bot.getIndex());
+    BotScript* plan = build();
+    ASSERT_NE(plan, nullptr) << c.what;
+    const auto* fly = child<BAPAMoveTo3d>(dynamic_cast<const BAPStatement*>(plan), 2);
+    ASSERT_NE(fly, nullptr) << c.what;
+    EXPECT_NEAR(fly->getGoal().x, c.goal.x, 1e-3f) << c.what;
+    EXPECT_FLOAT_EQ(fly->getGoal().y, 200.0f) << c.what;
+    EXPECT_NEAR(fly->getGoal().z, c.goal.y, 1e-3f) << c.what;
   }
 }
 

@@ -196,7 +196,8 @@ TEST_F(BotDecisions, ABudgetOfZeroWeighsOnlyTheFirstAndMovesLaterGroupsUp) {
     ASSERT_EQ(behaviours[size_t(starved)]->evaluations.size(), 1u);
     EXPECT_FALSE(behaviours[size_t(starved)]->evaluations[0].active);
   }
-  EXPECT_EQ(groupsOf(*bot), (std::vector<std::vector<uint16_t>>{{2, 1, 0}, {3}, {}}));
+  // Group 0 keeps its waiting 1 ahead of the starved 2; the weighed 0 goes last.
+  EXPECT_EQ(groupsOf(*bot), (std::vector<std::vector<uint16_t>>{{1, 2, 0}, {3}, {}}));
 }
 
 TEST_F(BotDecisions, AWeightOfZeroIsNotWeighedButGoesToTheBack) {
@@ -206,7 +207,7 @@ TEST_F(BotDecisions, AWeightOfZeroIsNotWeighedButGoesToTheBack) {
   const double none = 0.0;
   EXPECT_EQ(bot->makeDecision(&none), 0);
   EXPECT_TRUE(behaviours[0]->evaluations.empty());
-  EXPECT_EQ(groupsOf(*bot)[0], (std::vector<uint16_t>{2, 1, 0}));
+  EXPECT_EQ(groupsOf(*bot)[0], (std::vector<uint16_t>{1, 2, 0}));
 }
 
 TEST_F(BotDecisions, AnOrderDuringAScriptStartsTheNextDecisionAfresh) {

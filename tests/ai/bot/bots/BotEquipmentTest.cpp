@@ -2,6 +2,7 @@
 // its controls and pose, what it hears and the weapons its plans switch.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -492,6 +493,29 @@ TEST(BotWeapons, AChangeEndsWhenTheFireArmIsReadyAndAnEmptySlotFailsTheFireButto
 }
 
 
+// The look control's limit rules read the turret's present angles: the yaw
+// and pitch of its camera against the vehicle (looking up is a negative pitch).
+TEST(BotWeapons, TheTurretsPresentAnglesAreItsCameraAgainstTheVehicle) {
+  AIControlInfoPlugIn plugIn;  // outlives the tank's part
+  ArmedTank armed;
+  IControlledBot& controlled = armed.bot;
+  EXPECT_EQ(controlled.getLookPartAngles().horizontal, 0.0f) << "no ControlInfo part";
+  const float yaw = 0.5f;
+  plugIn.cameraTransform.setRow(0, {std::cos(yaw), 0.0f, -std::sin(yaw)}, 0.0f);
+  plugIn.cameraTransform.setRow(2, {std::sin(yaw), 0.0f, std::cos(yaw)}, 0.0f);
+  armed.tank.setPart(new ControlInfoObjectPart(armed.tank, plugIn));
+  LookPartAngles angles = controlled.getLookPartAngles();
+  EXPECT_NEAR(angles.horizontal, yaw, 1e-5f);
+  EXPECT_NEAR(angles.vertical, 0.0f, 1e-5f);
+  const float up = 0.3f;
+  plugIn.cameraTransform.setRow(0, {1.0f, 0.0f, 0.0f}, 0.0f);
+  plugIn.cameraTransform.setRow(1, {0.0f, std::cos(up), -std::sin(up)}, 0.0f);
+  plugIn.cameraTransform.setRow(2, {0.0f, std::sin(up), std::cos(up)}, 0.0f);
+  angles = controlled.getLookPartAngles();
+  EXPECT_NEAR(angles.horizontal, 0.0f, 1e-5f);
+  EXPECT_NEAR(angles.vertical, -up, 1e-5f);
+}
+
 // The bot manager's side of a shot: which bot drives the target, and the
 // damage booked.
 class ShotBotManager final : public IBotManager {
@@ -505,6 +529,7 @@ class ShotBotManager final : public IBotManager {
   Bot* botForObject(const AIObjectAdapter* object) const override {
     return object == targetObject ? targetBot : nullptr;
   }
+  Bot* botForPlayer(int32_t playerId) const override { return playerId == shooterPlayer ? shooterBot : nullptr; }
   void addDamage(float, int32_t index, int32_t attackerIndex) override {
     ++booked;
     victim = index;
@@ -512,6 +537,8 @@ class ShotBotManager final : public IBotManager {
   }
   const AIObjectAdapter* targetObject = nullptr;
   Bot* targetBot = nullptr;
+  int32_t shooterPlayer = -1;
+  Bot* shooterBot = nullptr;
   int booked = 0;
   int32_t victim = -1;
   int32_t attacker = -1;
@@ -629,6 +656,38 @@ TEST(BotShots, TheFireTriggerWaitsUntilTheArmCanFire) {
   EXPECT_EQ(bot.inputState().values[tes2::io::c_PIUse], 1.0f) << "the use key does not wait on the arm";
 }
 
+// A frame in which the bot's plan gets no step lets go of a pressed fire
+// button, but not of one a continuous trigger holds: a held heal went on
+// without a break, as a player's does. Resetting the buttons lets go of it.
+TEST(BotShots, AButtonAContinuousTriggerHoldsStaysDownThroughAFrameWithoutAStep) {
+  ShotScene scene;
+  ASSERT_TRUE(scene.armed.ready());
+  Bot& bot = scene.armed.bot;
+  scene.armed.arm->handleEvent(c_eventActivated, 0);
+  const auto fire = [&] { return bot.inputState().values[tes2::io::c_PIFire]; };
+  bool ok = false, finished = true;
+  EntryTrigger press;
+  BAPATrigger once(tes2::io::c_PIFire, std::make_unique<BAPConTrue>(), nullptr, 0, 0, 0);
+  press.execute(once, bot, ok, finished);
+  ASSERT_EQ(fire(), 1.0f);
+  bot.applyControls(true);
+  EXPECT_EQ(fire(), 0.0f) << "a press of a step lets go in a frame without a step";
+
+  EntryTriggerContinously hold;
+  BAPATriggerContinously held(tes2::io::c_PIFire, std::make_unique<BAPConTrue>(), nullptr,
+                              std::make_unique<BAPConFalse>(), 0, 0, 0);
+  hold.execute(held, bot, ok, finished);
+  ASSERT_EQ(fire(), 1.0f);
+  bot.applyControls(true);
+  bot.applyControls(true);
+  EXPECT_EQ(fire(), 1.0f) << "held through frames without a step";
+  bot.resetControls(false, false, true);
+  EXPECT_EQ(fire(), 0.0f);
+  bot.inputState().setInput(tes2::io::c_PIFire, 1.0f);
+  bot.applyControls(true);
+  EXPECT_EQ(fire(), 0.0f) << "the reset let go of the hold too";
+}
+
 // A bot below full detail is decided for only now and then: a shot the arm
 // fired in between, told to the weapon's listener as the arm fires it, is
 // decided at the next decision although the trigger let go and the arm's
@@ -655,6 +714,43 @@ TEST(BotShots, AShotFiredBetweenTwoDecisionsIsDecidedOnceAtTheNext) {
   scene.targetBot.setLodLevel(BLLMedium);
   controlled.resolveShotAt(scene.target.getHandle());
   EXPECT_EQ(scene.bots.booked, 1);
+}
+
+// Projectiles are plain world objects, all fired by player 7.
+class PlayerSevenShoots final : public ShotTracker {
+ public:
+  using ShotTracker::ShotTracker;
+
+ protected:
+  bool shooterOf(world::IObject*, Shooter& out) const override {
+    out = {7, nullptr};
+    return true;
+  }
+};
+
+// A real round (the target at full detail) books the weapon's damage against
+// the target's kind as sent to the bot's current target, one round at a time;
+// without a current target nothing is booked.
+TEST(BotShots, ARealRoundLaunchedAtTheTargetIsBookedAsSent) {
+  ShotScene scene;
+  ASSERT_TRUE(scene.armed.ready());
+  ASSERT_NE(scene.memory, nullptr);
+  Bot& bot = scene.armed.bot;
+  bot.setIdle(false);
+  scene.targetBot.setLodLevel(BLLFull);
+  scene.bots.shooterPlayer = 7;
+  scene.bots.shooterBot = &bot;
+  PlayerSevenShoots tracker(4);
+  world::IObject* round = new world::PlayerObject();
+  tracker.onProjectileLaunched(round);
+  EXPECT_EQ(scene.memory->firedDamage[0], 0.0f) << "no current target";
+  bot.setTarget(scene.target.getHandle());
+  tracker.onProjectileLaunched(round);
+  EXPECT_EQ(scene.memory->firedDamage[0], 10.0f);
+  tracker.onProjectileLaunched(round);
+  EXPECT_EQ(scene.memory->firedDamage[0], 20.0f);
+  EXPECT_EQ(scene.bots.booked, 0) << "the real round's hit is the game's";
+  round->release();
 }
 
 // What the AI's shot sink is told, in order.

@@ -310,16 +310,20 @@ class SceneDouble final : public IAvoidanceScene {
     out = it->second;
     return true;
   }
-  void listNear(Bot&, const tes2::Vec3&, float, InformationList& out) override {
+  void listNear(Bot&, const tes2::Vec3&, float radius, InformationList& out) override {
+    radii.push_back(radius);
     out.clear();
     for (const auto& [handle, body] : bodies) out.push_back(handle);
   }
   float horizon(Bot&) override { return 10.0f; }
-  float keepDistance(Bot&) override { return 2.0f; }
+  float keepDistance(Bot&) override { return keep; }
   float thresholdSpeed(Bot&) override { return 1.0f; }
-  float threatWeight(AIObjectHandle) override { return 1.0f; }
+  float threatWeight(AIObjectHandle handle) override {
+    auto it = weights.find(handle);
+    return it == weights.end() ? 1.0f : it->second;
+  }
   AIObjectHandle ignoredObject(Bot&) override { return c_noAIObjectHandle; }
-  float avoidanceFactor(Bot&) override { return 1.0f; }
+  float avoidanceFactor(Bot&) override { return factor; }
   void addObstacle(Bot&, AIObjectHandle handle) override { obstacles.push_back(handle); }
   bool localSearchArea(Bot&, const tes2::Vec2&, tes2::Vec2& minimum, tes2::Vec2& maximum) override {
     minimum = areaMin;
@@ -334,6 +338,10 @@ class SceneDouble final : public IAvoidanceScene {
   tes2::Vec2 areaMax{120, 120};
   std::map<AIObjectHandle, ObstacleBody> bodies;
   std::vector<AIObjectHandle> obstacles;
+  std::map<AIObjectHandle, float> weights;
+  float keep = 2.0f;
+  float factor = 1.0f;
+  std::vector<float> radii;  // of the listings, in order
 };
 
 ObstacleBody bodyAt(const tes2::Vec3& position, const tes2::Vec3& velocity) {
@@ -389,6 +397,42 @@ TEST(Avoidance, TheMostThreateningCandidateReachesTheGeneratorAndNoThreatStopsIt
   EXPECT_FALSE(recording.isReady(0));
   EXPECT_TRUE(part.isAvoiding(bot)) << "the plan was still running when the threat went";
   EXPECT_EQ(part.getUtility(bot), 0.0f);
+}
+
+// Each object weighs by its own threat weight (weight / distance x closing
+// speed), the bot's avoidance factor scales the sum, and the objects around a
+// standing threat are looked for within five times the bot's keep distance
+// beyond the threat's radius.
+TEST(Avoidance, EachObjectWeighsByItsOwnThreatWeightAndTheBotsValuesScaleTheRest) {
+  AISettings settings;
+  settings.setMaxNBots(1);
+  Bot bot(0);
+  SceneDouble scene;
+  scene.bodies[1] = bodyAt({0, 0, 0}, {0, 0, 0});
+  scene.bodies[2] = bodyAt({20, 0, 0}, {-4, 0, 0});  // 4 / 20 by weight 3: the worst now
+  scene.bodies[3] = bodyAt({10, 0, 0}, {-5, 0, 0});  // 5 / 10 by weight 1
+  scene.weights[2] = 3.0f;
+  scene.factor = 0.5f;
+  auto generator = std::make_unique<RecordingAvoidance>(0);
+  RecordingAvoidance& recording = *generator;
+  BBAvoid part(0, 0, std::move(generator), {}, nullptr, nullptr);
+  part.setScene(&scene);
+  EXPECT_FLOAT_EQ(part.updateUtility(bot, true, 2.0f), (3.0f * 0.2f + 0.5f) * 0.5f * 2.0f);
+  EXPECT_EQ(part.getAvoidTarget(bot), 2u);
+  ASSERT_FALSE(recording.told.empty());
+  EXPECT_EQ(recording.told.back().obstacle, 2u);
+
+  // A slow object already touching the bot: the bot looks round it for more.
+  scene.bodies.erase(2);
+  scene.bodies.erase(3);
+  scene.bodies[4] = bodyAt({1, 0, 0}, {-0.5f, 0, 0});
+  scene.bodies[4].boundingRadius = 1.5f;
+  scene.keep = 3.0f;
+  scene.radii.clear();
+  part.updateUtility(bot, true, 1.0f);
+  ASSERT_EQ(scene.radii.size(), 2u) << "the bot's own look, then the look round the threat";
+  EXPECT_FLOAT_EQ(scene.radii[1], 5.0f * 3.0f + 1.5f);
+  EXPECT_EQ(scene.obstacles, (std::vector<AIObjectHandle>{4, 4})) << "the threat, then the slow ones round it";
 }
 
 // The evasive plan's move and its two end conditions: after the time, or

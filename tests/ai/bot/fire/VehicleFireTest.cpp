@@ -373,7 +373,7 @@ TEST_F(VehiclePlans, AFixedGunOutOfRangeMarksTheTargetAndAMovingOneClosesIn) {
   EXPECT_FLOAT_EQ(move->getMaxApproach(), 72.0f) << "0.75 d";
   const auto* look = dynamic_cast<const BAPALookAtObject*>(parallel->getChildren()[1]);
   ASSERT_NE(look, nullptr);
-  EXPECT_EQ(look->getLookParameter(), 2);
+  EXPECT_FLOAT_EQ(look->getLookParameter(), 2.0f * 3.14159265f / 180.0f) << "2 degrees";
 
   // A target on a blocked cell: to the first free point towards the vehicle.
   scene.boxes = {{{-2, 90}, {2, 100}}};

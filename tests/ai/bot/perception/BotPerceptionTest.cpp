@@ -10,6 +10,8 @@
 #include <numbers>
 #include <vector>
 
+#include "ai/actionplan/BAPControlActions.h"
+#include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
@@ -74,6 +76,11 @@ class Thing final : public test::StandInObject {
 // The segment from x = -100 to wallEnd at z = 25 blocks; rays and points are recorded.
 class WallWorld final : public AIWorld {
  public:
+  // Every area the bots stand in, for every side.
+  float getAreaTemperature(int32_t, int32_t) override { return areaTemperature; }
+  float getAreaWeight(int32_t, int32_t) override { return areaWeight; }
+  float areaTemperature = 0.0f;
+  float areaWeight = 1.0f;
   void findAIObjectsInRegion(AIObjectList& out, const tes2::Frustum& region,
                              const IAIObjectPredicate* filter) override {
     for (Thing* thing : things) {
@@ -461,6 +468,45 @@ TEST_F(PerceptionTest, StrongNoteCountsTenTimesInDangerLevelOnly) {
   updateMemoryAt(0.0f);
   EXPECT_FLOAT_EQ(bot.getDangerLevel(), 20.0f);
   EXPECT_FLOAT_EQ(bot.getRecentDangerLevel(), 2.0f);
+}
+
+// The pose choice of the soldier entries reads the bot's danger level and its
+// side's values of the area it is in: a strong note puts a moving soldier on
+// the ground, a cold area makes him crouch.
+TEST_F(PerceptionTest, ThePoseChoiceReadsTheDangerLevelAndTheAreasValues) {
+  IControlledBot& body = bot;
+  const struct {
+    const char* what;
+    float danger, temperature;
+    int32_t pose;
+  } cases[] = {{"calm", 0.0f, 0.0f, 1}, {"under fire", 2.0f, 0.0f, 3}, {"losing the area", 0.0f, -0.5f, 2}};
+  for (const auto& c : cases) {
+    bot.resetPerception();
+    if (c.danger > 0.0f) bot.addPendingNote(note(0.0f, c.danger, 1), 3);
+    updateMemoryAt(0.0f);
+    world.areaTemperature = c.temperature;
+    world.areaWeight = 0.25f;
+    EXPECT_FLOAT_EQ(body.getDanger(), 10.0f * c.danger) << c.what;
+    EXPECT_FLOAT_EQ(body.getAreaValue(), c.temperature) << c.what;
+    EXPECT_FLOAT_EQ(body.getAreaSideValue(), 0.25f) << c.what;
+    PoseSelector walking(1, 3, 1.0f, 2, 0.0f, 10.0f);
+    walking.setDangerThreshold(5.0f);
+    EXPECT_EQ(walking.choose(body.getDanger(), body.getAreaValue(), 0.0f, Vec3()), c.pose) << c.what;
+  }
+  remember(add({0, 0, 10}, 2));
+  remember(add({0, 0, 20}, 2));
+  EXPECT_FLOAT_EQ(body.getMemoryCount(), 2.0f) << "what the light-detail move weighs instead";
+}
+
+// "Can the threat see me from this pose": the line runs from the soldier's
+// body point of the pose's index, past the wall or into it.
+TEST_F(PerceptionTest, APointIsSeenFromTheSoldiersBodyPointOfTheIndex) {
+  IControlledBot& body = bot;
+  Vec3 at;
+  ASSERT_TRUE(body.getLocalPoint(2, at));
+  EXPECT_EQ(at, Vec3(0, 1, 0));
+  EXPECT_TRUE(BAPConPointVisible(Vec3(50, 1, 10), false, 2).evaluate(bot)) << "beside the wall";
+  EXPECT_FALSE(BAPConPointVisible(Vec3(0, 1, 50), false, 2).evaluate(bot)) << "behind the wall";
 }
 
 TEST_F(PerceptionTest, LatestNoteTimeOfUnknownKeyAndAfterReset) {

@@ -4,6 +4,7 @@
 #include "TerrainFixture.h"
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/IRenderView.h"
+#include "engine/rend/TextureManager.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
 #include "engine/terrain/WaterGeometry.h"
 #include "platform/d3d8/D3D8.h"

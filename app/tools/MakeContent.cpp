@@ -3,8 +3,9 @@
 // Everything under the folder is named as the archive entry it becomes:
 // "Objects/" (skeletons), "Animations/" (bone animations), "StandardMesh/"
 // (meshes with their collision meshes, the soldier's skin), "TreeMesh/" and
-// "Texture/"; beside them "Levels/Harbour/ObjectLightmaps/", packed into the
-// sample level's archive under its folder. The soldier is a figure of boxes on a biped skeleton (its bone
+// "Texture/" (the effects' cards under "Texture/Effects/"); beside them
+// "Levels/Harbour/ObjectLightmaps/", packed into the sample level's archive
+// under its folder. The soldier is a figure of boxes on a biped skeleton (its bone
 // names are the ones the soldier code binds), animated by small tables of
 // joint angles; the rifle, vehicles, buildings and trees are boxes, prisms
 // and crossed leaf cards. Computed only, so every build makes the same bytes.
@@ -703,6 +704,24 @@ void putTrees() {
              true, [](int x, int y) { return std::abs(x - 32) < 30 - y / 3 && (x + y) % 6 != 0; });
 }
 
+// --- Effects -------------------------------------------------------------
+// The muzzle flash's card: a white-hot core going yellow, then orange, its
+// alpha falling off to nothing at the rim, so overlapping cards read as one
+// ragged burst.
+void putEffects() {
+  constexpr int c_size = 32;
+  std::vector<Rgba> pixels;
+  for (int y = 0; y < c_size; ++y)
+    for (int x = 0; x < c_size; ++x) {
+      const double dx = (x + 0.5) / c_size * 2.0 - 1.0, dy = (y + 0.5) / c_size * 2.0 - 1.0;
+      const double d = std::min(1.0, std::sqrt(dx * dx + dy * dy));
+      const double heat = 1.0 - d;
+      pixels.push_back({255, byteOf(0.55 + 0.45 * heat), byteOf(0.15 + 0.85 * heat * heat),
+                        byteOf(std::pow(heat, 1.5))});
+    }
+  put("Texture/Effects/flash.tga", targaFile(c_size, c_size, pixels, true));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -718,6 +737,7 @@ int main(int argc, char** argv) {
   putObjectLightmaps(putBuildings());
   putVehicles();
   putTrees();
+  putEffects();
   if (!g_ok) {
     std::fprintf(stderr, "could not write the mod's models into %s\n", g_out.string().c_str());
     return 1;

@@ -204,6 +204,16 @@ float CompositeObjectImpl::getRadius() {
 
 void CompositeObjectImpl::addChild(IObject* child) {
   if (!child) return;
+  // An object placed below itself loops its parents, and every walk down the
+  // tree recurses until the stack runs out: a client whose objects' ids had
+  // come apart from the server's was told to seat a soldier in his own rifle.
+  for (IObject* up = this; up; up = up->getParent()) {
+    if (up != child) continue;
+    IObjectTemplate* kind = child->getTemplate();
+    ORKA_LOG(DTLog) << "Object " << child->getId() << " (" << (kind ? kind->getName() : std::string("no template"))
+                    << ") cannot be placed below itself; it stays where it is";
+    return;
+  }
   auto* node = static_cast<IPhysicsNode*>(m_physicsNode);
   if (!node) ORKA_LOG(DTError) << "No physicsNodeComp!";
   if (auto* childNode = static_cast<IPhysicsNode*>(child->getComponent(CIPhysicsNode, IID_IPhysicsNode)))

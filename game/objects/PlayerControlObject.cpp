@@ -295,6 +295,17 @@ void PlayerControlObjectImpl::damage(IObject* object, float amount, const Vec3& 
 
 void PlayerControlObjectImpl::setPlayer(IPlayer* player, bool force) {
   if (!player || (m_occupied && !force)) return;
+  // A player whose object is this position or holds it cannot sit here: his
+  // object would be its own occupant, and every input would go round it for
+  // ever (a client whose object ids had come apart from the server's was told so).
+  if (IObject* current = player->getVehicle()) {
+    for (IObject* up = this; up; up = up->getParent()) {
+      if (up != current) continue;
+      ORKA_LOG(tes2::DTLog) << "Player " << player->getId() << " cannot take a position inside his own object "
+                            << current->getId() << "; the position stays free";
+      return;
+    }
+  }
   m_player = player;
   m_occupant = player->getVehicle();
   const PlayerControlObjectTemplate* t = m_pcoTemplate;

@@ -71,6 +71,20 @@ constexpr const char* c_walkDrive =
     "xdotool keydown w; sleep 1.5; for i in 1 2 3 4 5; do sh shot.sh walk$i.ppm; sleep 0.5; done\n"
     "report; xdotool keyup w; step walked\n" STOP_GAME_LINES;
 
+// Then, in his own eyes' view, it presses F4 (a script key whose script keeps
+// the muzzle flash's cards alive for seconds, so a picture taken after the
+// shot still holds them), shoots a picture, holds the fire button for a
+// shot, and shoots another a moment after.
+constexpr const char* c_fireDrive =
+    "sleep 2; key F4; sleep 1; sh shot.sh before.ppm; report; step before\n"
+    "xdotool mousedown 1; sleep 1.2; xdotool mouseup 1; sleep 0.3; sh shot.sh during.ppm; report; step fired\n"
+    STOP_GAME_LINES;
+
+// The muzzle flash's cards kept alive for 30 s and left where they appear.
+constexpr const char* c_lastingFlash =
+    "ObjectTemplate.active MuzzleFlashSprites\nObjectTemplate.timeToLive CRD_NONE/30/0/0\n"
+    "ObjectTemplate.active MuzzleFlashEmitter\nObjectTemplate.positionalSpeedInDof CRD_NONE/0/0/0\n";
+
 struct CameraState {
   int mode = -1;
   float x = 0, y = 0, z = 0, fov = 0;
@@ -335,6 +349,43 @@ TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
                                          << " standing\n" << out;
   EXPECT_GT(strides, 3 * stoodStill + 300) << strides << " outline pixels changed walking, " << stoodStill
                                            << " standing\n" << out;
+}
+
+// Pixels of the rectangle in the flash's hot colours (a white-yellow core,
+// orange at its rim): the level's olive ground, blue sky and grey houses
+// have none of them.
+int flashPixels(const Image& image, int x0, int y0, int x1, int y1) {
+  if (image.rgb.empty()) return -1;
+  int hot = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      hot += p[0] > 220 && p[1] > 120 && p[2] < 170 && p[0] - p[2] > 90 ? 1 : 0;
+    }
+  return hot;
+}
+
+// The player fires his rifle in his own eyes' view: the picture after the
+// shot shows the muzzle flash in the lower middle of the screen, where the
+// rifle's muzzle is, and the picture before it shows none there. The shot
+// sends its start to the flash bundle on the rifle, as the sample content
+// has it; only the cards' lifetime is stretched, so the picture need not
+// fall within the few frames a flash lasts.
+TEST(ClientView, FiringTheRifleShowsItsMuzzleFlash) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-flash");
+  ASSERT_TRUE(clientDir.ok());
+  clientDir.write("flash.con", c_lastingFlash);
+  const std::string out = runJoinedClient(clientDir, "console.bindKeyToConsoleScript 4 /flash.con\n", c_fireDrive);
+  const Image before = readPpm(clientDir.at("before.ppm")), during = readPpm(clientDir.at("during.ppm"));
+  ASSERT_EQ(before.width, 800) << out;
+  ASSERT_EQ(during.width, 800) << out;
+  const int hotBefore = flashPixels(before, 200, 250, 600, 600), hotDuring = flashPixels(during, 200, 250, 600, 600);
+  EXPECT_LT(hotBefore, 20) << out;
+  EXPECT_GT(hotDuring, hotBefore + 150) << hotDuring << " flash pixels after the shot, " << hotBefore << " before\n"
+                                        << out;
+  EXPECT_GT(differingPixels(before, during, 200, 250, 600, 600, 40), 150) << out;
 }
 
 // The co-operative mode: the sample level's bots, each side's strategic AI

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/effects/EffectModule.h"
 #include "engine/world/LodObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/physics/VehiclePartsModule.h"
@@ -26,17 +27,22 @@ std::string fileText(const std::string& name) {
 }
 
 // The world with the vehicle parts (engines, springs) the vehicles are built
-// of and the LOD selectors the soldiers' collision bodies hang under; the
-// modules' commands and constants go in once a run.
+// of, the LOD selectors the soldiers' collision bodies hang under and the
+// effects the weapons show; the modules' commands and constants go in once a run.
 class SampleLevelScripts : public TemplateScriptWorld {
  protected:
   void SetUp() override {
     TemplateScriptWorld::SetUp();
-    for (tes2::IModule* module : {tes2::world::createVehiclePartsModule(), tes2::world::createLodModule()}) {
+    for (tes2::IModule* module : {tes2::world::createVehiclePartsModule(), tes2::world::createLodModule(),
+                                  tes2::effects::createEffectModule()}) {
       tes2::g_classManager->registerModule(module);
       module->init();
       module->release();
     }
+  }
+  void TearDown() override {
+    TemplateScriptWorld::TearDown();
+    tes2::effects::releaseEffectPools();
   }
 };
 
@@ -59,9 +65,11 @@ TEST_F(SampleLevelScripts, EveryTemplateLineIsTakenAndTheTemplatesComeOut) {
     EXPECT_EQ(soldier->maxHitPoints, 100u) << name;
   }
   for (const char* name : {"Rifle", "Bullet", "AxisRiflemanKit", "AxisMedicKit", "AlliedRiflemanKit", "AlliedMedicKit",
-                           "Jeep", "Tank", "TankCannon", "Pine", "House", "Wall", "AxisJeepSpawner", "AlliedTankSpawner"})
+                           "Jeep", "Tank", "TankCannon", "Pine", "House", "Wall", "AxisJeepSpawner", "AlliedTankSpawner",
+                           "MuzzleFlash", "MuzzleFlashEmitter", "MuzzleFlashSprites"})
     EXPECT_NE(find(name), nullptr) << name;
   EXPECT_NE(script("Rifle").find("projectileTemplate Bullet"), std::string::npos) << script("Rifle");
+  EXPECT_NE(script("Rifle").find("addTemplate MuzzleFlash"), std::string::npos) << script("Rifle");
 }
 
 }  // namespace

@@ -206,5 +206,32 @@ TEST_F(HierarchyTest, DestroyingAParentDestroysItsChildren) {
   child->release();
 }
 
+// An object placed below itself, or below one of its own children, is
+// refused with a message and the tree stays as it was: a loop of parents
+// made every walk down the tree recurse without end.
+TEST_F(HierarchyTest, AnObjectIsNotPlacedBelowItself) {
+  IObject* root = make();
+  IObject* middle = make();
+  IObject* leaf = make();
+  root->addChild(middle);
+  middle->addChild(leaf);
+  orka::tes2::test::LogCapture capture;
+  for (IObject* below : {root, middle, leaf}) {
+    SCOPED_TRACE(below->getId());
+    below->addChild(root);
+    EXPECT_EQ(root->getParent(), nullptr);
+  }
+  leaf->addChild(middle);
+  EXPECT_EQ(middle->getParent(), root);
+  EXPECT_EQ(leaf->getParent(), middle);
+  EXPECT_EQ(leaf->getFirstChild(), nullptr);
+  EXPECT_EQ(getRootParent(leaf), root);
+  ASSERT_EQ(capture.texts().size(), 4u);
+  EXPECT_NE(capture.texts()[0].find("cannot be placed below itself"), std::string::npos) << capture.texts()[0];
+  // The tree's walks end: a move of the root reaches every object below it.
+  root->setTransform(placed({0, 0, 0}, {7, 0, 0}));
+  EXPECT_NEAR(leaf->getPosition().x, 7.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace orka::tes2::world::test

@@ -298,6 +298,28 @@ TEST_F(PositionTest, APlayerWhoCannotTakeThePositionLeavesItFree) {
   EXPECT_EQ(p[0]->getTeam(), 0);
 }
 
+// A player whose object is the tank itself, or holds the rider's seat, does
+// not take the tank's positions: the tank would hold itself and be its own
+// occupant, and the input step would go round it for ever. Each refusal is
+// logged and the positions stay free.
+TEST_F(PositionTest, APlayerIsNotSeatedInsideHisOwnObject) {
+  const std::vector<PlayerControlObjectImpl*> p = tank();
+  ASSERT_EQ(p.size(), 3u);
+  IObject* root = p[0];
+  TestPlayer* player = spawnPlayer(4, root);
+  tes2::test::LogCapture capture;
+  for (PlayerControlObjectImpl* position : p) {
+    position->controlObject()->setPlayer(player, true);
+    EXPECT_FALSE(position->isOccupied());
+    EXPECT_EQ(position->getOccupant(), nullptr);
+  }
+  EXPECT_EQ(root->getParent(), nullptr);
+  EXPECT_EQ(player->vehicle, root);
+  ASSERT_EQ(capture.texts().size(), 3u);
+  EXPECT_NE(capture.texts()[0].find("cannot take a position inside his own object"), std::string::npos)
+      << capture.texts()[0];
+}
+
 TEST_F(PositionTest, TeamHoldersAreCounted) {
   struct Case {
     bool dontClear;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/app/RunDrive.h"
+#include "tests/app/SampleLevelArchive.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -861,6 +862,89 @@ TEST_F(FrontEndPages, TheCampaignContinuedAfterItsFirstLevelLoadsTheSecond) {
       << out;
   EXPECT_EQ(states["menuMode"], std::vector<std::string>{"3"}) << out;
   EXPECT_EQ(states["loadState"], std::vector<std::string>{"2"}) << out;
+}
+
+// A campaign level played to its end and won in the running program: Start
+// on the campaign page loads the first level, a click on the loading screen
+// starts it, and the round ends at once in an Allied win (the test's level
+// leaves the Axis no tickets). The loading screen then shows the result with
+// Next, Replay and Done; a click on Next writes the profile's campaign file
+// and the level's statistics in the side's slot and restarts the program on
+// the campaign's second level. Started again, the campaign page shows that
+// level open after the one won.
+TEST_F(FrontEndPages, ACampaignLevelWonAndLeftWithNextIsSavedAndOpensTheNextLevel) {
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    const std::string axisTickets = "game.setNumberOfTickets 1 50\n";
+    if (name == "SinglePlayerAllied.con" && text.find(axisTickets) != std::string::npos)
+      text.replace(text.find(axisTickets), axisTickets.size(), "game.setNumberOfTickets 1 0\n");
+    return text;
+  }));
+  // "reportUntil <text>": reports (at most 40) until a new one holds the line.
+  const std::string reportUntil =
+      "reportUntil() { k=0; while [ $k -lt 40 ]; do n=$(grep -c '^State end' out.txt); report $((n + 1))\n"
+      "  [ $(grep -c '^State end' out.txt) -gt $n ] && awk '/^State begin/{r=\"\"} {r = r $0 \"\\n\"} "
+      "END{printf \"%s\", r}' out.txt | grep -qx \"$1\" && return 0\n"
+      "  sleep 1; k=$((k + 1)); done; return 1; }\n";
+  // The restarter ends the first program itself (the drive's own status says
+  // so); the restarted one must end on the drive's stop.
+  dir.write("drive.sh",
+      frontEndDrive(c_reportFunction + reportUntil +
+                    "for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                    "sleep 1; key Return\n"
+                    "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
+                    "i=$((i + 1)); done\n"
+                    "reportUntil 'State loadState 2'\n"
+                    // A click while the level still loads is lost: again until the game runs.
+                    "c=0; until grep -q 'Spawn screen opened' out.txt || [ $c -ge 12 ]; do\n"
+                    "  point 400 300; " HOLD_OK "; c=$((c + 1)); sleep 2; done\n"
+                    "reportUntil 'State round 2 winner 2 victory 3'\n"
+                    "sleep 2; sh shot.sh debriefing.ppm\n"
+                    // Next, the first of the three rows from y 380.
+                    "point 130 390; " HOLD_OK "\n"
+                    "i=0; until grep -qi 'Single-player game on kestal/levels/harbour_convoy/' out.txt || "
+                    "[ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+                    // Stopped once the second level has loaded and waits for its start.
+                    "sleep 3; reportUntil 'State loadState 2'\n") +
+      STOP_GAME_LINES "i=0; while kill -0 $p 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n"
+      "if kill -0 $p 2>/dev/null; then kill -KILL $p; echo killed >restarted.txt; fi\n");
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string played = test::readWholeFile(dir.at("out.txt"));
+  ASSERT_EQ(driveStatus, 0) << played;
+  EXPECT_FALSE(std::filesystem::exists(dir.at("restarted.txt"))) << played;
+  std::string lower = played;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  ASSERT_NE(lower.find("single-player game on kestal/levels/harbour_convoy/"), std::string::npos) << played;
+  auto states = reportedStates(played);
+  EXPECT_NE(std::find(states["round"].begin(), states["round"].end(), "2 winner 2 victory 3"), states["round"].end())
+      << played;
+  // The debriefing is on the loading screen, its rows drawn.
+  const Image debriefing = readPpm(dir.at("debriefing.ppm"));
+  ASSERT_EQ(debriefing.width, 800) << played;
+  EXPECT_GT(brightPixels(debriefing, 100, 380, 200, 440), 20) << played;
+
+  // The Allied slot of the current profile: the campaign on at the second
+  // level with the won level's score, and the level's statistics.
+  const std::string slot = "mods/Kestal/save/Custom/2/";
+  const std::string campaign = test::readWholeFile(dir.at(slot + "campaign.con"));
+  EXPECT_NE(campaign.find("game.setCurrentLevel \"Harbour_Convoy\"\n"), std::string::npos) << campaign << played;
+  EXPECT_NE(campaign.find("game.setMissionNr 2\n"), std::string::npos) << campaign;
+  // A won level's score counts up from the new campaign's 0.
+  const size_t score = campaign.find("game.setCampaignScores ");
+  ASSERT_NE(score, std::string::npos) << campaign;
+  EXPECT_GT(std::atoi(campaign.c_str() + score + 23), 0) << campaign;
+  const std::string level = test::readWholeFile(dir.at(slot + "Harbour.con"));
+  for (const char* line : {"playerStats.setCurrentLevel Harbour\n", "playerStats.setWinner 2\n",
+                           "playerStats.setVictoryType 3\n", "playerStats.setMissionNr 1\n"})
+    EXPECT_NE(level.find(line), std::string::npos) << line << level << played;
+
+  const std::string out = drive(frontEndDrive(c_reportFunction +
+                                              "for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                                              "sleep 1; report 1\n") +
+                                STOP_GAME_LINES);
+  states = reportedStates(out);
+  EXPECT_EQ(states["campaignLevel"],
+            (std::vector<std::string>{"Harbour alpha 0.5 title Harbour", "HARBOUR CONVOY alpha 1 title Harbour convoy"}))
+      << out;
 }
 }  // namespace
 }  // namespace orka::ks

@@ -57,6 +57,8 @@ TEST(CampaignScreenTest, TheScreenCompilesAndNamesOnlyWhatThePageRegisters) {
   std::set<std::string> names;
   for (std::sregex_iterator it(text.begin(), text.end(), externName), end; it != end; ++it) {
     const std::string cls = (*it)[1], path = (*it)[2];
+    // The lexicon's texts come from the menu host, not the page.
+    if (path.rfind("Locale/", 0) == 0) continue;
     names.insert(path);
     glyx::Object* object = system.find(path.c_str());
     ASSERT_NE(object, nullptr) << path;
@@ -75,7 +77,7 @@ TEST(CampaignScreenTest, TheScreenCompilesAndNamesOnlyWhatThePageRegisters) {
                        "Campaign/NewCampaign", "Campaign/ContinueCampaign", "Campaign/StartCampaign",
                        "Campaign/ShowCampaignConfirm", "Campaign/ShowCampaignDisconnectConfirm",
                        "Campaign/NewCampaignFlag", "Campaign/FinishedCampaign", "Campaign/DisableContinueCampaign",
-                       "ReplayCampaign", "DoneCampaign", "NextCampaign", "CampaignVictory"}));
+                       "ReplayCampaign", "DoneCampaign", "NextCampaign"}));
 
   // The questions can be answered: the new-campaign one put away, the disconnect one with 2 or put away.
   const std::regex answer(

@@ -49,7 +49,8 @@ const std::string c_texts = ORKA_SOURCE_DIR + "/mods/Kestal/MenuText/";
 // ---- menus ----
 
 // The dump without the top-level nodes that another text names: the server
-// browser's screens come with the front end that leads to them.
+// browser's screens come with the front end that leads to them, the
+// campaign's debriefing buttons with the loading screen.
 std::string withoutNodesOf(const std::string& dump, const std::string& otherText) {
   std::set<std::string> names;
   const std::regex name("name \"([^\"]+)\"");
@@ -73,12 +74,13 @@ TEST(ModMenus, EachTextIsWhatMenubuildDumpsOfItsCompiledMenu) {
   orka::test::TempDir out("mod-menus");
   std::string error;
   ASSERT_TRUE(glyx::menubuild::compileTexts(
-      {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu", c_texts + "Join.menu"}, out.str(), error))
+      {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu", c_texts + "Join.menu",
+       c_texts + "Campaign.menu"}, out.str(), error))
       << error;
   for (const char* root : {"Fraymark", "InGame", "LoadMenu"}) {
     std::string dump;
     ASSERT_TRUE(glyx::menubuild::dumpMenuFile(out.str(), root, dump, error)) << error;
-    EXPECT_EQ(withoutNodesOf(dump, readFile(c_texts + "Join.menu")), readFile(c_texts + root + ".menu")) << root;
+    EXPECT_EQ(withoutNodesOf(dump, readFile(c_texts + "Join.menu") + readFile(c_texts + "Campaign.menu")), readFile(c_texts + root + ".menu")) << root;
   }
 }
 
@@ -99,7 +101,8 @@ class FrontEnd : public ::testing::Test {
     orka::test::TempDir out("front-end");
     std::string error;
     ASSERT_TRUE(glyx::menubuild::compileTexts(
-        {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu", c_texts + "Join.menu"}, out.str(), error))
+        {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu", c_texts + "Join.menu",
+       c_texts + "Campaign.menu"}, out.str(), error))
         << error;
     for (const auto& entry : fs::recursive_directory_iterator(out.path()))
       if (entry.is_regular_file())

@@ -1,13 +1,14 @@
 #!/bin/bash
 # The menus as the build compiled them into the mod's menu folder, dumped by
 # the tool itself, against their texts. The front end's dump also holds the
-# server browser's screens it leads to, whose text is Join.menu: those nodes
-# are left out of the comparison.
+# server browser's screens it leads to, whose text is Join.menu, and the
+# loading screen's debriefing the campaign screen's buttons (Campaign.menu):
+# those nodes are left out of the comparison.
 set -u
 tool=$1
 folder=$2
 texts=$3
-joinNames=$(grep -o 'name "[^"]*"' "$texts/Join.menu")
+joinNames=$(grep -ho 'name "[^"]*"' "$texts/Join.menu" "$texts/Campaign.menu")
 for m in Fraymark InGame LoadMenu; do
   "$tool" --dump "$folder" $m |
     awk -v names="$joinNames" '

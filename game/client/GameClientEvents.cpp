@@ -285,8 +285,10 @@ bool GameClient::handleServerEvent(tes2::net::GameEvent* event) {
     case GEStatsKills::c_type:
     case GEStatsShots::c_type:
     case GEStatsHits::c_type: {
-      // The three share one layout.
-      const StatsEntries& stats = static_cast<GEStatsKills*>(event)->stats;
+      // The three share one layout, but are three types: each is cast as itself.
+      const StatsEntries& stats = event->getType() == GEStatsKills::c_type  ? static_cast<GEStatsKills*>(event)->stats
+                                  : event->getType() == GEStatsShots::c_type ? static_cast<GEStatsShots*>(event)->stats
+                                                                             : static_cast<GEStatsHits*>(event)->stats;
       KsPlayer* player = findPlayer(stats.playerId);
       if (!player) break;
       const uint32_t type = event->getType();

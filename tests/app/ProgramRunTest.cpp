@@ -2009,6 +2009,8 @@ constexpr UnsetHook c_unsetOnDedicatedServer[] = {
     {"g_kitPartSound", "a dedicated server plays no object sounds"},
     {"g_soldierSound", "a dedicated server plays no object sounds"},
     {"ks::g_soundListener", "a dedicated server plays no object sounds"},
+    {"g_soundDevice", "a dedicated server opens no sound device"},
+    {"g_soundListener", "a dedicated server opens no sound device"},
 };
 // Unset on a client: what only the game server answers.
 constexpr UnsetHook c_unsetOnClient[] = {

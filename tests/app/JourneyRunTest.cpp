@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,9 +20,12 @@
 #include <vector>
 
 #include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/FolderFileManager.h"
+#include "tests/app/InFolder.h"
+#include "tests/app/ModCopy.h"
 #include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/RunDrive.h"
-#include "tests/app/WireClient.h"
+#include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -31,9 +35,6 @@ namespace {
 namespace test = orka::test;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The game's version key, which a joining client must give.
-constexpr uint32_t c_versionKey = 1450;
 
 // Waits until the condition holds, up to the limit; whether it did.
 bool within(std::chrono::seconds limit, const std::function<bool()>& done) {
@@ -124,17 +125,53 @@ struct Child {
   pid_t pid = -1;
 };
 
+// The operator's server and, in this process, the test clients that join it
+// (a game client made as the program makes it, in a folder of its own with
+// the whole sample mod).
+class OperatorsJourney : public ks::test::JoinThroughTheConsole {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(clientDir.ok());
+    ASSERT_TRUE(test::copyWholeMod(clientDir));
+    here.emplace(clientDir.str());
+    files.emplace();
+    ks::test::JoinThroughTheConsole::SetUp();
+    startAsTheProgramDoes();
+    setup.mountArchives("");
+  }
+  void TearDown() override {
+    if (!here) return;
+    ks::test::JoinThroughTheConsole::TearDown();
+    files.reset();
+    here.reset();
+  }
+  // Steps the client (when one plays) until the condition holds or the time is up.
+  bool stepping(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < limit) {
+      if (done()) return true;
+      if (client) client->update(0, 1.0f / 30.0f);
+      std::this_thread::sleep_for(20ms);
+    }
+    return done();
+  }
+
+  test::TempDir clientDir{"run-journey-operator-client"};
+  std::optional<InFolder> here;
+  std::optional<FolderFileManager> files;
+};
+
 // The operator has edited his settings as the README tells: a map list of
 // the sample level and the campaign's "Harbour_Convoy", one round of a
 // minute a level, two seconds to the next level, and the remote console
 // under his name. He starts ./run.sh and lets it run. On each of three levels
-// (the first again after the second) the AI fills both teams with 16 bots, a
-// test client joins and the server speaks to it: the first level ends by its
+// (the first again after the second) the AI fills both teams with 16 bots
+// and a test client joins, spawns, plays and leaves: the first level ends by its
 // round's clock, the second by his admin.runNextLevel. From the remote
 // console a wrong password is refused and his own lets his commands run.
 // Ctrl+C ends the server in order: status 0, the pid file gone, and no
 // error in the server's log or output.
-TEST(Journey, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOfHisMapListAndEndsIt) {
+TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOfHisMapListAndEndsIt) {
   OperatorsCheckout checkout;
   ASSERT_TRUE(checkout.make());
   const test::TempDir& dir = checkout.dir;
@@ -146,6 +183,7 @@ TEST(Journey, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOfHisMapListA
   dir.write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteConsole warden keep-out\n");
 
   Child server;
+  int joins = 0;
   server.pid = checkout.start();
   ASSERT_GT(server.pid, 0);
   auto ended = [&] { return waitForChild(server.pid, 0ms) != -1 ? (server.pid = -1, true) : false; };
@@ -172,11 +210,21 @@ TEST(Journey, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOfHisMapListA
     std::string players;
     if (!within(60s, [&] { return test::countOf(players = console({"game.listPlayers"}), " is ai") == 16 || ended(); }))
       return ::testing::AssertionFailure() << "the players on " << level << ":\n" << players << checkout.out();
-    test::WireClient client(14567);
-    const int32_t refused = client.connect(c_versionKey);
-    if (refused != 0) return ::testing::AssertionFailure() << "join on " << level << ": " << refused << "\n" << checkout.out();
-    if (!client.dataArrives(20000))
-      return ::testing::AssertionFailure() << "no game data on " << level << "\n" << checkout.out();
+    // A player joins, spawns and plays 10 s beside the bots; the server lists
+    // him with them; then he leaves.
+    const std::string name = "Tester" + std::to_string(++joins);
+    if (!newClient()) return ::testing::AssertionFailure() << "no client";
+    auto joined = joinAndSpawn(14567, name, [&](const std::function<bool()>& done, std::chrono::milliseconds limit) {
+      return stepping(done, limit) && server.pid > 0 && !ended();
+    });
+    if (!joined) return joined << " on " << level << "\n" << checkout.out();
+    stepping([] { return false; }, 10s);
+    const bool playing = client->getLocalPlayer() && client->getLocalPlayer()->isAlive();
+    players = console({"game.listPlayers"});
+    endClient();
+    if (!playing) return ::testing::AssertionFailure() << name << " was not playing on " << level << "\n" << checkout.out();
+    if (players.find(" " + name + " is ") == std::string::npos || test::countOf(players, " is ai") != 16)
+      return ::testing::AssertionFailure() << name << " on " << level << ":\n" << players << checkout.out();
     return ::testing::AssertionSuccess();
   };
 
@@ -301,7 +349,7 @@ bool soldierAt(const std::string& line, float& x, float& z) {
 // sample level with its own name on this machine, from the front end to his
 // quit: every step is taken, the other player comes and goes, neither
 // program opens an error box, and each ends in order.
-TEST(Journey, ThePlayerJoinsFromTheFrontEndPlaysMeetsASecondPlayerAndQuitsFromTheConsole) {
+TEST(PlayersJourney, ThePlayerJoinsFromTheFrontEndPlaysMeetsASecondPlayerAndQuitsFromTheConsole) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool", "python3"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   test::TempDir serverDir("run-journey-server");

@@ -169,8 +169,9 @@ class OperatorsJourney : public ks::test::JoinThroughTheConsole {
 // and a test client joins, spawns, plays and leaves: the first level ends by its
 // round's clock, the second by his admin.runNextLevel. From the remote
 // console a wrong password is refused and his own lets his commands run.
-// Ctrl+C ends the server in order: status 0, the pid file gone, and no
-// error in the server's log or output.
+// Ctrl+C ends the server in order: status 0, the pid file gone, no error in
+// the server's log or output, and the log's audit trail names his failed
+// login and each command he ran.
 TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOfHisMapListAndEndsIt) {
   OperatorsCheckout checkout;
   ASSERT_TRUE(checkout.make());
@@ -260,7 +261,10 @@ TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOf
   };
   const std::string log = checkout.log();
   EXPECT_EQ(test::countOf(log, "==== Log opened by process"), 1) << log;
-  EXPECT_EQ(test::countOf(log, "Remote console login failed"), 1) << log;
+  // The audit trail: his failed login, and each command he ran by its name.
+  EXPECT_EQ(test::countOf(log, "Remote console login failed from 127.0.0.1"), 1) << log;
+  for (const char* command : {"AI.getBotCount", "game.listPlayers", "admin.runNextLevel"})
+    EXPECT_GT(test::countOf(log, std::string("Remote console command from 127.0.0.1: ") + command), 0) << command << "\n" << log;
   EXPECT_EQ(unexpected(log), "") << log;
   EXPECT_EQ(unexpected(out), "") << out;
 }

@@ -200,7 +200,7 @@ TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOf
     for (const std::string& line : answer) text += "\n" + line;
     return text;
   };
-  // On each level: the bots in, then a client who joins and is spoken to.
+  // On each level: the bots in, then a client who joins, spawns, plays and leaves.
   auto playable = [&](const std::string& level, int times) -> ::testing::AssertionResult {
     if (!within(300s, [&] { return started(level) >= times || ended(); }) || server.pid < 0)
       return ::testing::AssertionFailure() << level << " did not start\n" << checkout.out();
@@ -223,7 +223,8 @@ TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOf
     const bool playing = client->getLocalPlayer() && client->getLocalPlayer()->isAlive();
     players = console({"game.listPlayers"});
     endClient();
-    if (!playing) return ::testing::AssertionFailure() << name << " was not playing on " << level << "\n" << checkout.out();
+    if (!playing)
+      return ::testing::AssertionFailure() << name << " was not playing on " << level << "\n" << checkout.out();
     if (players.find(" " + name + " is ") == std::string::npos || test::countOf(players, " is ai") != 16)
       return ::testing::AssertionFailure() << name << " on " << level << ":\n" << players << checkout.out();
     return ::testing::AssertionSuccess();
@@ -264,7 +265,8 @@ TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOf
   // The audit trail: his failed login, and each command he ran by its name.
   EXPECT_EQ(test::countOf(log, "Remote console login failed from 127.0.0.1"), 1) << log;
   for (const char* command : {"AI.getBotCount", "game.listPlayers", "admin.runNextLevel"})
-    EXPECT_GT(test::countOf(log, std::string("Remote console command from 127.0.0.1: ") + command), 0) << command << "\n" << log;
+    EXPECT_GT(test::countOf(log, std::string("Remote console command from 127.0.0.1: ") + command), 0)
+        << command << "\n" << log;
   EXPECT_EQ(unexpected(log), "") << log;
   EXPECT_EQ(unexpected(out), "") << out;
 }
@@ -281,9 +283,9 @@ inline constexpr const char* c_lastReportFunctions =
 // clicks the briefing away, picks his spawn point on the map and spawns,
 // walks forward, fires, and says hello to everybody ("chatted": the test
 // sends the second player then). The other's join starts the round again,
-// so once his program shows the other he spawns again and plays on ("respawned");
-// once the other has gone, his program must have let him go. Last he opens
-// the console with the grave accent and types quit.
+// so once his program shows the other he spawns again and plays on
+// ("respawned"); once the other has gone, his program must have let him go.
+// Last he opens the console with the grave accent and types quit.
 std::string playersDrive() {
   return std::string(c_boxWatchLines) + c_stepAndReportFunctions + c_lastReportFunctions + c_keyFunction +
          c_pointFunction + c_clickShownFunction + "step started\n" + startAndWaitForTheFrontEnd("game/Kestal") +
@@ -399,8 +401,9 @@ TEST(PlayersJourney, ThePlayerJoinsFromTheFrontEndPlaysMeetsASecondPlayerAndQuit
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   const std::string visitorOut = test::readWholeFile(visitorDir.at("out.txt"));
   const std::string serverOut = test::readWholeFile(serverDir.at("out.txt"));
-  const std::string context = "Steps:\n" + steps() + "Visitor's steps:\n" + test::readWholeFile(visitorDir.at("steps.txt")) +
-                              "Player:\n" + out + "Visitor:\n" + visitorOut + "Server:\n" + serverOut;
+  const std::string context = "Steps:\n" + steps() + "Visitor's steps:\n" +
+                              test::readWholeFile(visitorDir.at("steps.txt")) + "Player:\n" + out + "Visitor:\n" +
+                              visitorOut + "Server:\n" + serverOut;
   EXPECT_EQ(status, 0) << context;
   EXPECT_EQ(visitorStatus, 0) << context;
   for (const char* step : {" front", " listed", " joined", " spawned", " walked", " fired", " chatted", " visitor in",

@@ -58,11 +58,9 @@ jobs=$(nproc)
 [ "$jobs" -ge "$slots" ] || jobs=$slots
 resources="$(cd "$TEST_BUILD_DIR" && pwd)/test-resources.json"
 printf '{"version":{"major":1,"minor":0},"local":[{"programs":[{"id":"0","slots":%d}]}]}\n' "$slots" > "$resources"
-# The program tests watch bots play rounds whose course varies from run to run
-# (who sees whom first, who takes the Quay): a failed test gets a second try,
-# and a real fault fails both.
-ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs" --resource-spec-file "$resources" \
-  --repeat until-pass:2 || status=1
+# Each test runs once: a program test whose bots' course varies waits for the
+# event it checks with a limit of its own, so a test that fails has found a fault.
+ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs" --resource-spec-file "$resources" || status=1
 lap tests
 scripts/tsan.sh || status=1
 lap tsan

@@ -738,6 +738,8 @@ int main(int argc, char** argv) {
   putVehicles();
   putTrees();
   putEffects();
+  // The console's backdrop: without it the client's console never opens.
+  putTexture("white", 8, 1.0, 1.0, 1.0, [](int, int) { return 1.0; });
   if (!g_ok) {
     std::fprintf(stderr, "could not write the mod's models into %s\n", g_out.string().c_str());
     return 1;

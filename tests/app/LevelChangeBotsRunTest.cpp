@@ -189,18 +189,10 @@ class LevelChangeBots : public ks::test::JoinThroughTheConsole {
   ::testing::AssertionResult joinSpawnAndStay(const std::string& name) {
     if (!newClient()) return ::testing::AssertionFailure() << "no client";
     frontEnd.reasons.clear();
-    run("game.gameMode GMClient");
-    if (run("game.connectToServer 127.0.0.1:" + std::to_string(c_gamePort) + " " + name) != "1")
-      return ::testing::AssertionFailure() << "no connection\n" << out();
-    if (!waitFor([&] { return client->getLocalPlayer() != nullptr; }, 60s))
-      return ::testing::AssertionFailure() << name << ": no local player\n" << out();
-    KsPlayer* me = client->getLocalPlayer();
-    client->setTeam(1);
-    client->requestKit(me, 0);
-    waitFor([&] { return me->getTeam() == 1; }, 20s);
-    client->setSpawnGroup(me, 1);
-    if (!waitFor([&] { return me->isAlive(); }, 60s))
-      return ::testing::AssertionFailure() << name << " did not spawn\n" << out();
+    auto joined = joinAndSpawn(c_gamePort, name, [&](const std::function<bool()>& done, std::chrono::milliseconds limit) {
+      return waitFor(done, limit);
+    });
+    if (!joined) return joined << "\n" << out();
     stepClient(30s);
     if (!frontEnd.reasons.empty())
       return ::testing::AssertionFailure() << name << " was dropped, reason " << frontEnd.reasons.front() << "\n"

@@ -27,8 +27,6 @@ namespace {
 namespace test = orka::test;
 using namespace std::chrono_literals;
 
-constexpr const char* c_boxText = "Debug assertion failed!";
-
 bool haveTools() {
   for (const char* tool : {"ss", "xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) return false;
@@ -43,13 +41,6 @@ int freeGamePort() {
   return 0;
 }
 
-// Notes every error box ("Kestal Error") the window tree shows into
-// "boxes.txt" while the drive runs (started before the program, so that `$!` stays the program's).
-inline constexpr const char* c_boxWatchLines =
-    "( while [ ! -e watch.end ]; do xwininfo -root -tree 2>/dev/null | grep 'Kestal Error' >>boxes.txt; sleep 1; done ) &\n"
-    "watcher=$!\n";
-inline constexpr const char* c_boxWatchEndLines = "touch watch.end; wait $watcher\n";
-
 // Pixels of the rectangle [x0, x1) x [y0, y1) brighter than the loading
 // screen's dark ground in every channel: its texts and its bar.
 int brightPixelsIn(const Image& image, int x0, int y0, int x1, int y1) {
@@ -60,22 +51,6 @@ int brightPixelsIn(const Image& image, int x0, int y0, int x1, int y1) {
       bright += p[0] > 150 && p[1] > 150 ? 1 : 0;
     }
   return bright;
-}
-
-// The program's logs in the folder, all of them.
-std::string logsOf(const test::TempDir& dir) {
-  std::string text;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.at("mods/Kestal/Logs"), error))
-    text += test::readWholeFile(entry.path().string());
-  return text;
-}
-
-// No box opened: none in the window tree, no report in the logs.
-void expectNoErrorBox(const test::TempDir& dir, const std::string& context) {
-  EXPECT_EQ(test::readWholeFile(dir.at("boxes.txt")), "") << context;
-  const std::string logs = logsOf(dir);
-  EXPECT_EQ(test::countOf(logs, c_boxText), 0) << logs << context;
 }
 
 // A player starts the client to its front end and quits it: no error box on

@@ -3494,10 +3494,11 @@ std::vector<std::string> sampleModEventLogs() {
 
 // ./run.sh's server in the co-operative mode of the sample settings, with the
 // operator's settings (his documents folder) logging events in plain XML and
-// playing one round of 4 minutes after 5 s (2 minutes left the Quay untaken
-// or a team without a kill in about one run of four, 3 minutes a team without
-// one in about one of ten, a team's kills being few and by a few bots):
-// the AI fills both teams with 8 bots each, the remote console counts 16, the
+// playing one round after 5 s: it runs at least 4 minutes (3 left a team
+// without a kill in about one run of ten, a team's kills being few and by a
+// few bots) and on until the bots have taken the Quay, which in about one run
+// of ten they had not in 4; then the operator's remote console ends it. Its
+// own limit is 10 minutes. The AI fills both teams with 8 bots each, the remote console counts 16, the
 // LAN query port still counts no players, and every bot spawns with a kit.
 // The bots fight (kills across the teams, by bots of both; bots hear where
 // the other team's shots strike) and move away from where they first spawned.
@@ -3515,7 +3516,7 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   dir.write("documents" + settings + "ServerSettings.con",
             test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con") +
                 "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n"
-                "game.serverGameTime 4\ngame.serverGameStartDelay 5\n");
+                "game.serverGameTime 10\ngame.serverGameStartDelay 5\n");
   dir.write("documents" + settings + "AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
   dir.write("ask.py", c_remoteConsoleLineScript);
   const std::vector<std::string> earlierLogs = sampleModEventLogs();
@@ -3535,13 +3536,24 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
                             "<numplayers>0</numplayers>", "<maxplayers>32</maxplayers>"})
     EXPECT_NE(query.find(shown), std::string::npos) << shown << "\n" << query;
 
-  // The round: 5 s, 4 minutes and the bots' spawns; at most 8 minutes in all.
+  // The round: 5 s, then 4 minutes at least and on until a bot has taken the
+  // Quay (its Attack score in the log as it is written), 10 at most; at most
+  // 12 minutes in all with the bots' spawns.
   std::string log;
+  bool ended = false;
   const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < 480s) {
+  while (std::chrono::steady_clock::now() - start < 720s) {
     for (const std::string& name : sampleModEventLogs())
       if (std::find(earlierLogs.begin(), earlierLogs.end(), name) == earlierLogs.end()) log = name;
-    if (!log.empty() && test::readWholeFile(log).find("</ks:roundstats>") != std::string::npos) break;
+    const std::string written = log.empty() ? std::string() : test::readWholeFile(log);
+    if (written.find("</ks:roundstats>") != std::string::npos) break;
+    if (!ended && std::chrono::steady_clock::now() - start > 245s &&
+        written.find("name=\"score_type\">Attack<") != std::string::npos) {
+      commandOutput("python3 '" + dir.at("ask.py") + "' 'admin.timeLimit 1' 2>&1");
+      std::printf("the Quay taken: the round ended after %d s\n",
+                  int(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count()));
+      ended = true;
+    }
     std::this_thread::sleep_for(1s);
   }
   // The round's shot impacts, the projectiles' and those the AI decided, as

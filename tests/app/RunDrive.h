@@ -163,6 +163,73 @@ inline constexpr const char* c_pointFunction =
     "  xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.5\n"
     "}\n";
 
+// "clickShown <x> <y>": a click at the window's pixel, then a wait (at most
+// 9 s) for the window to change: a loaded machine can take a second a frame,
+// and the next click must not come before this one's release.
+inline constexpr const char* c_clickShownFunction =
+    "clickShown() {\n"
+    "  point $1 $2; sh shot.sh before.ppm; " HOLD_OK "; i=0\n"
+    "  while [ $i -lt 30 ]; do sleep 0.3; sh shot.sh after.ppm; cmp -s before.ppm after.ppm && i=$((i + 1)) || break; done\n"
+    "  sleep 0.5\n"
+    "}\n";
+
+// "drawn.py <picture> <x0> <y0> <x1> <y1> lines|words": the text drawn in
+// that rectangle of a P6 picture, read from its pixels alone (what differs
+// from the front end's background): one "cx cy left top right bottom" a line
+// of text, or a word with "words" (a gap of 6 pixels or more between glyphs).
+inline constexpr const char* c_drawnTextScript = R"(import sys
+data = open(sys.argv[1], 'rb').read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace(): at += 1
+    start = at
+    while not data[at:at + 1].isspace(): at += 1
+    fields.append(data[start:at])
+w, rgb = int(fields[1]), data[at + 1:]
+x0, y0, x1, y1 = map(int, sys.argv[2:6])
+def ink(x, y):
+    p = (y * w + x) * 3
+    return max(abs(rgb[p] - 51), abs(rgb[p + 1] - 102), abs(rgb[p + 2] - 153)) > 80
+def runs(values, gap):
+    out, start, last = [], None, None
+    for v in values:
+        if start is not None and v - last > gap: out.append((start, last)); start = None
+        if start is None: start = v
+        last = v
+    if start is not None: out.append((start, last))
+    return out
+for top, bottom in runs([y for y in range(y0, y1) if any(ink(x, y) for x in range(x0, x1))], 3):
+    columns = [x for x in range(x0, x1) if any(ink(x, y) for y in range(top, bottom + 1))]
+    for left, right in runs(columns, 5) if sys.argv[6] == 'words' else [(columns[0], columns[-1])]:
+        print((left + right) // 2, (top + bottom) // 2, left, top, right, bottom)
+)";
+
+// What an error box says first; the program logs it before it shows the box.
+inline constexpr const char* c_boxText = "Debug assertion failed!";
+
+// Notes every error box ("Kestal Error") the window tree shows into
+// "boxes.txt" while the drive runs (started before the program, so that `$!` stays the program's).
+inline constexpr const char* c_boxWatchLines =
+    "( while [ ! -e watch.end ]; do xwininfo -root -tree 2>/dev/null | grep 'Kestal Error' >>boxes.txt; sleep 1; done ) &\n"
+    "watcher=$!\n";
+inline constexpr const char* c_boxWatchEndLines = "touch watch.end; wait $watcher\n";
+
+// The program's logs in the folder, all of them.
+inline std::string logsOf(const orka::test::TempDir& dir) {
+  std::string text;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.at("mods/Kestal/Logs"), error))
+    text += orka::test::readWholeFile(entry.path().string());
+  return text;
+}
+
+// No box opened: none in the window tree, no report in the logs.
+inline void expectNoErrorBox(const orka::test::TempDir& dir, const std::string& context) {
+  EXPECT_EQ(orka::test::readWholeFile(dir.at("boxes.txt")), "") << context;
+  const std::string logs = logsOf(dir);
+  EXPECT_EQ(orka::test::countOf(logs, c_boxText), 0) << logs << context;
+}
+
 // Pixels of the two images' rectangle [x0, x1) x [y0, y1) that differ.
 inline int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int y1, int tolerance = 0) {
   if (a.width != b.width || a.height != b.height || a.rgb.empty()) return -1;

@@ -4,6 +4,8 @@
 // made as the program makes it).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,26 @@ class JoinThroughTheConsole : public ConsoleFixture {
     tes2::world::IGame* game = Game::createGameObject(tes2::world::CLSID_GameClient);
     client = dynamic_cast<GameClient*>(game);
     return client && client->init();
+  }
+  // The fresh client (newClient) joins the server on the loopback port as
+  // the name, takes the axis side with the first kit and spawns at spawn
+  // group 1. `wait` steps the client until the condition holds or its limit
+  // is up, and answers whether it held.
+  using StepWait = std::function<bool(const std::function<bool()>&, std::chrono::milliseconds)>;
+  ::testing::AssertionResult joinAndSpawn(int port, const std::string& name, const StepWait& wait) {
+    using namespace std::chrono_literals;
+    run("game.gameMode GMClient");
+    if (run("game.connectToServer 127.0.0.1:" + std::to_string(port) + " " + name) != "1")
+      return ::testing::AssertionFailure() << name << ": no connection";
+    if (!wait([&] { return client->getLocalPlayer() != nullptr; }, 60s))
+      return ::testing::AssertionFailure() << name << ": no local player";
+    KsPlayer* me = client->getLocalPlayer();
+    client->setTeam(1);
+    client->requestKit(me, 0);
+    wait([&] { return me->getTeam() == 1; }, 20s);
+    client->setSpawnGroup(me, 1);
+    if (!wait([&] { return me->isAlive(); }, 60s)) return ::testing::AssertionFailure() << name << " did not spawn";
+    return ::testing::AssertionSuccess();
   }
   // Disconnects and releases the client and forgets its players.
   void endClient() {

@@ -17,6 +17,7 @@
 #include "ai/bot/world/MapPlane.h"
 #include "ai/bot/world/ObjectKindParts.h"
 #include "engine/world/IObject.h"
+#include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
 #include "game/templates/GameTemplateKinds.h"
@@ -168,7 +169,7 @@ void ShotTracker::onProjectileLaunched(tes2::world::IObject* projectile) {
     const tes2::Vec3* aim = bot->beginShot(&follow, shotIdOf(projectile), position);
     if (TrackedShot* shot = recordOf(bot->getIndex()); shot && follow && aim) {
       *shot = {projectile, true, false, position, shot->end, position, *aim, vec2DistanceSquared(position, *aim),
-               position.y};
+               position.y, projectile->getId()};
     }
     bot->bookRoundSent();
   }
@@ -287,9 +288,28 @@ void ShotTracker::forwardToBot(tes2::world::IObject* object, int32_t shotId, con
   if (isActiveBot(bot)) bot->onShotReport(shotId, impact);
 }
 
+namespace {
+
+// Whether the followed projectile is still in the world under its id (with no
+// object manager, as in a bare world, the record is all there is).
+bool projectileLives(const TrackedShot& shot) {
+  tes2::world::IObjectManager* objects = tes2::world::g_objectManager;
+  if (!objects) return true;
+  const tes2::world::ObjectMap& all = objects->getAllObjects();
+  const auto it = all.find(shot.projectileId);
+  return it != all.end() && it->second == shot.projectile;
+}
+
+}  // namespace
+
 void ShotTracker::update() {
   for (TrackedShot& shot : m_records) {
     if (!shot.active || shot.passed || !shot.projectile) continue;
+    if (!projectileLives(shot)) {
+      shot.active = false;
+      shot.projectile = nullptr;
+      continue;
+    }
     const tes2::Vec3 r = shot.projectile->getPosition();
     shot.highest = std::max(shot.highest, r.y);
     if (vec2DistanceSquared(shot.start, r) < shot.aimDistanceSquared) {

@@ -69,6 +69,9 @@ struct TrackedShot {
   tes2::Vec3 aimPoint;
   float aimDistanceSquared = 0.0f;  // on the map plane
   float highest = 0.0f;             // the largest y seen
+  // The projectile's id: a round's end frees projectiles without an end
+  // notice, so the pointer is read only while this id still names it.
+  int32_t projectileId = -1;
 };
 
 // Who fired a projectile: the owner's player id and the AI object of what he controls.

@@ -24,6 +24,7 @@
 #include "ai/bot/world/ObjectKindParts.h"
 #include "ai/bot/perception/ShotTracker.h"
 #include "engine/rend/Frustum.h"
+#include "engine/world/IObjectManager.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/templates/ProjectileServices.h"
 #include "tests/ai/bot/AIDoubles.h"
@@ -635,9 +636,11 @@ class ShotTrackerTest : public PerceptionTest {
     bots.bots.push_back(&shooter);
     projectile = new tes2::world::PlayerObject();
     tracker.shooters[projectile] = {7, shooterThing};
+    tes2::world::g_objectManager->registerObject(projectile);
   }
   ~ShotTrackerTest() override {
-    projectile->release();
+    if (projectile) tes2::world::g_objectManager->unregisterObject(projectile);
+    if (projectile) projectile->release();
     for (auto& b : listeners) b->resetPerception();
     shooter.resetPerception();
   }
@@ -683,6 +686,20 @@ TEST_F(ShotTrackerTest, FollowedShotPassesWhereItCrossesItsAimDistance) {
   tracker.clearShot(1);
   EXPECT_FALSE(tracker.isShotActive(1));
   EXPECT_FALSE(tracker.hasShotPassed(1));
+}
+
+// A round's end frees projectiles without telling the tracker: a followed
+// shot whose projectile left the world ends instead of reading it.
+TEST_F(ShotTrackerTest, AShotWhoseProjectileLeftTheWorldUnnoticedEnds) {
+  tracker.onProjectileLaunched(projectile);
+  moveTo({0, 5, 30});
+  ASSERT_TRUE(tracker.isShotActive(1));
+  tes2::world::g_objectManager->unregisterObject(projectile);
+  projectile->release();
+  projectile = nullptr;
+  tracker.update();
+  EXPECT_FALSE(tracker.isShotActive(1));
+  EXPECT_EQ(tracker.getShotPosition(1), Vec3(0, 5, 30));
 }
 
 TEST_F(ShotTrackerTest, ShotLineWarnsOtherSidesWithinTenUnits) {

@@ -101,7 +101,11 @@ bool ObjectList::read(System& system, IStream& in) {
     if (empty) break;
     if (!in.seek(start)) return false;
     Object* object = nullptr;
-    if (!readRecord(system, &object, in)) return false;
+    // A record that fails after its object was made leaves it here, not in the list.
+    if (!readRecord(system, &object, in)) {
+      if (object) releaseReference(system, &object);
+      return false;
+    }
     if (object && !append(system, object)) releaseReference(system, &object);
   }
   m_current = m_first;

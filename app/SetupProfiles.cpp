@@ -80,8 +80,15 @@ std::string Setup::getReadableSettingsFile(std::string name) {
 }
 
 std::string Setup::getWritableSettingsFile(std::string name) {
-  if (isWritable(settingsPath + name)) return settingsPath + name;
   std::string documents = getDocumentsFolder();
+  // A copy in the documents folder is what every read finds: writing beside
+  // it into the game's folder would lose the change (a map list that never
+  // advances).
+  if (!documents.empty()) {
+    std::string copy = documents + "/Fraymark/" + "/" + settingsPath + name;
+    if (exists(copy)) return copy;
+  }
+  if (isWritable(settingsPath + name)) return settingsPath + name;
   if (documents.empty()) return settingsPath + name;
   return documents + "/Fraymark/" + "/" + settingsPath + name;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/common/ChildOfTest.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -22,8 +23,10 @@ namespace orka::test {
 // fork failed).
 inline pid_t startDedicatedServer(const TempDir& dir, const std::string& output) {
   const char* program = ORKA_KESTAL_PATH.c_str();
+  const pid_t testPid = ::getpid();
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
+  ::orka::test::endWithTheTest(testPid);
   if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
   ::setenv("ALSOFT_DRIVERS", "null", 1);
   ::unsetenv("DISPLAY");

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/ChildOfTest.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
@@ -81,8 +82,10 @@ class OperatorsCheckout {
   // stands between him and the program: no sound driver or error report
   // override, no display, no content folder. The child becomes the server.
   pid_t start() const {
+    const pid_t testPid = ::getpid();
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
+    ::orka::test::endWithTheTest(testPid);
     if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
     ::setenv("KESTAL_NO_BUILD", "1", 1);
     ::setenv("BUILD_DIR", ORKA_BUILD_DIR.c_str(), 1);

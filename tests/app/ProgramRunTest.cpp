@@ -40,6 +40,7 @@
 #include "menus/join/LanJoinPage.h"
 #include "platform/net/SocketApi.h"
 #include "platform/sys/ProcessInfo.h"
+#include "tests/common/ChildOfTest.h"
 #include "tests/app/BlankMenuSystem.h"
 #include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/SampleLevelArchive.h"
@@ -172,9 +173,11 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\n");
   const char* program = ORKA_KESTAL_PATH.c_str();
+  const pid_t testPid = ::getpid();
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    ::orka::test::endWithTheTest(testPid);
     if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
     ::setenv("ALSOFT_DRIVERS", "null", 1);
     ::unsetenv("DISPLAY");
@@ -219,9 +222,11 @@ TEST(ProgramRun, DedicatedServerOnATerminal) {
   }
 
   // -e: script ends with the program's status.
+  const pid_t testPid = ::getpid();
   const pid_t terminal = ::fork();
   ASSERT_GE(terminal, 0);
   if (terminal == 0) {
+    ::orka::test::endWithTheTest(testPid);
     if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
     ::setenv("ALSOFT_DRIVERS", "null", 1);
     ::unsetenv("DISPLAY");
@@ -348,9 +353,11 @@ class RunShServer {
     std::filesystem::remove(pidFile());
     const char* source = ORKA_SOURCE_DIR.c_str();
     const char* build = ORKA_BUILD_DIR.c_str();
+    const pid_t testPid = ::getpid();
     pid = ::fork();
     if (pid < 0) return ::testing::AssertionFailure() << "fork";
     if (pid == 0) {
+      ::orka::test::endWithTheTest(testPid);
       if (::chdir(source) != 0) ::_exit(126);
       ::setenv("KESTAL_NO_BUILD", "1", 1);
       ::setenv("BUILD_DIR", build, 1);
@@ -1275,9 +1282,11 @@ class DedicatedServer {
   // Starts it in the folder, with the options given after "+dedicated 1", and waits up to 30 s for its port.
   ::testing::AssertionResult start(const test::TempDir& dir, const std::vector<std::string>& options = {}) {
     const std::string& program = ORKA_KESTAL_PATH;
+    const pid_t testPid = ::getpid();
     pid = ::fork();
     if (pid < 0) return ::testing::AssertionFailure() << "fork";
     if (pid == 0) {
+      ::orka::test::endWithTheTest(testPid);
       if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
       ::setenv("ALSOFT_DRIVERS", "null", 1);
       ::unsetenv("DISPLAY");

@@ -30,6 +30,7 @@
 #include "game/root/GameHosts.h"
 #include "game/server/GameServer.h"
 #include "platform/sys/ProcessInfo.h"
+#include "tests/common/ChildOfTest.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
@@ -56,8 +57,10 @@ bool exitedWith(int status, int code) { return status != -1 && WIFEXITED(status)
 pid_t startProgram(const test::TempDir& dir, const std::vector<std::string>& options, bool withDisplay = false,
                    const std::string& output = "out.txt") {
   const std::string& program = ORKA_KESTAL_PATH;
+  const pid_t testPid = ::getpid();
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
+  ::orka::test::endWithTheTest(testPid);
   if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
   ::setenv("ALSOFT_DRIVERS", "null", 1);
   ::setenv("KESTAL_ERROR_REPORTS", "stderr", 1);

@@ -106,6 +106,19 @@ TEST_F(SettingsProfiles, AWritableGameFolderKeepsEverythingThere) {
   EXPECT_EQ(setup.findWritableSettingsFolder(), "mods/Kestal/");
 }
 
+// A file read from the documents folder is written back there, so the next
+// read sees the change, though the game's folder could be written.
+TEST_F(SettingsProfiles, AFileReadFromTheDocumentsFolderIsWrittenThere) {
+  const std::string copy = world.documentsTree() + "Settings/maplist.con";
+  world.dir.write("home/Fraymark/mods/Kestal/Settings/maplist.con", "game.addLevel Harbour\n");
+  world.dir.write("mods/Kestal/Settings/maplist.con", "game.addLevel Other\n");
+  for (const std::string& path : {setup.getReadableSettingsFile("Settings/maplist.con"),
+                                  setup.getWritableSettingsFile("Settings/maplist.con")})
+    EXPECT_EQ(fs::path(path).lexically_normal(), fs::path(copy).lexically_normal());
+  // Without a copy there, the game's folder as before.
+  EXPECT_EQ(setup.getWritableSettingsFile("Settings/banlist.con"), "mods/Kestal/Settings/banlist.con");
+}
+
 TEST_F(SettingsProfiles, ReadOnlyCopiesBecomeWritableForTheOwner) {
   std::string file = world.dir.write("mods/Kestal/Settings/Video.con", "x");
   fs::permissions(file, fs::perms::owner_read);

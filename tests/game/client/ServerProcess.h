@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "tests/common/ChildOfTest.h"
 #include "tests/common/BuildPaths.h"
 
 namespace orka::ks::test {
@@ -19,8 +20,10 @@ class ServerProcess {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return;
     const std::string& program = KESTAL_TEST_SERVER;
+    const pid_t testPid = ::getpid();
     m_pid = ::fork();
     if (m_pid == 0) {
+      ::orka::test::endWithTheTest(testPid);
       ::dup2(pipeEnds[1], STDOUT_FILENO);
       ::close(pipeEnds[0]);
       std::vector<char*> argv{const_cast<char*>(program.c_str())};

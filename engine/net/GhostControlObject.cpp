@@ -29,7 +29,8 @@ bool GhostManager::writeControlObject(BitStream& stream, GhostPacketRecord& pack
   if (!m_createdOnClient.count(m_controlNetworkId) || !m_baselines || !m_descriptors) return false;
   NetworkableDescriptor* descriptor = m_descriptors->getDescriptor(m_controlNetworkId);
   if (!descriptor) {
-    ORKA_LOG(DTError) << "Control object not found";
+    // The player's object may be gone between two packets: a log line, no error box.
+    if (m_reportedMissingControl.insert(m_controlNetworkId).second) ORKA_LOG(DTLog) << "Control object not found";
     return false;
   }
   stream.armRollback();
@@ -138,14 +139,18 @@ bool GhostManager::readControlObject(BitStream& stream) {
       }
     }
   } else {
-    ORKA_LOG(DTError) << "Control object not found!!! id " << networkId;
+    // What the server sent, about an object this client lacks (other content, or
+    // not yet ghosted): the player can do nothing with an error box. Once an id.
+    if (m_reportedMissingControl.insert(networkId).second)
+      ORKA_LOG(DTLog) << "Control object not found!!! id " << networkId;
   }
   if (m_session && !m_session->predict(networkId, sequence, m_serverStep, float(1.0 / c_stepsPerSecond)))
     return false;
   if (object) noteControlCorrection(std::sqrt((object->getPosition() - before).lengthSquared()));
   const uint32_t read = stream.readPosition() - start;
   if (read != size) {
-    ORKA_LOG(DTError) << "Size differs bits read " << read << " indicated size " << size;
+    if (!m_reportedSizeMismatch) ORKA_LOG(DTLog) << "Size differs bits read " << read << " indicated size " << size;
+    m_reportedSizeMismatch = true;
     // The entries that follow start where the size says.
     if (uint64_t{start} + size > stream.size()) return false;
     stream.setReadPosition(start + size);

@@ -173,6 +173,10 @@ class GhostManager : public StreamManagerBase {
   bool m_controlPending = false;
   int32_t m_controlStep = 0;
   uint16_t m_controlNetworkId = 0;
+  // Ids of control objects already reported missing, and whether a size
+  // mismatch was reported: a client whose content differs would log each packet.
+  std::set<uint16_t> m_reportedMissingControl;
+  bool m_reportedSizeMismatch = false;
   int32_t m_pendingSequence = -1;
   int32_t m_lastSentSequence = -1;
   bool m_playerSignal = false;

@@ -196,7 +196,12 @@ TEST_F(ControlObjectTest, ClientSkipsTheStateOfAnUnknownControlObject) {
   server.part->value = 5;
   ControlHead head = packet(3);
   EXPECT_TRUE(head.present);
-  EXPECT_TRUE(logged("Control object not found!!! id 520"));
+  // What the server sent about an object this client lacks: a log line, no
+  // error box, and one line however many packets say it.
+  EXPECT_TRUE(packet(4).present);
+  const auto lines = logLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Control object not found!!! id 520"), 1);
+  EXPECT_TRUE(errorLog().empty());
   EXPECT_EQ(client.ghosts->getError(), 0);
   EXPECT_EQ(clientGlobal->value, 4321);
   server.descriptors.removeDescriptor(600);
@@ -225,7 +230,8 @@ TEST_F(ControlObjectTest, LateAcknowledgementOfAReusedSlotCountsForNothing) {
 TEST_F(ControlObjectTest, ServerWithoutTheDescriptorWritesNoSubsection) {
   server.descriptors.reset();
   EXPECT_FALSE(packet(1).present);
-  EXPECT_TRUE(logged("Control object not found"));
+  const auto warnings = logLines();
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "Control object not found"), warnings.end());
 }
 
 }  // namespace

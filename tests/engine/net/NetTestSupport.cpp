@@ -13,6 +13,7 @@ namespace {
 std::mutex g_mutex;
 std::string g_output;
 std::vector<std::string> g_errors;
+std::vector<std::string> g_logLines;
 
 void collectOutput(const char* text) {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -32,6 +33,12 @@ void collectError(int, const std::string&, const std::string&, int, const std::s
   g_errors.push_back(message);
 }
 
+void collectLogLine(int, const std::string&, const std::string&, int, const std::string&,
+                    const std::string& message, const std::string&) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_logLines.push_back(message);
+}
+
 }  // namespace
 
 void NetTest::SetUp() {
@@ -39,16 +46,19 @@ void NetTest::SetUp() {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_output.clear();
     g_errors.clear();
+    g_logLines.clear();
   }
   platform::setDebugOutputSink(&collectOutput);
   net::setSocketErrorClock(&steppingClock);
   setDebugHandler(DTError, &collectError);
+  setDebugHandler(DTLog, &collectLogLine);
   ASSERT_TRUE(system.startup());
 }
 
 void NetTest::TearDown() {
   system.cleanup();
   setDebugHandler(DTError, nullptr);
+  setDebugHandler(DTLog, nullptr);
   net::setSocketErrorClock(nullptr);
   platform::setDebugOutputSink(nullptr);
 }
@@ -63,6 +73,11 @@ std::string NetTest::takeDebugOutput() {
 std::vector<std::string> NetTest::errorLog() const {
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_errors;
+}
+
+std::vector<std::string> NetTest::logLines() const {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_logLines;
 }
 
 uint16_t localPort(const net::DatagramSocket& socket) {

@@ -21,6 +21,8 @@ class NetTest : public ::testing::Test {
   // What reached the debugger output since the test began (or the last take).
   std::string takeDebugOutput();
   std::vector<std::string> errorLog() const;
+  // The log lines (the log file's level) since the test began.
+  std::vector<std::string> logLines() const;
 
   net::SocketSystem system;
 };

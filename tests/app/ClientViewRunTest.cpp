@@ -416,14 +416,15 @@ constexpr float c_nearTheQuay = 57.0f;
 
 // Then it reports every two seconds, the server too, until a report shows
 // three more soldiers within 57 units of the Quay's centre (15 nearer than
-// the bases) than an earlier report did (at most 150 reports); it reports
-// once more and has the server report.
+// the bases) than an earlier report did and the server's reports show a bot
+// in "Move" (at most 150 reports); it reports once more and has the server report.
 constexpr const char* c_watchBotsDrive =
     "walkedNearer() { awk 'function end() { if (r > 1 && n < least) least = n; if (r > 1 && n >= least + 3) more = 1 }\n"
     "  BEGIN { least = 1000 } /^State begin/ { end(); r++; n = 0 }\n"
     "  /^State object (German|US)Soldier / { split($4, p, \"/\"); if ((p[1] - 512)^2 + (p[3] - 512)^2 < 57^2) n++ }\n"
     "  END { end(); exit !more }' out.txt; }\n"
-    "i=0; until walkedNearer || [ $i -ge 150 ]; do sleep 2; report; serverReport; i=$((i + 1)); done\n"
+    "movedOn() { grep -q '^State botMind .* behaviour Move ' \"$serverOut\"; }\n"
+    "i=0; until (walkedNearer && movedOn) || [ $i -ge 150 ]; do sleep 2; report; serverReport; i=$((i + 1)); done\n"
     "step \"watched for $i reports\"; report; serverReport; cp \"$serverOut\" joined.txt\n" STOP_GAME_LINES;
 
 float quayDistance(const test::ReportedObject& at) { return std::hypot(at.x - c_quayX, at.z - c_quayZ); }

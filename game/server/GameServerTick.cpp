@@ -307,6 +307,20 @@ void GameServer::retireStandingSoldier(IObject* object) {
   if (soldier && !soldier->dead) removeObject(object);
 }
 
+namespace {
+
+// The weapons out of hand and the emptied kits of the soldiers in a tree: they
+// are nobody's children, so the tree's end would leave them behind.
+void collectGear(IObject* object, std::vector<int32_t>& gear) {
+  if (auto* soldier = dynamic_cast<KsSoldierImpl*>(object)) {
+    const std::vector<int32_t> own = soldier->gearIds();
+    gear.insert(gear.end(), own.begin(), own.end());
+  }
+  for (IObject* child = object->getFirstChild(); child; child = child->getNextSibling()) collectGear(child, gear);
+}
+
+}  // namespace
+
 void GameServer::removeSpentObjects() {
   if (m_spentObjects.empty()) return;
   const std::vector<int32_t> spent = std::move(m_spentObjects);
@@ -322,10 +336,10 @@ void GameServer::removeSpentObjects() {
   for (int32_t id : spent) {
     IObject* object = find(id);
     if (!object) continue;
-    // A body goes with what it carried. Nothing else holds it, and each
-    // weapon holds its pool of projectiles.
+    // A body goes with what it carried, and so does a soldier in a wreck that
+    // goes. Nothing else holds it, and each weapon holds its pool of projectiles.
     std::vector<int32_t> gear;
-    if (auto* soldier = dynamic_cast<KsSoldierImpl*>(object)) gear = soldier->gearIds();
+    collectGear(object, gear);
     destroyObjectTree(object);
     for (int32_t carried : gear)
       if (IObject* item = find(carried)) destroyObjectTree(item);

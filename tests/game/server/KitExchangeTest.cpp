@@ -62,5 +62,28 @@ TEST_F(KitExchange, TheOldKitIsDestroyedOneRequestASecondOnlyWhileTheKitMayChang
   EXPECT_EQ(kitsInTheWorld(), 1u);
 }
 
+// A wreck that goes takes the soldier seated in it, and with him the kit he
+// emptied and the rifle he carried: they are nobody's children, so the wreck's
+// tree alone would leave them in the world for good.
+TEST_F(KitExchange, AWreckThatGoesTakesItsSeatedSoldiersKitAndWeapons) {
+  player->setAlive(false);
+  client->send(GEKitRequest(0));
+  ASSERT_TRUE(until([&] { return wornKit() == "AlliedRiflemanKit"; }));
+  player->setAlive(true);
+  replicate("Jeep", "VehicleInfo", 2.0f);
+  tes2::world::IObject* jeep = spawn("Jeep", soldierStart() + tes2::Vec3{10.0f, 0.0f, 0.0f});
+  ASSERT_NE(jeep, nullptr);
+  server->enterVehicle(player, jeep, false, false);
+  ASSERT_EQ(soldier->getParent(), jeep);
+  ASSERT_EQ(kitsInTheWorld(), 1u);
+  ASSERT_EQ(countOf("Rifle"), 1u);
+  server->removeObject(jeep);
+  step(2);
+  EXPECT_EQ(countOf("Jeep"), 0u);
+  EXPECT_EQ(countOf("USSoldier"), 0u);
+  EXPECT_EQ(kitsInTheWorld(), 0u);
+  EXPECT_EQ(countOf("Rifle"), 0u);
+}
+
 }  // namespace
 }  // namespace orka::ks::test

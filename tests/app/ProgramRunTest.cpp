@@ -706,6 +706,59 @@ void expectRunShServerReported(bool internet) {
   EXPECT_EQ(test::countOf(out, "Pellorin"), 0) << out;
 }
 
+// The operator keeps his map list and server settings in his documents
+// folder, where the server reads them: each level's start writes the level to
+// run next back into that copy, so the list moves on (written into the game's
+// folder, every read found the unchanged copy and the rotation never
+// advanced), and the tree's own files stay as they were.
+TEST(ProgramRun, TheMapListInTheDocumentsFolderMovesOnAtALevelChange) {
+  for (const char* tool : {"ss", "python3"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
+  test::TempDir dir("run-sh-maplist");
+  ASSERT_TRUE(dir.ok());
+  const std::string documents = dir.at("documents");
+  const std::string settings = "documents/Fraymark/mods/Kestal/Settings/";
+  std::map<std::string, std::string> treeFiles;
+  for (const char* name : {"maplist.con", "ServerSettings.con"})
+    treeFiles[name] = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/" + name);
+  dir.write(settings + "ServerSettings.con", treeFiles["ServerSettings.con"]);
+  dir.write(settings + "maplist.con",
+            "game.addLevel Harbour\ngame.addLevel Harbour_Convoy\ngame.setCurrentLevel Harbour\n");
+  auto next = [&] {
+    const std::string list = test::readWholeFile(dir.at(settings + "maplist.con"));
+    const size_t at = list.find("game.setCurrentLevel ");
+    return at == std::string::npos ? std::string() : list.substr(at + 21, list.find('\n', at) - at - 21);
+  };
+  dir.write(settings + "AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
+  dir.write("ask.py", c_remoteConsoleLineScript);
+  RunShServer server;
+  ASSERT_TRUE(server.start(dir, documents));
+  auto started = [&](const std::string& level) {
+    return test::countOf(server.out(), "Server game on kestal/levels/" + level + "/,");
+  };
+  auto within = [](std::chrono::seconds limit, const std::function<bool()>& done) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done() && std::chrono::steady_clock::now() - start < limit) std::this_thread::sleep_for(500ms);
+    return done();
+  };
+  ASSERT_TRUE(within(300s, [&] { return started("Harbour") > 0; })) << server.out();
+  EXPECT_TRUE(within(10s, [&] { return next() == "Harbour_Convoy"; })) << next();
+  std::string answer;
+  ASSERT_TRUE(within(60s, [&] {
+    answer = commandOutput("python3 '" + dir.at("ask.py") + "' admin.runNextLevel 2>&1");
+    return answer.rfind("login 1\nsent", 0) == 0;
+  })) << answer << server.out();
+  EXPECT_TRUE(within(300s, [&] { return started("Harbour_Convoy") > 0; })) << server.out();
+  // The list starts again after its last level.
+  EXPECT_TRUE(within(10s, [&] { return next() == "Harbour"; })) << next();
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+  for (const auto& [name, text] : treeFiles)
+    EXPECT_EQ(test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/" + name), text) << name;
+}
+
 TEST(ProgramRun, RunShServerAnswersTheLanQueryPortByDefault) { expectRunShServerReported(false); }
 
 TEST(ProgramRun, RunShServerWithInternetReportingAnswersTheInternetQueryPort) { expectRunShServerReported(true); }

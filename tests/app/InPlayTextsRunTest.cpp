@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -24,6 +25,35 @@ namespace {
 
 namespace test = orka::test;
 using namespace std::chrono_literals;
+
+// The console's lines: its font's 16 pixels and one between them.
+constexpr int c_consoleLinePitch = 17;
+
+// The console's glyphs are dark over its light backdrop.
+bool ink(const Image& image, int x, int y) {
+  const size_t at = (size_t(y) * size_t(image.width) + size_t(x)) * 3;
+  return image.rgb[at] < 90 && image.rgb[at + 1] < 90 && image.rgb[at + 2] < 90;
+}
+
+// Dark pixels in [x0, x1) x [y0, y1).
+int inkIn(const Image& image, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y)
+    for (int x = x0; x < std::min(x1, image.width); ++x) count += ink(image, x, y) ? 1 : 0;
+  return count;
+}
+
+// Pixels of the console's left 300 columns, `height` rows from row ya of a
+// and from row yb of b, dark in one and not the other.
+int inkMismatch(const Image& a, int ya, const Image& b, int yb, int height) {
+  if (a.width != b.width || a.height != b.height || ya < 0 || yb < 0 || ya + height > a.height ||
+      yb + height > b.height)
+    return -1;
+  int count = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < 300; ++x) count += ink(a, x, ya + y) != ink(b, x, yb + y) ? 1 : 0;
+  return count;
+}
 
 bool haveDriveTools() {
   for (const char* tool : {"ss", "xvfb-run", "import", "xwininfo", "xdotool", "python3"})
@@ -47,13 +77,18 @@ bool haveDriveTools() {
 
 // The dedicated server of the sample mod (co-operative, its bots on both
 // sides) on the port, a second from death to spawn, on the level as edited.
-::testing::AssertionResult startServer(test::TempDir& dir, test::ServerProcess& server, int port) {
+// Without bots: the conquest of the test copies, nobody else in the game.
+::testing::AssertionResult startServer(test::TempDir& dir, test::ServerProcess& server, int port, bool bots = true) {
   const std::string settings = "game.serverPort " + std::to_string(port) +
                                "\ngame.serverSpawnTime 1\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 5\n";
-  if (!dir.ok() ||
-      !test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
-                                     settings))
+  const std::string aiScript = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con");
+  if (!dir.ok()) return ::testing::AssertionFailure() << "server folder";
+  if (bots ? !test::copyCoopModWithAIScript(dir, aiScript, settings) : !copyModWithLevels(dir, ""))
     return ::testing::AssertionFailure() << "server mod copy";
+  if (!bots) {
+    const std::string file = "mods/Kestal/Settings/ServerSettings.con";
+    dir.write(file, test::readWholeFile(dir.at(file)) + "game.serverIP \"127.0.0.1\"\n" + settings);
+  }
   dir.write("mods/Kestal/Settings/AdminSettings.con", "");
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
   if (::testing::AssertionResult edited = quayBesideTheAxisSpawn(dir); !edited) return edited;
@@ -224,7 +259,7 @@ TEST(InPlayTexts, EveryTextTheInGamePagesDrawThroughARoundComesFromTheLexicon) {
     EXPECT_NE(steps.find(step), std::string::npos) << step << "\n" << context;
   EXPECT_EQ(test::countOf(steps, " spawned"), 2) << context;
   // The lines of the round as the lexicon words them.
-  EXPECT_TRUE(std::regex_search(drawn, std::regex("Guest joined the (Axis|Allies)"))) << context;
+  EXPECT_TRUE(std::regex_search(drawn, std::regex("\\w joined the (Axis|Allies)\n"))) << context;
   for (const char* line : {"[Quay] The Axis captured it", "Guest died"})
     EXPECT_NE(drawn.find(line), std::string::npos) << line << "\n" << context;
   const std::vector<std::string> lines = linesOf(drawn);
@@ -247,7 +282,7 @@ TEST(InPlayConsole, ATypedCommandsAnswerIsDrawnAndTheFrameStatisticsShowOverTheP
   if (udpPortListed(port)) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
   test::TempDir serverDir("run-console-server");
   test::ServerProcess server;
-  ASSERT_TRUE(startServer(serverDir, server, port));
+  ASSERT_TRUE(startServer(serverDir, server, port, false));
   test::TempDir dir("run-console-client");
   ASSERT_TRUE(makeClient(dir));
   dir.write("drive.sh",
@@ -274,10 +309,27 @@ TEST(InPlayConsole, ATypedCommandsAnswerIsDrawnAndTheFrameStatisticsShowOverTheP
   const Image statistics = readPpm(dir.at("statistics.ppm"));
   // The console over the top of the view.
   EXPECT_GT(differingPixels(play, open, 0, 0, 800, 150, 16), 4000) << context;
-  // Return ran the line: its echo and the answer moved the console's lines on.
-  EXPECT_GT(differingPixels(typed, answered, 0, 0, 800, 350, 16), 300) << context;
-  // The frame statistics' two lines at the top left, the console closed again.
-  EXPECT_GT(differingPixels(play, statistics, 0, 0, 260, 40, 16), 150) << context;
+  // The typed line: the rows where typing put the console's dark glyphs
+  // after its prompt. The console is full (its lines scroll up), so the
+  // prompt's line is its last.
+  int top = -1, bottom = -1;
+  for (int y = 0; y < 500; ++y)
+    if (inkIn(typed, 14, y, 300, y + 1) > inkIn(open, 14, y, 300, y + 1)) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  ASSERT_GE(top, 0) << "the typed command was not drawn\n" << context;
+  ASSERT_LT(bottom - top, c_consoleLinePitch) << context;
+  const int height = bottom + 1 - top;
+  // Return ran it: the line moved up two lines as the command's echo, the
+  // answer took the line below it, and the prompt's line holds the prompt alone.
+  const int echo = inkMismatch(typed, top, answered, top - 2 * c_consoleLinePitch, height);
+  EXPECT_TRUE(echo >= 0 && echo <= 6) << echo << "\n" << context;
+  EXPECT_GT(inkIn(answered, 0, top - c_consoleLinePitch, 300, bottom + 1 - c_consoleLinePitch), 0) << context;
+  EXPECT_GT(inkMismatch(typed, top, answered, top - c_consoleLinePitch, height), 6) << context;
+  EXPECT_EQ(inkIn(answered, 14, top, 300, bottom + 1), 0) << context;
+  // The frame statistics' two dark lines at the top left, the console closed again.
+  EXPECT_GT(inkIn(statistics, 0, 0, 260, 40), inkIn(play, 0, 0, 260, 40) + 150) << context;
   EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
   EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
   expectNoErrorBox(dir, context);

@@ -217,12 +217,13 @@ TEST(InPlayTextChecks, KeysAndRawValuesAreToldFromTheTextsOfPlay) {
   }
 }
 
-// A round as a player plays it, every text the in-game pages draw written
-// by the program to the file its variable names: he joins, meets the
-// briefing and the spawn screen, spawns beside the Quay's control point,
-// fires, looks at the scoreboard and the in-game menu, sees his side take
-// the point, dies by the console's suicide and spawns again. No text drawn
-// is a lexicon key, none a raw registry value.
+// A round as a player plays it beside the bots, every text the in-game pages
+// draw written by the program to the file its variable names: he joins,
+// meets the briefing and the spawn screen, spawns, fires, looks at the
+// scoreboard and the in-game menu, sees the Axis take the Quay's point (moved
+// beside their spawn), dies by the console's suicide and spawns again. The
+// join, capture and death lines read as the lexicon words them; no text
+// drawn is a lexicon key, none a raw registry value.
 TEST(InPlayTexts, EveryTextTheInGamePagesDrawThroughARoundComesFromTheLexicon) {
   if (!haveDriveTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
   constexpr int port = 14602;
@@ -239,7 +240,7 @@ TEST(InPlayTexts, EveryTextTheInGamePagesDrawThroughARoundComesFromTheLexicon) {
                 "point 400 300; xdotool mousedown 1; sleep 2; xdotool mouseup 1; sleep 1; step fired\n"
                 "xdotool keydown Tab; sleep 2; xdotool keyup Tab; sleep 0.5; step scoreboard\n"
                 "key Escape; sleep 2; key Escape; sleep 1; step menu\n"
-                "i=0; until grep -q 'captured it' '" + texts + "' || [ $i -ge 240 ] || ! alive; do sleep 0.5; i=$((i + 1)); done\n"
+                "i=0; until grep -q 'captured it' '" + texts + "' || [ $i -ge 480 ] || ! alive; do sleep 0.5; i=$((i + 1)); done\n"
                 "grep -q 'captured it' '" + texts + "' && step captured\n"
                 "key grave; sleep 1; xdotool type --delay 100 game.suicide; sleep 0.3; key Return; sleep 1; key grave\n"
                 "i=0; until lastReport out.txt | grep -q '^State spawnChoice .* alive 0' || [ $i -ge 60 ] || ! alive; do\n"

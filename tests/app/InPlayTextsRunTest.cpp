@@ -80,7 +80,8 @@ bool haveDriveTools() {
 // Without bots: the conquest of the test copies, nobody else in the game.
 ::testing::AssertionResult startServer(test::TempDir& dir, test::ServerProcess& server, int port, bool bots = true) {
   const std::string settings = "game.serverPort " + std::to_string(port) +
-                               "\ngame.serverSpawnTime 1\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 5\n";
+                               "\ngame.serverSpawnTime 1\ngame.serverGameStartDelay 1\n"
+                               "game.serverGameRoundStartDelay 5\n";
   const std::string aiScript = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con");
   if (!dir.ok()) return ::testing::AssertionFailure() << "server folder";
   if (bots ? !test::copyCoopModWithAIScript(dir, aiScript, settings) : !copyModWithLevels(dir, ""))
@@ -164,7 +165,8 @@ std::vector<std::string> unresolvedKeys(const std::vector<std::string>& texts) {
 std::vector<std::string> rawValues(const std::vector<std::string>& texts) {
   const std::regex raw(
       "(^|[^A-Za-z0-9_])"
-      "(TRUE|FALSE|true|false|-?[0-9]+\\.[0-9]{4,}|[A-Za-z0-9_/]+\\.[A-Za-z][A-Za-z0-9]{0,3}|[a-z][a-z0-9]*_[A-Za-z0-9_]*)"
+      "(TRUE|FALSE|true|false|-?[0-9]+\\.[0-9]{4,}|[A-Za-z0-9_/]+\\.[A-Za-z][A-Za-z0-9]{0,3}"
+      "|[a-z][a-z0-9]*_[A-Za-z0-9_]*)"
       "($|[^A-Za-z0-9_])");
   std::vector<std::string> found;
   for (const std::string& text : texts)
@@ -236,14 +238,17 @@ TEST(InPlayTexts, EveryTextTheInGamePagesDrawThroughARoundComesFromTheLexicon) {
   const std::string texts = dir.at("texts.txt");
   dir.write("drive.sh",
             std::string(c_boxWatchLines) + c_stepAndReportFunctions + c_lastReportFunctions + c_pointFunction +
-                c_keyFunction + "export KESTAL_DRAWN_TEXTS='" + texts + "'\n" + joinServerLines("Guest", port) + c_spawnLines +
+                c_keyFunction + "export KESTAL_DRAWN_TEXTS='" + texts + "'\n" + joinServerLines("Guest", port) +
+                c_spawnLines +
                 "point 400 300; xdotool mousedown 1; sleep 2; xdotool mouseup 1; sleep 1; step fired\n"
                 "xdotool keydown Tab; sleep 2; xdotool keyup Tab; sleep 0.5; step scoreboard\n"
                 "key Escape; sleep 2; key Escape; sleep 1; step menu\n"
-                "i=0; until grep -q 'captured it' '" + texts + "' || [ $i -ge 480 ] || ! alive; do sleep 0.5; i=$((i + 1)); done\n"
+                "i=0; until grep -q 'captured it' '" + texts + "' || [ $i -ge 480 ] || ! alive; do\n"
+                "  sleep 0.5; i=$((i + 1)); done\n"
                 "grep -q 'captured it' '" + texts + "' && step captured\n"
                 "key grave; sleep 1; xdotool type --delay 100 game.suicide; sleep 0.3; key Return; sleep 1; key grave\n"
-                "i=0; until lastReport out.txt | grep -q '^State spawnChoice .* alive 0' || [ $i -ge 60 ] || ! alive; do\n"
+                "i=0; until lastReport out.txt | grep -q '^State spawnChoice .* alive 0' || [ $i -ge 60 ] || ! alive\n"
+                "do\n"
                 "  report; sleep 1; i=$((i + 1)); done\n"
                 "lastReport out.txt | grep -q '^State spawnChoice .* alive 0' && step died\n" +
                 c_spawnLines + "sleep 3\n" STOP_GAME_LINES + c_boxWatchEndLines);

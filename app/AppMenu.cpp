@@ -82,9 +82,12 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   m_setup.settingsPages = this;
   m_setup.menuHost = &m_menuHost;
   m_menuHost.setAppearance(&m_hudAppearance);
+  m_drawnTexts = DrawnTextRecorder::fromEnvironment();
+  if (m_drawnTexts) glyx::watchGlyphs(m_drawnTexts.get());
 }
 
 AppMenu::~AppMenu() {
+  if (m_drawnTexts && glyx::glyphWatcher() == m_drawnTexts.get()) glyx::watchGlyphs(nullptr);
   if (m_setup.settingsPages == this) m_setup.settingsPages = nullptr;
   if (m_setup.menuHost == &m_menuHost) m_setup.menuHost = nullptr;
   if (m_setup.hudMaps == m_hudMaps.get()) m_setup.hudMaps = nullptr;

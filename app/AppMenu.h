@@ -9,6 +9,7 @@
 
 #include "app/AppHosts.h"
 #include "app/AppInGameStatus.h"
+#include "app/DrawnTexts.h"
 #include "app/HudGameWorld.h"
 #include "app/MenuApplication.h"
 #include "app/MenuPageFactories.h"
@@ -246,6 +247,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   bool m_roundEnded = false;
   // A key capture under way: its first step noted the keys held then.
   bool m_keyCaptureRunning = false;
+  // Every text the pages draw, to the file KESTAL_DRAWN_TEXTS names; none without it.
+  std::unique_ptr<DrawnTextRecorder> m_drawnTexts;
 };
 
 // The menu for the application's start-up: the menu host for a graphical

@@ -26,6 +26,8 @@ const char* nameOfBlendFactor(int value) {
 }
 
 namespace {
+GlyphWatcher* s_glyphWatcher = nullptr;
+
 const PaintState* firstEffect(const PaintState* link) {
   while (link && !link->effect) link = link->outer;
   return link;
@@ -36,8 +38,12 @@ bool passText(const PaintState* start, System& system, int character, FontHandle
               QuadRecord& record) {
   if (const PaintState* link = firstEffect(start))
     return link->effect->drawText(system, character, font, index, record, link);
+  if (s_glyphWatcher) s_glyphWatcher->glyphDrawn(character, font, index, record);
   return system.drawGlyph(character, font, record);
 }
+
+void watchGlyphs(GlyphWatcher* watcher) { s_glyphWatcher = watcher; }
+GlyphWatcher* glyphWatcher() { return s_glyphWatcher; }
 
 bool passPicture(const PaintState* start, System& system, PictureHandle picture, QuadRecord& record) {
   if (const PaintState* link = firstEffect(start)) return link->effect->drawPicture(system, picture, record, link);

@@ -43,6 +43,18 @@ struct GlyphMetrics {
 
 const char* nameOfBlendFactor(int value);
 
+// Sees each glyph as the System is handed it, after every effect let it
+// through: its character, font, place in its text and quad.
+class GlyphWatcher {
+ public:
+  virtual ~GlyphWatcher() = default;
+  virtual void glyphDrawn(int character, FontHandle font, int index, const QuadRecord& record) = 0;
+};
+
+// The process's one watcher, or none (null); the caller keeps it alive while it is set.
+void watchGlyphs(GlyphWatcher* watcher);
+GlyphWatcher* glyphWatcher();
+
 // From the starting link outwards, the first effect gets the glyph or picture;
 // without one the System draws it.
 bool passText(const PaintState* start, System& system, int character, FontHandle font, int index,

@@ -594,7 +594,7 @@ class GameServer : public Game,
   // The player's camera looks from the object's place; false when it already
   // did or cannot. The local player's view back to where it was.
   bool showFromObject(KsPlayer* player, tes2::world::IObject* object);
-  // "<name> JOINED_THE <team>" as a chat line of the team, on a listen server.
+  // "<name> <JOINED_THE> <team name>", each looked up in the lexicon, as a chat line of the team, on a listen server.
   static void showJoined(IPlayer* player, int32_t team);
   void restoreLocalView();
   void ejectFromFakeSeat(IPlayer* player, IObject* seat);

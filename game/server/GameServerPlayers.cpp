@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Localization.h"
 #include "engine/core/StringUtil.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/Networkable.h"
@@ -38,11 +39,14 @@ IMenuHost* menuHost() { return g_gameSetup ? g_gameSetup->getMenuHost() : nullpt
 
 }  // namespace
 
-// "<name> JOINED_THE AXIS_TEAM" as a chat line of the team, on a listen server.
+// "<name> joined <team>" from the lexicon as a chat line of the team, on a listen server.
 void GameServer::showJoined(IPlayer* player, int32_t team) {
   IMenuHost* menu = menuHost();
   if (!menu || !g_playerManager || !g_playerManager->getLocalPlayer()) return;
-  menu->addChatMessage(player->getName() + " JOINED_THE " + (team == 2 ? "ALLIED_TEAM" : "AXIS_TEAM"), team);
+  const tes2::Localization& lexicon = tes2::localization();
+  menu->addChatMessage(player->getName() + " " + lexicon.lookup("JOINED_THE") + " " +
+                           lexicon.lookup(team == 2 ? "ALLIED_TEAM" : "AXIS_TEAM"),
+                       team);
 }
 
 // The player as announced to clients.

@@ -14,6 +14,7 @@
 #include "engine/net/RemoteConsoleServices.h"
 #include "engine/world/IGame.h"
 #include "engine/world/Player.h"
+#include "game/server/GameServer.h"
 #include "game/score/KillLines.h"
 #include "glyx/NumberData.h"
 #include "menus/KsHudNode.h"
@@ -22,6 +23,7 @@
 #include "tests/app/BlankMenuSystem.h"
 #include "tests/common/StubGame.h"
 #include "tests/common/TeamPlayer.h"
+#include "tests/common/BuildPaths.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/core/LexiconWriter.h"
 
@@ -30,7 +32,7 @@ namespace {
 
 using tes2::test::TeamPlayer;
 
-constexpr int32_t c_chatArea = 0, c_killArea = 2;
+constexpr int32_t c_chatArea = 0, c_gameInfoArea = 1, c_killArea = 2;
 
 // A game with one player in it; the test owns it.
 class OnePlayerGame final : public tes2::test::StubGame {
@@ -220,6 +222,47 @@ TEST_F(AppMenuMessages, TheListenServersKillLinesTakeTheLexiconsTexts) {
     EXPECT_TRUE(sameColor(line.color, each.color)) << each.what;
     EXPECT_EQ(host().killMessage, each.own ? each.text : u"") << each.what;
   }
+}
+
+// With the sample mod's own lexicon, as the program loads it, the lines of
+// play read as sentences: the kill texts of its weapons and of a kill without
+// one, a death, a team kill, and the listen server's line of a player joining
+// either side.
+TEST_F(AppMenuMessages, TheLinesOfPlayReadTheSampleLexicon) {
+  tes2::localization().setLanguage(tes2::LanguageEnglish);
+  tes2::localization().loadLexicon(ORKA_BUILD_DIR + "/app/mods/Kestal/LexiconAll.dat", false, false);
+  lexiconLoaded = true;
+  ASSERT_EQ(tes2::localization().lookupWide("JOINED_THE"), u"joined");
+  tes2::world::PlayerManager players;
+  players.addPlayer(ann);
+  players.setLocalPlayer(ann);
+  tes2::world::g_playerManager = &players;
+  IMenuHost* server = setup.getMenuHost();
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+    int32_t area;
+    std::u16string text;
+  };
+  const std::vector<Case> cases = {
+      {"rifle", [&] { server->showKillMessage(ann, 1, bob, "Rifle", false); }, c_killArea, u"Ann [Rifle] Bob"},
+      {"tank cannon", [&] { server->showKillMessage(bob, 2, ann, "TankCannon", true); }, c_killArea,
+       u"Bob [Tank cannon] Ann"},
+      {"no weapon", [&] { server->showKillMessage(bob, 2, ann, killTextKey(-1), true); }, c_killArea,
+       u"Bob [killed] Ann"},
+      {"death", [&] { server->showDeathMessage(zoe, "DEATH", false); }, c_killArea, u"Zo\u00EB died"},
+      {"team kill", [&] { server->showDeathMessage(ann, "TEAM_KILL", false); }, c_killArea,
+       u"Ann killed a team mate"},
+      {"axis join", [&] { GameServer::showJoined(ida, 1); }, c_gameInfoArea, u"Ida joined the Axis"},
+      {"allied join", [&] { GameServer::showJoined(zoe, 2); }, c_gameInfoArea, u"Zo\u00EB joined the Allies"},
+  };
+  for (const Case& each : cases) {
+    host().clearMessageLines();
+    each.send();
+    EXPECT_EQ(newest(each.area).text, each.text) << each.what;
+  }
+  tes2::world::g_playerManager = nullptr;
+  players.removePlayer(ann);
 }
 
 // The remote console's operators get the narrow kill line, and the server's

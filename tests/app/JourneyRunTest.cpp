@@ -274,11 +274,6 @@ TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOf
   EXPECT_EQ(unexpected(out), "") << out;
 }
 
-// The last complete report in the program's output, and its own soldier's line there.
-inline constexpr const char* c_lastReportFunctions =
-    "lastReport() { awk '/^State begin/{r=\"\"} {r = r $0 \"\\n\"} /^State end/{last=r} END{printf \"%s\", last}' $1; }\n"
-    "lastOwn() { lastReport out.txt | grep '^State ownSoldier'; }\n";
-
 // The player's day, after he has started the client as the README says (its
 // own folder, the LAN browser on this machine). The front end comes up; he
 // clicks LAN GAMES where the main page draws it, waits for the server's row,

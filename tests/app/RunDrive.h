@@ -436,6 +436,11 @@ inline constexpr const char* c_spawnLines =
     "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
     "alive && step spawned || step ended\n";
 
+// The last complete report in the program's output, and its own soldier's line there.
+inline constexpr const char* c_lastReportFunctions =
+    "lastReport() { awk '/^State begin/{r=\"\"} {r = r $0 \"\\n\"} /^State end/{last=r} END{printf \"%s\", last}' $1; }\n"
+    "lastOwn() { lastReport out.txt | grep '^State ownSoldier'; }\n";
+
 inline std::string joinAndSpawnDrive(const std::string& playerName, int port = 14567) {
   return c_stepAndReportFunctions + joinServerLines(playerName, port) + c_spawnLines;
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "glyx/MoreEffects.h"
 #include "glyx/NumberData.h"
@@ -116,6 +117,51 @@ TEST_F(MoreEffectTest, MoveEffectsSlideCornersAndClip) {
   eased.moveDirection = &left;
   EXPECT_NEAR(draw(eased, 0.5f).corners[0].x, -40 * (1 - std::sin(0.785375)), 1e-3);
   EXPECT_NEAR(draw(eased, 0.5f).corners[0].x, -11.72, 0.01);
+}
+
+}  // namespace
+}  // namespace orka::glyx::testing
+
+namespace orka::glyx::testing {
+namespace {
+
+// Notes what it is shown.
+class NotingWatcher final : public GlyphWatcher {
+ public:
+  void glyphDrawn(int character, FontHandle, int index, const QuadRecord& record) override {
+    seen.push_back({character, index, record.corners[0].red});
+  }
+  struct Seen {
+    int character, index;
+    float red;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+};
+
+// The process's glyph watcher sees each glyph once, as the system is handed
+// it after the effects of its chain (their colour on it), and nothing once
+// the watcher is taken away.
+TEST(GlyphWatcher, SeesEachGlyphAsTheSystemIsHandedIt) {
+  RecordingSystem system;
+  system.init();
+  ColorEffect red(1, 0, 0, 1);
+  ColorEffect redAgain(1, 0, 0, 1);
+  PaintState outer;
+  outer.effect = &redAgain;
+  PaintState inner;
+  inner.outer = &outer;
+  inner.effect = &red;
+  NotingWatcher watcher;
+  watchGlyphs(&watcher);
+  QuadRecord record;
+  for (Corner& corner : record.corners) corner.red = 0.25f;
+  passText(&inner, system, 'A', nullptr, 3, record);
+  watchGlyphs(nullptr);
+  passText(&inner, system, 'B', nullptr, 4, record);
+  EXPECT_EQ(watcher.seen, (std::vector<NotingWatcher::Seen>{{'A', 3, 1.0f}}));
+  EXPECT_EQ(system.glyphs.size(), 2u);
+  EXPECT_EQ(glyphWatcher(), nullptr);
 }
 
 }  // namespace

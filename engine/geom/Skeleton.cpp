@@ -166,6 +166,13 @@ uint16_t Skeleton::findBone(uint16_t id) const {
   return c_noBone;
 }
 
+void Skeleton::setRootBone(int boneIndex) {
+  if (boneIndex < 0 || boneIndex >= m_boneCount) return;
+  m_bones[boneIndex].parent = nullptr;
+  // Parents come before their children, so one pass renews every depth.
+  for (int i = 0; i < m_boneCount; ++i) m_bones[i].depth = m_bones[i].parent ? m_bones[i].parent->depth + 1 : 0;
+}
+
 void Skeleton::updateBoneMatrices(const Mat4* rootMatrix, int lodDepth) {
   for (int i = 0; i < m_boneCount; ++i) {
     Bone& b = m_bones[i];

@@ -76,6 +76,10 @@ class Skeleton {
   // Index of the first bone with that name id; c_noBone when none.
   uint16_t findBone(uint16_t id) const;
 
+  // The bone becomes a root of this copy: it takes the root matrix itself and
+  // the bones above it no longer move it. copyFrom brings the parent back.
+  void setRootBone(int boneIndex);
+
   // Recomputes every world matrix; lodDepth >= 0 only moves bones deeper than it.
   void updateBoneMatrices(const Mat4* rootMatrix, int lodDepth);
 

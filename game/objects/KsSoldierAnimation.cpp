@@ -23,6 +23,7 @@
 #include "game/templates/GameTemplateKinds.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/SoldierSettings.h"
+#include "game/templates/TemplateSkeleton.h"
 
 namespace orka::ks {
 
@@ -541,6 +542,11 @@ void KsSoldierImpl::resetPose(uint32_t flags, const std::string& lowerName, cons
   resetDisplaySkeleton();
   const int32_t upper = upperName.empty() ? -1 : stateIndex(upperName);
   setStatesByName(nullptr, upper >= 0 ? upperName.c_str() : "Ub_SitInVehicle");
+  // A half-body seat hangs the body from its pelvis.
+  if ((flags & 0x1) && m_displaySkeleton) {
+    const uint16_t pelvis = findScriptBone(*m_displaySkeleton, "Bip01 Pelvis");
+    if (pelvis != tes2::geom::Skeleton::c_noBone) m_displaySkeleton->setRootBone(pelvis);
+  }
   const int32_t lower = lowerName.empty() ? -1 : stateIndex(lowerName);
   if (lower >= 0)
     setBodyState(c_lowerBody, lower);

@@ -2450,8 +2450,8 @@ class SampleLevelPlay : public ServerJoin {
   // his line, a raw client's player of the other team who has loaded the
   // level and spawned (the target).
   ::testing::AssertionResult startFacingATarget(DedicatedServer& server, const std::string& targetAt = "520/10/530",
-                                                int kit = 0, int team = 1) {
-    const std::string shooterAt = "520/10/500";
+                                                int kit = 0, int team = 1,
+                                                const std::string& shooterAt = "520/10/500") {
     const bool axis = team == 1;
     if (!moveSpawnPoints(dir, {{"440/10/512", axis ? shooterAt : targetAt},
                                {"440/10/500", axis ? shooterAt : targetAt},
@@ -3268,6 +3268,48 @@ TEST_F(SampleLevelPlay, APlayerSteersTheJeepWithTheYawInput) {
   const ReportedObject steered = axisVehicle(server, "Jeep");
   EXPECT_GT(steered.x - rolling.x, 5.0f) << rolling.x << "/" << rolling.z << " -> " << steered.x << "/" << steered.z;
   EXPECT_GT(steered.z - rolling.z, 5.0f) << rolling.z << " -> " << steered.z;
+
+  leaveAndStop(server);
+}
+
+// A soldier standing in the path of a driven jeep is run over: the player
+// spawned at the Axis jeep's driver side gets in and holds the throttle, the
+// jeep drives north (+z) into the Allied player who spawned 30 units ahead on
+// its line, and its impact hurts him (or kills him) on the server, which
+// tells his client of the hit.
+TEST_F(SampleLevelPlay, ASoldierInTheDrivenJeepsPathIsRunOverByIt) {
+  DedicatedServer server;
+  ASSERT_TRUE(startFacingATarget(server, "450/10/560", 0, 1, "448/10/530"));
+  std::vector<ReportedObject> objects = reportedObjects(server);
+  const std::vector<ReportedObject> target = objectsOf(objects, "USSoldier");
+  ASSERT_EQ(target.size(), 1u) << server.out();
+  EXPECT_EQ(target[0].hitPoints, 100.0f) << server.out();
+  const ReportedObject before = axisVehicleIn(objects, "Jeep");
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  ASSERT_TRUE(objectsOf(reportedObjects(server), "GermanSoldier").empty()) << "not in the jeep\n" << server.out();
+
+  // Five seconds of throttle at most, until the jeep has passed his place.
+  ReportedObject jeep = before;
+  for (int second = 0; second < 5 && jeep.z < target[0].z + 3.0f; ++second) {
+    holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}}), 30);
+    jeep = axisVehicle(server, "Jeep");
+  }
+  holdInput(tes2::io::PlayerInputState{}, 30);
+  objects = reportedObjects(server);
+  jeep = axisVehicleIn(objects, "Jeep");
+  const std::vector<ReportedObject> hit = objectsOf(objects, "USSoldier");
+  ASSERT_EQ(hit.size(), 1u) << server.out();
+  const std::string path = std::to_string(before.x) + "/" + std::to_string(before.z) + " -> " +
+                           std::to_string(jeep.x) + "/" + std::to_string(jeep.z) + ", soldier at " +
+                           std::to_string(hit[0].x) + "/" + std::to_string(hit[0].z);
+  EXPECT_GT(jeep.z - before.z, 10.0f) << path;
+  EXPECT_LT(hit[0].hitPoints, 100.0f) << path << "\n" << server.out();
+  // His client was told of the hit (the HUD's hit direction), with its strength.
+  int strongest = 0;
+  for (tes2::net::GameEvent* event : raw->events)
+    if (auto* told = dynamic_cast<GEHitFromPos*>(event)) strongest = std::max(strongest, int(told->intensity));
+  EXPECT_GT(strongest, 0) << path;
 
   leaveAndStop(server);
 }

@@ -39,7 +39,7 @@ class RecordingSetup final : public IGameSetup {
   void mountArchives(const std::string&) override {}
   bool isToolMode() override { return false; }
   bool hasWindow() override { return false; }
-  bool isMultiplayer() override { return true; }
+  bool isMultiplayer() override { return multiplayer; }
   bool isDedicatedServer() override { return dedicated; }
   void saveServerSettings() override { ++settingsSaved; }
   bool runLevel(const std::string& name) override {
@@ -55,6 +55,7 @@ class RecordingSetup final : public IGameSetup {
   std::string currentLevel, followingLevel, settingsRoot;
   std::vector<std::string> maps;
   bool dedicated = true;
+  bool multiplayer = true;
   int settingsSaved = 0;
   std::vector<std::string> levelsRun;
   std::vector<std::string> restarts;
@@ -231,6 +232,49 @@ TEST_F(RoundRules, ConquestRoundFillsBotsBleedsAndEndsWithTheWinner) {
   EXPECT_EQ(scoreManager()->getWinner(), 1);
   // Team 1 kept its whole share: a lead of 1.0 is a major victory.
   EXPECT_EQ(scoreManager()->getVictoryType(), 3);
+}
+
+// A campaign level's round in a single-player game: the local player's side
+// winning adds the victory type to the campaign score, losing takes twice the
+// type away; the first level holds the score within -2 .. 5, below -2 the
+// campaign is lost, and the progress is the score's place in that range. A
+// new campaign starts at 2, so a total victory on its first level makes 5.
+TEST_F(RoundRules, ACampaignRoundAddsItsVictoryTypeToTheScoreWithinTheLevelsBounds) {
+  setup.multiplayer = false;
+  const struct {
+    int32_t localTeam, startScore, score;
+    bool failed;
+    float progress;
+  } cases[] = {{2, 2, 5, false, 1.0f}, {2, 0, 3, false, 5.0f / 7.0f}, {1, 2, -4, true, -2.0f / 7.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.localTeam * 100 + c.startScore);
+    auto* local = new KsPlayer();
+    local->setId(7);
+    local->setName("local");
+    local->setTeam(c.localTeam);
+    local->setAlive(true);
+    world.players->addPlayer(local);
+    world.players->setLocalPlayer(local);
+    server->setGamePlayMode(GPM_CONQUEST);
+    server->setNumberOfTickets(1, 100);
+    server->setNumberOfTickets(2, 100);
+    server->setTicketRatio(1.0f);
+    server->setRoundStartFlags();
+    server->setCampaignLevel(1);
+    server->setCampaignScore(c.startScore);
+    server->roundStep(1.0f / 30);
+    ASSERT_EQ(server->getGameStatus(), tes2::world::GSPlaying);
+    // Team 2 keeps its whole share: a total victory (type 3).
+    server->setCurrentNumberOfTickets(1, 0);
+    server->roundStep(1.0f / 30);
+    ASSERT_EQ(server->getGameStatus(), tes2::world::GSEndGame);
+    ASSERT_EQ(scoreManager()->getVictoryType(), 3);
+    EXPECT_EQ(server->getCampaignScore(), c.score);
+    EXPECT_EQ(server->getCampaignFailed(), c.failed);
+    EXPECT_FLOAT_EQ(server->getCampaignProgress(), c.progress);
+    world.players->removePlayer(local);
+    local->release();
+  }
 }
 
 // The statistics display reads the delay before the round plays through the

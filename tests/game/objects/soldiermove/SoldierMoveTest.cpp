@@ -50,6 +50,12 @@ using namespace tes2::world;
 using tes2::Vec3;
 namespace io = tes2::io;
 
+tes2::Mat4 translation(const Vec3& at) {
+  tes2::Mat4 m;
+  m.setRow(3, at, 1.0f);
+  return m;
+}
+
 constexpr float c_step = 1.0f / 30.0f;
 
 // Level ground at the null terrain's height of 10.
@@ -127,7 +133,9 @@ class SoldierMoveTest : public TemplateScriptWorld {
                                                   {"Bip01 Spine", 0},
                                                   {"Bip01 Spine1", 1},
                                                   {"Bip01 Spine2", 2},
-                                                  {"Bip01 Head", 3}}));
+                                                  {"Bip01 Head", 3},
+                                                  {"Bip01 Pelvis", 0, translation({0.0f, 0.0f, 0.1f})},
+                                                  {"Bip01 L Thigh", 5, translation({0.1f, 0.0f, 0.0f})}}));
     tes2::geom::destroyAnimationStateMachine();
     tes2::geom::initAnimationStateMachine();
     tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
@@ -405,6 +413,38 @@ TEST_F(SoldierMoveTest, NamedStatesAndTheVehiclePose) {
     soldier->resetPose(c.flags, c.lowerName, c.upperName);
     EXPECT_EQ(lower(), state(c.lowerState)) << c.flags << c.lowerName;
     EXPECT_EQ(upper(), state(c.upperState)) << c.flags << c.lowerName;
+  }
+}
+
+// A half-body seat (flag 0x1) makes the pelvis the skeleton's root: it takes
+// the root matrix itself, whatever the bone above it (the animated "Bip01")
+// does, and its children follow it. Any other seat, and the next pose without
+// the flag, leave it under "Bip01".
+TEST_F(SoldierMoveTest, AHalfBodySeatHangsTheSkeletonFromThePelvis) {
+  const Vec3 rootAt(3.0f, 4.0f, 5.0f);
+  const Vec3 bip01Moved(0.0f, 0.0f, -0.5f);
+  const Vec3 pelvisUnder = rootAt + bip01Moved + Vec3(0.0f, 0.0f, 0.1f);
+  const Vec3 pelvisAsRoot = rootAt + Vec3(0.0f, 0.0f, 0.1f);
+  const struct {
+    uint32_t flags;
+    Vec3 pelvis;
+  } cases[] = {{0x0, pelvisUnder}, {0x1, pelvisAsRoot}, {0x11, pelvisAsRoot}, {0x10, pelvisUnder}};
+  KsSoldierImpl* soldier = build();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    soldier->resetPose(c.flags, "", "");
+    tes2::geom::Skeleton* skeleton = soldier->getDisplaySkeleton();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_EQ(skeleton->getBoneCount(), 7);
+    skeleton->bone(0).localMatrix.setRow(3, bip01Moved, 1.0f);
+    const tes2::Mat4 root = translation(rootAt);
+    skeleton->updateBoneMatrices(&root, -1);
+    const Vec3 pelvis = skeleton->bone(5).worldMatrix.row(3);
+    const Vec3 thigh = skeleton->bone(6).worldMatrix.row(3);
+    EXPECT_NEAR((pelvis - c.pelvis).lengthSquared(), 0.0f, 1e-9f) << pelvis.x << " " << pelvis.y << " " << pelvis.z;
+    EXPECT_NEAR((thigh - (c.pelvis + Vec3(0.1f, 0.0f, 0.0f))).lengthSquared(), 0.0f, 1e-9f);
+    // The spine hangs from "Bip01" in either pose.
+    EXPECT_NEAR((skeleton->bone(1).worldMatrix.row(3) - (rootAt + bip01Moved)).lengthSquared(), 0.0f, 1e-9f);
   }
 }
 

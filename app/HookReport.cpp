@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
@@ -50,6 +51,7 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
 #include "engine/world/IPlayerControlObject.h"
+#include "engine/world/RootParent.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/PortalComponents.h"
 #include "game/client/GameClient.h"
@@ -298,6 +300,18 @@ void writeRequestedHookReport() {
                                    at.x, at.y, at.z);
         // The pose the bot holds (1 standing, 2 crouching, 3 lying) and the danger it feels.
         text += tes2::formatString("State botPose %u %d danger %g\n", index, bot->getPose(), bot->getDanger());
+        // The vehicle place the bot holds: its template, its place number (0 the
+        // driver's) and the id of the vehicle it belongs to.
+        if (const ai::AIObjectInformation* held = ai::resolveAIObject(bot->getEquipment()))
+          if (tes2::world::IObject* object = held->getAIObject() ? held->getAIObject()->getWorldObject() : nullptr)
+            if (auto* place = tes2::queryAs<tes2::world::IPlayerControlObject>(
+                    object, tes2::world::IID_IPlayerControlObject);
+                place && object->getTemplate()) {
+              tes2::world::IObject* vehicle = tes2::world::getRootParent(object);
+              text += tes2::formatString("State botSeat %u %s %d of %d\n", index, object->getTemplate()->getName().c_str(),
+                                         static_cast<int>(place->getPcoId()),
+                                         static_cast<int>(vehicle ? vehicle->getId() : object->getId()));
+            }
         // The damage the bot sent at soldiers no bot plays (the players'), and at the others.
         float toPlayers = 0.0f, toBots = 0.0f;
         for (const ai::SensedInfo* enemy : bot->getEnemyInfos()) {

@@ -21,15 +21,19 @@ namespace orka::test {
 // objects, and the output so far) to `watch` until it answers true or the time
 // is up (bounded: the bots spawn, walk to a vehicle and get in first), stops
 // it and checks its output and exit status. Answers whether `watch` was
-// satisfied; the server's output is left in `out`.
+// satisfied; the server's output is left in `out`. A level named plays that
+// level of the mod in place of the map list's.
 template <class Watch>
-bool watchSampleCoopServer(const std::string& name, Watch watch, std::chrono::seconds limit, std::string& out) {
+bool watchSampleCoopServer(const std::string& name, Watch watch, std::chrono::seconds limit, std::string& out,
+                           const std::string& level = "") {
   using namespace std::chrono_literals;
   TempDir dir(name);
   EXPECT_TRUE(dir.ok());
   EXPECT_TRUE(copyWholeMod(dir));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   dir.write(settings, readWholeFile(dir.at(settings)) + "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\n");
+  if (!level.empty())
+    dir.write("mods/Kestal/Settings/maplist.con", "game.addLevel " + level + "\ngame.setCurrentLevel " + level + "\n");
   dir.write("mods/Kestal/Settings/ServerAutoexec.con",
             "AITemplatePlugIn.create Cover ready\nAITemplatePlugIn.create Cover ready\n");
   ServerProcess server;

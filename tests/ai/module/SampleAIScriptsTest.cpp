@@ -269,3 +269,63 @@ TEST_F(LevelAITemplates, MedicsCarryAHealingPackAndSoldiersAreWorthHealing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value after the command on the lines of the object template of the name
+// in a game object script ("" without one).
+std::string templateValue(const std::string& script, const std::string& name, const std::string& command) {
+  std::string object, value;
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("ObjectTemplate.create ", 0) == 0) object = line.substr(line.rfind(' ') + 1);
+    if (object == name && line.rfind("ObjectTemplate." + command + " ", 0) == 0)
+      value = line.substr(command.size() + 16);
+  }
+  return value;
+}
+
+}  // namespace
+
+// A bot in one place of the convoy's scout car takes the other by pressing
+// that place's selection key, and the game seats a player pressing the key
+// of c_PIMenuSelect1 + n in the place numbered n: each place's key in the AI
+// must be the one of its place number, or the bot presses a key that takes
+// it nowhere. The gunner's place is the car's linked position, and the arc
+// the AI reckons his gun covers is the one the game turns it through.
+TEST_F(LevelAITemplates, TheScoutCarsPlacesAreTakenWithTheKeysOfTheirPlaceNumbers) {
+  std::string aiLines;
+  std::istringstream templates(readModFile("Levels/Harbour_Convoy/objects/ai/TemplatesScoutCar.con"));
+  for (std::string line; std::getline(templates, line);)
+    if (line.rfind("ObjectTemplate.", 0) != 0) aiLines += line + "\n";
+  const std::string transcript = runScript(aiLines);
+  EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+  const std::string objects = readModFile("Levels/Harbour_Convoy/objects/VehiclesScoutCar.con");
+
+  struct Place {
+    const char* name;
+    int number;  // the game's place number (the car itself is place 0)
+    bool linked;
+  };
+  for (const Place& place : {Place{"ScoutCar", 0, false}, Place{"ScoutCarGunner", 1, true}}) {
+    SCOPED_TRACE(place.name);
+    const std::string pcoId = templateValue(objects, place.name, "pcoId");
+    EXPECT_EQ(pcoId.empty() ? 0 : std::stoi(pcoId), place.number);
+    const AITemplate* aiTemplate = AITemplateRegistry::instance()->find(place.name);
+    ASSERT_NE(aiTemplate, nullptr);
+    EXPECT_EQ(aiTemplate->secondary, place.linked);
+    const auto* unit = dynamic_cast<const AIUnitPlugIn*>(aiTemplate->getPlugIn(AITemplate::c_unit));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->selectKey, tes2::io::c_PIMenuSelect1 + place.number);
+  }
+
+  const auto* gunner = dynamic_cast<const AIControlInfoPlugInBase*>(
+      AITemplatePlugInRegistry::instance()->find("ScoutCarGunnerControls"));
+  ASSERT_NE(gunner, nullptr);
+  const std::string most = templateValue(objects, "ScoutCarPintle", "maxRotation");
+  const std::string least = templateValue(objects, "ScoutCarPintle", "minRotation");
+  ASSERT_FALSE(most.empty() || least.empty());
+  constexpr float c_degree = 3.14159265f / 180.0f;
+  EXPECT_NEAR(gunner->cameraRelativeMaxRotation.x, std::stof(most) * c_degree, 1e-4f);
+  EXPECT_NEAR(gunner->cameraRelativeMinRotation.x, std::stof(least) * c_degree, 1e-4f);
+}

@@ -1,0 +1,67 @@
+// A bot fires a guided weapon in the running program: on the campaign's
+// second level (the convoy) each side has a missile launcher in its base, whose
+// gunner fires with the guided fire behaviour (it rates every enemy within 850
+// units, known to him or not, holds the sight on the one chosen and fires at
+// once). A bot takes a launcher, chooses to fire, and the launcher fires
+// missiles, as the server's report shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/app/ReportedObjects.h"
+#include "tests/app/SampleCoopServer.h"
+
+namespace orka::ks::guidedfirerun {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+
+// The bots of the last report that hold a launcher.
+std::set<unsigned> gunners(const std::string& out) {
+  std::set<unsigned> found;
+  for (const std::string& line : test::lastReportLines(out)) {
+    unsigned index = 0;
+    char kind[64] = {};
+    int place = 0, vehicle = 0;
+    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d", &index, kind, &place, &vehicle) == 4 &&
+        std::string(kind) == "MissileLauncher")
+      found.insert(index);
+  }
+  return found;
+}
+
+struct Seen {
+  bool manned = false;
+  bool fireChosen = false;  // a bot at a launcher in its fire behaviour
+  int missiles = 0;         // the launchers' rounds
+};
+
+TEST(GuidedFireRun, ABotAtTheMissileLauncherFiresItsMissilesAtTheEnemy) {
+  Seen seen;
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-guided-fire",
+      [&](const std::vector<test::ReportedObject>& objects, const std::string& text) {
+        const std::set<unsigned> atLaunchers = gunners(text);
+        seen.manned = seen.manned || !atLaunchers.empty();
+        for (const auto& [index, bot] : test::reportedBots(text))
+          if (atLaunchers.count(index) && bot.behaviour == "Fire") seen.fireChosen = true;
+        for (const test::ReportedObject& launcher : test::objectsOf(objects, "MissileLauncher"))
+          seen.missiles = std::max(seen.missiles, launcher.fired);
+        return seen.fireChosen && seen.missiles > 0;
+      },
+      300s, out, "Harbour_Convoy");
+  EXPECT_TRUE(seen.manned) << "no bot took a launcher\n" << out;
+  EXPECT_TRUE(seen.fireChosen) << "no bot at a launcher chose to fire\n" << out;
+  EXPECT_GT(seen.missiles, 0) << "no launcher fired\n" << out;
+  EXPECT_TRUE(done) << out;
+}
+
+}  // namespace
+}  // namespace orka::ks::guidedfirerun

@@ -8,13 +8,16 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RunDrive.h"
@@ -39,10 +42,11 @@ using namespace std::chrono_literals;
 // "unspawned<n>". Every wait is bounded. "hold", "unhold" and "focus" do
 // nothing here: a drive that shares its display with another program's
 // redefines them (a click sequence held against the other's, the key going
-// to its own window).
+// to its own window). "onScreen <n>" runs once the spawn screen is up, before
+// the click; a drive that pictures the screen redefines it.
 constexpr const char* c_spawnFunctions =
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
-    "hold() { :; }; unhold() { :; }; focus() { :; }\n"
+    "hold() { :; }; unhold() { :; }; focus() { :; }; onScreen() { :; }\n"
     "report() { p=$(head -1 Kestal.pid 2>/dev/null); case $p in ''|*[!0-9]*|0|1) return;; esac\n"
     "  n=$(grep -c '^State end' out.txt); kill -USR1 $p; r=0\n"
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
@@ -50,7 +54,7 @@ constexpr const char* c_spawnFunctions =
     "waitFor() { i=0; until since | grep -q \"$1\" || [ $i -ge $(( $2 * 5 )) ]; do sleep 0.2; i=$((i + 1)); done; }\n"
     "spawn() {\n"
     "  waitFor 'Client game on' 300; step joined$1; sleep 1; point 400 300; " HOLD_OK "; unhold; sleep 1\n"
-    "  waitFor 'Spawn screen opened' 60; step screen$1; sleep 2\n"
+    "  waitFor 'Spawn screen opened' 60; step screen$1; sleep 2; onScreen $1\n"
     "  dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 60 ]; do report\n"
     "    dot=$(since | awk '/^State begin/{d=\"\"; m=0} /^State menuPointer/{m=1}\n"
     "      /^State spawnGroupDot/{if (d == \"\") d = $0} END{if (m) print d}')\n"
@@ -665,6 +669,144 @@ TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfViewAndASecondCl
   EXPECT_GT(zoomedOutside, 0.75) << zoomedOutside;
   EXPECT_LT(zoomedInside, 0.25) << zoomedInside;
   EXPECT_LT(unzoomedOutside, 0.25) << unzoomedOutside;
+}
+
+// ---- the in-game pages as a player sees them ----
+
+// A part of the 800 x 600 shot a player reads, and the least number of its
+// pixels that must stand out from the part's mean colour (a text, a bar, a
+// picture drawn there; a bare view of the level is even).
+struct ReadRegion {
+  const char* name;
+  int x0, y0, x1, y1;
+  int least;
+};
+
+// Pixels of the region that differ from its mean by more than 60 in some channel.
+int standingOut(const Image& image, const ReadRegion& region) {
+  double mean[3] = {0, 0, 0};
+  const int n = (region.x1 - region.x0) * (region.y1 - region.y0);
+  for (int y = region.y0; y < region.y1; ++y)
+    for (int x = region.x0; x < region.x1; ++x)
+      for (int c = 0; c < 3; ++c) mean[c] += image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3 + c];
+  for (double& m : mean) m /= n;
+  int count = 0;
+  for (int y = region.y0; y < region.y1; ++y)
+    for (int x = region.x0; x < region.x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) differs = differs || std::abs(p[c] - mean[c]) > 60;
+      count += differs ? 1 : 0;
+    }
+  return count;
+}
+
+// Every region of the page drawn on the shot, each said by name on failure.
+void expectRegionsRead(const Image& shot, const std::vector<ReadRegion>& regions, const std::string& page) {
+  ASSERT_EQ(shot.width, 800) << page;
+  ASSERT_EQ(shot.height, 600) << page;
+  for (const ReadRegion& region : regions)
+    EXPECT_GE(standingOut(shot, region), region.least) << page << ": the " << region.name << " is empty";
+}
+
+// The shot against the golden "tests/app/golden/<name>.png" over the parts a
+// player reads (the level behind them moves: soldiers, the sun on the water),
+// each compared on its own. With KESTAL_WRITE_GOLDEN=1 the shot becomes the
+// golden instead (look at it before keeping it).
+void expectPageMatchesGolden(const std::string& shot, const std::string& name,
+                             const std::vector<ReadRegion>& regions) {
+  const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
+  const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
+  const std::string golden = ORKA_SOURCE_DIR + "/tests/app/golden/" + name + ".png";
+  if (writeGolden) {
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
+    ASSERT_EQ(std::system(("convert '" + shot + "' '" + golden + "'").c_str()), 0);
+    return;
+  }
+  if (!std::filesystem::exists(golden)) {
+    ADD_FAILURE() << "no golden picture " << golden << ": run this test with KESTAL_WRITE_GOLDEN=1 to make it";
+    return;
+  }
+  for (const ReadRegion& region : regions) {
+    const std::string crop = std::to_string(region.x1 - region.x0) + "x" + std::to_string(region.y1 - region.y0) +
+                             "+" + std::to_string(region.x0) + "+" + std::to_string(region.y0);
+    // compare prints the count of differing pixels on stderr and exits with
+    // 0 (alike) or 1 (different); anything else is its own failure.
+    const std::string a = shot + ".part.png", b = shot + ".golden.png";
+    const std::string compared = commandOutput("convert '" + shot + "' -crop " + crop + " +repage '" + a +
+                                               "' && convert '" + golden + "' -crop " + crop + " +repage '" + b +
+                                               "' && compare -metric AE -fuzz 12% '" + a + "' '" + b +
+                                               "' null: 2>&1; echo \" exit $?\"");
+    ASSERT_TRUE(!compared.empty() && std::isdigit(static_cast<unsigned char>(compared[0]))) << compared;
+    const std::string status = compared.substr(compared.rfind(" exit ") + 6);
+    ASSERT_TRUE(status == "0" || status == "1") << compared;
+    const int area = (region.x1 - region.x0) * (region.y1 - region.y0);
+    EXPECT_LT(std::atof(compared.c_str()), area * 0.15) << name << ": the " << region.name << " differs from "
+                                                         << golden << ": " << compared;
+  }
+}
+
+// A player joins the dedicated server: the spawn screen shows him his team,
+// the kits by name, the spawn points on the map with the hint how to spawn,
+// and the time to the next spawn; spawned, his HUD shows the rifle's
+// cross-hair at the centre, his health, his rounds and magazines and both
+// teams' tickets beside the minimap; held, the scoreboard key shows both
+// teams on a panel under column headers. Each page against a golden shot the
+// program made, over the parts a player reads.
+TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
+  if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+  if (udpPortListed(14591)) GTEST_SKIP() << "UDP port 14591 is already taken on this machine";
+  test::TempDir serverDir("run-pages-server");
+  test::ServerProcess server;
+  ASSERT_TRUE(startLevelServer(serverDir, server, 14591,
+                               [](test::TempDir&) { return ::testing::AssertionSuccess(); }));
+  test::TempDir clientDir("run-pages-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  writeShotScript(clientDir);
+  // The spawn screen's shot before the click, the HUD's once the soldier
+  // holds his rifle, the scoreboard's while its key is held.
+  clientDir.write(
+      "drive.sh",
+      std::string(c_pointFunction) + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
+          "' +game Kestal +restart 1 +playerName Reader +joinServer 127.0.0.1:14591 +isInternet 0 >out.txt 2>&1 &\n"
+          "onScreen() { point 790 590; sleep 1; sh shot.sh spawn.ppm; step spawnShot; }\n"
+          "spawn 1\n"
+          "i=0; while [ $i -lt 30 ]; do report\n"
+          "  since | grep '^State ownSoldier' | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
+          "point 790 590; sleep 2; sh shot.sh hud.ppm; step hudShot\n"
+          "xdotool keydown Caps_Lock; sleep 2; sh shot.sh score.ppm; xdotool keyup Caps_Lock; step scoreShot\n"
+          STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  ASSERT_NE(steps.find(" spawnShot\n"), std::string::npos) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  ASSERT_NE(steps.find(" scoreShot\n"), std::string::npos) << all;
+
+  const std::vector<ReadRegion> spawnRegions = {
+      {"team heading", 20, 20, 250, 50, 40}, {"kit list", 20, 70, 250, 200, 80}, {"spawn hint", 20, 520, 600, 580, 60},
+      {"respawn time", 20, 210, 250, 240, 20}};
+  const std::vector<ReadRegion> hudRegions = {{"cross-hair", 384, 284, 416, 316, 12},
+                                              {"health", 10, 540, 200, 590, 60},
+                                              {"ammunition", 600, 540, 790, 590, 60},
+                                              {"tickets", 620, 208, 795, 236, 30}};
+  const std::vector<ReadRegion> scoreRegions = {{"column headers", 60, 90, 740, 115, 80},
+                                                {"players", 60, 115, 740, 160, 60}};
+  const Image spawnShot = readPpm(clientDir.at("spawn.ppm")), hudShot = readPpm(clientDir.at("hud.ppm")),
+              scoreShot = readPpm(clientDir.at("score.ppm"));
+  expectRegionsRead(spawnShot, spawnRegions, "the spawn screen");
+  expectRegionsRead(hudShot, hudRegions, "the HUD");
+  expectRegionsRead(scoreShot, scoreRegions, "the scoreboard");
+  expectPageMatchesGolden(clientDir.at("spawn.ppm"), "InGameSpawnScreen", spawnRegions);
+  expectPageMatchesGolden(clientDir.at("hud.ppm"), "InGameHud", hudRegions);
+  expectPageMatchesGolden(clientDir.at("score.ppm"), "InGameScoreboard", scoreRegions);
 }
 
 }  // namespace

@@ -755,10 +755,10 @@ void expectPageMatchesGolden(const std::string& shot, const std::string& name,
 // program made, over the parts a player reads.
 TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
   if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
-  if (udpPortListed(14591)) GTEST_SKIP() << "UDP port 14591 is already taken on this machine";
+  if (udpPortListed(14683)) GTEST_SKIP() << "UDP port 14683 is already taken on this machine";
   test::TempDir serverDir("run-pages-server");
   test::ServerProcess server;
-  ASSERT_TRUE(startLevelServer(serverDir, server, 14591,
+  ASSERT_TRUE(startLevelServer(serverDir, server, 14683,
                                [](test::TempDir&) { return ::testing::AssertionSuccess(); }));
   test::TempDir clientDir("run-pages-client");
   ASSERT_TRUE(clientDir.ok());
@@ -769,13 +769,13 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
   clientDir.write(
       "drive.sh",
       std::string(c_pointFunction) + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
-          "' +game Kestal +restart 1 +playerName Reader +joinServer 127.0.0.1:14591 +isInternet 0 >out.txt 2>&1 &\n"
-          "onScreen() { point 790 590; sleep 1; sh shot.sh spawn.ppm; step spawnShot; }\n"
+          "' +game Kestal +restart 1 +playerName Reader +joinServer 127.0.0.1:14683 +isInternet 0 >out.txt 2>&1 &\n"
+          "onScreen() { point 276 545; sleep 1; sh shot.sh spawn.ppm; step spawnShot; }\n"
           "spawn 1\n"
           "i=0; while [ $i -lt 30 ]; do report\n"
           "  since | grep '^State ownSoldier' | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
-          "point 790 590; sleep 2; sh shot.sh hud.ppm; step hudShot\n"
-          "xdotool keydown Caps_Lock; sleep 2; sh shot.sh score.ppm; xdotool keyup Caps_Lock; step scoreShot\n"
+          "point 276 545; sleep 2; sh shot.sh hud.ppm; step hudShot\n"
+          "xdotool keydown Tab; sleep 2; sh shot.sh score.ppm; xdotool keyup Tab; step scoreShot\n"
           STOP_GAME_LINES);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = server.stop();
@@ -790,23 +790,31 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
   ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
   ASSERT_NE(steps.find(" scoreShot\n"), std::string::npos) << all;
 
-  const std::vector<ReadRegion> spawnRegions = {
-      {"team heading", 20, 20, 250, 50, 40}, {"kit list", 20, 70, 250, 200, 80}, {"spawn hint", 20, 520, 600, 580, 60},
-      {"respawn time", 20, 210, 250, 240, 20}};
-  const std::vector<ReadRegion> hudRegions = {{"cross-hair", 384, 284, 416, 316, 12},
-                                              {"health", 10, 540, 200, 590, 60},
-                                              {"ammunition", 600, 540, 790, 590, 60},
-                                              {"tickets", 620, 208, 795, 236, 30}};
-  const std::vector<ReadRegion> scoreRegions = {{"column headers", 60, 90, 740, 115, 80},
-                                                {"players", 60, 115, 740, 160, 60}};
+  // The team the server gives the player varies, and with it which team
+  // button is framed and which list holds his row: those parts are read,
+  // not compared.
+  const std::vector<ReadRegion> spawnGolden = {{"team heading", 16, 38, 264, 58, 40},
+                                               {"kit list", 16, 126, 264, 286, 400},
+                                               {"respawn time", 16, 298, 264, 320, 40},
+                                               {"spawn hint", 284, 552, 788, 588, 150}};
+  std::vector<ReadRegion> spawnRegions = spawnGolden;
+  spawnRegions.push_back({"team buttons", 16, 60, 264, 92, 150});
+  const std::vector<ReadRegion> hudRegions = {{"cross-hair", 384, 284, 416, 316, 20},
+                                              {"health", 10, 540, 210, 590, 150},
+                                              {"ammunition", 590, 540, 790, 590, 100},
+                                              {"tickets", 290, 4, 510, 32, 100}};
+  const std::vector<ReadRegion> scoreGolden = {{"title", 30, 56, 600, 80, 60},
+                                               {"column headers", 30, 86, 600, 108, 150}};
+  std::vector<ReadRegion> scoreRegions = scoreGolden;
+  scoreRegions.push_back({"players", 30, 112, 600, 520, 60});
   const Image spawnShot = readPpm(clientDir.at("spawn.ppm")), hudShot = readPpm(clientDir.at("hud.ppm")),
               scoreShot = readPpm(clientDir.at("score.ppm"));
   expectRegionsRead(spawnShot, spawnRegions, "the spawn screen");
   expectRegionsRead(hudShot, hudRegions, "the HUD");
   expectRegionsRead(scoreShot, scoreRegions, "the scoreboard");
-  expectPageMatchesGolden(clientDir.at("spawn.ppm"), "InGameSpawnScreen", spawnRegions);
+  expectPageMatchesGolden(clientDir.at("spawn.ppm"), "InGameSpawnScreen", spawnGolden);
   expectPageMatchesGolden(clientDir.at("hud.ppm"), "InGameHud", hudRegions);
-  expectPageMatchesGolden(clientDir.at("score.ppm"), "InGameScoreboard", scoreRegions);
+  expectPageMatchesGolden(clientDir.at("score.ppm"), "InGameScoreboard", scoreGolden);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(InGameMenu, TheTextNamesWhatAPlayerReadsOnEachPage) {
       "Soldier/SoldierHitPoints",       "Soldier/SoldierMaxHitPoints",   "Ammo/PrimaryAmmo",
       "Ammo/PrimaryMag",                "AxisTicket",                    "AlliedTicket",
       "Vehicle/ShowVehicleIcon",        "Vehicle/VehicleHitPoints",      "Vehicle/VehiclePlayers/VehiclePlayersText1",
-      "ChangeTeam/ShowChangeTeam",      "ChangeTeam/NewTeam",            "Kit/Strings/KitName2",
+      "Kit/ShowKit",                    "ChangeTeam/NewTeam",            "Kit/Strings/KitName2",
       "Kit/Icons/KitIcon2",             "Kit/SelectedKit",               "SpawnText",
       "Timer",                          "Scoreboard/ScoreBoard",         "Scoreboard/AlliedScoreboardList",
       "Scoreboard/AxisScoreboardList",  "Chat/ChatMessages",             "CrossHair/ScopeIcon"};

@@ -126,6 +126,9 @@ tga "$tex/Hud/crosshair_rifle.tga" -size 32x32 xc:none -stroke black -strokewidt
   -draw "line 21,16 30,16" -stroke black -strokewidth 1 -fill white -draw "circle 16,16 16,14.5"
 tga "$tex/Hud/crosshair_tool.tga" -size 32x32 xc:none -fill none -stroke black -strokewidth 4 -draw "circle 16,16 16,8" \
   -stroke white -strokewidth 2 -draw "circle 16,16 16,8"
+# A vehicle's aim: a dot in a small ring.
+tga "$tex/Hud/crosshair_dot.tga" -size 32x32 xc:none -fill white -stroke black -strokewidth 1 -draw "circle 16,16 16,13.5" \
+  -fill none -stroke white -strokewidth 1 -draw "circle 16,16 16,8"
 tga "$tex/Hud/hit.tga" -size 48x48 xc:none -stroke '#e02020' -strokewidth 3 \
   -draw "line 6,6 16,16" -draw "line 42,6 32,16" -draw "line 6,42 16,32" -draw "line 42,42 32,32"
 # Health's heart and the rounds' cartridge.

@@ -817,5 +817,64 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
   expectPageMatchesGolden(clientDir.at("score.ppm"), "InGameScoreboard", scoreGolden);
 }
 
+// The sample level with both of each side's spawn points four units right of
+// its jeep's spawner (450/530 and 574/530), beside its entry.
+::testing::AssertionResult spawnRightOfTheJeeps(test::TempDir& dir) {
+  return repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    for (const auto& [from, to] : {std::pair{"440/10/512", "454/10/530"}, std::pair{"440/10/500", "454/10/530"},
+                                   std::pair{"584/10/512", "578/10/530"}, std::pair{"584/10/524", "578/10/530"}}) {
+      const size_t at = text.find(from);
+      if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
+    }
+    return text;
+  });
+}
+
+// A player spawned four units right of his side's jeep gets in with the use
+// key: his HUD shows the vehicle's panel (its name, its health bar and who
+// sits in it) above his own health, with his rounds and the tickets; against
+// a golden shot over the vehicle's panel.
+TEST(InGamePages, InAVehicleTheHudShowsTheVehiclesHealthAndSeats) {
+  if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+  if (udpPortListed(14684)) GTEST_SKIP() << "UDP port 14684 is already taken on this machine";
+  test::TempDir serverDir("run-vehicle-hud-server");
+  test::ServerProcess server;
+  ASSERT_TRUE(startLevelServer(serverDir, server, 14684, spawnRightOfTheJeeps));
+  test::TempDir clientDir("run-vehicle-hud-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  ASSERT_TRUE(spawnRightOfTheJeeps(clientDir));
+  writeShotScript(clientDir);
+  // The use key held a second beside the jeep; the shot once the view has
+  // settled on the seat.
+  clientDir.write(
+      "drive.sh",
+      std::string(c_pointFunction) + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
+          "' +game Kestal +restart 1 +playerName Driver +joinServer 127.0.0.1:14684 +isInternet 0 >out.txt 2>&1 &\n"
+          "spawn 1\n"
+          "point 276 545; sleep 2; xdotool keydown e; sleep 1; xdotool keyup e; sleep 4\n"
+          "sh shot.sh vehicle.ppm; step vehicleShot\n"
+          STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  ASSERT_NE(steps.find(" vehicleShot\n"), std::string::npos) << all;
+  const std::vector<ReadRegion> vehicleGolden = {{"vehicle's name and health", 10, 440, 210, 482, 120}};
+  std::vector<ReadRegion> vehicleRegions = vehicleGolden;
+  vehicleRegions.push_back({"vehicle's seats", 10, 484, 210, 536, 30});
+  vehicleRegions.push_back({"health", 10, 540, 210, 590, 150});
+  vehicleRegions.push_back({"tickets", 290, 4, 510, 32, 100});
+  expectRegionsRead(readPpm(clientDir.at("vehicle.ppm")), vehicleRegions, "the HUD in the jeep");
+  expectPageMatchesGolden(clientDir.at("vehicle.ppm"), "InGameHudInAVehicle", vehicleGolden);
+}
+
 }  // namespace
 }  // namespace orka::ks

@@ -817,13 +817,15 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
   expectPageMatchesGolden(clientDir.at("score.ppm"), "InGameScoreboard", scoreGolden);
 }
 
-// The sample level with both of each side's spawn points four units right of
-// its jeep's spawner (450/530 and 574/530), beside its entry.
-::testing::AssertionResult spawnRightOfTheJeeps(test::TempDir& dir) {
+// The sample level with both of each side's spawn points a unit and a half
+// from its jeep's driver's entry (the jeeps stand at 450/530 and 574/530,
+// turned apart: the Allies' driver gets in at the west side, the Axis' at the
+// east), well within the entry's reach of 3.
+::testing::AssertionResult spawnAtTheJeepsDoors(test::TempDir& dir) {
   return repackSampleLevel(dir, [](const std::string& name, std::string text) {
     if (name != "StaticObjects.con") return text;
-    for (const auto& [from, to] : {std::pair{"440/10/512", "454/10/530"}, std::pair{"440/10/500", "454/10/530"},
-                                   std::pair{"584/10/512", "578/10/530"}, std::pair{"584/10/524", "578/10/530"}}) {
+    for (const auto& [from, to] : {std::pair{"440/10/512", "447.5/10/530"}, std::pair{"440/10/500", "447.5/10/530"},
+                                   std::pair{"584/10/512", "576.5/10/530"}, std::pair{"584/10/524", "576.5/10/530"}}) {
       const size_t at = text.find(from);
       if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
     }
@@ -831,7 +833,7 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
   });
 }
 
-// A player spawned four units right of his side's jeep gets in with the use
+// A player spawned at his side's jeep's door gets in with the use
 // key: his HUD shows the vehicle's panel (its name, its health bar and who
 // sits in it) above his own health, with his rounds and the tickets; against
 // a golden shot over the vehicle's panel.
@@ -840,11 +842,11 @@ TEST(InGamePages, InAVehicleTheHudShowsTheVehiclesHealthAndSeats) {
   if (udpPortListed(14684)) GTEST_SKIP() << "UDP port 14684 is already taken on this machine";
   test::TempDir serverDir("run-vehicle-hud-server");
   test::ServerProcess server;
-  ASSERT_TRUE(startLevelServer(serverDir, server, 14684, spawnRightOfTheJeeps));
+  ASSERT_TRUE(startLevelServer(serverDir, server, 14684, spawnAtTheJeepsDoors));
   test::TempDir clientDir("run-vehicle-hud-client");
   ASSERT_TRUE(clientDir.ok());
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
-  ASSERT_TRUE(spawnRightOfTheJeeps(clientDir));
+  ASSERT_TRUE(spawnAtTheJeepsDoors(clientDir));
   writeShotScript(clientDir);
   // The use key held a second beside the jeep; the shot once the view has
   // settled on the seat.

@@ -241,6 +241,81 @@ TEST(Rejoin, APasswordOnTheCommandLineJoinsAProtectedServerWithoutThePromptAndTh
   return ::testing::AssertionSuccess();
 }
 
+// ---- the in-game pages as a player sees them ----
+
+// A part of the 800 x 600 shot a player reads, and the least number of its
+// pixels that must stand out from the part's mean colour (a text, a bar, a
+// picture drawn there; a bare view of the level is even).
+struct ReadRegion {
+  const char* name;
+  int x0, y0, x1, y1;
+  int least;
+};
+
+// Pixels of the region that differ from its mean by more than 60 in some channel.
+int standingOut(const Image& image, const ReadRegion& region) {
+  double mean[3] = {0, 0, 0};
+  const int n = (region.x1 - region.x0) * (region.y1 - region.y0);
+  for (int y = region.y0; y < region.y1; ++y)
+    for (int x = region.x0; x < region.x1; ++x)
+      for (int c = 0; c < 3; ++c) mean[c] += image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3 + c];
+  for (double& m : mean) m /= n;
+  int count = 0;
+  for (int y = region.y0; y < region.y1; ++y)
+    for (int x = region.x0; x < region.x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) differs = differs || std::abs(p[c] - mean[c]) > 60;
+      count += differs ? 1 : 0;
+    }
+  return count;
+}
+
+// Every region of the page drawn on the shot, each said by name on failure.
+void expectRegionsRead(const Image& shot, const std::vector<ReadRegion>& regions, const std::string& page) {
+  ASSERT_EQ(shot.width, 800) << page;
+  ASSERT_EQ(shot.height, 600) << page;
+  for (const ReadRegion& region : regions)
+    EXPECT_GE(standingOut(shot, region), region.least) << page << ": the " << region.name << " is empty";
+}
+
+// The shot against the golden "tests/app/golden/<name>.png" over the parts a
+// player reads (the level behind them moves: soldiers, the sun on the water),
+// each compared on its own. With KESTAL_WRITE_GOLDEN=1 the shot becomes the
+// golden instead (look at it before keeping it).
+void expectPageMatchesGolden(const std::string& shot, const std::string& name,
+                             const std::vector<ReadRegion>& regions) {
+  const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
+  const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
+  const std::string golden = ORKA_SOURCE_DIR + "/tests/app/golden/" + name + ".png";
+  if (writeGolden) {
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
+    ASSERT_EQ(std::system(("convert '" + shot + "' '" + golden + "'").c_str()), 0);
+    return;
+  }
+  if (!std::filesystem::exists(golden)) {
+    ADD_FAILURE() << "no golden picture " << golden << ": run this test with KESTAL_WRITE_GOLDEN=1 to make it";
+    return;
+  }
+  for (const ReadRegion& region : regions) {
+    const std::string crop = std::to_string(region.x1 - region.x0) + "x" + std::to_string(region.y1 - region.y0) +
+                             "+" + std::to_string(region.x0) + "+" + std::to_string(region.y0);
+    // compare prints the count of differing pixels on stderr and exits with
+    // 0 (alike) or 1 (different); anything else is its own failure.
+    const std::string a = shot + ".part.png", b = shot + ".golden.png";
+    const std::string compared = commandOutput("convert '" + shot + "' -crop " + crop + " +repage '" + a +
+                                               "' && convert '" + golden + "' -crop " + crop + " +repage '" + b +
+                                               "' && compare -metric AE -fuzz 12% '" + a + "' '" + b +
+                                               "' null: 2>&1; echo \" exit $?\"");
+    ASSERT_TRUE(!compared.empty() && std::isdigit(static_cast<unsigned char>(compared[0]))) << compared;
+    const std::string status = compared.substr(compared.rfind(" exit ") + 6);
+    ASSERT_TRUE(status == "0" || status == "1") << compared;
+    const int area = (region.x1 - region.x0) * (region.y1 - region.y0);
+    EXPECT_LT(std::atof(compared.c_str()), area * 0.15) << name << ": the " << region.name << " differs from "
+                                                         << golden << ": " << compared;
+  }
+}
+
 // The player's tool tips switched on in the copy: in the presets a new
 // profile starts from and in the profiles a run of the checkout left.
 void switchToolTipsOn(test::TempDir& dir) {
@@ -297,6 +372,7 @@ TEST(HudToolTips, APlayerIsShownTheEnemyFlagsToolTipAtTheFlagAndTheVehicleToolTi
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
   ASSERT_TRUE(spawnBesideTheJeeps(clientDir));
   switchToolTipsOn(clientDir);
+  writeShotScript(clientDir);
   // "seen <label>" keeps the last report's tool tip and soldier lines under
   // the label; "walk <key>" holds the key for two seconds.
   clientDir.write("drive.sh",
@@ -315,7 +391,7 @@ TEST(HudToolTips, APlayerIsShownTheEnemyFlagsToolTipAtTheFlagAndTheVehicleToolTi
                       "i=0; while [ $i -lt 10 ]; do report\n"
                       "  since | grep '^State toolTip' | tail -1 | grep -q '^State toolTip 24 showing 1' && break\n"
                       "  sleep 0.5; i=$((i + 1)); done\n"
-                      "seen flag\n"
+                      "seen flag; sh shot.sh flag.ppm\n"
                       "walk s\n"
                       "i=0; while [ $i -lt 20 ]; do report\n"
                       "  since | grep '^State toolTip' | tail -1 | grep -q '^State toolTip 23 showing 1' && break\n"
@@ -340,6 +416,8 @@ TEST(HudToolTips, APlayerIsShownTheEnemyFlagsToolTipAtTheFlagAndTheVehicleToolTi
   EXPECT_NE(seen.find(" showing 0 ", seen.find("closed ")), std::string::npos) << seen;
   EXPECT_NE(seen.find("flag State toolTip 24 showing 1"), std::string::npos) << seen << all;
   EXPECT_NE(seen.find("back State toolTip 23 showing 1"), std::string::npos) << seen << all;
+  // The flag's tip is drawn on its panel under the tickets.
+  expectRegionsRead(readPpm(clientDir.at("flag.ppm")), {{"tool tip", 200, 40, 600, 116, 150}}, "the HUD at the flag");
 }
 
 // The sample level with each side's spawn points eight units behind its
@@ -669,81 +747,6 @@ TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfViewAndASecondCl
   EXPECT_GT(zoomedOutside, 0.75) << zoomedOutside;
   EXPECT_LT(zoomedInside, 0.25) << zoomedInside;
   EXPECT_LT(unzoomedOutside, 0.25) << unzoomedOutside;
-}
-
-// ---- the in-game pages as a player sees them ----
-
-// A part of the 800 x 600 shot a player reads, and the least number of its
-// pixels that must stand out from the part's mean colour (a text, a bar, a
-// picture drawn there; a bare view of the level is even).
-struct ReadRegion {
-  const char* name;
-  int x0, y0, x1, y1;
-  int least;
-};
-
-// Pixels of the region that differ from its mean by more than 60 in some channel.
-int standingOut(const Image& image, const ReadRegion& region) {
-  double mean[3] = {0, 0, 0};
-  const int n = (region.x1 - region.x0) * (region.y1 - region.y0);
-  for (int y = region.y0; y < region.y1; ++y)
-    for (int x = region.x0; x < region.x1; ++x)
-      for (int c = 0; c < 3; ++c) mean[c] += image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3 + c];
-  for (double& m : mean) m /= n;
-  int count = 0;
-  for (int y = region.y0; y < region.y1; ++y)
-    for (int x = region.x0; x < region.x1; ++x) {
-      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-      bool differs = false;
-      for (int c = 0; c < 3; ++c) differs = differs || std::abs(p[c] - mean[c]) > 60;
-      count += differs ? 1 : 0;
-    }
-  return count;
-}
-
-// Every region of the page drawn on the shot, each said by name on failure.
-void expectRegionsRead(const Image& shot, const std::vector<ReadRegion>& regions, const std::string& page) {
-  ASSERT_EQ(shot.width, 800) << page;
-  ASSERT_EQ(shot.height, 600) << page;
-  for (const ReadRegion& region : regions)
-    EXPECT_GE(standingOut(shot, region), region.least) << page << ": the " << region.name << " is empty";
-}
-
-// The shot against the golden "tests/app/golden/<name>.png" over the parts a
-// player reads (the level behind them moves: soldiers, the sun on the water),
-// each compared on its own. With KESTAL_WRITE_GOLDEN=1 the shot becomes the
-// golden instead (look at it before keeping it).
-void expectPageMatchesGolden(const std::string& shot, const std::string& name,
-                             const std::vector<ReadRegion>& regions) {
-  const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
-  const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
-  const std::string golden = ORKA_SOURCE_DIR + "/tests/app/golden/" + name + ".png";
-  if (writeGolden) {
-    ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
-    ASSERT_EQ(std::system(("convert '" + shot + "' '" + golden + "'").c_str()), 0);
-    return;
-  }
-  if (!std::filesystem::exists(golden)) {
-    ADD_FAILURE() << "no golden picture " << golden << ": run this test with KESTAL_WRITE_GOLDEN=1 to make it";
-    return;
-  }
-  for (const ReadRegion& region : regions) {
-    const std::string crop = std::to_string(region.x1 - region.x0) + "x" + std::to_string(region.y1 - region.y0) +
-                             "+" + std::to_string(region.x0) + "+" + std::to_string(region.y0);
-    // compare prints the count of differing pixels on stderr and exits with
-    // 0 (alike) or 1 (different); anything else is its own failure.
-    const std::string a = shot + ".part.png", b = shot + ".golden.png";
-    const std::string compared = commandOutput("convert '" + shot + "' -crop " + crop + " +repage '" + a +
-                                               "' && convert '" + golden + "' -crop " + crop + " +repage '" + b +
-                                               "' && compare -metric AE -fuzz 12% '" + a + "' '" + b +
-                                               "' null: 2>&1; echo \" exit $?\"");
-    ASSERT_TRUE(!compared.empty() && std::isdigit(static_cast<unsigned char>(compared[0]))) << compared;
-    const std::string status = compared.substr(compared.rfind(" exit ") + 6);
-    ASSERT_TRUE(status == "0" || status == "1") << compared;
-    const int area = (region.x1 - region.x0) * (region.y1 - region.y0);
-    EXPECT_LT(std::atof(compared.c_str()), area * 0.15) << name << ": the " << region.name << " differs from "
-                                                         << golden << ": " << compared;
-  }
 }
 
 // A player joins the dedicated server: the spawn screen shows him his team,

@@ -836,10 +836,11 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
   });
 }
 
-// A player spawned at his side's jeep's door gets in with the use
-// key: his HUD shows the vehicle's panel (its name, its health bar and who
-// sits in it) above his own health, with his rounds and the tickets; against
-// a golden shot over the vehicle's panel.
+// A player spawned at his side's jeep's door gets in with a tap of the use
+// key (held for a second, the key would take him out again): his HUD shows
+// the vehicle's panel (its name, its health bar and who sits in it) above his
+// own health, with his rounds and the tickets; against a golden shot over the
+// vehicle's panel.
 TEST(InGamePages, InAVehicleTheHudShowsTheVehiclesHealthAndSeats) {
   if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
   if (udpPortListed(14684)) GTEST_SKIP() << "UDP port 14684 is already taken on this machine";
@@ -851,15 +852,15 @@ TEST(InGamePages, InAVehicleTheHudShowsTheVehiclesHealthAndSeats) {
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
   ASSERT_TRUE(spawnAtTheJeepsDoors(clientDir));
   writeShotScript(clientDir);
-  // The use key held a second beside the jeep; the shot once the view has
-  // settled on the seat.
+  // The use key tapped beside the jeep; the shot once the view has settled on
+  // the seat.
   clientDir.write(
       "drive.sh",
       std::string(c_pointFunction) + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
           "' +game Kestal +restart 1 +playerName Driver +joinServer 127.0.0.1:14684 +isInternet 0 >out.txt 2>&1 &\n"
           "spawn 1\n"
-          "point 276 545; sleep 2; xdotool keydown e; sleep 1; xdotool keyup e; sleep 4\n"
-          "sh shot.sh vehicle.ppm; step vehicleShot\n"
+          "point 276 545; sleep 2; report; xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 4\n"
+          "sh shot.sh vehicle.ppm; step vehicleShot; report\n"
           STOP_GAME_LINES);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = server.stop();
@@ -872,6 +873,12 @@ TEST(InGamePages, InAVehicleTheHudShowsTheVehiclesHealthAndSeats) {
   EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
   ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
   ASSERT_NE(steps.find(" vehicleShot\n"), std::string::npos) << all;
+  // Where he and the jeeps stood before and after the use key, for a failure.
+  std::string placed, line;
+  std::istringstream lines(clientOut);
+  while (std::getline(lines, line))
+    if (line.rfind("State ownSoldier", 0) == 0 || line.rfind("State object Jeep", 0) == 0) placed += line + "\n";
+  SCOPED_TRACE(placed);
   const std::vector<ReadRegion> vehicleGolden = {{"vehicle's name and health", 10, 440, 210, 482, 120}};
   std::vector<ReadRegion> vehicleRegions = vehicleGolden;
   vehicleRegions.push_back({"vehicle's seats", 10, 484, 210, 536, 30});

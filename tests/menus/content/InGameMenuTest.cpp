@@ -11,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -184,6 +185,27 @@ TEST_F(InGameMenu, NoTextShowsAFlagOrAFraction) {
     EXPECT_EQ(cls.find("Float"), std::string::npos) << path << " is a " << cls;
   }
   EXPECT_GT(texts, 0);
+}
+
+// Every text the screens look up in the lexicon, and the kit names the
+// sample level gives the spawn screen, is a key of the sample lexicon: an
+// unknown key would show as itself.
+TEST(InGameMenuTexts, EveryKeyTheScreensAndTheKitsNameIsInTheLexicon) {
+  std::set<std::string> keys;
+  std::istringstream lexicon(readFile(ORKA_SOURCE_DIR + "/mods/Kestal/LexiconAll.txt"));
+  for (std::string line; std::getline(lexicon, line);)
+    if (!line.empty() && line[0] != '#') keys.insert(line.substr(0, line.find('\t')));
+  const std::pair<std::string, std::regex> sources[] = {
+      {c_text, std::regex(R"re("String Id" StringData \{ "String <do not edit>" "([^"]+)")re")},
+      {ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/objects/Players.con",
+       std::regex(R"(ObjectTemplate\.setKitName \d+ (\S+))")}};
+  for (const auto& [file, key] : sources) {
+    const std::string text = readFile(file);
+    int named = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it, ++named)
+      EXPECT_TRUE(keys.count((*it)[1])) << (*it)[1] << " named by " << file;
+    EXPECT_GT(named, 0) << file;
+  }
 }
 
 TEST_F(InGameMenu, TheCompiledMenuTakesEveryProgramNameFromThePagesOrTheHost) {

@@ -753,9 +753,10 @@ TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfViewAndASecondCl
 // the kits by name, the spawn points on the map with the hint how to spawn,
 // and the time to the next spawn; spawned, his HUD shows the rifle's
 // cross-hair at the centre, his health, his rounds and magazines and both
-// teams' tickets beside the minimap; held, the scoreboard key shows both
-// teams on a panel under column headers. Each page against a golden shot the
-// program made, over the parts a player reads.
+// teams' tickets at the top; held, the scoreboard key shows both
+// teams on a panel under column headers; Escape opens the in-game menu with
+// Resume at its top and Disconnect above Exit. Each page against a golden
+// shot the program made, over the parts a player reads.
 TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
   if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
   if (udpPortListed(14683)) GTEST_SKIP() << "UDP port 14683 is already taken on this machine";
@@ -768,7 +769,8 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
   writeShotScript(clientDir);
   // The spawn screen's shot before the click, the HUD's once the soldier
-  // holds his rifle, the scoreboard's while its key is held.
+  // holds his rifle, the scoreboard's while its key is held, the in-game
+  // menu's after Escape.
   clientDir.write(
       "drive.sh",
       std::string(c_pointFunction) + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
@@ -779,6 +781,7 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
           "  since | grep '^State ownSoldier' | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
           "point 276 545; sleep 2; sh shot.sh hud.ppm; step hudShot\n"
           "xdotool keydown Tab; sleep 2; sh shot.sh score.ppm; xdotool keyup Tab; step scoreShot\n"
+          "sleep 1; xdotool keydown Escape; sleep 0.25; xdotool keyup Escape; sleep 2; sh shot.sh menu.ppm; step menuShot\n"
           STOP_GAME_LINES);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = server.stop();
@@ -810,14 +813,19 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
                                                {"column headers", 30, 86, 600, 108, 150}};
   std::vector<ReadRegion> scoreRegions = scoreGolden;
   scoreRegions.push_back({"players", 30, 112, 600, 520, 60});
+  const std::vector<ReadRegion> menuRegions = {{"title and resume", 96, 48, 300, 130, 150},
+                                               {"disconnect and exit", 96, 500, 300, 550, 150}};
   const Image spawnShot = readPpm(clientDir.at("spawn.ppm")), hudShot = readPpm(clientDir.at("hud.ppm")),
               scoreShot = readPpm(clientDir.at("score.ppm"));
   expectRegionsRead(spawnShot, spawnRegions, "the spawn screen");
   expectRegionsRead(hudShot, hudRegions, "the HUD");
   expectRegionsRead(scoreShot, scoreRegions, "the scoreboard");
+  ASSERT_NE(steps.find(" menuShot\n"), std::string::npos) << all;
+  expectRegionsRead(readPpm(clientDir.at("menu.ppm")), menuRegions, "the in-game menu");
   expectPageMatchesGolden(clientDir.at("spawn.ppm"), "InGameSpawnScreen", spawnGolden);
   expectPageMatchesGolden(clientDir.at("hud.ppm"), "InGameHud", hudRegions);
   expectPageMatchesGolden(clientDir.at("score.ppm"), "InGameScoreboard", scoreGolden);
+  expectPageMatchesGolden(clientDir.at("menu.ppm"), "InGameMenu", menuRegions);
 }
 
 // The sample level with both of each side's spawn points a unit and a half

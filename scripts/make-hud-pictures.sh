@@ -96,3 +96,59 @@ done
 # smoothing, so the window's edge is clear or black.
 tga "$tex/sniper.tga" -size 512x512 xc:black +antialias -fill white -draw "ellipse 255.5,255.5 180,240 0,360" \
   -transparent white -stroke black -strokewidth 2 -draw "line 255.5,15 255.5,496" -draw "line 75,255.5 436,255.5"
+
+# The in-game pages' own pictures (Hud/): panels and the scoreboard's header
+# strip, the bars' back and fills, the spawn screen's buttons and kit rows,
+# the cross-hairs the sample's weapons name, the hit mark and the small icons.
+mkdir -p "$tex/Hud"
+tga "$tex/Hud/panel.tga" -size 64x64 xc:'rgba(12,18,14,0.68)'
+# The scoreboard's panel, lighter than the HUD's, so the dark band the page
+# lays under the player's own row stands out.
+tga "$tex/Hud/board.tga" -size 64x64 xc:'rgba(70,84,72,0.8)'
+tga "$tex/Hud/header.tga" -size 64x16 xc:'rgba(140,154,124,0.45)' -fill 'rgba(200,210,180,0.9)' -draw "rectangle 0,14 63,15"
+tga "$tex/Hud/bar_empty.tga" -size 128x16 xc:'rgba(0,0,0,0.7)' -fill none -stroke '#8c9a7c' -strokewidth 2 \
+  -draw "rectangle 1,1 126,14"
+tga "$tex/Hud/bar_health.tga" -size 128x16 gradient:'#7ee07a-#2f8a2c' -fill none -stroke '#8c9a7c' -strokewidth 2 \
+  -draw "rectangle 1,1 126,14"
+tga "$tex/Hud/bar_vehicle.tga" -size 128x16 gradient:'#f0c050-#a06a18' -fill none -stroke '#8c9a7c' -strokewidth 2 \
+  -draw "rectangle 1,1 126,14"
+# Buttons: a dark face, lit under the pointer; the frame that marks the chosen one.
+tga "$tex/Hud/button.tga" -size 128x32 xc:'rgba(40,52,40,0.85)' -fill none -stroke '#8c9a7c' -strokewidth 2 \
+  -draw "rectangle 1,1 126,30"
+tga "$tex/Hud/button_over.tga" -size 128x32 xc:'rgba(80,100,70,0.9)' -fill none -stroke '#d8e0b0' -strokewidth 2 \
+  -draw "rectangle 1,1 126,30"
+tga "$tex/Hud/selected.tga" -size 128x32 xc:none -fill none -stroke '#f0d040' -strokewidth 4 -draw "rectangle 2,2 125,29"
+tga "$tex/Hud/kit_row.tga" -size 256x36 xc:'rgba(40,52,40,0.7)'
+tga "$tex/Hud/kit_row_over.tga" -size 256x36 xc:'rgba(80,100,70,0.85)'
+tga "$tex/Hud/kit_row_chosen.tga" -size 256x36 xc:'rgba(120,110,40,0.9)' -fill none -stroke '#f0d040' -strokewidth 3 \
+  -draw "rectangle 1,1 254,34"
+# Cross-hairs: the rifle's four ticks round a gap with a dot, a tool's ring.
+tga "$tex/Hud/crosshair_rifle.tga" -size 32x32 xc:none -stroke black -strokewidth 4 \
+  -draw "line 16,2 16,11" -draw "line 16,21 16,30" -draw "line 2,16 11,16" -draw "line 21,16 30,16" \
+  -stroke white -strokewidth 2 -draw "line 16,2 16,11" -draw "line 16,21 16,30" -draw "line 2,16 11,16" \
+  -draw "line 21,16 30,16" -stroke black -strokewidth 1 -fill white -draw "circle 16,16 16,14.5"
+tga "$tex/Hud/crosshair_tool.tga" -size 32x32 xc:none -fill none -stroke black -strokewidth 4 -draw "circle 16,16 16,8" \
+  -stroke white -strokewidth 2 -draw "circle 16,16 16,8"
+# A vehicle's aim: a dot in a small ring.
+tga "$tex/Hud/crosshair_dot.tga" -size 32x32 xc:none -fill white -stroke black -strokewidth 1 -draw "circle 16,16 16,13.5" \
+  -fill none -stroke white -strokewidth 1 -draw "circle 16,16 16,8"
+tga "$tex/Hud/hit.tga" -size 48x48 xc:none -stroke '#e02020' -strokewidth 3 \
+  -draw "line 6,6 16,16" -draw "line 42,6 32,16" -draw "line 6,42 16,32" -draw "line 42,42 32,32"
+# Health's heart and the rounds' cartridge.
+tga "$tex/Hud/heart.tga" -size 16x16 xc:none -fill '#e03030' -stroke black -strokewidth 1 \
+  -draw "path 'M 8,14 L 2,7 A 3,3 0 0,1 8,4 A 3,3 0 0,1 14,7 Z'"
+tga "$tex/Hud/rounds.tga" -size 16x16 xc:none -fill '#d8b048' -stroke black -strokewidth 1 \
+  -draw "rectangle 6,5 10,15" -fill '#b07828' -draw "path 'M 6,5 L 8,1 L 10,5 Z'"
+# The kits' pictures: a scope, a rifle, a medic's cross and an engineer's spanner.
+kit() {  # OUTPUT DRAW...
+  local out=$1
+  shift
+  tga "$out" -size 32x32 xc:'rgba(0,0,0,0.4)' -fill none -stroke '#8c9a7c' -strokewidth 1 -draw "rectangle 0,0 31,31" "$@"
+}
+kit "$tex/Hud/kit_scout.tga" -stroke white -strokewidth 2 -draw "circle 16,16 16,7" -draw "line 16,4 16,28" \
+  -draw "line 4,16 28,16"
+kit "$tex/Hud/kit_rifleman.tga" -fill '#c0c0b0' -stroke none -draw "rectangle 3,14 29,17" -draw "rectangle 3,17 10,21" \
+  -draw "rectangle 18,17 20,22"
+kit "$tex/Hud/kit_medic.tga" -fill '#e03030' -stroke none -draw "rectangle 13,5 19,27" -draw "rectangle 5,13 27,19"
+kit "$tex/Hud/kit_engineer.tga" -fill '#d2aa1e' -stroke none -draw "polygon 7,23 21,9 24,12 10,26" \
+  -draw "circle 23,8 23,4" -fill 'rgba(0,0,0,1)' -draw "circle 25,6 25,4.5"

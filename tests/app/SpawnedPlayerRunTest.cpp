@@ -8,13 +8,16 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RunDrive.h"
@@ -39,10 +42,11 @@ using namespace std::chrono_literals;
 // "unspawned<n>". Every wait is bounded. "hold", "unhold" and "focus" do
 // nothing here: a drive that shares its display with another program's
 // redefines them (a click sequence held against the other's, the key going
-// to its own window).
+// to its own window). "onScreen <n>" runs once the spawn screen is up, before
+// the click; a drive that pictures the screen redefines it.
 constexpr const char* c_spawnFunctions =
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
-    "hold() { :; }; unhold() { :; }; focus() { :; }\n"
+    "hold() { :; }; unhold() { :; }; focus() { :; }; onScreen() { :; }\n"
     "report() { p=$(head -1 Kestal.pid 2>/dev/null); case $p in ''|*[!0-9]*|0|1) return;; esac\n"
     "  n=$(grep -c '^State end' out.txt); kill -USR1 $p; r=0\n"
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
@@ -50,7 +54,7 @@ constexpr const char* c_spawnFunctions =
     "waitFor() { i=0; until since | grep -q \"$1\" || [ $i -ge $(( $2 * 5 )) ]; do sleep 0.2; i=$((i + 1)); done; }\n"
     "spawn() {\n"
     "  waitFor 'Client game on' 300; step joined$1; sleep 1; point 400 300; " HOLD_OK "; unhold; sleep 1\n"
-    "  waitFor 'Spawn screen opened' 60; step screen$1; sleep 2\n"
+    "  waitFor 'Spawn screen opened' 60; step screen$1; sleep 2; onScreen $1\n"
     "  dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 60 ]; do report\n"
     "    dot=$(since | awk '/^State begin/{d=\"\"; m=0} /^State menuPointer/{m=1}\n"
     "      /^State spawnGroupDot/{if (d == \"\") d = $0} END{if (m) print d}')\n"
@@ -237,6 +241,81 @@ TEST(Rejoin, APasswordOnTheCommandLineJoinsAProtectedServerWithoutThePromptAndTh
   return ::testing::AssertionSuccess();
 }
 
+// ---- the in-game pages as a player sees them ----
+
+// A part of the 800 x 600 shot a player reads, and the least number of its
+// pixels that must stand out from the part's mean colour (a text, a bar, a
+// picture drawn there; a bare view of the level is even).
+struct ReadRegion {
+  const char* name;
+  int x0, y0, x1, y1;
+  int least;
+};
+
+// Pixels of the region that differ from its mean by more than 60 in some channel.
+int standingOut(const Image& image, const ReadRegion& region) {
+  double mean[3] = {0, 0, 0};
+  const int n = (region.x1 - region.x0) * (region.y1 - region.y0);
+  for (int y = region.y0; y < region.y1; ++y)
+    for (int x = region.x0; x < region.x1; ++x)
+      for (int c = 0; c < 3; ++c) mean[c] += image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3 + c];
+  for (double& m : mean) m /= n;
+  int count = 0;
+  for (int y = region.y0; y < region.y1; ++y)
+    for (int x = region.x0; x < region.x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) differs = differs || std::abs(p[c] - mean[c]) > 60;
+      count += differs ? 1 : 0;
+    }
+  return count;
+}
+
+// Every region of the page drawn on the shot, each said by name on failure.
+void expectRegionsRead(const Image& shot, const std::vector<ReadRegion>& regions, const std::string& page) {
+  ASSERT_EQ(shot.width, 800) << page;
+  ASSERT_EQ(shot.height, 600) << page;
+  for (const ReadRegion& region : regions)
+    EXPECT_GE(standingOut(shot, region), region.least) << page << ": the " << region.name << " is empty";
+}
+
+// The shot against the golden "tests/app/golden/<name>.png" over the parts a
+// player reads (the level behind them moves: soldiers, the sun on the water),
+// each compared on its own. With KESTAL_WRITE_GOLDEN=1 the shot becomes the
+// golden instead (look at it before keeping it).
+void expectPageMatchesGolden(const std::string& shot, const std::string& name,
+                             const std::vector<ReadRegion>& regions) {
+  const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
+  const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
+  const std::string golden = ORKA_SOURCE_DIR + "/tests/app/golden/" + name + ".png";
+  if (writeGolden) {
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
+    ASSERT_EQ(std::system(("convert '" + shot + "' '" + golden + "'").c_str()), 0);
+    return;
+  }
+  if (!std::filesystem::exists(golden)) {
+    ADD_FAILURE() << "no golden picture " << golden << ": run this test with KESTAL_WRITE_GOLDEN=1 to make it";
+    return;
+  }
+  for (const ReadRegion& region : regions) {
+    const std::string crop = std::to_string(region.x1 - region.x0) + "x" + std::to_string(region.y1 - region.y0) +
+                             "+" + std::to_string(region.x0) + "+" + std::to_string(region.y0);
+    // compare prints the count of differing pixels on stderr and exits with
+    // 0 (alike) or 1 (different); anything else is its own failure.
+    const std::string a = shot + ".part.png", b = shot + ".golden.png";
+    const std::string compared = commandOutput("convert '" + shot + "' -crop " + crop + " +repage '" + a +
+                                               "' && convert '" + golden + "' -crop " + crop + " +repage '" + b +
+                                               "' && compare -metric AE -fuzz 12% '" + a + "' '" + b +
+                                               "' null: 2>&1; echo \" exit $?\"");
+    ASSERT_TRUE(!compared.empty() && std::isdigit(static_cast<unsigned char>(compared[0]))) << compared;
+    const std::string status = compared.substr(compared.rfind(" exit ") + 6);
+    ASSERT_TRUE(status == "0" || status == "1") << compared;
+    const int area = (region.x1 - region.x0) * (region.y1 - region.y0);
+    EXPECT_LT(std::atof(compared.c_str()), area * 0.15) << name << ": the " << region.name << " differs from "
+                                                         << golden << ": " << compared;
+  }
+}
+
 // The player's tool tips switched on in the copy: in the presets a new
 // profile starts from and in the profiles a run of the checkout left.
 void switchToolTipsOn(test::TempDir& dir) {
@@ -293,6 +372,7 @@ TEST(HudToolTips, APlayerIsShownTheEnemyFlagsToolTipAtTheFlagAndTheVehicleToolTi
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
   ASSERT_TRUE(spawnBesideTheJeeps(clientDir));
   switchToolTipsOn(clientDir);
+  writeShotScript(clientDir);
   // "seen <label>" keeps the last report's tool tip and soldier lines under
   // the label; "walk <key>" holds the key for two seconds.
   clientDir.write("drive.sh",
@@ -311,7 +391,7 @@ TEST(HudToolTips, APlayerIsShownTheEnemyFlagsToolTipAtTheFlagAndTheVehicleToolTi
                       "i=0; while [ $i -lt 10 ]; do report\n"
                       "  since | grep '^State toolTip' | tail -1 | grep -q '^State toolTip 24 showing 1' && break\n"
                       "  sleep 0.5; i=$((i + 1)); done\n"
-                      "seen flag\n"
+                      "seen flag; sh shot.sh flag.ppm\n"
                       "walk s\n"
                       "i=0; while [ $i -lt 20 ]; do report\n"
                       "  since | grep '^State toolTip' | tail -1 | grep -q '^State toolTip 23 showing 1' && break\n"
@@ -336,6 +416,8 @@ TEST(HudToolTips, APlayerIsShownTheEnemyFlagsToolTipAtTheFlagAndTheVehicleToolTi
   EXPECT_NE(seen.find(" showing 0 ", seen.find("closed ")), std::string::npos) << seen;
   EXPECT_NE(seen.find("flag State toolTip 24 showing 1"), std::string::npos) << seen << all;
   EXPECT_NE(seen.find("back State toolTip 23 showing 1"), std::string::npos) << seen << all;
+  // The flag's tip is drawn on its panel under the tickets.
+  expectRegionsRead(readPpm(clientDir.at("flag.ppm")), {{"tool tip", 200, 40, 600, 116, 150}}, "the HUD at the flag");
 }
 
 // The sample level with each side's spawn points eight units behind its
@@ -665,6 +747,153 @@ TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfViewAndASecondCl
   EXPECT_GT(zoomedOutside, 0.75) << zoomedOutside;
   EXPECT_LT(zoomedInside, 0.25) << zoomedInside;
   EXPECT_LT(unzoomedOutside, 0.25) << unzoomedOutside;
+}
+
+// A player joins the dedicated server: the spawn screen shows him his team,
+// the kits by name, the spawn points on the map with the hint how to spawn,
+// and the time to the next spawn; spawned, his HUD shows the rifle's
+// cross-hair at the centre, his health, his rounds and magazines and both
+// teams' tickets at the top; held, the scoreboard key shows both
+// teams on a panel under column headers; Escape opens the in-game menu with
+// Resume at its top and Disconnect above Exit. Each page against a golden
+// shot the program made, over the parts a player reads.
+TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
+  if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+  if (udpPortListed(14683)) GTEST_SKIP() << "UDP port 14683 is already taken on this machine";
+  test::TempDir serverDir("run-pages-server");
+  test::ServerProcess server;
+  ASSERT_TRUE(startLevelServer(serverDir, server, 14683,
+                               [](test::TempDir&) { return ::testing::AssertionSuccess(); }));
+  test::TempDir clientDir("run-pages-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  writeShotScript(clientDir);
+  // The spawn screen's shot before the click, the HUD's once the soldier
+  // holds his rifle, the scoreboard's while its key is held, the in-game
+  // menu's after Escape.
+  clientDir.write(
+      "drive.sh",
+      std::string(c_pointFunction) + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
+          "' +game Kestal +restart 1 +playerName Reader +joinServer 127.0.0.1:14683 +isInternet 0 >out.txt 2>&1 &\n"
+          "onScreen() { point 276 545; sleep 1; sh shot.sh spawn.ppm; step spawnShot; }\n"
+          "spawn 1\n"
+          "i=0; while [ $i -lt 30 ]; do report\n"
+          "  since | grep '^State ownSoldier' | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
+          "point 276 545; sleep 2; sh shot.sh hud.ppm; step hudShot\n"
+          "xdotool keydown Tab; sleep 2; sh shot.sh score.ppm; xdotool keyup Tab; step scoreShot\n"
+          "sleep 1; xdotool keydown Escape; sleep 0.25; xdotool keyup Escape; sleep 2; sh shot.sh menu.ppm; step menuShot\n"
+          STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  ASSERT_NE(steps.find(" spawnShot\n"), std::string::npos) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  ASSERT_NE(steps.find(" scoreShot\n"), std::string::npos) << all;
+
+  // The team the server gives the player varies, and with it which team
+  // button is framed and which list holds his row: those parts are read,
+  // not compared.
+  const std::vector<ReadRegion> spawnGolden = {{"team heading", 16, 38, 264, 58, 40},
+                                               {"kit list", 16, 126, 264, 286, 400},
+                                               {"respawn time", 16, 298, 264, 320, 40},
+                                               {"spawn hint", 284, 552, 788, 588, 150}};
+  std::vector<ReadRegion> spawnRegions = spawnGolden;
+  spawnRegions.push_back({"team buttons", 16, 60, 264, 92, 150});
+  const std::vector<ReadRegion> hudRegions = {{"cross-hair", 384, 284, 416, 316, 20},
+                                              {"health", 10, 540, 210, 590, 150},
+                                              {"ammunition", 590, 540, 790, 590, 100},
+                                              {"tickets", 290, 4, 510, 32, 100}};
+  const std::vector<ReadRegion> scoreGolden = {{"title", 30, 56, 600, 80, 60},
+                                               {"column headers", 30, 86, 600, 108, 150}};
+  std::vector<ReadRegion> scoreRegions = scoreGolden;
+  scoreRegions.push_back({"players", 30, 112, 600, 520, 60});
+  const std::vector<ReadRegion> menuRegions = {{"title and resume", 96, 48, 300, 130, 150},
+                                               {"disconnect and exit", 96, 500, 300, 550, 150}};
+  const Image spawnShot = readPpm(clientDir.at("spawn.ppm")), hudShot = readPpm(clientDir.at("hud.ppm")),
+              scoreShot = readPpm(clientDir.at("score.ppm"));
+  expectRegionsRead(spawnShot, spawnRegions, "the spawn screen");
+  expectRegionsRead(hudShot, hudRegions, "the HUD");
+  expectRegionsRead(scoreShot, scoreRegions, "the scoreboard");
+  ASSERT_NE(steps.find(" menuShot\n"), std::string::npos) << all;
+  expectRegionsRead(readPpm(clientDir.at("menu.ppm")), menuRegions, "the in-game menu");
+  expectPageMatchesGolden(clientDir.at("spawn.ppm"), "InGameSpawnScreen", spawnGolden);
+  expectPageMatchesGolden(clientDir.at("hud.ppm"), "InGameHud", hudRegions);
+  expectPageMatchesGolden(clientDir.at("score.ppm"), "InGameScoreboard", scoreGolden);
+  expectPageMatchesGolden(clientDir.at("menu.ppm"), "InGameMenu", menuRegions);
+}
+
+// The sample level with both of each side's spawn points a unit and a half
+// from its jeep's driver's entry (the jeeps stand at 450/530 and 574/530,
+// turned apart: the Allies' driver gets in at the west side, the Axis' at the
+// east), well within the entry's reach of 3.
+::testing::AssertionResult spawnAtTheJeepsDoors(test::TempDir& dir) {
+  return repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    for (const auto& [from, to] : {std::pair{"440/10/512", "447.5/10/530"}, std::pair{"440/10/500", "447.5/10/530"},
+                                   std::pair{"584/10/512", "576.5/10/530"}, std::pair{"584/10/524", "576.5/10/530"}}) {
+      const size_t at = text.find(from);
+      if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
+    }
+    return text;
+  });
+}
+
+// A player spawned at his side's jeep's door gets in with a tap of the use
+// key (held for a second, the key would take him out again): his HUD shows
+// the vehicle's panel (its name, its health bar and who sits in it) above his
+// own health, with his rounds and the tickets; against a golden shot over the
+// vehicle's panel.
+TEST(InGamePages, InAVehicleTheHudShowsTheVehiclesHealthAndSeats) {
+  if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+  if (udpPortListed(14684)) GTEST_SKIP() << "UDP port 14684 is already taken on this machine";
+  test::TempDir serverDir("run-vehicle-hud-server");
+  test::ServerProcess server;
+  ASSERT_TRUE(startLevelServer(serverDir, server, 14684, spawnAtTheJeepsDoors));
+  test::TempDir clientDir("run-vehicle-hud-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  ASSERT_TRUE(spawnAtTheJeepsDoors(clientDir));
+  writeShotScript(clientDir);
+  // The use key tapped beside the jeep; the shot once the view has settled on
+  // the seat.
+  clientDir.write(
+      "drive.sh",
+      std::string(c_pointFunction) + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
+          "' +game Kestal +restart 1 +playerName Driver +joinServer 127.0.0.1:14684 +isInternet 0 >out.txt 2>&1 &\n"
+          "spawn 1\n"
+          "point 276 545; sleep 2; report; xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 4\n"
+          "sh shot.sh vehicle.ppm; step vehicleShot; report\n"
+          STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  ASSERT_NE(steps.find(" vehicleShot\n"), std::string::npos) << all;
+  // Where he and the jeeps stood before and after the use key, for a failure.
+  std::string placed, line;
+  std::istringstream lines(clientOut);
+  while (std::getline(lines, line))
+    if (line.rfind("State ownSoldier", 0) == 0 || line.rfind("State object Jeep", 0) == 0) placed += line + "\n";
+  SCOPED_TRACE(placed);
+  const std::vector<ReadRegion> vehicleGolden = {{"vehicle's name and health", 10, 440, 210, 482, 120}};
+  std::vector<ReadRegion> vehicleRegions = vehicleGolden;
+  vehicleRegions.push_back({"vehicle's seats", 10, 484, 210, 536, 30});
+  vehicleRegions.push_back({"health", 10, 540, 210, 590, 150});
+  vehicleRegions.push_back({"tickets", 290, 4, 510, 32, 100});
+  expectRegionsRead(readPpm(clientDir.at("vehicle.ppm")), vehicleRegions, "the HUD in the jeep");
+  expectPageMatchesGolden(clientDir.at("vehicle.ppm"), "InGameHudInAVehicle", vehicleGolden);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/io/MemoryStream.h"
@@ -111,6 +112,26 @@ TEST_F(HudPictures, TheSkinsPicturesAndTheirBasesAreThere) {
   }
   ASSERT_EQ(names.size(), 10u) << "two skins, four pictures and a base each";
   for (const std::string& name : names) EXPECT_NE(size(name).first, 0u) << name;
+}
+
+// The pictures the in-game screens name and those the sample level's weapons,
+// vehicles and kits name for them (cross-hairs, kit pictures): each is made.
+TEST_F(HudPictures, ThePicturesTheInGameScreensAndTheLevelNameAreThere) {
+  const std::string objects = ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/objects/";
+  const std::pair<std::string, std::regex> sources[] = {
+      {ORKA_SOURCE_DIR + "/mods/Kestal/MenuText/InGame.menu", std::regex(R"re("(?:Picture|Fill picture|Mouse over picture|Clicked picture)" "([^"]+)")re")},
+      {objects + "Arms.con", std::regex(R"(ObjectTemplate\.crossHairIcon (\S+))")},
+      {objects + "Vehicles.con", std::regex(R"(ObjectTemplate\.crossHairIcon (\S+))")},
+      {objects + "Planes.con", std::regex(R"(ObjectTemplate\.crossHairIcon (\S+))")},
+      {objects + "Players.con", std::regex(R"(ObjectTemplate\.setKitIcon \d+ (\S+))")}};
+  for (const auto& [file, line] : sources) {
+    std::string text;
+    ASSERT_TRUE(test::readWholeFile(file, text)) << file;
+    int named = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it, ++named)
+      EXPECT_NE(size((*it)[1]).first, 0u) << (*it)[1] << " named by " << file;
+    EXPECT_GT(named, 0) << file;
+  }
 }
 
 }  // namespace

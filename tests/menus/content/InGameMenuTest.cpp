@@ -11,10 +11,12 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "glyx/Data.h"
+#include "glyx/NumberData.h"
 #include "glyx/StringData.h"
 #include "glyx/menubuild/MenuBuild.h"
 #include "menus/AmmoPage.h"
@@ -133,6 +135,10 @@ class InGameMenu : public ::testing::Test {
   menus::InGameManager pages{&factory};
   glyx::testing::RecordingSystem system;
   std::set<std::string> registered;
+  // The menu host's own values the text names.
+  bool valid = false;
+  float hitIndicationTime = 0;
+  int timer = 0;
 };
 
 // The registry paths the text takes from the program.
@@ -144,21 +150,62 @@ std::set<std::string> externPaths() {
   return named;
 }
 
-TEST_F(InGameMenu, TheTextNamesEveryDatumTheInGamePagesRegister) {
-  ASSERT_FALSE(registered.empty());
-  // The list that scripts/make-in-game-readout.py makes the read-out from.
-  if (const char* file = std::getenv("ORKA_IN_GAME_NAMES")) {
-    std::ofstream list(file);
-    ASSERT_TRUE(list) << file;
-    for (const std::string& path : registered) list << path << "\n";
-    list.close();
-    ASSERT_TRUE(list) << file;
-  }
+// What a player reads on the HUD, the spawn screen and the scoreboard: each
+// is named by the text (the pages that read it are the program's).
+TEST_F(InGameMenu, TheTextNamesWhatAPlayerReadsOnEachPage) {
   const std::set<std::string> named = externPaths();
+  const char* const read[] = {
+      "CrossHair/CrossHairIcon",        "CrossHair/ShowCrossHair",       "CrossHair/HitIndicationTime",
+      "Soldier/SoldierHitPoints",       "Soldier/SoldierMaxHitPoints",   "Ammo/PrimaryAmmo",
+      "Ammo/PrimaryMag",                "AxisTicket",                    "AlliedTicket",
+      "Vehicle/ShowVehicleIcon",        "Vehicle/VehicleHitPoints",      "Vehicle/VehiclePlayers/VehiclePlayersText1",
+      "Kit/ShowKit",                    "ChangeTeam/NewTeam",            "Kit/Strings/KitName2",
+      "Kit/Icons/KitIcon2",             "Kit/SelectedKit",               "SpawnText",
+      "Timer",                          "Scoreboard/ScoreBoard",         "Scoreboard/AlliedScoreboardList",
+      "Scoreboard/AxisScoreboardList",  "Chat/ChatMessages",             "CrossHair/ScopeIcon"};
   std::string missing;
-  for (const std::string& path : registered)
-    if (!named.count(path)) missing += path + "\n";
+  for (const char* path : read)
+    if (!named.count(path)) missing += std::string(path) + "\n";
   EXPECT_EQ(missing, "");
+}
+
+// A text drawn straight from a datum shows its own characters: a flag would
+// read "TRUE" or "FALSE" and a float "0.000000", so every datum a text node
+// shows is a whole number or a text.
+TEST_F(InGameMenu, NoTextShowsAFlagOrAFraction) {
+  const std::string text = readFile(c_text);
+  const std::regex shown(R"re(TextNode \{\s*"String" extern Data "([^"]+)")re");
+  int texts = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), shown), end; it != end; ++it, ++texts) {
+    const std::string path = (*it)[1];
+    glyx::Object* object = system.find(path.c_str());
+    if (!object) continue;  // the host's own texts
+    const std::string cls = object->getClassInfo()->getFullName();
+    EXPECT_EQ(cls.find("Bool"), std::string::npos) << path << " is a " << cls;
+    EXPECT_EQ(cls.find("Float"), std::string::npos) << path << " is a " << cls;
+  }
+  EXPECT_GT(texts, 0);
+}
+
+// Every text the screens look up in the lexicon, and the kit names the
+// sample level gives the spawn screen, is a key of the sample lexicon: an
+// unknown key would show as itself.
+TEST(InGameMenuTexts, EveryKeyTheScreensAndTheKitsNameIsInTheLexicon) {
+  std::set<std::string> keys;
+  std::istringstream lexicon(readFile(ORKA_SOURCE_DIR + "/mods/Kestal/LexiconAll.txt"));
+  for (std::string line; std::getline(lexicon, line);)
+    if (!line.empty() && line[0] != '#') keys.insert(line.substr(0, line.find('\t')));
+  const std::pair<std::string, std::regex> sources[] = {
+      {c_text, std::regex(R"re("String Id" StringData \{ "String <do not edit>" "([^"]+)")re")},
+      {ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/objects/Players.con",
+       std::regex(R"(ObjectTemplate\.setKitName \d+ (\S+))")}};
+  for (const auto& [file, key] : sources) {
+    const std::string text = readFile(file);
+    int named = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it, ++named)
+      EXPECT_TRUE(keys.count((*it)[1])) << (*it)[1] << " named by " << file;
+    EXPECT_GT(named, 0) << file;
+  }
 }
 
 TEST_F(InGameMenu, TheCompiledMenuTakesEveryProgramNameFromThePagesOrTheHost) {
@@ -170,6 +217,12 @@ TEST_F(InGameMenu, TheCompiledMenuTakesEveryProgramNameFromThePagesOrTheHost) {
   auto* locale = new glyx::KsLocaleData();
   locale->setName("Locale");
   ASSERT_NE(system.registerObject(locale, "Locale"), nullptr);
+  ASSERT_NE(system.registerObject(new glyx::BoolData(&valid, "Valid"), "Locale"), nullptr);
+  ASSERT_NE(system.registerObject(new glyx::FloatRefData(&hitIndicationTime, "HitIndicationTime"), "CrossHair"),
+            nullptr);
+  ASSERT_NE(system.registerObject(new glyx::IntData(&timer, "Timer"), ""), nullptr);
+  for (const char* text : {"AxisTicket", "AlliedTicket", "AxisTicketFlag", "AlliedTicketFlag"})
+    ASSERT_NE(system.registerObject(new glyx::StringData("", text), ""), nullptr);
   // A name nobody registered would load as a fresh object of its own: each
   // must be there before the load and still the same object after it.
   std::map<std::string, glyx::Object*> before;

@@ -22,8 +22,10 @@ namespace orka::test {
 // is up (bounded: the bots spawn, walk to a vehicle and get in first), stops
 // it and checks its output and exit status. Answers whether `watch` was
 // satisfied; the server's output is left in `out`.
+// `autoexec` holds further lines of the server's start-up script.
 template <class Watch>
-bool watchSampleCoopServer(const std::string& name, Watch watch, std::chrono::seconds limit, std::string& out) {
+bool watchSampleCoopServer(const std::string& name, Watch watch, std::chrono::seconds limit, std::string& out,
+                           const std::string& autoexec = "") {
   using namespace std::chrono_literals;
   TempDir dir(name);
   EXPECT_TRUE(dir.ok());
@@ -31,7 +33,7 @@ bool watchSampleCoopServer(const std::string& name, Watch watch, std::chrono::se
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   dir.write(settings, readWholeFile(dir.at(settings)) + "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\n");
   dir.write("mods/Kestal/Settings/ServerAutoexec.con",
-            "AITemplatePlugIn.create Cover ready\nAITemplatePlugIn.create Cover ready\n");
+            autoexec + "AITemplatePlugIn.create Cover ready\nAITemplatePlugIn.create Cover ready\n");
   ServerProcess server;
   const ::testing::AssertionResult started = server.startThroughScript(dir, "ready", 300s, 60s);
   EXPECT_TRUE(started);

@@ -247,8 +247,18 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   float getSensingRange() const { return m_sensingRange; }
   void setSensingRange(float range) { m_sensingRange = range; }
 
-  // The order the bot follows; giving one replaces the last (null: none).
-  virtual void setMoveOrder(std::unique_ptr<BotOrder> order) { m_order = std::move(order); }
+  // The order the bot follows; giving one replaces the last (null: none)
+  // and hands the bot back to its side's strategic AI.
+  virtual void setMoveOrder(std::unique_ptr<BotOrder> order) {
+    m_order = std::move(order);
+    m_holdsScriptOrder = false;
+  }
+  // A bot script's move order: taken only while scripts may steer the bot
+  // (false, the order dropped, otherwise). The bot then holds it against the
+  // strategic AI's distribution until another order, a reset or a new
+  // equipment replaces it.
+  bool takeScriptMoveOrder(std::unique_ptr<BotOrder> order);
+  bool holdsScriptOrder() const { return m_holdsScriptOrder; }
   // Added to an area path order's minimum distance when it tests arrival.
   float getPathTolerance() const { return m_pathTolerance; }
   void setPathTolerance(float tolerance) { m_pathTolerance = tolerance; }
@@ -468,6 +478,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   float m_sensingRange = 0.0f;
   std::unique_ptr<BotOrder> m_order;
   bool m_scriptControlled = true;
+  bool m_holdsScriptOrder = false;
   std::vector<float> m_scriptWeights;
   uint8_t m_scriptBehaviourId = 0;
   std::vector<int32_t> m_scriptTargets;

@@ -618,6 +618,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // The soldier's body point of the index, in the world; false for an object
   // without body points.
   bool getLocalPoint(int32_t index, tes2::Vec3& world) override;
+  // The pose's vector of the object (its origin for an unknown pose, which
+  // is logged) carried into the world.
+  bool getPoseEyePoint(int32_t pose, tes2::Vec3& world) override;
   // The camera's yaw and pitch against the vehicle, from the object's
   // ControlInfo part; 0 without one.
   LookPartAngles getLookPartAngles() override;

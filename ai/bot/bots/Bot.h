@@ -342,6 +342,21 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // The plan data the builders made for the running plan; the bot owns them
   // and a new build clears them.
   std::vector<PlanDataObject*>& getOwnedStatements() { return m_ownedStatements; }
+  // What a plan builder keeps for the bot beside its plan and owned
+  // statements, made on request (a bot has none until one is given).
+  class AuxiliaryPlanObject {
+   public:
+    virtual ~AuxiliaryPlanObject() = default;
+    virtual void reset() = 0;
+  };
+  AuxiliaryPlanObject* getAuxiliaryPlanObject() const { return m_auxiliaryPlanObject.get(); }
+  void setAuxiliaryPlanObject(std::unique_ptr<AuxiliaryPlanObject> object) {
+    m_auxiliaryPlanObject = std::move(object);
+  }
+  // What every plan builder does before it builds or when it may not: the
+  // auxiliary plan object, when there is one, is reset and the owned
+  // statements are freed.
+  void clearPlanSupport();
   // A locked plan stays when the bot's behaviour is started again (a plan
   // locks and unlocks itself); the bot's reset unlocks it.
   bool isPlanLocked() const { return m_planLocked; }
@@ -536,6 +551,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   float effectiveWeight(int32_t kind, const BehaviourPart* current) const;
   BotScript* m_botScript = nullptr;
   std::vector<PlanDataObject*> m_ownedStatements;
+  std::unique_ptr<AuxiliaryPlanObject> m_auxiliaryPlanObject;
   bool m_planLocked = false;
   std::unique_ptr<BotControlLink> m_controlLink;
   std::unique_ptr<BotSettings> m_botSettings;

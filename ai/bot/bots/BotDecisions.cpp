@@ -112,6 +112,11 @@ bool Bot::setupBehaviours() {
   return true;
 }
 
+void Bot::clearPlanSupport() {
+  if (m_auxiliaryPlanObject) m_auxiliaryPlanObject->reset();
+  clearOwnedStatementList(m_ownedStatements);
+}
+
 bool Bot::takeScriptMoveOrder(std::unique_ptr<BotOrder> order) {
   if (!m_scriptControlled) return false;
   setMoveOrder(std::move(order));

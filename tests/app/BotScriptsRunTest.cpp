@@ -126,11 +126,12 @@ TEST(BotScriptsRun, TheGuardScriptGivesItsBotThePatrol) {
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
   for (const char* answer : {"Script Guard successfully created.", "Bot Bot1 added to command."})
     EXPECT_EQ(test::countOf(out, std::string("Error: : TemplatePlugIn '") + answer + "' already exists"), 1) << out;
-  // Bot1 is the AI's bot 0; its order leads to the patrol's first waypoint.
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'Bot Bot1(0) is active.' already exists"), 1) << out;
+  // Bot1 is the AI's bot 1 (the level's own sentry, made by the level's AI
+  // script before it, is bot 0); its order leads to the patrol's first waypoint.
+  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'Bot Bot1(1) is active.' already exists"), 1) << out;
   const std::vector<std::string> goals = reportedStates(out)["botGoal"];
-  ASSERT_FALSE(goals.empty()) << out;
-  EXPECT_EQ(goals.front(), "0 100/0/200") << out;
+  ASSERT_GE(goals.size(), 2u) << out;
+  EXPECT_EQ(goals[1], "1 100/0/200") << out;
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;

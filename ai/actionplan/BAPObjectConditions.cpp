@@ -226,14 +226,14 @@ bool BAPConInsideWorld::evaluate(IBot& bot) {
   return m_margin <= x && x < size.x - m_margin && m_margin <= z && z < size.y - m_margin;
 }
 
-bool BAPConPointVisible::evaluate(IBot& bot) {
+bool BAPConPositionVisible::evaluate(IBot& bot) {
   IControlledBot* soldier = asControlled(&bot);
   ObjectPlace own;
   if (!ownPlaceOf(soldier, own)) return false;
   Vec3 start;
   if (m_fromEye)
     start = soldier->getViewTransform().row(3);
-  else if (!soldier->getLocalPoint(m_index, start))
+  else if (!soldier->getPoseEyePoint(m_pose, start))
     return false;
   return soldier->isLineClear(start, m_point);
 }

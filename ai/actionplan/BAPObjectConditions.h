@@ -233,13 +233,13 @@ class BAPConInsideWorld final : public BAPCondition, public PlanPool<BAPConInsid
   float m_margin;
 };
 
-// A clear line from the bot's eye (or a local point of its object) to a point.
-class BAPConPointVisible final : public BAPCondition, public PlanPool<BAPConPointVisible, 10> {
-  ORKA_PLAN_POOLED(BAPConPointVisible, 10)
+// A clear line from the bot's eye (or the soldier's eye point in a pose) to a point.
+class BAPConPositionVisible final : public BAPCondition, public PlanPool<BAPConPositionVisible, 10> {
+  ORKA_PLAN_POOLED(BAPConPositionVisible, 10)
   static constexpr int32_t c_id = 11;
-  BAPConPointVisible(const tes2::Vec3& point, bool flag) : m_point(point), m_fromEye(true), m_flag(flag) {}
-  BAPConPointVisible(const tes2::Vec3& point, bool flag, int32_t index)
-      : m_point(point), m_fromEye(false), m_flag(flag), m_index(index) {}
+  BAPConPositionVisible(const tes2::Vec3& point, bool flag) : m_point(point), m_fromEye(true), m_flag(flag) {}
+  BAPConPositionVisible(const tes2::Vec3& point, bool flag, int32_t pose)
+      : m_point(point), m_fromEye(false), m_flag(flag), m_pose(pose) {}
   bool evaluate(IBot& bot) override;
   int32_t getConditionId() const override { return c_id; }
 
@@ -247,7 +247,7 @@ class BAPConPointVisible final : public BAPCondition, public PlanPool<BAPConPoin
   tes2::Vec3 m_point;
   bool m_fromEye;
   [[maybe_unused]] bool m_flag;
-  int32_t m_index = 0;
+  int32_t m_pose = 0;
 };
 
 }  // namespace orka::ks::ai

@@ -219,6 +219,9 @@ class IControlledBot {
   virtual bool isLineClear(const tes2::Vec3& /*from*/, const tes2::Vec3& /*to*/) { return true; }
   // A local point of the bot's object, in world coordinates.
   virtual bool getLocalPoint(int32_t /*index*/, tes2::Vec3& /*world*/) { return false; }
+  // The soldier's eye point in the pose (1 standing, 2 crouching, 3 lying),
+  // in world coordinates; false without an object.
+  virtual bool getPoseEyePoint(int32_t /*pose*/, tes2::Vec3& /*world*/) { return false; }
   // The turret part's present angles, for the look control's limit rules.
   virtual LookPartAngles getLookPartAngles() { return {}; }
   // The map's size on the map plane.

@@ -188,7 +188,7 @@ void ScriptMoveCommand::execute(bool& pop, bool& stop, bool& ok, float, int32_t&
     if (!bot) continue;
     const AIObjectInformation* object = resolveAIObject(bot->getObjectHandle());
     const bool air = object && object->hasType(ITAir);
-    bot->setMoveOrder(makeScriptMoveOrder(m_moveType, air, m_minDistance, positions, target));
+    bot->takeScriptMoveOrder(makeScriptMoveOrder(m_moveType, air, m_minDistance, positions, target));
     bot->setScriptWeights(weights);
   }
 }

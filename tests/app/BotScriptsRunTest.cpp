@@ -4,12 +4,16 @@
 // query appended to the default script shows on the server's console
 // (a template plug-in named twice is refused with its name) that the tables
 // the scripts fill are there. A bot script written through the aiScript
-// object in the running server gives its bot the scripted patrol.
+// object in the running server gives its bot the scripted patrol. The
+// sample level's own bot script sends its sentry along his beat, and his
+// side's strategic AI leaves him there.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,6 +23,7 @@
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/SampleCoopServer.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -121,14 +126,95 @@ TEST(BotScriptsRun, TheGuardScriptGivesItsBotThePatrol) {
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
   for (const char* answer : {"Script Guard successfully created.", "Bot Bot1 added to command."})
     EXPECT_EQ(test::countOf(out, std::string("Error: : TemplatePlugIn '") + answer + "' already exists"), 1) << out;
-  // Bot1 is the AI's bot 0; its order leads to the patrol's first waypoint.
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'Bot Bot1(0) is active.' already exists"), 1) << out;
+  // Bot1 is the AI's bot 1 (the level's own sentry, made by the level's AI
+  // script before it, is bot 0); its order leads to the patrol's first waypoint.
+  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'Bot Bot1(1) is active.' already exists"), 1) << out;
   const std::vector<std::string> goals = reportedStates(out)["botGoal"];
-  ASSERT_FALSE(goals.empty()) << out;
-  EXPECT_EQ(goals.front(), "0 100/0/200") << out;
+  ASSERT_GE(goals.size(), 2u) << out;
+  EXPECT_EQ(goals[1], "1 100/0/200") << out;
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
+}
+
+// The sentry's two posts, as the level's bot script places them.
+constexpr float c_postX = 594.0f, c_northZ = 500.0f, c_southZ = 528.0f;  // x, then the two z
+
+struct BotSeen {
+  float goalX = 0, goalZ = 0, x = 0, z = 0;
+};
+
+// The bots of the last report in the output: goal and position by index.
+std::map<unsigned, BotSeen> lastReportedBots(const std::string& out) {
+  std::map<unsigned, BotSeen> bots;
+  const size_t begin = out.rfind("State begin");
+  if (begin == std::string::npos) return bots;
+  const std::map<std::string, std::vector<std::string>> states = reportedStates(out.substr(begin));
+  float y = 0;
+  unsigned index = 0;
+  if (auto goals = states.find("botGoal"); goals != states.end())
+    for (const std::string& line : goals->second)
+      if (BotSeen seen; std::sscanf(line.c_str(), "%u %g/%g/%g", &index, &seen.goalX, &y, &seen.goalZ) == 4)
+        bots[index] = seen;
+  if (auto minds = states.find("botMind"); minds != states.end())
+    for (const std::string& line : minds->second) {
+      float x = 0, z = 0;
+      char behaviour[64] = {};
+      int lod = 0;
+      if (std::sscanf(line.c_str(), "%u lod %d behaviour %63s at %g/%g/%g", &index, &lod, behaviour, &x, &y, &z) == 6 &&
+          bots.count(index)) {
+        bots[index].x = x;
+        bots[index].z = z;
+      }
+    }
+  return bots;
+}
+
+bool onTheBeat(float x, float z) {
+  return std::fabs(x - c_postX) < 0.5f && (std::fabs(z - c_northZ) < 0.5f || std::fabs(z - c_southZ) < 0.5f);
+}
+
+// The level's bot script (run with the level's AI set-up) takes its sentry
+// once he has spawned and sends him along his beat: he walks to his first
+// post, and his order still leads along the beat after three of his side's
+// 20-second distribution cycles, where the strategic AI's orders used to
+// replace a script's at its next pass.
+TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
+  int sentry = -1;
+  bool atPost = false;
+  std::chrono::steady_clock::time_point since;
+  std::string last;
+  std::string out;
+  const bool kept = test::watchSampleCoopServer(
+      "run-bot-script-sentry",
+      [&](const std::vector<test::ReportedObject>&, const std::string& sofar) {
+        const std::map<unsigned, BotSeen> bots = lastReportedBots(sofar);
+        if (sentry < 0)
+          for (const auto& [index, seen] : bots)
+            if (onTheBeat(seen.goalX, seen.goalZ)) {
+              sentry = int(index);
+              since = std::chrono::steady_clock::now();
+            }
+        if (sentry < 0) return false;
+        auto found = bots.find(unsigned(sentry));
+        if (found == bots.end()) return false;
+        const BotSeen& seen = found->second;
+        char text[160];
+        std::snprintf(text, sizeof text, "goal %g/%g at %g/%g", seen.goalX, seen.goalZ, seen.x, seen.z);
+        last = text;
+        // His order left the beat: the test fails on it below.
+        if (!onTheBeat(seen.goalX, seen.goalZ)) return true;
+        atPost = atPost || std::hypot(seen.x - c_postX, seen.z - c_northZ) < 6.0f;
+        return atPost && std::chrono::steady_clock::now() - since > 70s;
+      },
+      300s, out);
+  ASSERT_GE(sentry, 0) << "no bot's order led along the sentry's beat\n" << out;
+  EXPECT_TRUE(kept) << "the sentry (bot " << sentry << ") was last seen with " << last << "\n" << out;
+  const std::map<unsigned, BotSeen> bots = lastReportedBots(out);
+  ASSERT_TRUE(bots.count(unsigned(sentry))) << out;
+  EXPECT_TRUE(onTheBeat(bots.at(unsigned(sentry)).goalX, bots.at(unsigned(sentry)).goalZ))
+      << "his order left the beat: " << last << "\n" << out;
+  EXPECT_TRUE(atPost) << "he never reached his post; " << last << "\n" << out;
 }
 
 }  // namespace

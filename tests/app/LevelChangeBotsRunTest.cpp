@@ -242,6 +242,9 @@ void appendScriptLines(const test::TempDir& dir, const std::string& modPath, std
     if (start == std::string::npos) continue;
     line.erase(0, start);
     if (line.rfind("rem", 0) == 0 || line.rfind("ObjectTemplate.", 0) == 0) continue;
+    // The level's bot script makes its own player, which only the game's
+    // scripts may do: the operator's set-up goes without it.
+    if (line == "run /kestal/levels/Harbour/AI/BotScripts.con") continue;
     if (line.rfind("run /kestal/levels/", 0) == 0) {
       appendScriptLines(dir, "mods/Kestal/Levels/" + line.substr(19), out);
       continue;

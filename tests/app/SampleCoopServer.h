@@ -22,10 +22,11 @@ namespace orka::test {
 // is up (bounded: the bots spawn, walk to a vehicle and get in first), stops
 // it and checks its output and exit status. Answers whether `watch` was
 // satisfied; the server's output is left in `out`. A level named plays that
-// level of the mod in place of the map list's.
+// level of the mod in place of the map list's; `autoexec` holds further lines
+// of the server's start-up script.
 template <class Watch>
 bool watchSampleCoopServer(const std::string& name, Watch watch, std::chrono::seconds limit, std::string& out,
-                           const std::string& level = "") {
+                           const std::string& level = "", const std::string& autoexec = "") {
   using namespace std::chrono_literals;
   TempDir dir(name);
   EXPECT_TRUE(dir.ok());
@@ -35,7 +36,7 @@ bool watchSampleCoopServer(const std::string& name, Watch watch, std::chrono::se
   if (!level.empty())
     dir.write("mods/Kestal/Settings/maplist.con", "game.addLevel " + level + "\ngame.setCurrentLevel " + level + "\n");
   dir.write("mods/Kestal/Settings/ServerAutoexec.con",
-            "AITemplatePlugIn.create Cover ready\nAITemplatePlugIn.create Cover ready\n");
+            autoexec + "AITemplatePlugIn.create Cover ready\nAITemplatePlugIn.create Cover ready\n");
   ServerProcess server;
   const ::testing::AssertionResult started = server.startThroughScript(dir, "ready", 300s, 60s);
   EXPECT_TRUE(started);

@@ -9,12 +9,14 @@
 #include "ai/bot/core/CheckAllocation.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
+#include "engine/world/ObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/SimpleObject.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/FireArmsServices.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/ProjectileTemplate.h"
 
 namespace orka::ks::ai {
 
@@ -62,7 +64,9 @@ void AIWeaponData::measureProjectile() {
   FireArmsImpl* weapon = firearm();
   const int32_t ammunition = getAmmunition();
   const int32_t fullLoad = getMagazineCount() * ammunition;
-  const float exitVelocity = m_template.exitVelocity;
+  // The fire arm's own muzzle velocity; the template keeps one its script set.
+  const FireArmsTemplate* armTemplate = weapon ? weapon->getFireArmsTemplate() : nullptr;
+  const float exitVelocity = armTemplate ? armTemplate->velocity : 0.0f;
   world::IObjectTemplate* projectileTemplate = weapon ? weapon->getProjectileTemplate() : nullptr;
   if (!projectileTemplate) {
     m_template.takeWeaponValues(0.0f, 0.0f, exitVelocity, -1, ammunition, fullLoad);
@@ -81,8 +85,13 @@ void AIWeaponData::measureProjectile() {
   if (const auto* simple = dynamic_cast<const world::SimpleObjectImpl*>(projectile))
     m_template.impactEffect = simple->getMaterial();
   projectile->release();
-  const float drag = std::numbers::pi_v<float> * radius * radius / mass;
-  m_template.takeWeaponValues(drag, m_template.gravityFactor, exitVelocity, 0, ammunition, fullLoad);
+  // The shell's own drag and gravity modifier, as its physics node flies it:
+  // a shell that falls must not be aimed as one that flies straight.
+  const auto* simple = dynamic_cast<const world::SimpleObjectTemplate*>(projectileTemplate);
+  const auto* shell =
+      static_cast<const ProjectileTemplate*>(projectileTemplate->queryTemplateInterface(CLSID_ProjectileTemplate));
+  const float drag = std::numbers::pi_v<float> * radius * radius * (simple ? simple->drag : 0.0f) / mass;
+  m_template.takeWeaponValues(drag, shell ? shell->gravityModifier : 0.0f, exitVelocity, 0, ammunition, fullLoad);
 }
 
 int32_t AIWeaponData::getAmmunition() const {

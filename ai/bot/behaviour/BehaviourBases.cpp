@@ -45,7 +45,7 @@ BotScript* BehaviourGenerator::beginBuild(Bot& bot, bool keep, bool& build) {
   }
   // Only a plan handed to this generator is freed here.
   if (BotScript::destroy(this, handed)) bot.setBotScript(nullptr);
-  clearOwnedStatementList(bot.getOwnedStatements());
+  bot.clearPlanSupport();
   return nullptr;
 }
 

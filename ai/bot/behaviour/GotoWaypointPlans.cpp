@@ -260,7 +260,7 @@ DriveValues driveValuesOf(Bot& bot) {
 
 void dropHandedPlan(Bot& bot, const BehaviourGenerator& generator) {
   if (BotScript::destroy(&generator, bot.getBotScript())) bot.setBotScript(nullptr);
-  clearOwnedStatementList(bot.getOwnedStatements());
+  bot.clearPlanSupport();
 }
 
 BotScript* BBPGotoWaypoint2d::buildPlan(Bot& bot) { return buildGround(*this, bot, false); }

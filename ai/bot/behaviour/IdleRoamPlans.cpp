@@ -56,7 +56,7 @@ BotScript* BBPIdle2d::buildPlan(Bot& bot) {
   // A running plan of another behaviour is left to the bot, which frees it
   // when this one is installed.
   if (bot.getBotScript())
-    clearOwnedStatementList(bot.getOwnedStatements());
+    bot.clearPlanSupport();
   else
     dropHandedPlan(bot, *this);
   return restingPlan(*this);

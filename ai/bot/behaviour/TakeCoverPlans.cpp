@@ -395,7 +395,7 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
   if (auto* posing = make<BAPFlowCParallel>(id, false)) {
     auto seen = [&](int32_t pose) -> BAPCondition* {
       if (object) return make<BAPConObjectLineOfFire>(threatHandle, false, pose);
-      return make<BAPConPointVisible>(T, false, pose);
+      return make<BAPConPositionVisible>(T, false, pose);
     };
     auto* inner = make<BAPFlowCIf>(seen(2), make<BAPASoldierPose>(3, condition<BAPConTrue>(), id),
                                    make<BAPASoldierPose>(2, condition<BAPConTrue>(), id), id, false);
@@ -404,7 +404,7 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
     serial->addStatement(posing);
   }
   BAPCondition* seenNow = object ? static_cast<BAPCondition*>(make<BAPConObjectLineOfFire>(threatHandle, false))
-                                 : make<BAPConPointVisible>(T, false);
+                                 : make<BAPConPositionVisible>(T, false);
   auto* unseen = make<BAPConNot>();
   adoptInto(unseen, seenNow);
   BAPALookBase* watch = threatLook(bot, object, threatHandle, offset, 0.01f, aim, id);

@@ -247,8 +247,18 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   float getSensingRange() const { return m_sensingRange; }
   void setSensingRange(float range) { m_sensingRange = range; }
 
-  // The order the bot follows; giving one replaces the last (null: none).
-  virtual void setMoveOrder(std::unique_ptr<BotOrder> order) { m_order = std::move(order); }
+  // The order the bot follows; giving one replaces the last (null: none)
+  // and hands the bot back to its side's strategic AI.
+  virtual void setMoveOrder(std::unique_ptr<BotOrder> order) {
+    m_order = std::move(order);
+    m_holdsScriptOrder = false;
+  }
+  // A bot script's move order: taken only while scripts may steer the bot
+  // (false, the order dropped, otherwise). The bot then holds it against the
+  // strategic AI's distribution until another order, a reset or a new
+  // equipment replaces it.
+  bool takeScriptMoveOrder(std::unique_ptr<BotOrder> order);
+  bool holdsScriptOrder() const { return m_holdsScriptOrder; }
   // Added to an area path order's minimum distance when it tests arrival.
   float getPathTolerance() const { return m_pathTolerance; }
   void setPathTolerance(float tolerance) { m_pathTolerance = tolerance; }
@@ -332,6 +342,21 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // The plan data the builders made for the running plan; the bot owns them
   // and a new build clears them.
   std::vector<PlanDataObject*>& getOwnedStatements() { return m_ownedStatements; }
+  // What a plan builder keeps for the bot beside its plan and owned
+  // statements, made on request (a bot has none until one is given).
+  class AuxiliaryPlanObject {
+   public:
+    virtual ~AuxiliaryPlanObject() = default;
+    virtual void reset() = 0;
+  };
+  AuxiliaryPlanObject* getAuxiliaryPlanObject() const { return m_auxiliaryPlanObject.get(); }
+  void setAuxiliaryPlanObject(std::unique_ptr<AuxiliaryPlanObject> object) {
+    m_auxiliaryPlanObject = std::move(object);
+  }
+  // What every plan builder does before it builds or when it may not: the
+  // auxiliary plan object, when there is one, is reset and the owned
+  // statements are freed.
+  void clearPlanSupport();
   // A locked plan stays when the bot's behaviour is started again (a plan
   // locks and unlocks itself); the bot's reset unlocks it.
   bool isPlanLocked() const { return m_planLocked; }
@@ -468,6 +493,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   float m_sensingRange = 0.0f;
   std::unique_ptr<BotOrder> m_order;
   bool m_scriptControlled = true;
+  bool m_holdsScriptOrder = false;
   std::vector<float> m_scriptWeights;
   uint8_t m_scriptBehaviourId = 0;
   std::vector<int32_t> m_scriptTargets;
@@ -525,6 +551,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   float effectiveWeight(int32_t kind, const BehaviourPart* current) const;
   BotScript* m_botScript = nullptr;
   std::vector<PlanDataObject*> m_ownedStatements;
+  std::unique_ptr<AuxiliaryPlanObject> m_auxiliaryPlanObject;
   bool m_planLocked = false;
   std::unique_ptr<BotControlLink> m_controlLink;
   std::unique_ptr<BotSettings> m_botSettings;
@@ -607,6 +634,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // The soldier's body point of the index, in the world; false for an object
   // without body points.
   bool getLocalPoint(int32_t index, tes2::Vec3& world) override;
+  // The pose's vector of the object (its origin for an unknown pose, which
+  // is logged) carried into the world.
+  bool getPoseEyePoint(int32_t pose, tes2::Vec3& world) override;
   // The camera's yaw and pitch against the vehicle, from the object's
   // ControlInfo part; 0 without one.
   LookPartAngles getLookPartAngles() override;

@@ -112,8 +112,21 @@ bool Bot::setupBehaviours() {
   return true;
 }
 
+void Bot::clearPlanSupport() {
+  if (m_auxiliaryPlanObject) m_auxiliaryPlanObject->reset();
+  clearOwnedStatementList(m_ownedStatements);
+}
+
+bool Bot::takeScriptMoveOrder(std::unique_ptr<BotOrder> order) {
+  if (!m_scriptControlled) return false;
+  setMoveOrder(std::move(order));
+  m_holdsScriptOrder = m_order != nullptr;
+  return true;
+}
+
 void Bot::reset() {
   m_stepFlag = false;
+  m_holdsScriptOrder = false;  // respawned, the bot is its side's again
   destroyScript();
   m_heldInputs = 0;  // no plan holds a button any more
   clearOwnedStatementList(m_ownedStatements);

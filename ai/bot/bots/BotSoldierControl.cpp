@@ -272,6 +272,15 @@ bool Bot::getLocalPoint(int32_t index, tes2::Vec3& world) {
   return aiWorld && own && aiWorld->soldierPoint(world, local, *own, index);
 }
 
+bool Bot::getPoseEyePoint(int32_t pose, tes2::Vec3& world) {
+  AIObjectAdapter* own = adapterOf(m_soldierHandle);
+  if (!own) return false;
+  const tes2::Vec3 local = own->getPoseVector(pose);
+  const tes2::Mat4 m = own->getTransform();
+  world = m.row(0) * local.x + m.row(1) * local.y + m.row(2) * local.z + m.row(3);
+  return true;
+}
+
 LookPartAngles Bot::getLookPartAngles() {
   AIObjectAdapter* own = adapterOf(m_soldierHandle);
   const auto* part = own ? dynamic_cast<const ControlInfoObjectPart*>(own->getPart(AITemplate::c_controlInfo)) : nullptr;

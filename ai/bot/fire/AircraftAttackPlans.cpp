@@ -93,7 +93,7 @@ BBPFire3d::AttackInfo BBPFire3d::describeAttack(const Scene& scene, int32_t weap
 
 BotScript* BBPFire3d::dropPlan(Bot& bot) {
   if (BotScript::destroy(this, bot.getBotScript())) bot.setBotScript(nullptr);
-  clearOwnedStatementList(bot.getOwnedStatements());
+  bot.clearPlanSupport();
   return nullptr;
 }
 

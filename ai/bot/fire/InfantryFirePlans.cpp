@@ -298,7 +298,7 @@ BotScript* BBPFireInfantery::buildPlanFromOrder(Bot& bot, const InfantryOwnView&
                                                 const InfantryTargetView& target, const AIObjectAdapter* ignored) {
   bot.setAimOnTargetTime(AIClock::nowOrZero());
   if (BotScript::destroy(this, bot.getBotScript())) bot.setBotScript(nullptr);
-  clearOwnedStatementList(bot.getOwnedStatements());
+  bot.clearPlanSupport();
   InfantryFireOrder* order = getOrder(bot.getIndex());
   if (!order || order->weaponIndex < 0 || size_t(order->weaponIndex) >= own.weapons.size()) return nullptr;
   AIWeaponData* weapon = own.weapons[size_t(order->weaponIndex)];

@@ -105,7 +105,7 @@ int32_t BBPFireInfantery::setTarget(Bot& bot, AIObjectHandle target, int32_t wea
 
 BotScript* BBPFireInfantery::dropPlan(Bot& bot) {
   if (BotScript::destroy(this, bot.getBotScript())) bot.setBotScript(nullptr);
-  clearOwnedStatementList(bot.getOwnedStatements());
+  bot.clearPlanSupport();
   return nullptr;
 }
 

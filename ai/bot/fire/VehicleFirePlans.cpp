@@ -189,7 +189,7 @@ float VehicleFireGenerator::approachDistance(float distance, float maxRange) {
 
 BotScript* VehicleFireGenerator::dropPlan(Bot& bot) {
   if (BotScript::destroy(this, bot.getBotScript())) bot.setBotScript(nullptr);
-  clearOwnedStatementList(bot.getOwnedStatements());
+  bot.clearPlanSupport();
   return nullptr;
 }
 

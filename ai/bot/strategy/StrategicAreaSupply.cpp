@@ -155,6 +155,9 @@ int32_t assignFrom(StrategicArea& here, int32_t side, const StrategicArea::UnitL
     for (int32_t bot : available) {
       const StrategicArea::SupplyUnit unit = lookup(bot);
       if (!unit.exists || !unit.unit || !(node.groupMask & groupBit(unit.group))) continue;
+      // A bot on a script's move order keeps it: the script's order stands
+      // until the script hands another, and the side's orders would replace it.
+      if (const Bot* held = botOf(bot); held && held->holdsScriptOrder()) continue;
       if (orderAlways || sai->getBotLastArea(bot) != here.getIndex()) {
         const auto& routes = here.searchRoutes(side, unit.group).routes;
         auto route = routes.find(source);
@@ -226,7 +229,7 @@ bool StrategicArea::releaseSurplusUnit(int32_t side, const UnitLookup& lookup) {
 bool StrategicArea::sendUnitHere(int32_t side, int32_t botIndex, const UnitLookup& lookup) {
   const SupplyUnit unit = lookup(botIndex);
   Bot* bot = botOf(botIndex);
-  if (!unit.exists || !bot || !unit.mobile || !unit.unit) return false;
+  if (!unit.exists || !bot || !unit.mobile || !unit.unit || bot->holdsScriptOrder()) return false;
   orderUnitToArea(side, {}, bot);
   return true;
 }

@@ -1,6 +1,9 @@
 #include "ai/bot/world/AIObjectParts.h"
 
 #include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/navigation/PathfindingMapManager.h"
+#include "ai/bot/world/AITemplates.h"
+#include "ai/bot/world/ObjectKindParts.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/ObjectFlags.h"
@@ -35,6 +38,22 @@ bool PhysicalObjectPart::wakePhysicsIfSide(int32_t side) {
 bool PhysicalObjectPart::isPhysicsAwake() const {
   tes2::world::IPhysicsNode* node = physicsNode();
   return node && !node->isAtRest();
+}
+
+bool PhysicalObjectPart::queryBlocked(tes2::Vec3& contact) const {
+  AIObjectAdapter& aiObject = getAIObject();
+  if (isPhysicsAwake()) {
+    tes2::world::IObject* object = aiObject.getWorldObject();
+    auto* response = object ? static_cast<tes2::world::IResponsePhysics*>(
+                                  object->getComponent(tes2::world::CIResponse, tes2::world::IID_IResponsePhysics))
+                            : nullptr;
+    return response && response->getGroundContact(contact);
+  }
+  const auto* mobile = dynamic_cast<const MobileObjectPart*>(aiObject.getPart(2));
+  if (!mobile) return true;
+  IAIPathfinding* pathfinding = getAIPathfinding();
+  const tes2::Vec3 at = aiObject.getPosition();
+  return !(pathfinding && pathfinding->isPassable(mobile->getPlugIn().vehicleNumber, {at.x, at.z}));
 }
 
 float PhysicalObjectPart::hitPointsLeft() const {

@@ -111,6 +111,11 @@ class PhysicalObjectPart final : public AIObjectPart, public PooledObject<Physic
   bool restPhysicsIfSide(int32_t side);
   bool wakePhysicsIfSide(int32_t side);
   bool isPhysicsAwake() const;
+  // Whether the object is held up. Awake, its response physics answers with
+  // its ground contact (written to contact); at rest, an object that cannot
+  // move is blocked and a mobile one where its search map does not pass it
+  // (contact left as it was).
+  bool queryBlocked(tes2::Vec3& contact) const;
   // The armor's hit points above its critical-damage level; 0 without armor.
   float hitPointsLeft() const;
   // The largest distance of the world object's origin from its points, here

@@ -81,8 +81,8 @@ void PhysicalInformationPart::update(float /*time*/) {
 void PhysicalSnapshotPart::update(float time) {
   PhysicalInformationPart::update(time);
   m_ratio = liveRatio();
-  // The physics keeps no contact point to ask for: the object never reads as blocked.
-  m_blocked = false;
+  const PhysicalObjectPart* physical = physicalPart();
+  m_blocked = physical && physical->queryBlocked(m_contact);
 }
 
 InformationPart* PhysicalObjectPart::createInformationPart(AIObjectHandle handle, bool ownSide) {

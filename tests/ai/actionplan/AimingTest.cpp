@@ -171,11 +171,11 @@ TEST(ObjectConditions, ViewMemoryAndTheWorld) {
     EXPECT_EQ(inside.evaluate(bot), expected) << x;
   }
 
-  BAPConPointVisible eye({0.0f, 0.0f, 10.0f}, false);
+  BAPConPositionVisible eye({0.0f, 0.0f, 10.0f}, false);
   EXPECT_TRUE(eye.evaluate(bot));
   bot.lineClear = false;
   EXPECT_FALSE(eye.evaluate(bot));
-  EXPECT_FALSE(BAPConPointVisible({}, false, 2).evaluate(bot)) << "the object has no such local point";
+  EXPECT_FALSE(BAPConPositionVisible({}, false, 2).evaluate(bot)) << "no eye point of the pose";
 }
 
 // --- look actions and the look deviation ---

@@ -522,8 +522,8 @@ class EyeBot final : public Bot {
     place = ObjectPlace{};
     return true;
   }
-  bool getLocalPoint(int32_t index, Vec3& world) override {
-    world = {0.0f, float(index), 0.0f};
+  bool getPoseEyePoint(int32_t pose, Vec3& world) override {
+    world = {0.0f, float(pose), 0.0f};
     return true;
   }
   bool isLineClear(const Vec3& from, const Vec3&) override { return seenFrom.count(int32_t(from.y)) != 0; }

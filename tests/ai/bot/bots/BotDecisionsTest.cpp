@@ -14,6 +14,8 @@
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/behaviour/MovementPlans.h"
+#include "ai/bot/fire/FireGeneratorBase.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotControlLink.h"
 #include "ai/bot/bots/BotManager.h"
@@ -704,3 +706,39 @@ TEST_F(Cycles, EveryScriptIsFreedExactlyOnce) {
 
 }  // namespace
 }  // namespace orka::ks::ai
+
+namespace orka::ks::ai::botdecisions_aux_test {
+namespace {
+
+// Counts its resets.
+class CountedPlanObject final : public Bot::AuxiliaryPlanObject {
+ public:
+  explicit CountedPlanObject(int& resets) : m_resets(resets) {}
+  void reset() override { ++m_resets; }
+
+ private:
+  int& m_resets;
+};
+
+// A builder that drops the bot's plan resets the bot's auxiliary plan object
+// (a bot without one goes without) and frees the statements the bot owns
+// outside its plan.
+TEST(AuxiliaryPlanObject, ABuilderDroppingThePlanResetsItAndFreesTheOwnedStatements) {
+  Bot bot(0);
+  EXPECT_EQ(bot.getAuxiliaryPlanObject(), nullptr) << "made on request only";
+  bot.clearPlanSupport();
+  int resets = 0;
+  bot.setAuxiliaryPlanObject(std::make_unique<CountedPlanObject>(resets));
+  ASSERT_NE(bot.getAuxiliaryPlanObject(), nullptr);
+  ASSERT_NE(makePlanValue(bot.getOwnedStatements()), nullptr);
+  ASSERT_EQ(bot.getOwnedStatements().size(), 1u);
+  PlanGenerator generator(3);
+  dropHandedPlan(bot, generator);
+  EXPECT_EQ(resets, 1);
+  EXPECT_TRUE(bot.getOwnedStatements().empty());
+  bot.clearPlanSupport();
+  EXPECT_EQ(resets, 2);
+}
+
+}  // namespace
+}  // namespace orka::ks::ai::botdecisions_aux_test

@@ -499,15 +499,18 @@ TEST_F(PerceptionTest, ThePoseChoiceReadsTheDangerLevelAndTheAreasValues) {
   EXPECT_FLOAT_EQ(body.getMemoryCount(), 2.0f) << "what the light-detail move weighs instead";
 }
 
-// "Can the threat see me from this pose": the line runs from the soldier's
-// body point of the pose's index, past the wall or into it.
-TEST_F(PerceptionTest, APointIsSeenFromTheSoldiersBodyPointOfTheIndex) {
+// "Can the threat see me from this pose": the line runs from the eye point
+// of the pose (an object with no pose vectors looks from its origin), past
+// the wall or into it.
+TEST_F(PerceptionTest, APositionIsSeenFromTheEyePointOfThePose) {
   IControlledBot& body = bot;
   Vec3 at;
   ASSERT_TRUE(body.getLocalPoint(2, at));
-  EXPECT_EQ(at, Vec3(0, 1, 0));
-  EXPECT_TRUE(BAPConPointVisible(Vec3(50, 1, 10), false, 2).evaluate(bot)) << "beside the wall";
-  EXPECT_FALSE(BAPConPointVisible(Vec3(0, 1, 50), false, 2).evaluate(bot)) << "behind the wall";
+  EXPECT_EQ(at, Vec3(0, 1, 0)) << "the body point";
+  ASSERT_TRUE(body.getPoseEyePoint(2, at));
+  EXPECT_EQ(at, Vec3(0, 0, 0)) << "no pose vectors: the origin";
+  EXPECT_TRUE(BAPConPositionVisible(Vec3(50, 1, 10), false, 2).evaluate(bot)) << "beside the wall";
+  EXPECT_FALSE(BAPConPositionVisible(Vec3(0, 1, 50), false, 2).evaluate(bot)) << "behind the wall";
 }
 
 TEST_F(PerceptionTest, LatestNoteTimeOfUnknownKeyAndAfterReset) {

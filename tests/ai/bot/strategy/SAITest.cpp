@@ -685,6 +685,44 @@ TEST_F(SupplyTest, AssignmentStopsAtTheRequiredStrength) {
   EXPECT_EQ(here->assignedUnits[1], (BotSet{0, 1}));
 }
 
+// A bot script's move order stands against the side's distribution: the
+// scripted bot is neither ordered nor counted, its neighbour is; a plain order
+// hands the bot back. A bot scripts may not steer takes no script order.
+TEST_F(SupplyTest, ABotOnAScriptsMoveOrderKeepsIt) {
+  StrategicArea* here = area("Here", 0, 0);
+  StrategicArea* left = area("Left", -100, 0);
+  left->setStatus(1, StatusMap::Owned);
+  here->neighbours = {left};
+  here->setAttacking(1, false);
+  Bot& scripted = bot(1);
+  Bot& free = bot(1);
+  left->availableDefenders[1] = {scripted.getIndex(), free.getIndex()};
+  strengths = {{scripted.getIndex(), 5.0f}, {free.getIndex(), 5.0f}};
+  ASSERT_TRUE(scripted.takeScriptMoveOrder(std::make_unique<PositionOrder>(orka::tes2::Pos3{100, 0, 200})));
+  const BotOrder* scriptOrder = scripted.getOrder();
+  EXPECT_TRUE(scripted.holdsScriptOrder());
+  EXPECT_FALSE(free.holdsScriptOrder());
+
+  here->requiredStrength[1] = 10;
+  int32_t count = -1;
+  EXPECT_FALSE(here->assignUnitsForStrength(1, count, units())) << "the free bot alone is not strong enough";
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(here->assignedUnits[1], (BotSet{free.getIndex()}));
+  EXPECT_EQ(scripted.getOrder(), scriptOrder) << "the script's order was replaced";
+  EXPECT_FALSE(here->sendUnitHere(1, scripted.getIndex(), units()));
+  EXPECT_EQ(scripted.getOrder(), scriptOrder);
+
+  scripted.setMoveOrder(std::make_unique<PositionOrder>(orka::tes2::Pos3{}));
+  EXPECT_FALSE(scripted.holdsScriptOrder());
+  EXPECT_TRUE(here->sendUnitHere(1, scripted.getIndex(), units()));
+
+  free.setScriptControlled(false);
+  const BotOrder* own = free.getOrder();
+  EXPECT_FALSE(free.takeScriptMoveOrder(std::make_unique<PositionOrder>(orka::tes2::Pos3{})));
+  EXPECT_EQ(free.getOrder(), own);
+  EXPECT_FALSE(free.holdsScriptOrder());
+}
+
 TEST_F(SupplyTest, SurplusReleaseNeedsTwiceTheRequiredStrengthLeft) {
   StrategicArea* here = area("Here", 0, 0);
   here->requiredStrength[1] = 10;

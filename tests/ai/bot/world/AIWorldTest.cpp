@@ -829,6 +829,10 @@ TEST(AIInformationParts, UnarmoredSnapshotAndPrediction) {
   EXPECT_FLOAT_EQ(snapshot.getHitPointRatio(), 0.0f);
   EXPECT_FALSE(snapshot.getBlocked(contact));
   snapshot.update(5.0f);
+  // At rest and with no Mobile part it cannot move: blocked, the contact left alone.
+  contact = {1, 2, 3};
+  EXPECT_TRUE(snapshot.getBlocked(contact));
+  EXPECT_EQ(contact, tes2::Vec3(0, 0, 0)) << "the stored contact point, never written at rest";
   EXPECT_FLOAT_EQ(snapshot.getFullHitPoints(), 1000000.0f);
   EXPECT_FLOAT_EQ(snapshot.getCondition(), 0.5f + 0.5f * curveLookupLinear(0.0f));
   EXPECT_FLOAT_EQ(snapshot.getCondition(), 0.5f);

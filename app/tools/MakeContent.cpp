@@ -348,8 +348,10 @@ void putSoldierAnimations() {
   };
   putClip("Stand", 40, [&](Pose& p, float t) { p.angle[spine] = 2.0f * std::sin(2 * c_pi * t); });
   putClip("Walk", 32, [&](Pose& p, float t) { stride(p, t, 22, 30); });
+  // The run starts mid-stride, a leg reaching forward: a held first frame
+  // shows a runner, not a man standing.
   putClip("Run", 20, [&](Pose& p, float t) {
-    stride(p, t, 38, 70);
+    stride(p, t + 0.25f, 38, 70);
     p.angle[spine] = 10;
   });
   putClip("Crouch", 20, [&](Pose& p, float) {

@@ -223,13 +223,15 @@ struct Pose {
   const char* upper;
 };
 
-// The soldier of each team, side by side before the camera, in each of four
+// The soldier of each team, side by side before the camera, in each of five
 // poses set by a level line on each: every pose shows, so each picture
 // differs from every other over each soldier (a figure frozen in one pose
-// would give the same picture four times), and each matches its golden.
-// Lying, he lies on the ground. (Running is no pose to set: a soldier nobody
-// drives goes back to standing at once; the chase view's walking test shows
-// the stride.)
+// would give the same picture five times), and each matches its golden.
+// Lying, he lies on the ground. A soldier nobody drives leaves the running
+// state for standing at once, so the run is a state of the test's own with
+// the run clip held still at its first frame, mid-stride (a clip playing
+// would show another stride each run); the chase view's walking test shows
+// the clip playing.
 // The rows of the placed object's part of the view that differ from the view
 // without it (by more than the shading's flicker in a few pixels): how tall
 // it stands on the screen.
@@ -244,7 +246,14 @@ TEST(WorldPictures, EachTeamsSoldierShowsEachPose) {
   const Pose poses[] = {{"Stand", "Lb_Stand", "Ub_StandAim"},
                         {"Crouch", "Lb_Crouch", "Ub_Crouch"},
                         {"Prone", "Lb_Lie", "Ub_Lie"},
+                        {"Run", "Lb_RunHeld", "Ub_StandAim"},
                         {"Death", "Lb_DieChestStand", "Ub_DieChestStand"}};
+  // Made among the level's placing lines (the level's init runs before the
+  // animation states are made anew). No transitions: nothing takes him out
+  // of it; played once at no speed, the clip stays on its first frame.
+  const std::string heldRun =
+      "AnimationStateMachine.createState Lb_RunHeld\n"
+      "AnimationStateMachine.addAnimation Animations/Soldier/Run.baf 0 0\n";
   const View& soldiers = views()[0];
   std::vector<Image> shots;
   std::vector<std::string> outs;
@@ -256,7 +265,7 @@ TEST(WorldPictures, EachTeamsSoldierShowsEachPose) {
                pose.upper + "\n";
     test::TempDir dir(std::string("run-world-pose-") + pose.name);
     ASSERT_TRUE(dir.ok());
-    ASSERT_TRUE(runAndShoot(dir, c_viewCamera, lines));
+    ASSERT_TRUE(runAndShoot(dir, c_viewCamera, heldRun + lines));
     outs.push_back(checkedOutput(dir));
     shots.push_back(readPpm(dir.at("shot.ppm")));
     ASSERT_EQ(shots.back().width, 800) << outs.back();

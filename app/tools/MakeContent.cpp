@@ -270,8 +270,11 @@ void putSoldierMesh() {
     putMesh(std::string("Soldier/") + team, {teamBody}, {}, std::pair{Vec3(-0.5f, -1.02f, -0.5f), Vec3(0.5f, 1.03f, 0.5f)},
             false, true);
   }
-  putTexture("Soldier/SoldierAxis", 64, 0.42, 0.45, 0.40);
-  putTexture("Soldier/SoldierAllied", 64, 0.45, 0.40, 0.28);
+  // Each team's cloth tells it at a distance where no badge reads: the axis
+  // soldier's blue field grey, the allied soldier's tan khaki, both apart
+  // from the olive ground.
+  putTexture("Soldier/SoldierAxis", 64, 0.36, 0.41, 0.54);
+  putTexture("Soldier/SoldierAllied", 64, 0.58, 0.46, 0.26);
 }
 
 // Joint angles (degrees about the bone's x axis, which swings a limb forward

@@ -293,6 +293,61 @@ TEST(WorldPictures, EachTeamsSoldierShowsEachPose) {
             << outs[b];
 }
 
+// The mean colour of the pixels of the rectangle where the two pictures
+// differ by more than the tolerance on a channel (an object's figure, against
+// the view without it), and how many there are.
+struct Figure {
+  Mean colour;
+  int pixels = 0;
+};
+Figure figureIn(const Image& with, const Image& without, int x0, int y0, int x1, int y1) {
+  Figure figure;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const size_t at = (size_t(y) * size_t(with.width) + size_t(x)) * 3;
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) differs = differs || std::abs(int(with.rgb[at + c]) - int(without.rgb[at + c])) > 24;
+      if (!differs) continue;
+      figure.colour.r += with.rgb[at];
+      figure.colour.g += with.rgb[at + 1];
+      figure.colour.b += with.rgb[at + 2];
+      ++figure.pixels;
+    }
+  if (figure.pixels > 0)
+    figure.colour = {figure.colour.r / figure.pixels, figure.colour.g / figure.pixels, figure.colour.b / figure.pixels};
+  return figure;
+}
+
+// A soldier of each team 50 m from the camera, left and right of the house
+// ahead: each is drawn (his figure differs from the view without him), and
+// his team shows in his colours at that distance, the axis soldier's field
+// grey bluer than it is red, the allied soldier's khaki redder than it is
+// blue, the two far apart in hue.
+TEST(WorldPictures, EachTeamsSoldierShowsHisTeamAtFiftyMetres) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const std::string soldiers = "Object.create GermanSoldier\nObject.absolutePosition 495/10/482\n"
+                               "Object.create USSoldier\nObject.absolutePosition 529/10/482\n";
+  test::TempDir shown("run-world-teams");
+  test::TempDir empty("run-world-teams-none");
+  ASSERT_TRUE(shown.ok() && empty.ok());
+  ASSERT_TRUE(runAndShoot(shown, c_viewCamera, soldiers + "treeRenderer.swayEnable 0\n"));
+  const std::string out = checkedOutput(shown);
+  ASSERT_TRUE(runAndShoot(empty, c_viewCamera, "treeRenderer.swayEnable 0\n"));
+  checkedOutput(empty);
+  const Image with = readPpm(shown.at("shot.ppm")), without = readPpm(empty.at("shot.ppm"));
+  ASSERT_EQ(with.width, 800) << out;
+  ASSERT_EQ(without.width, 800) << out;
+  const Figure axis = figureIn(with, without, 60, 200, 300, 420), allied = figureIn(with, without, 500, 200, 740, 420);
+  const std::string seen = "axis " + std::to_string(axis.pixels) + " pixels of " + std::to_string(axis.colour.r) + "/" +
+                           std::to_string(axis.colour.g) + "/" + std::to_string(axis.colour.b) + ", allied " +
+                           std::to_string(allied.pixels) + " pixels of " + std::to_string(allied.colour.r) + "/" +
+                           std::to_string(allied.colour.g) + "/" + std::to_string(allied.colour.b) + "\n";
+  EXPECT_GT(axis.pixels, 30) << seen << out;
+  EXPECT_GT(allied.pixels, 30) << seen << out;
+  EXPECT_GT(axis.colour.b - axis.colour.r, 10.0) << seen;
+  EXPECT_GT(allied.colour.r - allied.colour.b, 25.0) << seen;
+}
+
 // The most pixels of the rectangle that differ between any two of the run's shots.
 int mostMoved(const test::TempDir& dir, int shots, int x0, int y0, int x1, int y1) {
   std::vector<Image> images = {readPpm(dir.at("shot.ppm"))};

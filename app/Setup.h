@@ -536,6 +536,9 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::string getDocumentsFolder() const;
   bool setupSettingsFolders();
   void prepareSettingsFiles();
+  // The settings step after the file preparation: the start scripts run and
+  // the option pages load the player's settings.
+  void runSettingsScripts();
   void makeFilesWritable(const std::string& folder);
   // False (path kept) for a path that is not a relative folder inside the game's tree.
   bool setSettingsPath(const std::string& path);

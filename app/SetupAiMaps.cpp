@@ -46,10 +46,15 @@ void Setup::runAiMapMode(const std::string& levelName) {
   }
   dedicated = true;
   useMenu = false;
-  if (!init() || !setupSettingsFolders()) {
+  if (!init()) {
     shutdown(1);
     return;
   }
+  // The maps need no player profile. Filled here, without a window, the
+  // profiles would take the lowest video preset (no shadows) and keep it for
+  // the first player who starts with one: the build runs this mode in the
+  // mod's own folder.
+  runSettingsScripts();
   io::initSystemTime();
   gameLevelPath = "kestal/levels/" + levelName + "/";
   currentLevelName = levelName;

@@ -161,6 +161,11 @@ void Setup::prepareSettingsFiles() {
 
 bool Setup::setupSettingsFolders() {
   prepareSettingsFiles();
+  runSettingsScripts();
+  return true;
+}
+
+void Setup::runSettingsScripts() {
   makeFilesWritable(getReadableSettingsFile("Settings/"));
   makeFilesWritable(getReadableSettingsFile("Settings/Restart/"));
   runSettingsScript(getReadableSettingsFile("Settings/Default.con"));
@@ -182,7 +187,6 @@ bool Setup::setupSettingsFolders() {
     runSettingsScript(getReadableSettingsFile("Settings/Default/Controls/Common.con"));
     if (inputSampler) inputSampler->setGameControlMap("defaultGameControlMap");
   }
-  return true;
 }
 
 }  // namespace orka::ks

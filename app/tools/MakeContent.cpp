@@ -270,8 +270,11 @@ void putSoldierMesh() {
     putMesh(std::string("Soldier/") + team, {teamBody}, {}, std::pair{Vec3(-0.5f, -1.02f, -0.5f), Vec3(0.5f, 1.03f, 0.5f)},
             false, true);
   }
-  putTexture("Soldier/SoldierAxis", 64, 0.42, 0.45, 0.40);
-  putTexture("Soldier/SoldierAllied", 64, 0.45, 0.40, 0.28);
+  // Each team's cloth tells it at a distance where no badge reads: the axis
+  // soldier's blue field grey, the allied soldier's tan khaki, both apart
+  // from the olive ground.
+  putTexture("Soldier/SoldierAxis", 64, 0.36, 0.41, 0.54);
+  putTexture("Soldier/SoldierAllied", 64, 0.58, 0.46, 0.26);
 }
 
 // Joint angles (degrees about the bone's x axis, which swings a limb forward
@@ -348,8 +351,10 @@ void putSoldierAnimations() {
   };
   putClip("Stand", 40, [&](Pose& p, float t) { p.angle[spine] = 2.0f * std::sin(2 * c_pi * t); });
   putClip("Walk", 32, [&](Pose& p, float t) { stride(p, t, 22, 30); });
+  // The run starts mid-stride, a leg reaching forward: a held first frame
+  // shows a runner, not a man standing.
   putClip("Run", 20, [&](Pose& p, float t) {
-    stride(p, t, 38, 70);
+    stride(p, t + 0.25f, 38, 70);
     p.angle[spine] = 10;
   });
   putClip("Crouch", 20, [&](Pose& p, float) {

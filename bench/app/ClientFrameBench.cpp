@@ -5,6 +5,9 @@
 // on. The same frames are drawn once through the render-state cache and once
 // with the cache passing every set straight to the device. Prints the draw
 // calls and device state sets a frame of each, both frame rates and their ratio.
+// Last, sixteen more soldiers running on the spot in the same view: each
+// frame poses and skins their skeletons from the run clip, so that frame
+// against the first shows what the animated soldiers cost.
 // The window still wants a display to take the focus in:
 //   xvfb-run -a bench/app/app_client_frame_bench
 #include <benchmark/benchmark.h>
@@ -60,10 +63,38 @@ void drawFrames(benchmark::State& state, bool passThrough) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// Sixteen soldiers, eight of each team, in two rows across the view, each in
+// a state of the run clip looping with no way out (a soldier nobody drives
+// would leave the running state for standing).
+std::string runningSoldierLines() {
+  std::string lines =
+      "AnimationStateMachine.createState Lb_RunOnTheSpot\n"
+      "AnimationStateMachine.addAnimation Animations/Soldier/Run.baf 1 1\n";
+  for (int i = 0; i < 16; ++i) {
+    lines += std::string("Object.create ") + (i % 2 ? "USSoldier" : "GermanSoldier") + "\nObject.absolutePosition " +
+             std::to_string(500 + 3 * (i % 8)) + "/10/" + std::to_string(446 + 4 * (i / 8)) +
+             "\nObject.setAnimationState 0 Lb_RunOnTheSpot\n";
+  }
+  return lines;
+}
+
 void BM_ClientFrame_StateCache(benchmark::State& state) { drawFrames(state, false); }
 void BM_ClientFrame_NoStateCache(benchmark::State& state) { drawFrames(state, true); }
+// Run after the others: the soldiers it places stay. They are placed once
+// (the function is called again for each trial count).
+void BM_ClientFrame_SixteenRunningSoldiers(benchmark::State& state) {
+  static bool placed = false;
+  if (!placed) {
+    std::string output;
+    tes2::io::getMainConsole()->executeText(runningSoldierLines(), output, false, false, false, true, true);
+    for (int i = 0; i < 30; ++i) g_setup->frame();
+    placed = true;
+  }
+  drawFrames(state, false);
+}
 BENCHMARK(BM_ClientFrame_StateCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFrame_NoStateCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFrame_SixteenRunningSoldiers)->Unit(benchmark::kMillisecond);
 
 // The level is loaded (its terrain is the one drawn) and its game runs.
 bool levelRunning() { return tes2::world::g_game && tes2::geom::gTerrain; }

@@ -34,6 +34,9 @@ TEST(SampleBotsRun, TheMapModeRunsEveryAIScriptLineAndWritesTheMaps) {
   test::TempDir dir("run-sample-maps");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(test::copyWholeMod(dir));
+  // As in a fresh tree, which the build runs this mode in.
+  const std::string profiles = dir.at("mods/Kestal/Settings/Profiles");
+  fs::remove_all(profiles);
   const std::string command = "cd '" + dir.str() + "' && ALSOFT_DRIVERS=null '" + ORKA_KESTAL_PATH +
                               "' +game Kestal +makeAIMaps Harbour </dev/null >out.txt 2>&1";
   const int status = std::system(command.c_str());
@@ -45,6 +48,10 @@ TEST(SampleBotsRun, TheMapModeRunsEveryAIScriptLineAndWritesTheMaps) {
   for (const char* map : {"InfantryLevel0Map.raw", "InfantryLevel1Map.raw", "InfantryLevel2Map.raw", "Soldier.raw",
                           "SoldierInfo.raw", "Jeep.raw", "JeepInfo.raw"})
     EXPECT_TRUE(fs::exists(dir.at(std::string("kestal/levels/Harbour/Pathfinding/") + map))) << map << "\n" << out;
+  // It fills no player profile: made without a window, one would hold the
+  // lowest video preset, shadows off, for the first player who starts with one.
+  EXPECT_FALSE(fs::exists(profiles + "/Default/Video.con")) << out;
+  EXPECT_FALSE(fs::exists(profiles + "/Custom/Video.con")) << out;
 
   // A line the console refuses, in the level's map script, fails the mode.
   test::TempDir broken("run-sample-maps-broken");

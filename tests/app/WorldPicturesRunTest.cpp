@@ -223,13 +223,15 @@ struct Pose {
   const char* upper;
 };
 
-// The soldier of each team, side by side before the camera, in each of four
+// The soldier of each team, side by side before the camera, in each of five
 // poses set by a level line on each: every pose shows, so each picture
 // differs from every other over each soldier (a figure frozen in one pose
-// would give the same picture four times), and each matches its golden.
-// Lying, he lies on the ground. (Running is no pose to set: a soldier nobody
-// drives goes back to standing at once; the chase view's walking test shows
-// the stride.)
+// would give the same picture five times), and each matches its golden.
+// Lying, he lies on the ground. A soldier nobody drives leaves the running
+// state for standing at once, so the run is a state of the test's own with
+// the run clip held still at its first frame, mid-stride (a clip playing
+// would show another stride each run); the chase view's walking test shows
+// the clip playing.
 // The rows of the placed object's part of the view that differ from the view
 // without it (by more than the shading's flicker in a few pixels): how tall
 // it stands on the screen.
@@ -244,7 +246,14 @@ TEST(WorldPictures, EachTeamsSoldierShowsEachPose) {
   const Pose poses[] = {{"Stand", "Lb_Stand", "Ub_StandAim"},
                         {"Crouch", "Lb_Crouch", "Ub_Crouch"},
                         {"Prone", "Lb_Lie", "Ub_Lie"},
+                        {"Run", "Lb_RunHeld", "Ub_StandAim"},
                         {"Death", "Lb_DieChestStand", "Ub_DieChestStand"}};
+  // Made among the level's placing lines (the level's init runs before the
+  // animation states are made anew). No transitions: nothing takes him out
+  // of it; played once at no speed, the clip stays on its first frame.
+  const std::string heldRun =
+      "AnimationStateMachine.createState Lb_RunHeld\n"
+      "AnimationStateMachine.addAnimation Animations/Soldier/Run.baf 0 0\n";
   const View& soldiers = views()[0];
   std::vector<Image> shots;
   std::vector<std::string> outs;
@@ -256,7 +265,7 @@ TEST(WorldPictures, EachTeamsSoldierShowsEachPose) {
                pose.upper + "\n";
     test::TempDir dir(std::string("run-world-pose-") + pose.name);
     ASSERT_TRUE(dir.ok());
-    ASSERT_TRUE(runAndShoot(dir, c_viewCamera, lines));
+    ASSERT_TRUE(runAndShoot(dir, c_viewCamera, heldRun + lines));
     outs.push_back(checkedOutput(dir));
     shots.push_back(readPpm(dir.at("shot.ppm")));
     ASSERT_EQ(shots.back().width, 800) << outs.back();
@@ -282,6 +291,61 @@ TEST(WorldPictures, EachTeamsSoldierShowsEachPose) {
                   c_maskedDifferingPixels)
             << placed.objectTemplate << " looks the same " << poses[a].name << " and " << poses[b].name << "\n"
             << outs[b];
+}
+
+// The mean colour of the pixels of the rectangle where the two pictures
+// differ by more than the tolerance on a channel (an object's figure, against
+// the view without it), and how many there are.
+struct Figure {
+  Mean colour;
+  int pixels = 0;
+};
+Figure figureIn(const Image& with, const Image& without, int x0, int y0, int x1, int y1) {
+  Figure figure;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const size_t at = (size_t(y) * size_t(with.width) + size_t(x)) * 3;
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) differs = differs || std::abs(int(with.rgb[at + c]) - int(without.rgb[at + c])) > 24;
+      if (!differs) continue;
+      figure.colour.r += with.rgb[at];
+      figure.colour.g += with.rgb[at + 1];
+      figure.colour.b += with.rgb[at + 2];
+      ++figure.pixels;
+    }
+  if (figure.pixels > 0)
+    figure.colour = {figure.colour.r / figure.pixels, figure.colour.g / figure.pixels, figure.colour.b / figure.pixels};
+  return figure;
+}
+
+// A soldier of each team 50 m from the camera, left and right of the house
+// ahead: each is drawn (his figure differs from the view without him), and
+// his team shows in his colours at that distance, the axis soldier's field
+// grey bluer than it is red, the allied soldier's khaki redder than it is
+// blue, the two far apart in hue.
+TEST(WorldPictures, EachTeamsSoldierShowsHisTeamAtFiftyMetres) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const std::string soldiers = "Object.create GermanSoldier\nObject.absolutePosition 495/10/482\n"
+                               "Object.create USSoldier\nObject.absolutePosition 529/10/482\n";
+  test::TempDir shown("run-world-teams");
+  test::TempDir empty("run-world-teams-none");
+  ASSERT_TRUE(shown.ok() && empty.ok());
+  ASSERT_TRUE(runAndShoot(shown, c_viewCamera, soldiers + "treeRenderer.swayEnable 0\n"));
+  const std::string out = checkedOutput(shown);
+  ASSERT_TRUE(runAndShoot(empty, c_viewCamera, "treeRenderer.swayEnable 0\n"));
+  checkedOutput(empty);
+  const Image with = readPpm(shown.at("shot.ppm")), without = readPpm(empty.at("shot.ppm"));
+  ASSERT_EQ(with.width, 800) << out;
+  ASSERT_EQ(without.width, 800) << out;
+  const Figure axis = figureIn(with, without, 60, 200, 300, 420), allied = figureIn(with, without, 500, 200, 740, 420);
+  const std::string seen = "axis " + std::to_string(axis.pixels) + " pixels of " + std::to_string(axis.colour.r) + "/" +
+                           std::to_string(axis.colour.g) + "/" + std::to_string(axis.colour.b) + ", allied " +
+                           std::to_string(allied.pixels) + " pixels of " + std::to_string(allied.colour.r) + "/" +
+                           std::to_string(allied.colour.g) + "/" + std::to_string(allied.colour.b) + "\n";
+  EXPECT_GT(axis.pixels, 30) << seen << out;
+  EXPECT_GT(allied.pixels, 30) << seen << out;
+  EXPECT_GT(axis.colour.b - axis.colour.r, 10.0) << seen;
+  EXPECT_GT(allied.colour.r - allied.colour.b, 25.0) << seen;
 }
 
 // The most pixels of the rectangle that differ between any two of the run's shots.

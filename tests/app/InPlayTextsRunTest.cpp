@@ -224,7 +224,7 @@ TEST(InPlayTextChecks, KeysAndRawValuesAreToldFromTheTextsOfPlay) {
 // meets the briefing and the spawn screen, spawns, fires, looks at the
 // scoreboard and the in-game menu, sees the Axis take the Quay's point (moved
 // beside their spawn), dies by the console's suicide and spawns again. The
-// join, capture and death lines read as the lexicon words them; no text
+// capture and death lines read as the lexicon words them; no text
 // drawn is a lexicon key, none a raw registry value.
 TEST(InPlayTexts, EveryTextTheInGamePagesDrawThroughARoundComesFromTheLexicon) {
   if (!haveDriveTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
@@ -264,8 +264,9 @@ TEST(InPlayTexts, EveryTextTheInGamePagesDrawThroughARoundComesFromTheLexicon) {
   for (const char* step : {" joined", " spawned", " fired", " captured", " died"})
     EXPECT_NE(steps.find(step), std::string::npos) << step << "\n" << context;
   EXPECT_EQ(test::countOf(steps, " spawned"), 2) << context;
-  // The lines of the round as the lexicon words them.
-  EXPECT_TRUE(std::regex_search(drawn, std::regex("\\w joined the (Axis|Allies)\n"))) << context;
+  // The lines of the round as the lexicon words them. (The co-operative round
+  // gives him his side, so no line says he joined it: the join line's words
+  // are the lines-of-play unit test's.)
   for (const char* line : {"[Quay] The Axis captured it", "Guest died"})
     EXPECT_NE(drawn.find(line), std::string::npos) << line << "\n" << context;
   const std::vector<std::string> lines = linesOf(drawn);

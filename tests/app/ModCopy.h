@@ -34,6 +34,9 @@ inline void copyWholeModInto(const std::filesystem::path& mod, std::error_code& 
   fs::create_directories(mod, error);
   if (!error) fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", mod, copy, error);
   if (!error) fs::copy(madeModFolder(), mod, copy, error);
+  // The profiles a client run in the checkout made are not the copy's: a
+  // test's client starts as a new player does, from the presets of his display.
+  if (!error) fs::remove_all(mod / "Settings/Profiles", error);
   ::setenv("KESTAL_CONTENT_FOLDER", "", 1);
 }
 

@@ -39,7 +39,35 @@ void takeOffTest(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Vehic
     flight.airborne = true;
 }
 
+// A take-off flies straight until it is high and fast enough, some 450 units
+// on the sample fighter: one started facing a near edge left the world before
+// it could turn. Clear of the ground, with the edge within the room a turn
+// needs, it turns towards the world's middle; without a known world it flies on.
+constexpr float c_takeOffTurnRoom = 450.0f;
+constexpr float c_takeOffTurnHeight = 15.0f;
+
+bool takeOffTurnsInward(tes2::geom::ITerrain& terrain, const VehicleBody& body, Vec3& middle) {
+  const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
+  if (sizeX <= 0.0f || sizeZ <= 0.0f || terrain.getHeightAbove(body.position) < c_takeOffTurnHeight) return false;
+  const float length = std::hypot(body.forward.x, body.forward.z);
+  if (length <= 0.0f) return false;
+  const float x = body.position.x + body.forward.x / length * c_takeOffTurnRoom;
+  const float z = body.position.z + body.forward.z / length * c_takeOffTurnRoom;
+  if (x >= 0.0f && x <= sizeX && z >= 0.0f && z <= sizeZ) return false;
+  middle = {0.5f * sizeX, body.position.y, 0.5f * sizeZ};
+  return true;
+}
+
 }  // namespace
+
+bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room) {
+  const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
+  const float speed = std::hypot(body.velocity.x, body.velocity.z);
+  if (sizeX <= 0.0f || sizeZ <= 0.0f || speed <= 0.0f) return false;
+  const float x = body.position.x + body.velocity.x / speed * room;
+  const float z = body.position.z + body.velocity.z / speed * room;
+  return x < 0.0f || x > sizeX || z < 0.0f || z > sizeZ;
+}
 
 float planeShape(float x) { return x >= 0.0f ? std::log10(9.0f * x + 1.0f) : -std::log10(1.0f - 9.0f * x); }
 
@@ -104,10 +132,16 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
 }
 
 bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
-                      const AIControlInfo3dPlugIn& info, const Vec3& target, float throttle,
+                      const AIControlInfo3dPlugIn& info, const Vec3& wantedTarget, float throttle,
                       io::PlayerInputState& state, float minimumHeight) {
   if (!body.hasPhysics) return false;
   const Vec3& at = body.position;
+  Vec3 target = wantedTarget;
+  if (const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ(); sizeX > 0.0f && sizeZ > 0.0f) {
+    const float roomX = std::min(c_planeEdgeRoom, 0.25f * sizeX), roomZ = std::min(c_planeEdgeRoom, 0.25f * sizeZ);
+    target.x = std::clamp(target.x, roomX, sizeX - roomX);
+    target.z = std::clamp(target.z, roomZ, sizeZ - roomZ);
+  }
   float height = target.y;
   const float dx = target.x - at.x, dz = target.z - at.z;
   const float d2 = dx * dx + dz * dz;
@@ -123,9 +157,12 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   float clearance = terrain.getHeightAbove(at + ahead);
   if (ahead.y < -50.0f) clearance = std::min(clearance, terrain.getHeightAbove({at.x + ahead.x, at.y, at.z + ahead.z}));
   Vec3 wanted = normalized(Vec3{target.x, flight.airborne ? height : 200.0f, target.z} - at);
+  Vec3 middle;
+  const bool turnInward = !flight.airborne && takeOffTurnsInward(terrain, body, middle);
+  if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
-  return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight, !flight.airborne, info,
-                         throttle, speedOf(body), false);
+  return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight,
+                         !flight.airborne && !turnInward, info, throttle, speedOf(body), false);
 }
 
 bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
@@ -138,12 +175,22 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
   const float low = std::max(2.0f * (minimumHeight - terrain.getHeightAbove(body.position + ahead)),
                              2.0f * (minimumHeight - terrain.getHeightAbove(level)));
   Vec3 wanted = direction;
+  bool turnInward = false;
+  // An attack pass towards the edge breaks off inward with the room to turn:
+  // held on its target, it flew out of the world.
+  if (flight.airborne && planeNearWorldEdge(terrain, body, c_planeEdgeRoom)) {
+    const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
+    wanted = normalized(Vec3{0.5f * sizeX - body.position.x, 0.0f, 0.5f * sizeZ - body.position.z});
+  }
   if (!flight.airborne) {
+    Vec3 middle;
+    turnInward = takeOffTurnsInward(terrain, body, middle);
+    if (turnInward) wanted = normalized(Vec3{middle.x - body.position.x, 0.0f, middle.z - body.position.z});
     wanted.y = 0.3333f;
     takeOffTest(terrain, flight, body);
   }
-  return planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne, info, throttle, speedOf(body),
-                         true);
+  return planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne && !turnInward, info, throttle,
+                         speedOf(body), true);
 }
 
 bool planeResetControls(const PlaneFlight& flight, const VehicleBody& body, io::PlayerInputState& state,

@@ -142,6 +142,13 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
                      tes2::io::PlayerInputState& state, float minimumHeight);
 bool planeResetControls(const PlaneFlight& flight, const VehicleBody& body, tes2::io::PlayerInputState& state,
                         bool movement, bool look, bool actions);
+// The room kept between a plane's flown-to points and the world's edges:
+// about two turns' radius of the sample fighter. A point nearer the edge is
+// missed at speed, and the circle back round it left the world.
+constexpr float c_planeEdgeRoom = 250.0f;
+// Whether the point `room` ahead along the plane's course on the map plane lies
+// outside the terrain's world (false when the world's size is unknown).
+bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room);
 
 }  // namespace orka::ks::ai
 

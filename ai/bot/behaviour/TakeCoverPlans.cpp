@@ -444,8 +444,11 @@ BotScript* BBPTakeCover3d::buildPlan(Bot& bot) {
   if (const Vec2 size = scene().worldSize(); size.x > 0.0f && size.y > 0.0f) {
     const Vec2 at{std::clamp(own.position.x, 0.0f, size.x), std::clamp(own.position.z, 0.0f, size.y)};
     const Vec2 inside = BBPFire3d::escapePoint(at, s, turn, size);
-    G.x = inside.x;
-    G.z = inside.y;
+    // And the room to reach it at speed: the plane's move flies to no point
+    // nearer the edge, so the plan's arrival there would never come.
+    const float roomX = std::min(c_planeEdgeRoom, 0.25f * size.x), roomZ = std::min(c_planeEdgeRoom, 0.25f * size.y);
+    G.x = std::clamp(inside.x, roomX, size.x - roomX);
+    G.z = std::clamp(inside.y, roomZ, size.y - roomZ);
   }
   const uint64_t drive = own.driveMask;
 

@@ -587,6 +587,13 @@ bool EntryPlaneMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool
   if (!startFlight(move->getEndCondition(), bot, pilot, ok, finished)) return true;
   IControlledBot* driver = pilot.driver;
   const VehicleBody& body = pilot.body;
+  // A line flown on out to the edge (an attack's extension) ends there, with
+  // the room to turn back inside the world: flown on, it left the world.
+  if (!finished && planeNearWorldEdge(pilot.vehicle->getTerrain(), body, c_planeEdgeRoom)) {
+    ok = true;
+    finished = true;
+    return true;
+  }
   constexpr float c_lookAhead = 10.0f, c_aimAhead = 80.0f, c_maxBank = 1.0f, c_bankPerError = 1.2f;
   const tes2::Vec3 d = unitVector(move->getDirection(bot));
   const tes2::Vec3& goal = move->getGoal(bot);

@@ -2,6 +2,7 @@
 // table of cases, and a tank, a car, a boat and a plane driven at 30 Hz.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -365,6 +366,97 @@ TEST(VehicleBench, PlaneTakesOffThenFliesToAFarWaypoint) {
   EXPECT_FALSE(turnedEarly);
   EXPECT_EQ(climbViolations, 0);
   EXPECT_TRUE(reached) << plane.position.x << "," << plane.position.y << "," << plane.position.z;
+}
+
+// A take-off started towards a near edge of a 1024-unit world turns inward
+// once clear of the ground, whether the plane flies to a point or aims (an
+// attack's first moments): the sample fighters spawn 480 units from the edge
+// they face, and a straight take-off needed more than that.
+TEST(VehicleBench, ATakeOffTowardsANearEdgeStaysInsideTheWorld) {
+  struct Case {
+    const char* name;
+    bool aiming;
+  };
+  for (const Case& c : {Case{"move", false}, Case{"aim", true}}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {420.0f, 0.0f, 480.0f};
+    plane.forward = {0.0f, 0.0f, -1.0f};
+    plane.right = {-1.0f, 0.0f, 0.0f};
+    PlaneFlight flight;
+    const tes2::Vec3 goal{420.0f, 150.0f, -400.0f};  // straight ahead, beyond the edge
+    float least = 1e9f, most = -1e9f;
+    io::PlayerInputState state = allInputs();
+    for (int step = 0; step < 30 * 90; ++step) {
+      const VehicleBody body = plane.body();
+      if (c.aiming)
+        ASSERT_TRUE(planeAimControl(terrain, flight, body, info, {0.0f, 0.0f, -10.0f}, 1.0f, state, 30.0f));
+      else
+        ASSERT_TRUE(planeMoveControl(terrain, flight, body, info, goal, 1.0f, state, 30.0f));
+      plane.step(state);
+      if (flight.airborne) break;
+      least = std::min({least, plane.position.x, plane.position.z});
+      most = std::max({most, plane.position.x, plane.position.z});
+    }
+    EXPECT_TRUE(flight.airborne) << c.name;
+    EXPECT_GE(least, 0.0f) << c.name << " at " << plane.position.x << "," << plane.position.z;
+    EXPECT_LE(most, 1024.0f) << c.name << " at " << plane.position.x << "," << plane.position.z;
+  }
+}
+
+// A flown-to point by the edge (an evading break, a followed target) is
+// flown to from inside the edge's room, and the circle of a plane that missed
+// it stays inside the world; a plane heading out is told it is near the edge.
+TEST(VehicleBench, AFlightToAPointByTheEdgeStaysInsideTheWorld) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  plane.position = {512.0f, 150.0f, 512.0f};
+  plane.forward = {-1.0f, 0.0f, 0.0f};
+  plane.right = {0.0f, 0.0f, 1.0f};
+  plane.speed = 60.0f;
+  EXPECT_FALSE(planeNearWorldEdge(terrain, plane.body(), 250.0f));
+  EXPECT_TRUE(planeNearWorldEdge(terrain, plane.body(), 600.0f));
+  PlaneFlight flight{true};
+  const tes2::Vec3 goal{10.0f, 150.0f, 600.0f};
+  float least = 1e9f, most = -1e9f;
+  io::PlayerInputState state = allInputs();
+  for (int step = 0; step < 30 * 120; ++step) {
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, goal, 1.0f, state, 30.0f));
+    plane.step(state);
+    least = std::min({least, plane.position.x, plane.position.z});
+    most = std::max({most, plane.position.x, plane.position.z});
+  }
+  EXPECT_GE(least, 0.0f);
+  EXPECT_LE(most, 1024.0f);
+}
+
+// An attack pass aimed on out over the edge breaks off inward with the room
+// to turn, and comes back to its aim once inside again.
+TEST(VehicleBench, AnAimHeldOverTheEdgeBreaksOffInside) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  plane.position = {600.0f, 150.0f, 600.0f};
+  plane.speed = 60.0f;  // along +z, 424 units from the edge
+  PlaneFlight flight{true};
+  float most = -1e9f, least = 1e9f;
+  io::PlayerInputState state = allInputs();
+  for (int step = 0; step < 30 * 120; ++step) {
+    ASSERT_TRUE(planeAimControl(terrain, flight, plane.body(), info, {0.0f, 0.0f, 10.0f}, 1.0f, state, 30.0f));
+    plane.step(state);
+    least = std::min({least, plane.position.x, plane.position.z});
+    most = std::max({most, plane.position.x, plane.position.z});
+  }
+  EXPECT_GE(least, 0.0f);
+  EXPECT_LE(most, 1024.0f);
 }
 
 }  // namespace

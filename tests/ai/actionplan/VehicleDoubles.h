@@ -22,7 +22,10 @@ class BenchTerrain final : public tes2::geom::TerrainDefaults {
  public:
   bool rough = false;
   float tilt = 0.6f;  // radians of each ridge face
+  float worldSize = -1.0f;  // none known
   BenchTerrain() { setWaterLevel(-100.0f); }
+  float getWorldSizeX() override { return worldSize; }
+  float getWorldSizeZ() override { return worldSize; }
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
   tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }

@@ -606,8 +606,10 @@ TEST_F(AircraftEvading, TheBreakRollsHardAndFliesTwoTurnRadiiToTheSide) {
     uint32_t raw;
     float side;
     float goalX;
-  } cases[] = {{0u, 0.0f, 800.0f}, {0x7fffffffu, 1.0f, 200.0f}};
-  scene.own.position = {500, 200, 500};
+  } cases[] = {{0u, 0.0f, 712.0f}, {0x7fffffffu, 1.0f, 312.0f}};
+  // In the middle, clear of the room kept by the edges.
+  scene.own.position = {512, 200, 500};
+  scene.own.turnRadius = 100.0f;
   for (const auto& c : cases) {
     install(nullptr);
     scene.raw = c.raw;
@@ -638,18 +640,22 @@ TEST_F(AircraftEvading, TheBreakRollsHardAndFliesTwoTurnRadiiToTheSide) {
 
 // Near the world's edge the break point stays inside the 1024 world: the
 // coordinate that would leave goes onto the edge, the other one along the
-// circle of the two turn radii, the way the aircraft flies.
+// circle of the two turn radii, the way the aircraft flies; then the point
+// keeps the room a plane needs to reach it at speed from each edge (a point
+// nearer was missed, and the circle back round it left the world).
 TEST_F(AircraftEvading, TheBreakPointStaysInsideTheWorld) {
+  const float low = c_planeEdgeRoom, high = 1024.0f - c_planeEdgeRoom;
   const struct {
     const char* what;
     Vec3 position;
     uint32_t raw;
     Vec2 goal;
   } cases[] = {
-      {"towards +x at x 1000", {1000, 200, 500}, 0u, {1024.0f, 500.0f - std::sqrt(300.0f * 300.0f - 24.0f * 24.0f)}},
-      {"towards -x at x 20", {20, 200, 500}, 0x7fffffffu, {0.0f, 500.0f - std::sqrt(300.0f * 300.0f - 20.0f * 20.0f)}},
-      {"outside already, at x 1100", {1100, 200, 500}, 0u, {1024.0f, 500.0f - 300.0f}},
-      {"in the middle, untouched", {500, 200, 500}, 0u, {800.0f, 500.0f}},
+      {"towards +x at x 1000", {1000, 200, 500}, 0u, {high, low}},
+      {"towards -x at x 20", {20, 200, 500}, 0x7fffffffu, {low, low}},
+      {"outside already, at x 1100", {1100, 200, 500}, 0u, {high, low}},
+      {"to x 900, inside but within the room", {600, 200, 700}, 0u, {high, 700.0f}},
+      {"in the middle, untouched", {400, 200, 500}, 0u, {700.0f, 500.0f}},
   };
   for (const auto& c : cases) {
     install(nullptr);

@@ -208,10 +208,12 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
   std::map<int, Patient> treated;  // by object id, as the last report showed them
   int healing = 0;
   std::string seen, healed;
-  // Six minutes: on two busy cores the server answers a report in several
-  // seconds, and a medic may spend the first rounds on patients who are medics
-  // healing themselves, which do not count.
-  const bool done = watchServer(name, 360s, c_softRifle, [&](const std::map<unsigned, BotInReport>& bots,
+  // Nine minutes: on two busy cores the server answers a report in several
+  // seconds, a medic may spend the first rounds on patients who are medics
+  // healing themselves, which do not count, and medics under fire crouch or
+  // lie, so they reach a wounded team mate 30 to 40 units off slowly (a heal
+  // was seen at 338 s once).
+  const bool done = watchServer(name, 540s, c_softRifle, [&](const std::map<unsigned, BotInReport>& bots,
                                                              const std::vector<test::ReportedObject>& objects) {
     std::map<int, const test::ReportedObject*> byId;
     for (const test::ReportedObject& object : objects) byId[object.id] = &object;

@@ -10,6 +10,7 @@
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/NameTable.h"
+#include "engine/world/UpdateList.h"
 
 namespace orka::tes2::world {
 
@@ -151,7 +152,7 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   NameTable m_names;
   bool m_walking = false;
   std::vector<std::pair<int32_t, IObject*>> m_deferredRemovals;
-  ObjectMap m_updateList;
+  UpdateList m_updateList;
   ObjectMap m_collisionObjects;
   ObjectMap m_mobileCollisionObjects;
   ObjectMap m_nonCollisionObjects;

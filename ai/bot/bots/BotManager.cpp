@@ -360,8 +360,8 @@ int32_t BotManager::targetVehicleIdOfBot(tes2::world::IPlayer* player) const {
 
 void BotManager::notifyBotOfTeammate(tes2::world::IPlayer* player, tes2::world::IPlayer* aiPlayer) {
   if (!player || !aiPlayer || !aiPlayer->isBot()) return;
-  auto* a = dynamic_cast<tes2::world::IGamePlayerValues*>(player);
-  auto* b = dynamic_cast<tes2::world::IGamePlayerValues*>(aiPlayer);
+  auto* a = tes2::world::gameValuesOf(player);
+  auto* b = tes2::world::gameValuesOf(aiPlayer);
   if (!a || !b || a->getTeam() != b->getTeam()) return;
   Bot* bot = botForPlayer(aiPlayer->getId());
   if (bot && !bot->isDisabled()) bot->noteLastVehicle(player);

@@ -78,6 +78,23 @@ TEST_F(ManagerTest, IdsRestartAtOneAfterRemoveAllObjects) {
   EXPECT_EQ(again->getId(), 1);
 }
 
+// The lookup by id answers what the all-objects map holds: an object still
+// held after the world was cleared keeps no claim on the id a new object took.
+TEST_F(ManagerTest, TheRegisteredObjectOfAnIdFollowsTheAllObjectsMap) {
+  auto* held = new PlayerObject();
+  held->addRef();
+  EXPECT_EQ(manager()->findRegisteredObject(held->getId()), held);
+  manager()->removeAllObjects();
+  auto* again = new PlayerObject();
+  ASSERT_EQ(again->getId(), held->getId());
+  EXPECT_EQ(manager()->findRegisteredObject(1), again);
+  held->release();  // its destructor unregisters it
+  EXPECT_EQ(manager()->findRegisteredObject(1), again);
+  EXPECT_EQ(manager()->findRegisteredObject(2), nullptr);
+  again->destroy();  // the creator's reference goes: it is freed
+  EXPECT_EQ(manager()->findRegisteredObject(1), nullptr);
+}
+
 TEST_F(ManagerTest, DelayedEventsKeepOrderAndSkipStoppedObjects) {
   Log log;
   auto* a = new Recorder(&log);

@@ -33,7 +33,8 @@ class AIWeaponData::UseListener final : public IFireListener {
 AIWeaponData::AIWeaponData(world::IObject* weapon, AIWeaponTemplate& weaponTemplate)
     : m_template(weaponTemplate),
       m_heldTemplate(weaponTemplate.isRegistered() ? &weaponTemplate : nullptr),
-      m_weapon(weapon) {
+      m_weapon(weapon),
+      m_firearm(dynamic_cast<FireArmsImpl*>(weapon)) {
   if (m_heldTemplate) m_heldTemplate->hold();
 }
 
@@ -45,7 +46,7 @@ tes2::IBase* AIWeaponData::queryInterface(tes2::InterfaceId id) {
   return id == tes2::IID_IBase || id == world::CIAiWeapon ? static_cast<AIComponent*>(this) : nullptr;
 }
 
-FireArmsImpl* AIWeaponData::firearm() const { return dynamic_cast<FireArmsImpl*>(m_weapon); }
+FireArmsImpl* AIWeaponData::firearm() const { return m_firearm; }
 
 void AIWeaponData::start() {
   FireArmsImpl* weapon = firearm();

@@ -101,6 +101,8 @@ class AIWeaponData : public tes2::RefCounted<AIComponent> {
   // A registry's weapon template, held while the data lives.
   AIWeaponTemplate* m_heldTemplate;
   tes2::world::IObject* m_weapon;
+  // The weapon as a fire arm, or null; cast once, the bots ask every step.
+  FireArmsImpl* m_firearm;
   std::unique_ptr<UseListener> m_useListener;
   float m_lastUseTime = -1.0f;
   int32_t m_shotsToDecide = 0;

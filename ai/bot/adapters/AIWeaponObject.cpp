@@ -33,8 +33,7 @@ class AIWeaponData::UseListener final : public IFireListener {
 AIWeaponData::AIWeaponData(world::IObject* weapon, AIWeaponTemplate& weaponTemplate)
     : m_template(weaponTemplate),
       m_heldTemplate(weaponTemplate.isRegistered() ? &weaponTemplate : nullptr),
-      m_weapon(weapon),
-      m_firearm(dynamic_cast<FireArmsImpl*>(weapon)) {
+      m_weapon(weapon) {
   if (m_heldTemplate) m_heldTemplate->hold();
 }
 
@@ -46,7 +45,10 @@ tes2::IBase* AIWeaponData::queryInterface(tes2::InterfaceId id) {
   return id == tes2::IID_IBase || id == world::CIAiWeapon ? static_cast<AIComponent*>(this) : nullptr;
 }
 
-FireArmsImpl* AIWeaponData::firearm() const { return m_firearm; }
+FireArmsImpl* AIWeaponData::firearm() const {
+  if (!m_firearm) m_firearm = dynamic_cast<FireArmsImpl*>(m_weapon);
+  return m_firearm;
+}
 
 void AIWeaponData::start() {
   FireArmsImpl* weapon = firearm();

@@ -235,7 +235,7 @@ void AppMenuHost::showKillMessage(tes2::world::IPlayer* killer, int32_t team, te
 }
 
 void AppMenuHost::showDeathMessage(tes2::world::IPlayer* player, const std::string& textKey, bool local) {
-  auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(player);
+  auto* values = tes2::world::gameValuesOf(player);
   showAndForward(m_setup, composeDeathLine(nameOf(player), textKey), player, values ? values->getTeam() : 0, local);
 }
 

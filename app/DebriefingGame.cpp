@@ -26,7 +26,7 @@ world::IPlayer* localPlayer() { return world::g_playerManager ? world::g_playerM
 DebriefingPlayer figuresOf(world::IPlayer& player, world::IPlayer* local) {
   DebriefingPlayer out;
   out.name = player.getName();
-  if (auto* values = dynamic_cast<world::IGamePlayerValues*>(&player)) {
+  if (auto* values = world::gameValuesOf(&player)) {
     out.team = values->getTeam();
     out.score = values->getScore();
     out.kills = values->getKills();

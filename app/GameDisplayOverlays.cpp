@@ -59,7 +59,7 @@ bool inTheWorld(const world::IObject* object) {
 // alive on foot and it is something other than himself; empty otherwise.
 std::string contactObjectName() {
   world::IPlayer* player = world::g_playerManager ? world::g_playerManager->getLocalPlayer() : nullptr;
-  auto* values = dynamic_cast<world::IGamePlayerValues*>(player);
+  auto* values = world::gameValuesOf(player);
   if (!values || !values->isAlive()) return {};
   KsSoldierImpl* soldier = soldierObjectOf(player->getVehicle());
   world::IObject* contact = soldier ? soldier->support : nullptr;

@@ -285,7 +285,7 @@ void SetupMenuGame::clearCameraTarget() {
 int32_t SetupMenuGame::getLocalPlayerTeam() {
   using namespace tes2::world;
   IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
-  auto* values = dynamic_cast<IGamePlayerValues*>(local);
+  auto* values = gameValuesOf(local);
   return values ? values->getTeam() : 0;
 }
 

@@ -51,7 +51,7 @@ bool AppMessagePageHost::findControlPointName(int32_t id, std::string& nameKey) 
 
 bool AppMessagePageHost::getLocalPlayerTeam(int32_t& team) {
   IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
-  auto* values = dynamic_cast<IGamePlayerValues*>(local);
+  auto* values = gameValuesOf(local);
   if (!values) return false;
   team = values->getTeam();
   return true;
@@ -71,7 +71,7 @@ bool AppMessagePageHost::getObjectiveTexts(IObject* objective, std::string& name
 std::string AppMessagePageHost::getPlayerName(IPlayer* player) { return player ? player->getName() : std::string(); }
 
 bool AppMessagePageHost::isPlayerAlive(IPlayer* player) {
-  auto* values = dynamic_cast<IGamePlayerValues*>(player);
+  auto* values = gameValuesOf(player);
   return values && values->isAlive();
 }
 

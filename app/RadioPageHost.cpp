@@ -60,7 +60,7 @@ bool SetupRadioPageHost::isLoadingTextShown() {
 bool SetupRadioPageHost::hasLocalPlayer() { return localPlayer() != nullptr; }
 
 bool SetupRadioPageHost::isLocalPlayerAlive() {
-  auto* values = dynamic_cast<world::IGamePlayerValues*>(localPlayer());
+  auto* values = world::gameValuesOf(localPlayer());
   return values && values->isAlive();
 }
 
@@ -152,7 +152,7 @@ bool SetupRadioPageHost::findSpeaker(int32_t playerId, RadioSpeaker& speaker) {
 }
 
 int32_t SetupRadioPageHost::getLocalPlayerTeam() {
-  auto* values = dynamic_cast<world::IGamePlayerValues*>(localPlayer());
+  auto* values = world::gameValuesOf(localPlayer());
   return values ? values->getTeam() : 0;
 }
 

@@ -103,7 +103,7 @@ void Setup::handleGameInput(GameInputState& state) {
   } else {
     tes2::world::IPlayer* localPlayer = menu ? menu->getLocalPlayer() : nullptr;
     if (!menuShown && localPlayer && !toolHandler().isTerrainEditorActive() && !toolHandler().isAnyToolActive()) {
-      auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(localPlayer);
+      auto* values = tes2::world::gameValuesOf(localPlayer);
       const bool alive = !values || values->isAlive();
       if (!alive && menu->isHudActive() && menu->isMultiplayer()) {
         if (state.isPressed(c_GISayAll)) {

@@ -52,7 +52,7 @@ bool SetupTicketGame::getTeamScores(int32_t team, TicketTeamScores& scores) {
 int32_t SetupTicketGame::getLocalPlayerTeam() {
   tes2::world::IPlayer* local =
       tes2::world::g_playerManager ? tes2::world::g_playerManager->getLocalPlayer() : nullptr;
-  auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(local);
+  auto* values = tes2::world::gameValuesOf(local);
   return values ? values->getTeam() : 0;
 }
 

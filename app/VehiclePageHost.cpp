@@ -42,7 +42,7 @@ IPlayer* localPlayer() {
 }
 
 int32_t teamOf(IPlayer* player) {
-  auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(player);
+  auto* values = tes2::world::gameValuesOf(player);
   return values ? values->getTeam() : 0;
 }
 

@@ -150,7 +150,7 @@ void MatchmakingManager::fillPlayers(DataStorage& storage) {
   int32_t index = 0;
   for (IPlayer* player : g_playerManager->getPlayerList()) {
     if (!isHuman(player)) continue;
-    auto* values = dynamic_cast<IGamePlayerValues*>(player);
+    auto* values = gameValuesOf(player);
     auto* ksPlayer = dynamic_cast<ks::KsPlayer*>(player);
     storage.setIndexedValue(index, "playername", player->getName().c_str());
     storage.setIndexedValue(index, "kills", number(values ? values->getKills() : 0).c_str());

@@ -58,7 +58,7 @@ ConsoleFunction s_disableSoundScript(
 
 float inputValue(const io::PlayerInputState& state, int id) { return state.hasInput(id) ? state.values[id] : 0.0f; }
 
-IGamePlayerValues* valuesOf(IPlayer* player) { return dynamic_cast<IGamePlayerValues*>(player); }
+IGamePlayerValues* valuesOf(IPlayer* player) { return gameValuesOf(player); }
 
 bool isAlive(IPlayer* player) {
   IGamePlayerValues* values = valuesOf(player);

@@ -97,6 +97,12 @@ class IObjectManager : public IBase {
   virtual int32_t newObjectId() = 0;
   virtual void registerObject(IObject* object) = 0;
   virtual void unregisterObject(IObject* object) = 0;
+  // The registered object of the id (the all-objects map's entry), or null.
+  virtual IObject* findRegisteredObject(int32_t id) {
+    const ObjectMap& all = getAllObjects();
+    auto found = all.find(id);
+    return found == all.end() ? nullptr : found->second;
+  }
   virtual void removeAllObjects() = 0;
   virtual void addName(IObject* object) = 0;
   virtual void removeName(IObject* object) = 0;

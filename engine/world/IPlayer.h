@@ -17,6 +17,7 @@ namespace orka::tes2::world {
 
 class IObject;
 class ICamera;
+class IGamePlayerValues;
 
 constexpr InterfaceId IID_IPlayer = 50150;
 constexpr ClassId CLSID_Player = 50151;
@@ -53,6 +54,9 @@ class IPlayer : public IBase {
   virtual bool isRemote() = 0;
   virtual void setBot(bool on) = 0;
   virtual bool isBot() = 0;
+  // The game's standing of the player, or null. The game's players answer
+  // it directly: the walks over the players ask for it every step.
+  virtual IGamePlayerValues* getGameValues();
 };
 
 // The standing the game keeps for its players; players without it count as
@@ -69,6 +73,10 @@ class IGamePlayerValues {
  protected:
   ~IGamePlayerValues() = default;
 };
+
+inline IGamePlayerValues* IPlayer::getGameValues() { return dynamic_cast<IGamePlayerValues*>(this); }
+// Null for no player.
+inline IGamePlayerValues* gameValuesOf(IPlayer* player) { return player ? player->getGameValues() : nullptr; }
 
 class IPlayerManager : public IBase {
  public:

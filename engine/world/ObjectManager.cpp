@@ -68,19 +68,14 @@ void ObjectManager::updateFrame(float frameTime) { walkUpdateList(true, frameTim
 
 void ObjectManager::walkUpdateList(bool frame, float time, int32_t group, uint32_t updateFlags) {
   m_walking = true;
-  for (auto it = m_updateList.begin(); it != m_updateList.end();) {
-    // The following entry is taken before the call.
-    auto next = std::next(it);
-    IObject* object = it->second;  // null: unregistered during this walk
-    if (object && !(object->getFlags() & OFDisabled)) {
-      if (frame) {
-        if (object->getFlags() & OFWantsFrameUpdate) object->frameUpdate(time);
-      } else if (object->getUpdateGroup() == group) {
-        object->update(time, updateFlags);
-      }
+  m_updateList.walk([&](IObject* object) {
+    if (!object || (object->getFlags() & OFDisabled)) return;
+    if (frame) {
+      if (object->getFlags() & OFWantsFrameUpdate) object->frameUpdate(time);
+    } else if (object->getUpdateGroup() == group) {
+      object->update(time, updateFlags);
     }
-    it = next;
-  }
+  });
   m_walking = false;
   applyDeferredRemovals();
 }
@@ -89,14 +84,14 @@ void ObjectManager::applyDeferredRemovals() {
   for (const auto& [id, object] : m_deferredRemovals) m_updateList.erase(id);
   m_deferredRemovals.clear();
   // Entries of objects that went away during the walk.
-  std::erase_if(m_updateList, [](const auto& entry) { return entry.second == nullptr; });
+  m_updateList.eraseNulls();
 }
 
 void ObjectManager::addToUpdateList(IObject* object) {
   // Back on the list in the walk that took it off: the deferred removal must
   // not drop it afterwards, or it keeps its flag and is never updated again.
   if (m_walking) std::erase_if(m_deferredRemovals, [object](const auto& entry) { return entry.second == object; });
-  m_updateList[object->getId()] = object;
+  m_updateList.set(object->getId(), object);
 }
 
 void ObjectManager::removeFromUpdateList(IObject* object) {
@@ -112,7 +107,7 @@ void ObjectManager::resetUpdateLists() {
   m_deferredRemovals.clear();
   m_updateList.clear();
   for (const auto& [id, object] : m_allObjects)
-    if (object && (object->getFlags() & OFHasUpdate)) m_updateList[id] = object;
+    if (object && (object->getFlags() & OFHasUpdate)) m_updateList.set(id, object);
 }
 
 void ObjectManager::destroyStoppedObjects() {
@@ -224,24 +219,28 @@ bool ObjectManager::hasPendingMessage(IObject* object, int32_t) {
   return false;
 }
 
-void ObjectManager::registerObject(IObject* object) { m_allObjects[object->getId()] = object; }
+void ObjectManager::registerObject(IObject* object) {
+  m_allObjects[object->getId()] = object;
+  m_objectsById[object->getId()] = object;
+}
 
 void ObjectManager::unregisterObject(IObject* object) {
   const int32_t id = object->getId();
   nullOut(m_pendingGridUpdates, object);
   eraseIfHolds(m_allObjects, id, object);
+  if (auto found = m_objectsById.find(id); found != m_objectsById.end() && found->second == object)
+    m_objectsById.erase(found);
   // Nothing may reach the object after it is gone: its events, its place in
   // the stopped lists, the update walk and the grid go with it.
   removeEventsIf([object](const PendingEvent& e) { return e.object == object; });
   std::erase(m_removedObjects, object);
   nullOut(m_stopped[0], object);
   nullOut(m_stopped[1], object);
-  auto update = m_updateList.find(id);
-  if (update != m_updateList.end() && update->second == object) {
+  if (UpdateList::Entry* update = m_updateList.find(id); update && update->object == object) {
     if (m_walking)
-      update->second = nullptr;
+      update->object = nullptr;
     else
-      m_updateList.erase(update);
+      m_updateList.erase(id);
   }
   if (object->getCullerHandle()) leaveCuller(object);
   for (ObjectMap* map :

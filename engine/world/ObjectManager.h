@@ -3,6 +3,7 @@
 // half lives in ObjectGrid.cpp, the queries in ObjectQueries.cpp.
 #include <cstdint>
 #include <list>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/NameTable.h"
+#include "engine/world/UpdateList.h"
 
 namespace orka::tes2::world {
 
@@ -79,6 +81,10 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   int32_t addPrecacheTemplate(IObjectTemplate* objectTemplate) override;
   const std::list<IObjectTemplate*>& getPrecacheTemplates() override { return m_precacheTemplates; }
   const ObjectMap& getAllObjects() override { return m_allObjects; }
+  IObject* findRegisteredObject(int32_t id) override {
+    auto found = m_objectsById.find(id);
+    return found == m_objectsById.end() ? nullptr : found->second;
+  }
 
   void postMessage(IBase* object, int32_t event, float delay, intptr_t data = 0) override;
   void noteRemovedObject(IObject* object) override;
@@ -151,7 +157,7 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   NameTable m_names;
   bool m_walking = false;
   std::vector<std::pair<int32_t, IObject*>> m_deferredRemovals;
-  ObjectMap m_updateList;
+  UpdateList m_updateList;
   ObjectMap m_collisionObjects;
   ObjectMap m_mobileCollisionObjects;
   ObjectMap m_nonCollisionObjects;
@@ -160,6 +166,8 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   ObjectList m_gridScratch;
   LinePairList m_pairs;
   ObjectMap m_allObjects;
+  // The same entries hashed: the frame's lookups by id need no tree walk.
+  std::unordered_map<int32_t, IObject*> m_objectsById;
   ObjectList m_stopped[2];
   int m_currentStopped = 0;
   ObjectList m_scratch;

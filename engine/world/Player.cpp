@@ -27,7 +27,7 @@ constexpr int32_t c_eventLeft = 3;
 constexpr int32_t c_eventEnteredAfter = 4;
 constexpr int32_t c_eventLeaving = 5;
 
-IGamePlayerValues* valuesOf(IPlayer* player) { return dynamic_cast<IGamePlayerValues*>(player); }
+IGamePlayerValues* valuesOf(IPlayer* player) { return gameValuesOf(player); }
 int32_t teamOf(IPlayer* player) {
   IGamePlayerValues* v = valuesOf(player);
   return v ? v->getTeam() : 0;

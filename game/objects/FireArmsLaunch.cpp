@@ -44,7 +44,7 @@ IPhysicsNode* nodeOf(IObject* object) {
 }
 
 int32_t teamOf(IPlayer* player) {
-  auto* values = dynamic_cast<IGamePlayerValues*>(player);
+  auto* values = gameValuesOf(player);
   return values ? values->getTeam() : 0;
 }
 

@@ -13,12 +13,12 @@ namespace orka::ks::flags {
 using namespace tes2::world;
 
 int32_t teamOf(IPlayer* player) {
-  auto* values = dynamic_cast<IGamePlayerValues*>(player);
+  auto* values = gameValuesOf(player);
   return values ? values->getTeam() : 0;
 }
 
 bool isAlive(IPlayer* player) {
-  auto* values = dynamic_cast<IGamePlayerValues*>(player);
+  auto* values = gameValuesOf(player);
   return values && values->isAlive();
 }
 

@@ -296,6 +296,10 @@ IItem* KsSoldierImpl::activeItemObject() {
   if (activeItem < 0 || activeItem >= static_cast<int32_t>(m_weaponIds.size())) return nullptr;
   const int32_t id = m_weaponIds[static_cast<size_t>(activeItem)];
   if (id == -1) return nullptr;
+  // By id first (every frame asks): the object counts when it hangs below.
+  if (IObject* found = g_objectManager ? g_objectManager->findRegisteredObject(id) : nullptr; found && found != this)
+    for (IObject* up = found->getParent(); up; up = up->getParent())
+      if (up == this) return static_cast<IItem*>(found->queryInterface(IID_IItem));
   for (IObject* object : breadthFirst(this))
     if (object != this && object->getId() == id) return static_cast<IItem*>(object->queryInterface(IID_IItem));
   return nullptr;

@@ -22,6 +22,7 @@
 #include "game/templates/FireArmsTemplate.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "game/templates/KsSoldierTemplate.h"
+#include "game/templates/ProjectileServices.h"
 #include "game/templates/SoldierSettings.h"
 #include "game/templates/TemplateSkeleton.h"
 
@@ -395,7 +396,9 @@ void KsSoldierImpl::frameUpdate(float step) {
       arms->setFlags(OFVisible, 0);
     }
   }
-  if (!getParent() && m_displaySkeleton) m_displaySkeleton->updateBoneMatrices(nullptr, -1);
+  // A dedicated server draws no soldier: its hit skeleton is posed from the
+  // drawn one when it is refreshed, and that posing computes the matrices anew.
+  if (!getParent() && m_displaySkeleton && !g_serverDedicated) m_displaySkeleton->updateBoneMatrices(nullptr, -1);
 }
 
 void KsSoldierImpl::preDraw(float step, float distance) {

@@ -91,7 +91,7 @@ void DestroyTargetObjectiveImpl::onConditionMet() {
   const bool client = isClientGame();
   if (!client && m_destroyer == -1) return;
   IPlayer* player = g_playerManager ? g_playerManager->getPlayerById(m_destroyer) : nullptr;
-  auto* values = dynamic_cast<IGamePlayerValues*>(player);
+  auto* values = gameValuesOf(player);
   if (values && values->getTeam() == m_team)
     action().onSuccess(&m_destroyer, 1, *this);
   else

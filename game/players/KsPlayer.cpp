@@ -57,7 +57,7 @@ double gameClock() { return g_game ? g_game->getGameTime() : 0.0; }
 int32_t localPlayerTeam(bool& exists) {
   IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
   exists = local != nullptr;
-  auto* values = dynamic_cast<IGamePlayerValues*>(local);
+  auto* values = gameValuesOf(local);
   return values ? values->getTeam() : -1;
 }
 
@@ -108,9 +108,14 @@ IBase* KsPlayer::queryInterface(InterfaceId iid) {
   return nullptr;
 }
 
+void KsPlayer::setInputTarget(tes2::IBase* target) {
+  m_inputTarget = target;
+  m_ownSelection = dynamic_cast<IInputSelection*>(target);
+}
+
 IInputSelection* KsPlayer::inputSelection() const {
   if (!m_inputTarget) return nullptr;
-  if (auto* own = dynamic_cast<IInputSelection*>(m_inputTarget)) return own;
+  if (m_ownSelection) return m_ownSelection;
   // Seated players choose among their camera's views.
   return &m_cameraSelection;
 }
@@ -194,7 +199,7 @@ bool KsPlayer::setVehicle(IObject* object, int32_t inputId) {
     IPlayerControlObject* entry = pco ? pco->getInputTarget() : nullptr;
     if (!entry) {
       m_vehicle = nullptr;
-      m_inputTarget = nullptr;
+      setInputTarget(nullptr);
       return true;
     }
     if (m_vehicle) {
@@ -205,10 +210,10 @@ bool KsPlayer::setVehicle(IObject* object, int32_t inputId) {
     m_vehicle = object;
     m_vehicle->handleEvent(c_eventEntered, asEventValue(this));
     m_vehicle->handleEvent(c_eventControlTaken, asEventValue(this));
-    m_inputTarget = entry;
+    setInputTarget(entry);
   } else {
     m_vehicle = nullptr;
-    m_inputTarget = nullptr;
+    setInputTarget(nullptr);
   }
   m_inputId = inputId;
   unmarkControlled();

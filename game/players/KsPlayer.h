@@ -125,6 +125,7 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   bool isRemote() override { return m_remote; }
   void setBot(bool on) override { m_bot = on; }
   bool isBot() override { return m_bot; }
+  tes2::world::IGamePlayerValues* getGameValues() override { return this; }
 
   // IGamePlayerValues
   int32_t getTeam() override { return m_team; }
@@ -136,7 +137,7 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
 
   // The player control object's input entry the player drives through.
   tes2::IBase* getInputTarget() const { return m_inputTarget; }
-  void setInputTarget(tes2::IBase* target) { m_inputTarget = target; }
+  void setInputTarget(tes2::IBase* target);
   // The input target's selection side, or null.
   IInputSelection* inputSelection() const;
 
@@ -279,6 +280,9 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   std::string m_name;
   tes2::world::IObject* m_vehicle = nullptr;
   tes2::IBase* m_inputTarget = nullptr;
+  // The target's own selection, found when the target is set: every input
+  // step asks for it.
+  IInputSelection* m_ownSelection = nullptr;
   mutable CameraInputSelection m_cameraSelection{*this};
   int32_t m_inputId = -1;
   int32_t m_playerId = -1;

@@ -46,12 +46,12 @@ bool templateIs(IObject* object, uint32_t classId) {
 bool isSoldier(IObject* object) { return templateIs(object, CLSID_KsSoldierTemplate); }
 
 int32_t teamOf(IPlayer* player) {
-  auto* values = dynamic_cast<IGamePlayerValues*>(player);
+  auto* values = gameValuesOf(player);
   return values ? values->getTeam() : -1;
 }
 
 bool isAliveNow(IPlayer* player) {
-  auto* values = dynamic_cast<IGamePlayerValues*>(player);
+  auto* values = gameValuesOf(player);
   return values && values->isAlive();
 }
 

@@ -328,11 +328,7 @@ void GameServer::removeSpentObjects() {
   world::IObjectManager* objects = world::g_objectManager;
   if (!objects) return;
   // By id: an object that went another way meanwhile is not looked at.
-  auto find = [objects](int32_t id) -> IObject* {
-    const world::ObjectMap& all = objects->getAllObjects();
-    auto found = all.find(id);
-    return found == all.end() ? nullptr : found->second;
-  };
+  auto find = [objects](int32_t id) -> IObject* { return objects->findRegisteredObject(id); };
   for (int32_t id : spent) {
     IObject* object = find(id);
     if (!object) continue;

@@ -34,9 +34,7 @@ namespace {
 
 IObject* objectById(int32_t id) {
   if (id == -1 || !g_objectManager) return nullptr;
-  const ObjectMap& all = g_objectManager->getAllObjects();
-  auto found = all.find(id);
-  return found != all.end() ? found->second : nullptr;
+  return g_objectManager->findRegisteredObject(id);
 }
 
 IArmor* ownArmor(IObject* object) { return static_cast<IArmor*>(object->getComponent(CIArmor, IID_IArmor)); }

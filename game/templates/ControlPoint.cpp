@@ -27,7 +27,7 @@ bool isPlaying() { return g_game && g_game->getGameStatus() == GSPlaying; }
 
 // The team and controlled object of a living player, or false.
 bool livingPlayer(IPlayer* player, int32_t& team, IObject*& controlled) {
-  auto* values = dynamic_cast<IGamePlayerValues*>(player);
+  auto* values = gameValuesOf(player);
   if (!values || !values->isAlive()) return false;
   controlled = player->getVehicle();
   if (!controlled) return false;

@@ -24,12 +24,12 @@ namespace {
 IArmor* ownArmor(IObject* object) { return static_cast<IArmor*>(object->getComponent(CIArmor, IID_IArmor)); }
 
 int32_t teamOf(IPlayer* player) {
-  auto* values = dynamic_cast<IGamePlayerValues*>(player);
+  auto* values = gameValuesOf(player);
   return values ? values->getTeam() : 0;
 }
 
 bool isAlive(IPlayer* player) {
-  auto* values = dynamic_cast<IGamePlayerValues*>(player);
+  auto* values = gameValuesOf(player);
   return !values || values->isAlive();
 }
 

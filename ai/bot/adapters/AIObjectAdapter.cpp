@@ -314,7 +314,7 @@ void AIObjectAdapter::addInformationParts(AIObjectInformation& information, int3
 }
 
 void AIObjectAdapter::resetUnitExitTime() {
-  if (auto* unit = dynamic_cast<UnitObjectPart*>(getPart(AITemplate::c_unit)))
+  if (auto* unit = unitObjectPartOf(getPart(AITemplate::c_unit)))
     unit->lastExitTime = UnitObjectPart::c_noExitTime;
 }
 

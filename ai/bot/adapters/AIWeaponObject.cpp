@@ -47,7 +47,10 @@ tes2::IBase* AIWeaponData::queryInterface(tes2::InterfaceId id) {
   return id == tes2::IID_IBase || id == world::CIAiWeapon ? static_cast<AIComponent*>(this) : nullptr;
 }
 
-FireArmsImpl* AIWeaponData::firearm() const { return dynamic_cast<FireArmsImpl*>(m_weapon); }
+FireArmsImpl* AIWeaponData::firearm() const {
+  if (!m_firearm) m_firearm = dynamic_cast<FireArmsImpl*>(m_weapon);
+  return m_firearm;
+}
 
 void AIWeaponData::start() {
   FireArmsImpl* weapon = firearm();

@@ -101,6 +101,9 @@ class AIWeaponData : public tes2::RefCounted<AIComponent> {
   // A registry's weapon template, held while the data lives.
   AIWeaponTemplate* m_heldTemplate;
   tes2::world::IObject* m_weapon;
+  // The weapon as a fire arm, once found (the bots ask every step). Looked
+  // for again while not found: the data is made while its weapon is.
+  mutable FireArmsImpl* m_firearm = nullptr;
   std::unique_ptr<UseListener> m_useListener;
   float m_lastUseTime = -1.0f;
   int32_t m_shotsToDecide = 0;

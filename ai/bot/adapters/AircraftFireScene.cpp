@@ -80,7 +80,7 @@ class ProgramAircraftFireScene final : public IAircraftFireScene {
     target.boxMin = box.min;
     target.boxMax = box.max;
     if (adapter && information->isUnit()) {
-      const auto* unit = dynamic_cast<const UnitObjectPart*>(adapter->getPart(AITemplate::c_unit));
+      const auto* unit = unitObjectPartOf(adapter->getPart(AITemplate::c_unit));
       target.occupied = unit && unit->getControlLinkFlag();
     }
     const IBotManager* bots = IBotManager::instance();

@@ -33,12 +33,12 @@ tes2::Mat4 BotPlayerLink::getControlledTransform() const {
 
 bool BotPlayerLink::isPlayerAlive() const {
   if (!m_player) return false;
-  auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(m_player);
+  auto* values = tes2::world::gameValuesOf(m_player);
   return !values || values->isAlive();
 }
 
 int32_t BotPlayerLink::getTeam() const {
-  auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(m_player);
+  auto* values = tes2::world::gameValuesOf(m_player);
   return values ? values->getTeam() : 0;
 }
 

@@ -200,7 +200,7 @@ class ProgramFireScene final : public IFireScene {
     const AIObjectInformation* information = resolveAIObject(handle);
     auto* armament = partOf<ArmamentInformationPart>(information, 4);
     if (!armament || !information->getPart(3)) return false;
-    const auto* unit = dynamic_cast<const UnitObjectPart*>(first->getPart(AITemplate::c_unit));
+    const auto* unit = unitObjectPartOf(first->getPart(AITemplate::c_unit));
     if (!unit || !unit->getControlLinkFlag()) return false;
     seat.handle = handle;
     seat.side = bot.getSide();

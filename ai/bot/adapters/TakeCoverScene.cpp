@@ -176,7 +176,7 @@ class ProgramTakeCoverScene final : public ITakeCoverScene {
     out.confidence = information->getCertainty(now());
     out.occupantMatching = isAnyOccupantMatching(handle, bot.getSide());
     if (adapter) {
-      if (const auto* unit = dynamic_cast<const UnitObjectPart*>(adapter->getPart(AITemplate::c_unit)))
+      if (const auto* unit = unitObjectPartOf(adapter->getPart(AITemplate::c_unit)))
         out.ownerControlled = unit->getControlLinkFlag();
       int32_t cursor = 0;
       for (AIObjectAdapter* occupant = adapter->firstSecondary(cursor); occupant;

@@ -64,14 +64,14 @@ class ProgramChangeWorld final : public IChangeWorld {
     out.types = information->getTypes();
     out.baseTemperature = information->getBasicTemperature();
     out.isRoot = !adapter || adapter->isPrimary();
-    if (auto* physical = dynamic_cast<PhysicalInformationPart*>(information->getPart(0))) {
+    if (auto* physical = physicalPartOf(information->getPart(0))) {
       out.hasHealth = true;
       out.health = std::clamp(physical->getHitPointRatio(), 0.0f, 1.0f);
       out.combatType = physical->getStrengthType();
       const tes2::BoundingBox box = physical->getGeometryBox();
       out.boxExtents = box.max - box.min;
     }
-    if (auto* mobile = dynamic_cast<MobileInformationPart*>(information->getPart(2))) {
+    if (auto* mobile = mobilePartOf(information->getPart(2))) {
       out.movable = true;
       out.speed = mobile->getSpeed();
     }
@@ -80,7 +80,7 @@ class ProgramChangeWorld final : public IChangeWorld {
       const auto& strengths = unit->getBattleStrengths();
       std::copy(strengths.begin(), strengths.end(), out.strength.begin());
     }
-    if (auto* armament = dynamic_cast<ArmamentInformationPart*>(information->getPart(4))) {
+    if (auto* armament = armamentPartOf(information->getPart(4))) {
       out.hasArmament = true;
       for (AIWeaponData* weapon : armament->getWeapons())
         if (weapon) out.maxRange = std::max(out.maxRange, weapon->getTemplate().maxRange);

@@ -60,7 +60,7 @@ float lookAheadOf(AIObjectHandle handle) {
 
 PhysicalInformationPart* physicalOf(AIObjectHandle handle) {
   AIObjectInformation* information = resolveAIObject(handle);
-  return information ? dynamic_cast<PhysicalInformationPart*>(information->getPart(0)) : nullptr;
+  return information ? physicalPartOf(information->getPart(0)) : nullptr;
 }
 
 float keepDistanceOf(AIObjectHandle handle) {

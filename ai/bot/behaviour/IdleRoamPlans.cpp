@@ -100,7 +100,7 @@ BotScript* BBPIdle3d::buildPlan(Bot& bot) {
   if (!serial) return nullptr;
   serial->addStatement(checkAllocation(new (std::nothrow) BAPAResetControls(false, true, true, id)));
   // A moving or flying object keeps flying around where it is.
-  const auto* movement = own ? dynamic_cast<const MobileInformationPart*>(own->getPart(2)) : nullptr;
+  const auto* movement = own ? mobilePartOf(own->getPart(2)) : nullptr;
   const float speed = movement ? movement->getSpeed() : 0.0f;
   if (speed > 0.1f || (own && own->hasType(ITAir))) {
     const DriveValues values = driveValuesOf(bot);

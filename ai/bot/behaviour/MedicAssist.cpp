@@ -111,7 +111,7 @@ bool BBMedicAssist::hasHealingWeapon(const WeaponList& weapons) {
 }
 
 bool BBMedicAssist::isApplicable(const AIObjectAdapter* object) const {
-  const auto* armament = object ? dynamic_cast<const ArmamentObjectPart*>(object->getPart(4)) : nullptr;
+  const auto* armament = object ? armamentObjectPartOf(object->getPart(4)) : nullptr;
   if (!armament) return false;
   const ArmamentObjectPart::Slots& slots = armament->getSlots();
   return hasHealingWeapon(WeaponList(slots.begin(), slots.end()));

@@ -36,7 +36,7 @@ bool medicInForce(Bot& bot, MedicInForce& out) {
   out.self = target == bot.getEquipment();
   const AIObjectInformation* patient = resolveAIObject(target);
   if (!patient) return true;
-  if (const auto* health = dynamic_cast<const PhysicalInformationPart*>(patient->getPart(0)))
+  if (const auto* health = physicalPartOf(patient->getPart(0)))
     out.health = health->getRatio();
   if (const AIObjectInformation* own = resolveAIObject(bot.getEquipment())) {
     const tes2::Vec3 offset = patient->getPosition() - own->getPosition();

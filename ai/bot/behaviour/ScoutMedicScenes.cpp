@@ -86,7 +86,7 @@ class ProgramMedicScene final : public IMedicScene {
       out.noPathfinding = unit->noPathfindingToObject;
     }
     AIObjectAdapter* adapter = information->getAIObject();
-    const auto* unitPart = adapter ? dynamic_cast<const UnitObjectPart*>(adapter->getPart(AITemplate::c_unit)) : nullptr;
+    const auto* unitPart = adapter ? unitObjectPartOf(adapter->getPart(AITemplate::c_unit)) : nullptr;
     out.occupied = unitPart && unitPart->getControlLinkFlag();
     return true;
   }

@@ -21,7 +21,7 @@ float clockNow() {
 
 PhysicalObjectPart* physicalPartOf(const AIObjectInformation* info) {
   AIObjectAdapter* object = info ? info->getAIObject() : nullptr;
-  return object ? dynamic_cast<PhysicalObjectPart*>(object->getPart(AITemplate::c_physical)) : nullptr;
+  return object ? physicalObjectPartOf(object->getPart(AITemplate::c_physical)) : nullptr;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ namespace {
 // a Unit information part.
 int32_t equipmentTypeOf(const AIObjectInformation* info) {
   if (!info || !(info->getPartMask() & (1u << AITemplate::c_unit))) return -1;
-  const auto* unit = dynamic_cast<const UnitObjectPart*>(info->getAIObject()->getPart(AITemplate::c_unit));
+  const auto* unit = unitObjectPartOf(info->getAIObject()->getPart(AITemplate::c_unit));
   return unit && unit->getPlugIn() ? unit->getPlugIn()->equipmentType : -1;
 }
 

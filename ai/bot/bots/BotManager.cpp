@@ -312,7 +312,7 @@ void BotManager::onVehicleChanged(int32_t playerId, AIObjectAdapter* vehicle) {
   Bot* bot = botForPlayer(playerId);
   if (!bot) return;
   if (vehicle && (vehicle->getPlugInMask() & (1u << AITemplate::c_physical)))
-    if (auto* physical = dynamic_cast<PhysicalObjectPart*>(vehicle->getPart(AITemplate::c_physical)))
+    if (auto* physical = physicalObjectPartOf(vehicle->getPart(AITemplate::c_physical)))
       physical->wakePhysicsIfSide(vehicle->getSide());
   if (!bot->isWaitingForSpawn() && !bot->isDisabled()) {
     bot->updateEquipment(nullptr);
@@ -360,8 +360,8 @@ int32_t BotManager::targetVehicleIdOfBot(tes2::world::IPlayer* player) const {
 
 void BotManager::notifyBotOfTeammate(tes2::world::IPlayer* player, tes2::world::IPlayer* aiPlayer) {
   if (!player || !aiPlayer || !aiPlayer->isBot()) return;
-  auto* a = dynamic_cast<tes2::world::IGamePlayerValues*>(player);
-  auto* b = dynamic_cast<tes2::world::IGamePlayerValues*>(aiPlayer);
+  auto* a = tes2::world::gameValuesOf(player);
+  auto* b = tes2::world::gameValuesOf(aiPlayer);
   if (!a || !b || a->getTeam() != b->getTeam()) return;
   Bot* bot = botForPlayer(aiPlayer->getId());
   if (bot && !bot->isDisabled()) bot->noteLastVehicle(player);
@@ -487,7 +487,7 @@ void BotManager::updateStage(double slice) {
     AIObjectInformation* info = resolveAIObject(bot.getEquipment());
     if (!info) continue;
     if (info->getPartMask() & (1u << c_armamentInfo))
-      if (auto* armament = dynamic_cast<ArmamentInformationPart*>(info->getPart(c_armamentInfo)))
+      if (auto* armament = armamentPartOf(info->getPart(c_armamentInfo)))
         armament->setWeaponValueIfSide(float(step * (skill + 1.0) * 0.1), bot.getSide());
     e.timeSinceDecision += step;
     bool wasServed = false;
@@ -617,8 +617,8 @@ void BotManager::hearingStage(double slice) {
     while (object && object->getParent()) object = object->getParent();
     AIObjectAdapter* noisy = aiObjectOf(object);
     if (!noisy || noisy->getSide() == 0) continue;
-    auto* armament = dynamic_cast<ArmamentObjectPart*>(noisy->getPart(AITemplate::c_armament));
-    auto* mobile = dynamic_cast<MobileObjectPart*>(noisy->getPart(AITemplate::c_mobile));
+    auto* armament = armamentObjectPartOf(noisy->getPart(AITemplate::c_armament));
+    auto* mobile = mobileObjectPartOf(noisy->getPart(AITemplate::c_mobile));
     if (!armament && !mobile) continue;
     float radius = 0.0f;
     // A shot is heard for three seconds.

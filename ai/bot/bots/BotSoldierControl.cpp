@@ -30,17 +30,17 @@ AIObjectAdapter* adapterOf(AIObjectHandle handle) {
 // The velocity of the object's motion part; for an occupant that is no
 // vehicle, that of the vehicle it sits in; zero otherwise.
 tes2::Vec3 motionVelocity(const AIObjectInformation& information, const AIObjectAdapter& adapter) {
-  if (const auto* mobile = dynamic_cast<const MobileInformationPart*>(information.getPart(2)))
+  if (const auto* mobile = mobilePartOf(information.getPart(2)))
     return mobile->getVelocity();
   if (adapter.isPrimary()) return {};
   const AIObjectInformation* carrier = resolveAIObject(adapter.getLinkedHandle());
-  const auto* mobile = carrier ? dynamic_cast<const MobileInformationPart*>(carrier->getPart(2)) : nullptr;
+  const auto* mobile = carrier ? mobilePartOf(carrier->getPart(2)) : nullptr;
   return mobile ? mobile->getVelocity() : tes2::Vec3();
 }
 
 ArmamentObjectPart* armamentOf(AIObjectHandle handle) {
   AIObjectAdapter* adapter = adapterOf(handle);
-  return adapter ? dynamic_cast<ArmamentObjectPart*>(adapter->getPart(AITemplate::c_armament)) : nullptr;
+  return adapter ? armamentObjectPartOf(adapter->getPart(AITemplate::c_armament)) : nullptr;
 }
 
 }  // namespace
@@ -79,14 +79,14 @@ bool Bot::getPlace(AIObjectHandle object, ObjectPlace& place) {
   place.adapterRadius = adapter->getRadius();
   place.hasOccupancy = information->getPart(3) != nullptr;
   // Occupied: the unit part is linked to the control of a player or bot.
-  if (const auto* unit = dynamic_cast<const UnitObjectPart*>(adapter->getPart(AITemplate::c_unit)))
+  if (const auto* unit = unitObjectPartOf(adapter->getPart(AITemplate::c_unit)))
     place.playerControlled = unit->getControlLinkFlag();
   if (const InformationPart* physical = information->getPart(0)) {
     place.hasCover = true;
     place.health = physical->getRatio();
   }
   place.aimVelocity = motionVelocity(*information, *adapter);
-  if (const auto* mobile = dynamic_cast<const MobileInformationPart*>(information->getPart(2))) {
+  if (const auto* mobile = mobilePartOf(information->getPart(2))) {
     place.mobile = true;
     place.speed = mobile->getSpeed();
     place.predicted = mobile->predictPosition(AIClock::nowOrZero());
@@ -144,7 +144,7 @@ AimErrorRefresh Bot::getAimErrorRefresh() {
   AIObjectInformation* own = resolveAIObject(m_soldierHandle);
   AIObjectAdapter* adapter = own ? own->getAIObject() : nullptr;
   const ArmamentObjectPart* armament =
-      adapter ? dynamic_cast<ArmamentObjectPart*>(adapter->getPart(AITemplate::c_armament)) : nullptr;
+      adapter ? armamentObjectPartOf(adapter->getPart(AITemplate::c_armament)) : nullptr;
   const int32_t current = armament ? armament->getCurrentWeaponIndex() : -1;
   if (current < 0) return refresh;
   if (!armament->getWeapon(current)) {
@@ -206,7 +206,7 @@ bool Bot::getAimWeapon(AIObjectHandle object, AimWeapon& weapon) {
   const AIObjectHandle handle = object == c_noAIObjectHandle ? m_soldierHandle : object;
   AIObjectInformation* information = resolveAIObject(handle);
   AIObjectAdapter* adapter = information ? information->getAIObject() : nullptr;
-  const auto* armament = adapter ? dynamic_cast<ArmamentObjectPart*>(adapter->getPart(AITemplate::c_armament)) : nullptr;
+  const auto* armament = adapter ? armamentObjectPartOf(adapter->getPart(AITemplate::c_armament)) : nullptr;
   const AIWeaponData* data = armament ? armament->getWeapon(armament->getCurrentWeaponIndex()) : nullptr;
   if (!data) return false;
   const AIWeaponTemplate& weaponTemplate = data->getTemplate();

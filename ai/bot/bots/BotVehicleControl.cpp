@@ -21,13 +21,13 @@ void describe(const AIObjectInformation& information, VehicleBody& body) {
   body.up = transform.row(1);
   body.forward = transform.row(2);
   body.position = information.getPosition();
-  const auto* mobile = dynamic_cast<const MobileInformationPart*>(information.getPart(2));
+  const auto* mobile = mobilePartOf(information.getPart(2));
   body.hasPhysics = mobile != nullptr;
   if (mobile) {
     body.velocity = mobile->getVelocity();
     body.angularVelocity = mobile->getAngularVelocity();
   }
-  const auto* physical = dynamic_cast<const PhysicalInformationPart*>(information.getPart(0));
+  const auto* physical = physicalPartOf(information.getPart(0));
   body.hasCollision = physical != nullptr;
   if (physical) {
     body.collisionRadius = physical->getBoundingRadius();

@@ -80,7 +80,7 @@ tes2::world::IPlayer* AICheatHost::getLocalPlayer() {
 }
 
 int32_t AICheatHost::getTeam(tes2::world::IPlayer* player) {
-  auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(player);
+  auto* values = tes2::world::gameValuesOf(player);
   return values ? values->getTeam() : 0;
 }
 

@@ -240,7 +240,7 @@ void AIMain::setTimeShare(double& share) {
 
 void AIMain::exitVehicle(AIObjectAdapter* aiObject) {
   // Only units keep the time a player last left them.
-  if (auto* unit = aiObject ? dynamic_cast<UnitObjectPart*>(aiObject->getPart(AITemplate::c_unit)) : nullptr)
+  if (auto* unit = aiObject ? unitObjectPartOf(aiObject->getPart(AITemplate::c_unit)) : nullptr)
     unit->lastExitTime = m_now;
 }
 

@@ -9,7 +9,7 @@ namespace orka::ks::ai {
 namespace {
 
 bool unitLinked(AIObjectAdapter& aiObject) {
-  auto* unit = dynamic_cast<UnitObjectPart*>(aiObject.getPart(AITemplate::c_unit));
+  auto* unit = unitObjectPartOf(aiObject.getPart(AITemplate::c_unit));
   return unit && unit->getControlLinkFlag();
 }
 

@@ -74,7 +74,7 @@ class ProgramObstacleWorld final : public IObstacleWorld {
       if (const auto* mobile = aiTemplate ? dynamic_cast<const AIMobilePlugIn*>(aiTemplate->getPlugIn(2)) : nullptr)
         out.maxSpeed = mobile->maxSpeed;
     }
-    if (auto* physical = dynamic_cast<PhysicalInformationPart*>(info->getPart(0))) {
+    if (auto* physical = physicalPartOf(info->getPart(0))) {
       out.physical = true;
       out.boundingRadius = physical->getBoundingRadius();
       const tes2::BoundingBox box = physical->getGeometryBox();
@@ -83,7 +83,7 @@ class ProgramObstacleWorld final : public IObstacleWorld {
       out.margin = samplePoints(box, points);
       for (const Vec3& point : points) out.footprint.push_back(onPlane(transform.transformPoint(point)));
     }
-    if (auto* mobile = dynamic_cast<MobileInformationPart*>(info->getPart(2))) {
+    if (auto* mobile = mobilePartOf(info->getPart(2))) {
       out.mobile = true;
       out.velocity = mobile->getVelocity();
       out.angularVelocity = mobile->getAngularVelocity();

@@ -28,7 +28,7 @@ constexpr float c_certainty = 0.5f;
 
 AIMobilePlugIn* mobilePlugInOf(const AIObjectInformation& info) {
   AIObjectAdapter* object = info.getAIObject();
-  auto* part = object ? dynamic_cast<MobileObjectPart*>(object->getPart(AITemplate::c_mobile)) : nullptr;
+  auto* part = object ? mobileObjectPartOf(object->getPart(AITemplate::c_mobile)) : nullptr;
   return part ? &part->getPlugIn() : nullptr;
 }
 
@@ -53,7 +53,7 @@ bool Bot::canHear(AIObjectHandle /*handle*/, AIObjectInformation* info) {
       std::sqrt((info->getAIObject()->getPosition() - listener->getAIObject()->getPosition()).lengthSquared());
 
   float nearMiss = 0.15f, farMiss = 0.01f, deafness = 0.0f;
-  if (auto* mobile = dynamic_cast<MobileInformationPart*>(listener->getPart(2))) {
+  if (auto* mobile = mobilePartOf(listener->getPart(2))) {
     if (AIMobilePlugIn* plugIn = mobilePlugInOf(*listener)) {
       nearMiss = plugIn->hearingProbability[0];
       farMiss = plugIn->hearingProbability[1];
@@ -63,14 +63,14 @@ bool Bot::canHear(AIObjectHandle /*handle*/, AIObjectInformation* info) {
     }
   }
 
-  if (auto* armament = dynamic_cast<ArmamentInformationPart*>(info->getPart(4))) {
+  if (auto* armament = armamentPartOf(info->getPart(4))) {
     AIWeaponData* weapon = armament->getWeapon(armament->getCurrentWeaponIndex());
     if (weapon && aiNow() - weapon->getLastUseTime() < c_shotDeafness) {
       const float radius = weapon->getTemplate().soundSphereRadius;
       if (radius > 0.0f && dist <= radius && heardAt(dist / radius, nearMiss, farMiss, deafness)) return true;
     }
   }
-  auto* motor = dynamic_cast<MobileInformationPart*>(info->getPart(2));
+  auto* motor = mobilePartOf(info->getPart(2));
   if (!motor) return false;
   const AIObjectAdapter::AIPose pose = info->getAIObject()->getPose();
   if (info->hasType(ITSoldier) &&

@@ -83,14 +83,14 @@ class SenseFilter final : public IAIObjectPredicate {
 // The object linked through the nearest player control object, when the
 // adapter's Unit plug-in says its soldier sits exposed.
 AIObjectAdapter* exposedSoldierOf(const AIObjectAdapter& aiObject) {
-  auto* unit = dynamic_cast<UnitObjectPart*>(aiObject.getPart(AITemplate::c_unit));
+  auto* unit = unitObjectPartOf(aiObject.getPart(AITemplate::c_unit));
   if (!unit || !unit->getPlugIn() || !unit->getPlugIn()->hasExposedSoldier || !unit->getControlLinkFlag())
     return nullptr;
   return unit->getLinkedAIObject();
 }
 
 bool hasExposedSoldierFlag(const AIObjectAdapter& aiObject) {
-  auto* unit = dynamic_cast<UnitObjectPart*>(aiObject.getPart(AITemplate::c_unit));
+  auto* unit = unitObjectPartOf(aiObject.getPart(AITemplate::c_unit));
   return unit && unit->getPlugIn() && unit->getPlugIn()->hasExposedSoldier;
 }
 

@@ -40,7 +40,7 @@ struct TargetData {
 
 TargetData targetDataOf(AIObjectInformation& target) {
   TargetData data;
-  if (auto* physical = dynamic_cast<PhysicalInformationPart*>(target.getPart(0)))
+  if (auto* physical = physicalPartOf(target.getPart(0)))
     data.hitScale = physical->getFullHitPoints() * c_hitScaleOfHitPoints;
   if (AIObjectAdapter* adapter = target.getAIObject())
     if (const auto* simple = dynamic_cast<const tes2::world::SimpleObjectImpl*>(adapter->getWorldObject()))

@@ -266,7 +266,7 @@ void ShotTracker::onWeaponDamage(tes2::world::IObject* object, int32_t weaponId,
   AIObjectAdapter* own = aiObjectOfPlayer(shooter);
   Bot* bot = activeBotOfPlayer(shooter ? shooter->getId() : -1);
   if (!aiWeapon || !own || !bot) return;
-  auto* armament = dynamic_cast<ArmamentObjectPart*>(own->getPart(AITemplate::c_armament));
+  auto* armament = armamentObjectPartOf(own->getPart(AITemplate::c_armament));
   if (!armament) return;
   int32_t slot = -1;
   for (int32_t k = 0; k < ArmamentObjectPart::c_slotCount; ++k)

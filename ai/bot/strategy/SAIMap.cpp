@@ -45,7 +45,7 @@ MapObject mapObjectOf(const AIObjectInformation& information, AIObjectHandle han
       o.defenceStrength = unit->getStrategicStrengths()[1];
       AIObjectAdapter* aiObject = information.getAIObject();
       const auto* objectUnit =
-          aiObject ? dynamic_cast<const UnitObjectPart*>(aiObject->getPart(AIObjectInformation::c_unitPart)) : nullptr;
+          aiObject ? unitObjectPartOf(aiObject->getPart(AIObjectInformation::c_unitPart)) : nullptr;
       o.controlled = objectUnit && objectUnit->getControlLinkFlag();
     }
   return o;

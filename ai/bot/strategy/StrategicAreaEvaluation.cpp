@@ -42,7 +42,7 @@ SeenObject seenOf(const AIObjectInformation& information, bool topLevel) {
     seen.defenceStrength = unit->getStrategicStrengths()[1];
     AIObjectAdapter* aiObject = information.getAIObject();
     const auto* objectUnit =
-        aiObject ? dynamic_cast<const UnitObjectPart*>(aiObject->getPart(AIObjectInformation::c_unitPart)) : nullptr;
+        aiObject ? unitObjectPartOf(aiObject->getPart(AIObjectInformation::c_unitPart)) : nullptr;
     seen.manned = objectUnit && objectUnit->getControlLinkFlag();
     seen.uncounted = topLevel && information.hasType(ITAir);
   }

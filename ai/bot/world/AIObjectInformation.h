@@ -18,9 +18,18 @@ class AIObjectAdapter;
 class AITemplate;
 
 // One part of an information, made by the AI object's part of the same index.
+class PhysicalInformationPart;
+class MobileInformationPart;
+class ArmamentInformationPart;
+
 class InformationPart {
  public:
   virtual ~InformationPart() = default;
+  // The part as its kind's class, or null: the bots read the parts every
+  // step, and a cast across the pooled parts' bases costs more than the read.
+  virtual PhysicalInformationPart* asPhysical() { return nullptr; }
+  virtual MobileInformationPart* asMobile() { return nullptr; }
+  virtual ArmamentInformationPart* asArmament() { return nullptr; }
   // Physical 0, Cover 1, Mobile 2, Unit 3, Armament 4, ControlInfo 5.
   virtual int getIndex() const = 0;
   virtual void update(float /*time*/) {}
@@ -32,6 +41,11 @@ class InformationPart {
   virtual float getAmmunitionRatio() const { return 1.0f; }
   virtual void setConditionFactor(float /*factor*/) {}
 };
+
+// Null for no part, or a part of another kind.
+inline PhysicalInformationPart* physicalPartOf(InformationPart* part) { return part ? part->asPhysical() : nullptr; }
+inline MobileInformationPart* mobilePartOf(InformationPart* part) { return part ? part->asMobile() : nullptr; }
+inline ArmamentInformationPart* armamentPartOf(InformationPart* part) { return part ? part->asArmament() : nullptr; }
 
 class AIObjectInformation {
  public:

@@ -22,9 +22,21 @@ class AIUnitPlugIn;
 class AITemplatePlugIn;
 class InformationPart;
 
+class PhysicalObjectPart;
+class MobileObjectPart;
+class ArmamentObjectPart;
+class UnitObjectPart;
+
 class AIObjectPart {
  public:
   virtual ~AIObjectPart() = default;
+  // The part as its kind's class, or null (a placeholder of the kind, or
+  // another kind): read every step, where a cast across the pooled parts'
+  // bases costs more than the read.
+  virtual PhysicalObjectPart* asPhysical() { return nullptr; }
+  virtual MobileObjectPart* asMobile() { return nullptr; }
+  virtual ArmamentObjectPart* asArmament() { return nullptr; }
+  virtual UnitObjectPart* asUnit() { return nullptr; }
   AIObjectPart(const AIObjectPart&) = delete;
   AIObjectPart& operator=(const AIObjectPart&) = delete;
 
@@ -46,6 +58,11 @@ class AIObjectPart {
   AIObjectAdapter& m_aiObject;
 };
 
+inline PhysicalObjectPart* physicalObjectPartOf(AIObjectPart* part) { return part ? part->asPhysical() : nullptr; }
+inline MobileObjectPart* mobileObjectPartOf(AIObjectPart* part) { return part ? part->asMobile() : nullptr; }
+inline ArmamentObjectPart* armamentObjectPartOf(AIObjectPart* part) { return part ? part->asArmament() : nullptr; }
+inline UnitObjectPart* unitObjectPartOf(AIObjectPart* part) { return part ? part->asUnit() : nullptr; }
+
 // The part of a plug-in kind whose own behaviour is not built yet: it holds
 // its place (and its index) in the AI object.
 class PlugInPart final : public AIObjectPart, public PooledObject<PlugInPart, 20> {
@@ -63,6 +80,7 @@ class PlugInPart final : public AIObjectPart, public PooledObject<PlugInPart, 20
 // fighting strengths for the strategic AI and when its last occupant left.
 class UnitObjectPart final : public AIObjectPart, public PooledObject<UnitObjectPart, 20> {
  public:
+  UnitObjectPart* asUnit() override { return this; }
   using PooledObject<UnitObjectPart, 20>::operator new;
   using PooledObject<UnitObjectPart, 20>::operator delete;
   static constexpr float c_noExitTime = -1000.0f;
@@ -96,6 +114,7 @@ class UnitObjectPart final : public AIObjectPart, public PooledObject<UnitObject
 // The Physical part: the object's size, hit points and physics rest state.
 class PhysicalObjectPart final : public AIObjectPart, public PooledObject<PhysicalObjectPart, 20> {
  public:
+  PhysicalObjectPart* asPhysical() override { return this; }
   using PooledObject<PhysicalObjectPart, 20>::operator new;
   using PooledObject<PhysicalObjectPart, 20>::operator delete;
 

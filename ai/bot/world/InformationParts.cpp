@@ -30,7 +30,7 @@ AIObjectPart* InformationPartBase::objectPart(int index) const {
 // --- Physical ---
 
 PhysicalObjectPart* PhysicalInformationPart::physicalPart() const {
-  return dynamic_cast<PhysicalObjectPart*>(objectPart(AITemplate::c_physical));
+  return physicalObjectPartOf(objectPart(AITemplate::c_physical));
 }
 
 float PhysicalInformationPart::getFullHitPoints() const {
@@ -62,7 +62,7 @@ int32_t PhysicalInformationPart::getStrengthType() const {
 }
 
 int32_t strengthTypeOf(const AIObjectInformation& information) {
-  const auto* physical = dynamic_cast<const PhysicalInformationPart*>(information.getPart(0));
+  const auto* physical = physicalPartOf(information.getPart(0));
   return physical ? physical->getStrengthType() : 0;
 }
 
@@ -94,7 +94,7 @@ InformationPart* PhysicalObjectPart::createInformationPart(AIObjectHandle handle
 // --- Mobile ---
 
 MobileObjectPart* MobileInformationPart::mobilePart() const {
-  return dynamic_cast<MobileObjectPart*>(objectPart(AITemplate::c_mobile));
+  return mobileObjectPartOf(objectPart(AITemplate::c_mobile));
 }
 
 float MobileInformationPart::getSoundSphereRadius() const {
@@ -139,7 +139,7 @@ Vec3 MobileSnapshotPart::getCurrentPosition() const { return predictPosition(aiN
 // --- Armament ---
 
 ArmamentObjectPart* ArmamentInformationPart::armamentPart() const {
-  return dynamic_cast<ArmamentObjectPart*>(objectPart(AITemplate::c_armament));
+  return armamentObjectPartOf(objectPart(AITemplate::c_armament));
 }
 
 void ArmamentInformationPart::selectWeapon(int32_t index, int32_t side) {
@@ -240,7 +240,7 @@ UnitInformationPart::UnitInformationPart(AIObjectInformation* information) : Inf
 }
 
 float UnitInformationPart::computeAmmunitionRatio(float time) {
-  auto* armament = m_information ? dynamic_cast<ArmamentInformationPart*>(m_information->getPart(AITemplate::c_armament))
+  auto* armament = m_information ? armamentPartOf(m_information->getPart(AITemplate::c_armament))
                                  : nullptr;
   if (!armament) return 1.0f;
   if (!(time > m_ammunitionRatioTime)) return m_ammunitionRatio;
@@ -252,7 +252,7 @@ float UnitInformationPart::computeAmmunitionRatio(float time) {
     sum += float(count);
   }
   m_ammunitionRatioTime = time;
-  auto* unit = dynamic_cast<UnitObjectPart*>(objectPart(AITemplate::c_unit));
+  auto* unit = unitObjectPartOf(objectPart(AITemplate::c_unit));
   const int32_t total = unit && unit->getPlugIn() ? unit->getPlugIn()->totalAmmunition : 0;
   m_ammunitionRatio = total > 0 ? sum / float(total) : 1.0f;
   return m_ammunitionRatio;
@@ -265,7 +265,7 @@ void UnitInformationPart::update(float time) {
     if (InformationPart* physical = m_information->getPart(0))
       condition = physical->getRatio();
   setConditionFactor(0.25f + 0.5f * curveLookupLinear(ammunition) + 0.25f * curveLookupLinear(condition));
-  auto* unit = dynamic_cast<UnitObjectPart*>(objectPart(AITemplate::c_unit));
+  auto* unit = unitObjectPartOf(objectPart(AITemplate::c_unit));
   if (!unit) return;
   for (size_t i = 0; i < m_battleStrengths.size(); ++i)
     m_battleStrengths[i] = float(unit->battleStrengths[i]) * m_conditionFactor;
@@ -274,13 +274,13 @@ void UnitInformationPart::update(float time) {
 }
 
 AIObjectHandle UnitInformationPart::getLinkedInformationHandle(int32_t sideIndex) const {
-  auto* unit = dynamic_cast<UnitObjectPart*>(objectPart(AITemplate::c_unit));
+  auto* unit = unitObjectPartOf(objectPart(AITemplate::c_unit));
   AIObjectAdapter* linked = unit ? unit->getLinkedAIObject() : nullptr;
   return linked ? linked->getInformationHandle(sideIndex) : AIObjectHandle(-1);
 }
 
 AIObjectHandle UnitInformationPart::getVehicleInformationHandle(int32_t sideIndex) const {
-  auto* unit = dynamic_cast<UnitObjectPart*>(objectPart(AITemplate::c_unit));
+  auto* unit = unitObjectPartOf(objectPart(AITemplate::c_unit));
   AIObjectAdapter* vehicle = unit ? unit->getVehicleAIObject() : nullptr;
   return vehicle ? vehicle->getInformationHandle(sideIndex) : AIObjectHandle(-1);
 }

@@ -42,6 +42,7 @@ class InformationPartBase : public InformationPart {
 
 class PhysicalInformationPart : public InformationPartBase {
  public:
+  PhysicalInformationPart* asPhysical() override { return this; }
   using InformationPartBase::InformationPartBase;
   int getIndex() const override { return 0; }
   void update(float time) override;
@@ -115,6 +116,7 @@ class ControlInfoInformationPart final : public InformationPartBase,
 
 class MobileInformationPart : public InformationPartBase {
  public:
+  MobileInformationPart* asMobile() override { return this; }
   using InformationPartBase::InformationPartBase;
   int getIndex() const override { return 2; }
   virtual tes2::Vec3 getVelocity() const = 0;
@@ -175,6 +177,7 @@ class MobileSnapshotPart final : public MobileInformationPart, public PooledObje
 
 class ArmamentInformationPart : public InformationPartBase {
  public:
+  ArmamentInformationPart* asArmament() override { return this; }
   using InformationPartBase::InformationPartBase;
   int getIndex() const override { return 4; }
   virtual int32_t getCurrentWeaponIndex() = 0;

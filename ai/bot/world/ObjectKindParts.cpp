@@ -318,7 +318,7 @@ void ArmamentObjectPart::update() {
 
 void ArmamentObjectPart::updateUnitStrengths() {
   if (!(getAIObject().getPlugInMask() & (1u << AITemplate::c_unit))) return;
-  auto* unit = dynamic_cast<UnitObjectPart*>(getAIObject().getPart(AITemplate::c_unit));
+  auto* unit = unitObjectPartOf(getAIObject().getPart(AITemplate::c_unit));
   if (!unit) return;
   unit->battleStrengths.fill(0);
   for (AIWeaponData* weapon : m_slots) {
@@ -337,7 +337,7 @@ void ArmamentObjectPart::refresh() {
       it = m_handles.erase(it);
       continue;
     }
-    if (auto* armament = dynamic_cast<ArmamentInformationPart*>(information->getPart(AITemplate::c_armament)))
+    if (auto* armament = armamentPartOf(information->getPart(AITemplate::c_armament)))
       armament->markDirty();
     ++it;
   }

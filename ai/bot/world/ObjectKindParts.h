@@ -55,6 +55,7 @@ class ControlInfoObjectPart final : public AIObjectPart, public PooledObject<Con
 
 class MobileObjectPart final : public AIObjectPart, public PooledObject<MobileObjectPart, 20> {
  public:
+  MobileObjectPart* asMobile() override { return this; }
   using PooledObject<MobileObjectPart, 20>::operator new;
   using PooledObject<MobileObjectPart, 20>::operator delete;
   MobileObjectPart(AIObjectAdapter& aiObject, AIMobilePlugIn& plugIn);
@@ -98,6 +99,7 @@ class MobileObjectPart final : public AIObjectPart, public PooledObject<MobileOb
 
 class ArmamentObjectPart final : public AIObjectPart, public PooledObject<ArmamentObjectPart, 20> {
  public:
+  ArmamentObjectPart* asArmament() override { return this; }
   using PooledObject<ArmamentObjectPart, 20>::operator new;
   using PooledObject<ArmamentObjectPart, 20>::operator delete;
   static constexpr int c_slotCount = 8;

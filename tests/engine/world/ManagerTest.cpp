@@ -78,6 +78,23 @@ TEST_F(ManagerTest, IdsRestartAtOneAfterRemoveAllObjects) {
   EXPECT_EQ(again->getId(), 1);
 }
 
+// The lookup by id answers what the all-objects map holds: an object still
+// held after the world was cleared keeps no claim on the id a new object took.
+TEST_F(ManagerTest, TheRegisteredObjectOfAnIdFollowsTheAllObjectsMap) {
+  auto* held = new PlayerObject();
+  held->addRef();
+  EXPECT_EQ(manager()->findRegisteredObject(held->getId()), held);
+  manager()->removeAllObjects();
+  auto* again = new PlayerObject();
+  ASSERT_EQ(again->getId(), held->getId());
+  EXPECT_EQ(manager()->findRegisteredObject(1), again);
+  held->release();  // its destructor unregisters it
+  EXPECT_EQ(manager()->findRegisteredObject(1), again);
+  EXPECT_EQ(manager()->findRegisteredObject(2), nullptr);
+  again->destroy();  // the creator's reference goes: it is freed
+  EXPECT_EQ(manager()->findRegisteredObject(1), nullptr);
+}
+
 TEST_F(ManagerTest, DelayedEventsKeepOrderAndSkipStoppedObjects) {
   Log log;
   auto* a = new Recorder(&log);
@@ -197,6 +214,46 @@ TEST_F(ManagerTest, ResettingTheUpdateListsFollowsTheObjectsFlags) {
   manager()->updateTick(0.1f, 0, 3);
   EXPECT_EQ(flagged->updates, 1);
   EXPECT_EQ(unflagged->updates, 1);
+}
+
+// Objects put on the list during a walk: the walk has taken the following
+// entry, so one that sorts before it waits for the next walk, one after it
+// is reached now, and one put on while the last entry runs waits.
+TEST_F(ManagerTest, AnObjectAddedDuringTheWalkIsReachedWhenItSortsAfterTheFollowingEntry) {
+  auto* first = new Recorder();
+  auto* between = new Recorder();  // its id between first's and following's
+  auto* following = new Recorder();
+  first->setFlags(OFHasUpdate, 0);
+  following->setFlags(OFHasUpdate, 0);
+  Recorder* later = nullptr;
+  Recorder* afterLast = nullptr;
+  first->onUpdate = [&] {
+    between->setFlags(OFHasUpdate, 0);
+    later = new Recorder();
+    later->setFlags(OFHasUpdate, 0);
+  };
+  // Runs last in the first walk (it holds the highest id then).
+  auto addAfterLast = [&] {
+    afterLast = new Recorder();
+    afterLast->setFlags(OFHasUpdate, 0);
+  };
+  following->onUpdate = [&] {
+    if (later) later->onUpdate = addAfterLast;
+  };
+  manager()->updateTick(0.1f, 0, 3);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(between->updates, 0);
+  EXPECT_EQ(following->updates, 1);
+  EXPECT_EQ(later->updates, 1);
+  ASSERT_NE(afterLast, nullptr);
+  EXPECT_EQ(afterLast->updates, 0);
+
+  first->onUpdate = nullptr;
+  later->onUpdate = nullptr;
+  manager()->updateTick(0.1f, 0, 3);
+  EXPECT_EQ(between->updates, 1);
+  EXPECT_EQ(later->updates, 2);
+  EXPECT_EQ(afterLast->updates, 1);
 }
 
 TEST_F(ManagerTest, AnObjectReleasedDuringTheWalkIsNotVisited) {

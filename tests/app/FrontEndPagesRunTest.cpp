@@ -181,6 +181,50 @@ TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
 }
 
 
+// The skirmish from its page to a soldier in play: the start shows the
+// level's briefing on the loading screen with the game held; a click leaves
+// it for the spawn screen with the game running; a click on a spawn group
+// and the done key spawn the player. Each stage waits for its report
+// ("<stage>.txt" holds the last report's lines).
+TEST_F(FrontEndPages, ASkirmishStartedFromItsPageGoesThroughItsBriefingToASpawnedSoldier) {
+  const std::string stages =
+      "last() { awk '/^State begin/{b=\"\"} /^State /{b=b $0 \"\\n\"} END{printf \"%s\", b}' out.txt; }\n"
+      "reach() { i=0; while [ $i -lt 90 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
+      "  last >$2.txt; grep -q \"$1\" $2.txt && return; sleep 1; i=$((i + 1)); done; }\n";
+  const std::string out = drive(frontEndDrive(
+      c_reportFunction + stages +
+      "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
+      "reach '^State loadState 5' briefing\n"
+      "point 400 300; " HOLD_OK "\n"
+      "reach '^State spawnGroupDot' screen\n"
+      "dot=$(grep '^State spawnGroupDot' screen.txt | head -1)\n"
+      "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
+      "reach 'alive 1' spawned\n") +
+      STOP_GAME_LINES);
+  auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
+  // The briefing on the loading screen, the game held until the player leaves it.
+  auto briefing = stage("briefing");
+  EXPECT_EQ(briefing["loadState"], std::vector<std::string>{"5"}) << out;
+  EXPECT_EQ(briefing["menuMode"], std::vector<std::string>{"3"});
+  ASSERT_EQ(briefing["round"].size(), 1u) << out;
+  // Before its round begins (3) or paused (4), never playing.
+  EXPECT_NE(briefing["round"][0].substr(0, 2), "1 ") << out;
+  // The spawn screen over the running game.
+  auto screen = stage("screen");
+  EXPECT_EQ(screen["loadState"], std::vector<std::string>{"3"}) << out;
+  EXPECT_EQ(screen["menuMode"], std::vector<std::string>{"1"});
+  ASSERT_EQ(screen["round"].size(), 1u) << out;
+  EXPECT_EQ(screen["round"][0].substr(0, 2), "1 ");
+  EXPECT_FALSE(screen["spawnGroupDot"].empty());
+  // The player's soldier in play on the side the page chose.
+  auto spawned = stage("spawned");
+  ASSERT_EQ(spawned["spawnChoice"].size(), 1u) << out;
+  EXPECT_NE(spawned["spawnChoice"][0].find("alive 1"), std::string::npos) << spawned["spawnChoice"][0] << out;
+  EXPECT_FALSE(spawned["ownSoldier"].empty()) << out;
+  ASSERT_EQ(spawned["round"].size(), 1u) << out;
+  EXPECT_EQ(spawned["round"][0].substr(0, 2), "1 ");
+}
+
 // Bright pixels (glyphs) of the image in the rectangle [x0, x1) x [y0, y1).
 int brightPixels(const Image& image, int x0, int y0, int x1, int y1) {
   int bright = 0;

@@ -236,6 +236,52 @@ int brightPixels(const Image& image, int x0, int y0, int x1, int y1) {
   return bright;
 }
 
+// A skirmish's result and its Done: the test's level leaves the Axis no
+// tickets, so the round ends in an Allied win as soon as it plays; the
+// loading screen shows the result with Done and Replay, and a click on Done
+// restarts the program on the front end.
+TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    const std::string axisTickets = "game.setNumberOfTickets 1 50\n";
+    if (name == "SinglePlayerAllied.con" && text.find(axisTickets) != std::string::npos)
+      text.replace(text.find(axisTickets), axisTickets.size(), "game.setNumberOfTickets 1 0\n");
+    return text;
+  }));
+  const std::string stages =
+      "last() { awk '/^State begin/{b=\"\"} /^State /{b=b $0 \"\\n\"} END{printf \"%s\", b}' out.txt; }\n"
+      "reach() { i=0; while [ $i -lt 90 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
+      "  last >$2.txt; grep -q \"$1\" $2.txt && return; sleep 1; i=$((i + 1)); done; }\n";
+  dir.write("drive.sh",
+      frontEndDrive(c_reportFunction + stages +
+                    "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
+                    "reach '^State loadState 5' briefing\n"
+                    "point 400 300; " HOLD_OK "\n"
+                    "reach '^State round 2 winner 2' result\n"
+                    "sleep 2; sh shot.sh result.ppm\n"
+                    // Done, the first of the two rows from y 380.
+                    "point 130 390; " HOLD_OK "\n"
+                    "i=0; until [ $(grep -c 'Log opened by process' out.txt) -ge 2 ] || [ $i -ge 900 ]; do sleep 0.2; "
+                    "i=$((i + 1)); done; sleep 5; reach '^State menuMode 0' back\n") +
+      STOP_GAME_LINES "i=0; while kill -0 $p 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n"
+      "if kill -0 $p 2>/dev/null; then kill -KILL $p; fi\n");
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string played = test::readWholeFile(dir.at("out.txt"));
+  ASSERT_EQ(driveStatus, 0) << played;
+  auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
+  auto result = stage("result");
+  ASSERT_EQ(result["round"].size(), 1u) << played;
+  EXPECT_EQ(result["round"][0].substr(0, 10), "2 winner 2") << played;
+  EXPECT_EQ(result["menuMode"], std::vector<std::string>{"3"}) << played;
+  // The result's two rows drawn on the loading screen.
+  const Image shot = readPpm(dir.at("result.ppm"));
+  ASSERT_EQ(shot.width, 800) << played;
+  EXPECT_GT(brightPixels(shot, 100, 380, 200, 420), 20) << played;
+  // The restarted program on the front end, no game begun.
+  auto back = stage("back");
+  EXPECT_EQ(back["menuMode"], std::vector<std::string>{"0"}) << played;
+  EXPECT_TRUE(back["round"].empty()) << played;
+}
+
 // The campaign page by keyboard alone: the main page's eighth entry opens it
 // with its level list, bot sliders and buttons; its second entry, Back,
 // leads back to the main page.

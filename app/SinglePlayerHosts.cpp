@@ -19,6 +19,7 @@
 #include "game/module/CampaignStatistics.h"
 #include "game/players/KsPlayer.h"
 #include "game/templates/IPlayerControlObjectTemplate.h"
+#include "menus/InfoMenuPage.h"
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
 #include "menus/SinglePlayerMenuHosts.h"
@@ -268,6 +269,49 @@ class SpawnScreenForStarts final : public menus::ISinglePlayerChangeTeamPage, pu
   void setActive(bool active) override { setSpawnScreenActive(active); }
 };
 
+// The front end's join page as the skirmish start drives its loading screen,
+// found at each call: the loading state the loading menu and the status step
+// read, and the texts it shows.
+class LoadingScreenForStarts final : public menus::ISinglePlayerJoinPage {
+ public:
+  int32_t getLoadState() override {
+    menus::IJoinPage* join = page();
+    return join ? static_cast<menus::IMenuJoinPage*>(join)->getLoadState() : 0;
+  }
+  void setLoadState(int32_t state) override {
+    if (menus::IJoinPage* join = page()) static_cast<menus::IMenuJoinPage*>(join)->setLoadState(state);
+  }
+  // The join page keeps no loading mode of its own.
+  void setLoadingMode(int32_t /*mode*/) override {}
+  void setLoadingText(const std::string& levelFolder) override {
+    if (menus::IJoinPage* join = page()) join->setLoadingText(InfoMenuPage::toWideString(levelFolder));
+  }
+  // The address is the one a password prompt connects to; a local level has none.
+  void setServerAddress(const std::string& /*levelFolder*/) override {}
+  void setInfoText(const std::u16string& text) override {
+    if (menus::IJoinPage* join = page()) join->setInfoText(text);
+  }
+
+ private:
+  static menus::IJoinPage* page() {
+    menus::FrontEndManager* manager = menus::frontEndManager();
+    return manager ? manager->getJoinPage() : nullptr;
+  }
+};
+
+// The in-game information menu as the skirmish start fills its briefing,
+// found at each call.
+class BriefingForStarts final : public menus::ISinglePlayerInfoPage {
+ public:
+  // The briefing that follows takes its lines from the game server's own values.
+  void setGameValues(int32_t /*friendlyFirePercent*/, int32_t /*livesSetting*/, bool /*information*/) override {}
+  void updateBriefing() override {
+    menus::InGameManager* manager = menus::inGameManager();
+    if (menus::IInfoMenuPage* info = manager ? manager->getInfoMenuPage() : nullptr)
+      static_cast<menus::IHostInfoPage*>(info)->updateBriefing();
+  }
+};
+
 // Made before the page so its links point at live objects.
 struct AppSinglePlayerLinks {
   explicit AppSinglePlayerLinks(Setup& setup) : starts(setup), campaignApplication(setup) {}
@@ -286,6 +330,8 @@ struct AppSinglePlayerLinks {
       links.hostPage = manager->getHostPage();
     }
     links.changeTeamPage = &spawnScreen;
+    links.joinPage = &loadingScreen;
+    links.infoPage = &briefing;
     return links;
   }
 
@@ -309,6 +355,8 @@ struct AppSinglePlayerLinks {
   KsMenuCampaignHost campaignMenu;
   GeneralOptionsForCampaign options;
   SpawnScreenForStarts spawnScreen;
+  LoadingScreenForStarts loadingScreen;
+  BriefingForStarts briefing;
 };
 
 class AppSinglePlayerPage final : private AppSinglePlayerLinks, public menus::SinglePlayerPage {

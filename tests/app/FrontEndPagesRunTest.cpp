@@ -181,6 +181,50 @@ TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
 }
 
 
+// The skirmish from its page to a soldier in play: the start shows the
+// level's briefing on the loading screen with the game held; a click leaves
+// it for the spawn screen with the game running; a click on a spawn group
+// and the done key spawn the player. Each stage waits for its report
+// ("<stage>.txt" holds the last report's lines).
+TEST_F(FrontEndPages, ASkirmishStartedFromItsPageGoesThroughItsBriefingToASpawnedSoldier) {
+  const std::string stages =
+      "last() { awk '/^State begin/{b=\"\"} /^State /{b=b $0 \"\\n\"} END{printf \"%s\", b}' out.txt; }\n"
+      "reach() { i=0; while [ $i -lt 90 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
+      "  last >$2.txt; grep -q \"$1\" $2.txt && return; sleep 1; i=$((i + 1)); done; }\n";
+  const std::string out = drive(frontEndDrive(
+      c_reportFunction + stages +
+      "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
+      "reach '^State loadState 5' briefing\n"
+      "point 400 300; " HOLD_OK "\n"
+      "reach '^State spawnGroupDot' screen\n"
+      "dot=$(grep '^State spawnGroupDot' screen.txt | head -1)\n"
+      "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
+      "reach 'alive 1' spawned\n") +
+      STOP_GAME_LINES);
+  auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
+  // The briefing on the loading screen, the game held until the player leaves it.
+  auto briefing = stage("briefing");
+  EXPECT_EQ(briefing["loadState"], std::vector<std::string>{"5"}) << out;
+  EXPECT_EQ(briefing["menuMode"], std::vector<std::string>{"3"});
+  ASSERT_EQ(briefing["round"].size(), 1u) << out;
+  // Before its round begins (3) or paused (4), never playing.
+  EXPECT_NE(briefing["round"][0].substr(0, 2), "1 ") << out;
+  // The spawn screen over the running game.
+  auto screen = stage("screen");
+  EXPECT_EQ(screen["loadState"], std::vector<std::string>{"3"}) << out;
+  EXPECT_EQ(screen["menuMode"], std::vector<std::string>{"1"});
+  ASSERT_EQ(screen["round"].size(), 1u) << out;
+  EXPECT_EQ(screen["round"][0].substr(0, 2), "1 ");
+  EXPECT_FALSE(screen["spawnGroupDot"].empty());
+  // The player's soldier in play on the side the page chose.
+  auto spawned = stage("spawned");
+  ASSERT_EQ(spawned["spawnChoice"].size(), 1u) << out;
+  EXPECT_NE(spawned["spawnChoice"][0].find("alive 1"), std::string::npos) << spawned["spawnChoice"][0] << out;
+  EXPECT_FALSE(spawned["ownSoldier"].empty()) << out;
+  ASSERT_EQ(spawned["round"].size(), 1u) << out;
+  EXPECT_EQ(spawned["round"][0].substr(0, 2), "1 ");
+}
+
 // Bright pixels (glyphs) of the image in the rectangle [x0, x1) x [y0, y1).
 int brightPixels(const Image& image, int x0, int y0, int x1, int y1) {
   int bright = 0;
@@ -190,6 +234,52 @@ int brightPixels(const Image& image, int x0, int y0, int x1, int y1) {
       bright += p[0] > 180 && p[1] > 180 && p[2] > 180 ? 1 : 0;
     }
   return bright;
+}
+
+// A skirmish's result and its Done: the test's level leaves the Axis no
+// tickets, so the round ends in an Allied win as soon as it plays; the
+// loading screen shows the result with Done and Replay, and a click on Done
+// restarts the program on the front end.
+TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    const std::string axisTickets = "game.setNumberOfTickets 1 50\n";
+    if (name == "SinglePlayerAllied.con" && text.find(axisTickets) != std::string::npos)
+      text.replace(text.find(axisTickets), axisTickets.size(), "game.setNumberOfTickets 1 0\n");
+    return text;
+  }));
+  const std::string stages =
+      "last() { awk '/^State begin/{b=\"\"} /^State /{b=b $0 \"\\n\"} END{printf \"%s\", b}' out.txt; }\n"
+      "reach() { i=0; while [ $i -lt 90 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
+      "  last >$2.txt; grep -q \"$1\" $2.txt && return; sleep 1; i=$((i + 1)); done; }\n";
+  dir.write("drive.sh",
+      frontEndDrive(c_reportFunction + stages +
+                    "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
+                    "reach '^State loadState 5' briefing\n"
+                    "point 400 300; " HOLD_OK "\n"
+                    "reach '^State round 2 winner 2' result\n"
+                    "sleep 2; sh shot.sh result.ppm\n"
+                    // Done, the first of the two rows from y 380.
+                    "point 130 390; " HOLD_OK "\n"
+                    "i=0; until [ $(grep -c 'Log opened by process' out.txt) -ge 2 ] || [ $i -ge 900 ]; do sleep 0.2; "
+                    "i=$((i + 1)); done; sleep 5; reach '^State menuMode 0' back\n") +
+      STOP_GAME_LINES "i=0; while kill -0 $p 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n"
+      "if kill -0 $p 2>/dev/null; then kill -KILL $p; fi\n");
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string played = test::readWholeFile(dir.at("out.txt"));
+  ASSERT_EQ(driveStatus, 0) << played;
+  auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
+  auto result = stage("result");
+  ASSERT_EQ(result["round"].size(), 1u) << played;
+  EXPECT_EQ(result["round"][0].substr(0, 10), "2 winner 2") << played;
+  EXPECT_EQ(result["menuMode"], std::vector<std::string>{"3"}) << played;
+  // The result's two rows drawn on the loading screen.
+  const Image shot = readPpm(dir.at("result.ppm"));
+  ASSERT_EQ(shot.width, 800) << played;
+  EXPECT_GT(brightPixels(shot, 100, 380, 200, 420), 20) << played;
+  // The restarted program on the front end, no game begun.
+  auto back = stage("back");
+  EXPECT_EQ(back["menuMode"], std::vector<std::string>{"0"}) << played;
+  EXPECT_TRUE(back["round"].empty()) << played;
 }
 
 // The campaign page by keyboard alone: the main page's eighth entry opens it

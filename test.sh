@@ -58,13 +58,9 @@ jobs=$(nproc)
 [ "$jobs" -ge "$slots" ] || jobs=$slots
 resources="$(cd "$TEST_BUILD_DIR" && pwd)/test-resources.json"
 printf '{"version":{"major":1,"minor":0},"local":[{"programs":[{"id":"0","slots":%d}]}]}\n' "$slots" > "$resources"
-# A program test whose bots' course varies waits for the event it checks with
-# a limit of its own. A few still depend on the course (a team-mate's heal
-# while the patient heals himself, the bots' first moves within a fixed
-# window, the kits counted at a soldier's removal): until they wait for their
-# events, a failed test gets a second try, and a real fault fails both.
-ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs" --resource-spec-file "$resources" \
-  --repeat until-pass:2 || status=1
+# No second tries: a program test whose bots' course varies waits for the
+# event it checks with a limit of its own, so a failure is a fault.
+ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs" --resource-spec-file "$resources" || status=1
 lap tests
 scripts/tsan.sh || status=1
 lap tsan

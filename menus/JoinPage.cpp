@@ -190,13 +190,20 @@ void JoinPage::join(const std::string& address) {
 void JoinPage::updateLoading(float percent, float frameTime) {
   menus::LevelList* list = levels();
   IJoinPageMenu* menu = m_links.menu;
-  if (list && !list->getCurrent()) {
+  menus::LevelInfo* matching = nullptr;
+  if (list) {
     const std::string path = m_links.game ? m_links.game->getCurrentLevelPath() : std::string();
-    menus::LevelInfo* found = nullptr;
     for (const auto& level : list->getLevels())
-      if (!found && levelFolderIs(*level, path)) found = level.get();
+      if (!matching && levelFolderIs(*level, path)) matching = level.get();
+  }
+  if (list && !list->getCurrent()) {
+    menus::LevelInfo* found = matching;
     if (!found && list->getLevelCount() > 0) found = list->getLevel(list->getLevelCount() - 1);
     list->setCurrent(found);
+  } else if (list && matching && matching != list->getCurrent()) {
+    // A joining client learns its server's level only after the first
+    // loading frames: the entry guessed before then gives way to it.
+    list->setCurrent(matching);
   } else if (list && menu && !isPastLoading(m_loadState) && !menu->isLoadingMusicPlaying() &&
              !list->getCurrent()->backgroundMusic.empty()) {
     menus::IMenuApplication* app = application();

@@ -65,10 +65,11 @@ struct ApplicationRecorder : menus::testing::MenuApplicationStub {
 struct GameRecorder : IJoinPageApplication {
   void setMenuOnly(bool on) override { menuOnly = on; }
   std::string getReconnectPassword() override { return reconnectPassword; }
-  std::string getCurrentLevelPath() override { return "Kestal/Levels/Omaha_Beach/"; }
+  std::string getCurrentLevelPath() override { return levelPath; }
   void checkForPatch() override { ++patchChecks; }
   void refreshLoadCounter(int32_t value) override { loadCounter.push_back(value); }
   bool menuOnly = false;
+  std::string levelPath = "Kestal/Levels/Omaha_Beach/";
   std::string reconnectPassword = "1234";
   int patchChecks = 0;
   std::vector<int32_t> loadCounter;
@@ -252,6 +253,33 @@ TEST_F(JoinFixture, LoadingPicksTheLevelOfTheCurrentPathThenStartsItsMusic) {
   page.updateLoading(100.0f, 0.1f);
   EXPECT_EQ(menu.lines, (Lines{"stopLoadingMusic", "loadingLook", "music 2"}));
   EXPECT_FALSE(menu.loadingMusic);
+}
+
+// A joined client draws loading frames before its server names the level:
+// the last entry stands in until the path is the server's, then gives way.
+TEST_F(JoinFixture, TheCurrentLevelFollowsThePathTheServerNamesLate) {
+  levels.readLevel("Kestal/Levels/", "Omaha_Beach");
+  levels.readLevel("Kestal/Levels/", "Harbour");
+  levels.readLevel("Kestal/Levels/", "Harbour_Convoy");
+  levels.setCurrent(nullptr);
+  game.levelPath = "kestal/levels/guadalCanal/";
+  page.updateLoading(0.0f, 0.1f);
+  ASSERT_NE(levels.getCurrent(), nullptr);
+  EXPECT_EQ(levels.getCurrent()->folderName, "Harbour_Convoy");
+
+  struct Step {
+    std::string path;
+    std::string current;
+  };
+  // Matched without regard to case; a path no entry has keeps the current one.
+  for (const Step& step : {Step{"kestal/levels/Harbour/", "Harbour"}, Step{"kestal/levels/Harbour/", "Harbour"},
+                           Step{"kestal/levels/Nowhere/", "Harbour"}, Step{"KESTAL/LEVELS/OMAHA_BEACH/", "Omaha_Beach"},
+                           Step{"", "Omaha_Beach"}}) {
+    game.levelPath = step.path;
+    page.updateLoading(50.0f, 0.1f);
+    ASSERT_NE(levels.getCurrent(), nullptr) << step.path;
+    EXPECT_EQ(levels.getCurrent()->folderName, step.current) << step.path;
+  }
 }
 
 TEST_F(JoinFixture, TheJoinPagesFaceForwardsToThePage) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -270,6 +271,15 @@ TEST(InPlayTexts, EveryTextTheInGamePagesDrawThroughARoundComesFromTheLexicon) {
   for (const char* line : {"[Quay] The Axis captured it", "Guest died"})
     EXPECT_NE(drawn.find(line), std::string::npos) << line << "\n" << context;
   const std::vector<std::string> lines = linesOf(drawn);
+  // The scoreboard names the server's level, not the last of the client's list.
+  auto lower = [](std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return lower(l) == "harbour"; }),
+            lines.end())
+      << context;
+  EXPECT_EQ(lower(drawn).find("convoy"), std::string::npos) << context;
   EXPECT_EQ(joined(unresolvedKeys(lines)), "") << context;
   EXPECT_EQ(joined(rawValues(lines)), "") << context;
   EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;

@@ -268,8 +268,11 @@ TEST(InPlayTexts, EveryTextTheInGamePagesDrawThroughARoundComesFromTheLexicon) {
   // The lines of the round as the lexicon words them. (The co-operative round
   // gives him his side, so no line says he joined it: the join line's words
   // are the lines-of-play unit test's.)
-  for (const char* line : {"[Quay] The Axis captured it", "Guest died"})
-    EXPECT_NE(drawn.find(line), std::string::npos) << line << "\n" << context;
+  EXPECT_NE(drawn.find("[Quay] The Axis captured it"), std::string::npos) << context;
+  // His death: by his own hand, or by a bot's round before the suicide came.
+  EXPECT_TRUE(drawn.find("Guest died\n") != std::string::npos ||
+              std::regex_search(drawn, std::regex("\\w \\[[^\\]\n]+\\] Guest\n")))
+      << context;
   const std::vector<std::string> lines = linesOf(drawn);
   // The scoreboard names the server's level, not the last of the client's list.
   auto lower = [](std::string s) {

@@ -36,6 +36,8 @@ struct Sighting {
 };
 
 TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThreat) {
+  // Up to 400 s: alone it is seen in about 170, but beside the whole suite
+  // 240 passed once without a bot in a vehicle taking cover.
   std::map<unsigned, Sighting> last;  // each bot's sighting in the previous report
   std::string seen, shown, wrong, out;
   const bool drove = test::watchSampleCoopServer(
@@ -74,7 +76,7 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
         last = now;
         return !shown.empty();
       },
-      240s, out);
+      400s, out);
   std::printf("%s", seen.c_str());
   EXPECT_TRUE(drove) << "no bot in a vehicle drove towards its cover in two reports in a row\n" << seen;
   EXPECT_TRUE(wrong.empty()) << "cover points in front of their objects or arrival radii off:\n" << wrong;

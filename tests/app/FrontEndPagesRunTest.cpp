@@ -92,8 +92,10 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
   for (const char* profile : {"Default", "Custom"}) {
     const std::string folder = std::string("mods/Kestal/Settings/Profiles/") + profile + "/";
     dir.write(folder + "SinglePlayerSettings.con", "Game.setSavedSkirmishMap Harbour\n");
-    dir.write(folder + "Video.con", test::readWholeFile(dir.at("mods/Kestal/Settings/Default/VideoHigh.con")) +
-                                        "game.setMenuViewdistance 80\n");
+    // The custom settings too: a new profile fills them from its display's preset.
+    for (const char* file : {"Video.con", "VideoCustom.con"})
+      dir.write(folder + file, test::readWholeFile(dir.at("mods/Kestal/Settings/Default/VideoHigh.con")) +
+                                   "game.setMenuViewdistance 80\n");
   }
   const std::string out = drive(
             std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction + c_reportFunction + "'" +

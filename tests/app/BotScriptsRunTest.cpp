@@ -126,12 +126,11 @@ TEST(BotScriptsRun, TheGuardScriptGivesItsBotThePatrol) {
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
   for (const char* answer : {"Script Guard successfully created.", "Bot Bot1 added to command."})
     EXPECT_EQ(test::countOf(out, std::string("Error: : TemplatePlugIn '") + answer + "' already exists"), 1) << out;
-  // Bot1 is the AI's bot 1 (the level's own sentry, made by the level's AI
-  // script before it, is bot 0); its order leads to the patrol's first waypoint.
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'Bot Bot1(1) is active.' already exists"), 1) << out;
+  // Bot1 is the AI's bot 0; its order leads to the patrol's first waypoint.
+  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'Bot Bot1(0) is active.' already exists"), 1) << out;
   const std::vector<std::string> goals = reportedStates(out)["botGoal"];
-  ASSERT_GE(goals.size(), 2u) << out;
-  EXPECT_EQ(goals[1], "1 100/0/200") << out;
+  ASSERT_FALSE(goals.empty()) << out;
+  EXPECT_EQ(goals.front(), "0 100/0/200") << out;
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
@@ -174,7 +173,9 @@ bool onTheBeat(float x, float z) {
   return std::fabs(x - c_postX) < 0.5f && (std::fabs(z - c_northZ) < 0.5f || std::fabs(z - c_southZ) < 0.5f);
 }
 
-// The level's bot script (run with the level's AI set-up) takes its sentry
+// The level's bot script (run by the server's start-up script once the level
+// is loaded: the level's own AI set-up leaves it out, so the other program
+// tests keep their bots' numbers) takes its sentry
 // once he has spawned and sends him along his beat: he walks to his first
 // post, and his order still leads along the beat after three of his side's
 // 20-second distribution cycles, where the strategic AI's orders used to
@@ -207,7 +208,7 @@ TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
         atPost = atPost || std::hypot(seen.x - c_postX, seen.z - c_northZ) < 6.0f;
         return atPost && std::chrono::steady_clock::now() - since > 70s;
       },
-      300s, out);
+      300s, out, "", "run /kestal/levels/Harbour/AI/BotScripts.con\n");
   ASSERT_GE(sentry, 0) << "no bot's order led along the sentry's beat\n" << out;
   EXPECT_TRUE(kept) << "the sentry (bot " << sentry << ") was last seen with " << last << "\n" << out;
   const std::map<unsigned, BotSeen> bots = lastReportedBots(out);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/iofile/FlatArchiveWriter.h"
@@ -34,9 +35,22 @@ inline void copyWholeModInto(const std::filesystem::path& mod, std::error_code& 
   fs::create_directories(mod, error);
   if (!error) fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", mod, copy, error);
   if (!error) fs::copy(madeModFolder(), mod, copy, error);
-  // The profiles a client run in the checkout made are not the copy's: a
-  // test's client starts as a new player does, from the presets of his display.
+  // The copy's profiles are the lowest preset's, whatever a client run in the
+  // checkout left there: the software renderer of a test machine draws the
+  // higher presets too slowly for the tests' clocks, and the goldens are of it.
   if (!error) fs::remove_all(mod / "Settings/Profiles", error);
+  const fs::path presets = mod / "Settings/Default";
+  for (const char* profile : {"Default", "Custom"}) {
+    const fs::path folder = mod / "Settings/Profiles" / profile;
+    if (error || !fs::create_directories(folder / "Controls", error)) continue;
+    for (const char* name : {"Air.con", "Land.con", "Common.con", "Infantry.con"})
+      if (!error) fs::copy_file(presets / "Controls" / name, folder / "Controls" / name, error);
+    for (const auto& [from, to] : {std::pair{"VideoLow.con", "Video.con"}, std::pair{"VideoLow.con", "VideoCustom.con"},
+                                   std::pair{"SoundLow.con", "Sound.con"},
+                                   std::pair{"GeneralOptionsLow.con", "GeneralOptions.con"},
+                                   std::pair{"SinglePlayerSettings.con", "SinglePlayerSettings.con"}})
+      if (!error) fs::copy_file(presets / from, folder / to, error);
+  }
   ::setenv("KESTAL_CONTENT_FOLDER", "", 1);
 }
 

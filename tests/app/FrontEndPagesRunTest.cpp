@@ -101,7 +101,8 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
             std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction + c_reportFunction + "'" +
                 ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
                 "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
-                "sleep 3; report 1\n"
+                // The level's briefing on the loading screen: a click goes on.
+                "sleep 3; point 400 300; " HOLD_OK "; sleep 3; report 1\n"
                 "key Escape; sleep 2; sh shot.sh menu.ppm\n"
                 "key Down; key Down; key Down; key Down; key Return; sleep 2; sh shot.sh video.ppm\n"
                 "clickShown 375 108\n"

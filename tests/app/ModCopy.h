@@ -36,8 +36,8 @@ inline void copyWholeModInto(const std::filesystem::path& mod, std::error_code& 
   if (!error) fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", mod, copy, error);
   if (!error) fs::copy(madeModFolder(), mod, copy, error);
   // The copy's profiles are the lowest preset's, whatever a client run in the
-  // checkout left there: the software renderer of a test machine draws the
-  // higher presets too slowly for the tests' clocks, and the goldens are of it.
+  // checkout left there: the goldens and the time-bound drawing tests were
+  // made with it, and the software renderer of a test machine draws it fastest.
   if (!error) fs::remove_all(mod / "Settings/Profiles", error);
   const fs::path presets = mod / "Settings/Default";
   for (const char* profile : {"Default", "Custom"}) {

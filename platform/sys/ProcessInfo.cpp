@@ -50,8 +50,22 @@ bool kernelThreadTimes(KernelThreadHandle thread, CpuTimes& times) {
   return readTaskTimes(thread, times);
 }
 
+// A thread that has exited stays listed, as a zombie, until the kernel releases it.
+static bool taskIsLive(KernelThreadHandle thread) {
+  FILE* file = std::fopen(taskPath(thread, "/stat").c_str(), "r");
+  if (!file) return false;
+  char line[1024];
+  size_t n = std::fread(line, 1, sizeof line - 1, file);
+  std::fclose(file);
+  line[n] = 0;
+  const char* p = std::strrchr(line, ')');
+  char state = 0;
+  if (!p || std::sscanf(p + 1, " %c", &state) != 1) return false;
+  return state != 'Z' && state != 'X' && state != 'x';
+}
+
 bool kernelThreadExitCode(KernelThreadHandle thread, uint32_t& exitCode) {
-  if (thread != c_callingThreadHandle && access(taskPath(thread, "").c_str(), F_OK) != 0) return false;
+  if (thread != c_callingThreadHandle && thread != callingKernelThread() && !taskIsLive(thread)) return false;
   exitCode = c_threadStillActive;
   return true;
 }

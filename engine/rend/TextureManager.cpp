@@ -20,6 +20,9 @@ ITextureManager* gTextureManager = nullptr;
 namespace {
 
 constexpr const char* c_defaultKey = "texture/defaultTexture";
+// Beyond the mipmap bits, a pre-cache entry says how a picture that is no power of two in size
+// was taken: the menus pad theirs, and without the policy the next start could not load them.
+constexpr uint32_t c_preCachePadded = 4, c_preCacheUnpadded = 8;
 constexpr const char* c_preCacheFile = "texturePreCache.dat";
 // Longest key a pre-cache file may hold.
 constexpr int32_t c_maxKeyLength = 4096;
@@ -199,10 +202,15 @@ ITexture* TextureManager::getTexture(const std::string& name) {
     if (!texture || wasCached) return texture;
     key = c_defaultKey;
   }
-  if (m_preCacheRecording) m_preCache[texture] = (m_mipmaps ? 1u : 0u) | (m_skipEnabled ? 2u : 0u);
+  if (m_preCacheRecording) m_preCache[texture] = preCacheFlags();
   enter(key, texture, m_skipOverride);
   texture->addRef();
   return texture;
+}
+
+uint32_t TextureManager::preCacheFlags() const {
+  return (m_mipmaps ? 1u : 0u) | (m_skipEnabled ? 2u : 0u) | (m_sizePolicy == 4 ? c_preCachePadded : 0u) |
+         (m_sizePolicy == 5 ? c_preCacheUnpadded : 0u);
 }
 
 // The default texture; wasCached says it came from the cache with a reference added.
@@ -465,6 +473,7 @@ void TextureManager::readPreCache() {
   }
   Restore<bool> mipmaps(m_mipmaps);
   Restore<bool> skipEnabled(m_skipEnabled);
+  Restore<int32_t> sizePolicy(m_sizePolicy);
   int32_t loaded = 0;
   // Each entry holds at least its length and flags: a count beyond that is a lie.
   for (uint32_t i = 0; i < count && stream->bytesLeft() >= 8; ++i) {
@@ -478,6 +487,7 @@ void TextureManager::readPreCache() {
     if (key.empty() || m_cache.count(key)) continue;
     m_mipmaps = (flags & 1) != 0;
     m_skipEnabled = (flags & 2) != 0;
+    m_sizePolicy = (flags & c_preCachePadded) ? 4 : (flags & c_preCacheUnpadded) ? 5 : 0;
     ITexture* texture = loadWithExtensions(key, "tga", nullptr);
     std::string enteredKey = key;
     if (!texture) {

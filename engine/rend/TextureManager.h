@@ -72,6 +72,7 @@ class TextureManager final : public RefCounted<ITextureManager, io::IFileChangeL
   ITexture* createFromDescription(const std::string& key, ITextureDescription* description, ITexture* existing);
   ITexture* loadFromDeviceCache(const std::string& key);
   ITexture* loadDefault(bool& wasCached);
+  uint32_t preCacheFlags() const;
   ITextureHandler* findHandlerFor(const std::string& extension);
   void enter(const std::string& key, ITexture* texture, int32_t skip);
 

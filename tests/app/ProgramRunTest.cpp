@@ -972,9 +972,7 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
 
 // The textures a drawing run used go into "texturePreCache.dat" when it ends;
 // the next start loads them up front from that file, before the menus come.
-// Off in the suite for now: since today's in-game pages four of the 59 keys
-// the front end leaves load nothing at the next start; which, not yet found.
-TEST(ProgramRun, DISABLED_TheTexturePreCacheIsWrittenAtTheEndAndReadAtTheNextStart) {
+TEST(ProgramRun, TheTexturePreCacheIsWrittenAtTheEndAndReadAtTheNextStart) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))

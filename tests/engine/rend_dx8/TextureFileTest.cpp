@@ -725,13 +725,24 @@ TEST_F(TextureFileTest, PreCacheFileReloadsTheSameKeys) {
     ASSERT_NE(t, nullptr);
     t->release();
   }
+  // A picture no power of two in size loads only padded, as the menus take theirs.
+  files->write("texture/wide.tga", tgaHeader(3, 6, 4, 8, 0) + std::string(24, '\x20'));
+  ASSERT_EQ(manager->getTexture("texture/wide.tga"), nullptr);
+  manager->setSizePolicy(4);
+  ITexture* wide = manager->getTexture("texture/wide.tga");
+  manager->setSizePolicy(0);
+  ASSERT_NE(wide, nullptr);
+  wide->release();
   manager->writePreCache();
   auto* fresh = new TextureManager();
   fresh->addHandler(manager->getHandler("tga"));
   fresh->readPreCache();
   EXPECT_TRUE(fresh->isCached("texture/a"));
   EXPECT_TRUE(fresh->isCached("texture/b"));
+  EXPECT_TRUE(fresh->isCached("texture/wide"));
+  EXPECT_EQ(fresh->getSizePolicy(), 0);
   fresh->release();
+  manager->unload("texture/wide.tga");
 
   std::string file = fileBytes("texturePreCache.dat");
   ASSERT_GE(file.size(), 8u);

@@ -1026,10 +1026,7 @@ const std::string c_minimapGolden = ORKA_SOURCE_DIR + "/tests/app/golden/InGameM
 // Pixels of the 175 x 175 square that may differ by more than 5 %.
 constexpr int c_minimapDifferingPixels = 300;
 
-// Off in the suite for now: the start now goes through the level's briefing
-// to the spawn screen, as a player meets it, and the golden is of the paused
-// game the broken start left on screen; it needs a spawn before its shot.
-TEST(ProgramRun, DISABLED_SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
+TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
   for (const char* tool : {"xvfb-run", "import", "convert", "compare", "identify", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
@@ -1051,16 +1048,25 @@ TEST(ProgramRun, DISABLED_SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRi
   for (const char* profile : {"Default", "Custom"})
     dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
               "Game.setSavedSkirmishMap Harbour\n");
+  // No bots: their icons would move over the square while it is shot.
+  const std::string aiDefaults = "mods/Kestal/Game/AIDefault.con";
+  dir.write(aiDefaults, test::readWholeFile(dir.at(aiDefaults)) + "game.autoSpawnBots 0\n");
   writeShotScript(dir);
   // Shots every 0.5 s until the square holds still over the level (two crops
   // in a row alike, the sky lit left of it rather than the dark loading
   // screen), at most 30 s; "settled.txt" says whether it did.
   dir.write("drive.sh",
-            "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+            std::string(c_pointFunction) + c_reportFunction + c_reachFunction + c_spawnDotFunction + "'" + ORKA_KESTAL_PATH +
+            "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
             "start=$(date +%s)\n"
             "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 90 ]; do sleep 0.2; done\n"
-            // The level's briefing on the loading screen: a click goes on.
-            "sleep 5; xdotool mousemove 400 300; sleep 0.3; xdotool click 1\n"
+            // The level's briefing on the loading screen: a click goes on to the
+            // spawn screen, whose first group's dot spawns the player.
+            "reach '^State loadState 5' briefing\n"
+            "point 400 300; " HOLD_OK "\n"
+            "spawnDot\n"
+            "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
+            "reach 'alive 1' spawned\n"
             "begun=$(date +%s); echo no >settled.txt\n"
             "while [ $(( $(date +%s) - begun )) -lt 30 ]; do\n"
             "  sh shot.sh level.ppm\n"
@@ -1075,6 +1081,7 @@ TEST(ProgramRun, DISABLED_SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRi
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   ASSERT_EQ(test::countOf(out, "Single-player game on Kestal/Levels/Harbour/"), 1) << out;
+  ASSERT_NE(test::readWholeFile(dir.at("spawned.txt")).find("alive 1"), std::string::npos) << out;
   ASSERT_EQ(commandOutput("cat '" + dir.at("settled.txt") + "'"), "yes") << out;
   const Image shot = readPpm(dir.at("level.ppm"));
   ASSERT_EQ(shot.width, 800) << out;

@@ -276,6 +276,22 @@ inline const std::string c_reportFunction =
     "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge " +
     std::to_string(10 * c_frontEndSeconds) + " ]; do sleep 0.1; i=$((i + 1)); done; }\n";
 
+// "reach <pattern> <name>": reports until the newest one has a line matching
+// the pattern (at most 90), that report's State lines left in <name>.txt.
+inline const std::string c_reachFunction =
+    "last() { awk '/^State begin/{b=\"\"} /^State /{b=b $0 \"\\n\"} END{printf \"%s\", b}' out.txt; }\n"
+    "reach() { i=0; while [ $i -lt 90 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
+    "  last >$2.txt; grep -q \"$1\" $2.txt && return; sleep 1; i=$((i + 1)); done; }\n";
+
+// "spawnDot": waits for the spawn screen, then for its map to hold still (the
+// map grows from the minimap's corner, and a dot read meanwhile is where it
+// was drawn then): "dot" holds the first group's "State spawnGroupDot" line.
+inline const std::string c_spawnDotFunction =
+    "spawnDot() { reach '^State spawnGroupDot' screen; dot=$(grep '^State spawnGroupDot' screen.txt | head -1)\n"
+    "  n=0; while [ $n -lt 30 ]; do sleep 0.5; reach '^State spawnGroupDot' screen\n"
+    "    now=$(grep '^State spawnGroupDot' screen.txt | head -1); [ \"$now\" = \"$dot\" ] && return\n"
+    "    dot=$now; n=$((n + 1)); done; }\n";
+
 // The drive script's start: the program, then shots into "front.ppm" until the
 // front end's background fills two corners (at most c_frontEndSeconds, the
 // seconds taken into "front-seconds.txt").

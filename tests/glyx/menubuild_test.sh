@@ -19,6 +19,11 @@ cmp "$work/out/Root" "$src/fixtures/NameNode.glyx" || fail "Root differs from th
 "$tool" --dump "$work/out" Lists/Levels > "$work/levels.txt" && diff -u "$src/menus/Levels.menu" "$work/levels.txt" \
   || fail "dump of Lists/Levels"
 "$tool" --dump "$work/out" Missing > /dev/null 2>&1 && fail "dump of a missing file succeeded"
+# Arguments in the wrong order: a folder named as a text is refused, not thrown over.
+mkdir -p "$work/folder"
+"$tool" "$src/menus/Root.menu" "$work/folder" 2> "$work/err"
+status=$?
+[ "$status" -eq 1 ] && grep -qF "$work/folder: cannot read" "$work/err" || fail "a folder as a text: $status $(cat "$work/err")"
 
 # name|text|message
 while IFS='|' read -r name text message; do

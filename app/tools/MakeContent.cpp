@@ -710,7 +710,7 @@ void putTrees() {
 }
 
 // --- Effects -------------------------------------------------------------
-// The muzzle flash's card: a white-hot core going yellow, then orange, its
+// The muzzle flash's card (the sparks of an impact take it too): a white-hot core going yellow, then orange, its
 // alpha falling off to nothing at the rim, so overlapping cards read as one
 // ragged burst.
 void putEffects() {
@@ -725,6 +725,19 @@ void putEffects() {
                         byteOf(std::pow(heat, 1.5))});
     }
   put("Texture/Effects/flash.tga", targaFile(c_size, c_size, pixels, true));
+  // The impacts' puff: white, so each card takes its colour from its template
+  // (dust, spray, smoke), lumpy and soft-edged so that a few cards read as a cloud.
+  pixels.clear();
+  for (int y = 0; y < c_size; ++y)
+    for (int x = 0; x < c_size; ++x) {
+      const double dx = (x + 0.5) / c_size * 2.0 - 1.0, dy = (y + 0.5) / c_size * 2.0 - 1.0;
+      const double lumps = 0.12 * std::sin(5.0 * std::atan2(dy, dx)) + 0.08 * std::sin(9.0 * dx + 7.0 * dy);
+      const double d = std::min(1.0, std::sqrt(dx * dx + dy * dy) + lumps);
+      const double density = std::max(0.0, 1.0 - d);
+      const double shade = 0.8 + 0.2 * density;
+      pixels.push_back({byteOf(shade), byteOf(shade), byteOf(shade), byteOf(std::sqrt(density))});
+    }
+  put("Texture/Effects/puff.tga", targaFile(c_size, c_size, pixels, true));
 }
 
 }  // namespace

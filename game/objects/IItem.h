@@ -36,4 +36,8 @@ class IItem : public tes2::IBase {
   ~IItem() override = default;
 };
 
+// The world object the item interface belongs to (items answer it through a
+// part of their own, so no cast reaches the object); null for null.
+tes2::world::IObject* objectOfItem(IItem* item);
+
 }  // namespace orka::ks

@@ -21,6 +21,8 @@ IItemHolder* holderOf(IObject* holder) { return tes2::queryAs<IItemHolder>(holde
 
 }  // namespace
 
+IObject* objectOfItem(IItem* item) { return item ? tes2::queryAs<IObject>(item, IID_IObject) : nullptr; }
+
 BlockPool& itemPool() {
   static BlockPool pool(sizeof(Item), 256);
   return pool;

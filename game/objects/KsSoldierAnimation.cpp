@@ -63,7 +63,7 @@ void playBodySound(KsSoldierImpl& soldier, ISoldierSoundPlayer* player, int32_t 
 }
 
 std::string itemTemplateName(IItem* item) {
-  auto* object = item ? dynamic_cast<IObject*>(item) : nullptr;
+  IObject* object = objectOfItem(item);
   return object && object->getTemplate() ? object->getTemplate()->getName() : std::string();
 }
 
@@ -71,7 +71,7 @@ IAnimatedBundle* animationOf(IObject* object) {
   return object ? static_cast<IAnimatedBundle*>(object->queryInterface(IID_IAnimatedBundle)) : nullptr;
 }
 
-IAnimatedBundle* animationOf(IItem* item) { return animationOf(item ? dynamic_cast<IObject*>(item) : nullptr); }
+IAnimatedBundle* animationOf(IItem* item) { return animationOf(objectOfItem(item)); }
 
 // Turns the skeleton's z-up into the world's y-up, lifted by the character height.
 Mat4 skeletonRoot(float characterHeight) {
@@ -384,7 +384,7 @@ void KsSoldierImpl::frameUpdate(float step) {
       item->activate();
       if (m_firstPerson) setFlags(OFVisible, 0);
     }
-    auto* arms = dynamic_cast<FireArmsImpl*>(item);
+    auto* arms = dynamic_cast<FireArmsImpl*>(objectOfItem(item));
     FireArmsTemplate* t = arms ? fireArmsTemplateOf(arms) : nullptr;
     if (t && arms->isZoomed() && t->useScope) {
       if (m_firstPerson) {

@@ -215,7 +215,7 @@ void KsSoldierImpl::handleSoldierInput(IPlayer* player, const io::PlayerInputSta
   IItem* item = inVehicle ? nullptr : activeItemObject();
   if (!inVehicle && activeItem >= 0 && !item && m_weaponIds[static_cast<size_t>(activeItem)] != -1)
     ORKA_LOG_AT(tes2::DTError, "", 0, "") << "item null";
-  if (auto* arms = dynamic_cast<FireArmsImpl*>(item)) {
+  if (auto* arms = dynamic_cast<FireArmsImpl*>(objectOfItem(item))) {
     if ((arms->getFlags() & OFDisabled) || inputFrozen) {
       clearInput(work, io::c_PIFire);
       clearInput(work, io::c_PIAltFire);
@@ -567,8 +567,7 @@ void KsSoldierImpl::update(float step, uint32_t flags) {
 
 void KsSoldierImpl::selectPreferredItem() {
   if (isClientGame() && m_player && m_player->isRemote()) return;
-  IItem* item = activeItemObject();
-  auto* itemObject = item ? dynamic_cast<IObject*>(item) : nullptr;
+  IObject* itemObject = objectOfItem(activeItemObject());
   if ((itemObject && (itemObject->getFlags() & OFDisabled)) || (lowerStateFlags() & AsmHideWeapon) || currentKit == -1)
     return;
   selectPreferredItemOfKit();

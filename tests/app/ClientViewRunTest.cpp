@@ -388,6 +388,78 @@ TEST(ClientView, FiringTheRifleShowsItsMuzzleFlash) {
   EXPECT_GT(differingPixels(before, during, 200, 250, 600, 600, 40), 150) << out;
 }
 
+// Pixels of the rectangle in the impact test's magenta, a colour nothing on
+// the level has.
+int magentaPixels(const Image& image, int x0, int y0, int x1, int y1) {
+  if (image.rgb.empty()) return -1;
+  int found = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      found += p[0] > 150 && p[2] > 150 && p[1] + 80 < std::min(p[0], p[2]) ? 1 : 0;
+    }
+  return found;
+}
+
+// The impact test's script key: the ground's dust cards last 30 s, so a
+// picture taken after the shot still holds them, in a magenta nothing else
+// on the level has; the bundle, its emitter and the cards' size and motion
+// stay the sample content's.
+constexpr const char* c_lastingDust =
+    "ObjectTemplate.active HitDustSprites\nObjectTemplate.timeToLive CRD_NONE/30/0/0\n"
+    "ObjectTemplate.colorRGBAOverTime 0/255/0/255/255|100/255/0/255/255\n";
+
+// A player hosts the sample level (a listen server: his bullets strike on his
+// own machine, which makes the impacts), spawns, looks down at the ground a
+// few metres ahead (the mouse moved down) and fires his rifle in his own
+// eyes' view: the picture after the shot shows the dust the material table
+// names for a bullet on the ground, the picture before shows none. A client
+// joined to a dedicated server makes no impacts of his own: a bullet's flight
+// ends within a snapshot or two of the server's.
+TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-view-impact");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  const std::string init = "mods/Kestal/init.con";
+  dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /impact.con\n");
+  dir.write("impact.con", c_lastingDust);
+  writeShotScript(dir);
+  dir.write("drive.sh",
+            std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + ORKA_KESTAL_PATH +
+                "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
+                "game=$!; hostedAt=$(date +%s)\n"
+                "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - hostedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
+                "alive && step hosted || step ended\n"
+                // The host's spawn screen opens under the briefing: a click leaves it for the map.
+                "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ] || ! alive; do sleep 0.2; i=$((i + 1)); done\n"
+                "sleep 2; point 400 300; " HOLD_OK "; sleep 2\n" +
+                c_spawnLines +
+                // The host looks through his eyes' camera before he spawns too: his soldier must live.
+                "i=0; until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1'; do\n"
+                "  [ $i -ge 60 ] || ! alive && break; report; sleep 1; i=$((i + 1)); done\n"
+                "grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' && step alive || step dead\n" +
+                "sleep 2; key F4; for i in 1 2 3 4 5 6; do xdotool mousemove_relative -- 0 40; sleep 0.3; done\n"
+                "sleep 1; sh shot.sh before.ppm; report; step before\n"
+                "xdotool mousedown 1; sleep 1.2; xdotool mouseup 1; sleep 1; sh shot.sh during.ppm; report; step fired\n"
+                STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
+  const Image before = readPpm(dir.at("before.ppm")), during = readPpm(dir.at("during.ppm"));
+  ASSERT_EQ(before.width, 800) << out;
+  ASSERT_EQ(during.width, 800) << out;
+  const int dustBefore = magentaPixels(before, 0, 0, 800, 600), dustDuring = magentaPixels(during, 0, 0, 800, 600);
+  EXPECT_EQ(dustBefore, 0) << out;
+  EXPECT_GT(dustDuring, 100) << dustDuring << " dust pixels after the shot\n" << out;
+}
+
 // The co-operative mode: the sample level's bots, each side's strategic AI
 // sending some of its bots from its base to the Quay. The player's join
 // restarts the round (one player is enough), so the bots spawn again while

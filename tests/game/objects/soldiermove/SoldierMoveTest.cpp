@@ -645,6 +645,21 @@ TEST_F(CarriedRifleTest, AJumpAddsMiscDeviationOnlyToARaisedRifle) {
   EXPECT_FLOAT_EQ(rifle->getSpeedDeviation(), 0.0f);
 }
 
+// An item transition goes on to the state named for the item in the hands:
+// the rifle's name reaches the body states from its own object.
+TEST_F(CarriedRifleTest, TheUpperBodyTakesTheStateOfTheItemInTheHands) {
+  tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
+  machine->createState("Ub_Ready");
+  machine->getState(state("Ub_Ready"))->setTransitionItem();
+  machine->createState("Ub_Readyrifle");
+  auto [soldier, rifle] = armed("Stand");
+  ASSERT_NE(rifle, nullptr);
+  ASSERT_EQ(soldier->activeItem, 2);
+  soldier->setBodyState(KsSoldierImpl::c_upperBody, state("Ub_Ready"));
+  soldier->frameUpdate(c_step);
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_upperBody].currentState, state("Ub_Readyrifle"));
+}
+
 TEST_F(CarriedRifleTest, ObjectCommandsReachTheActiveSoldier) {
   KsSoldierImpl* soldier = build();
   IArmor* armor = giveArmor(soldier, 50.0f);

@@ -1048,9 +1048,11 @@ TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
   for (const char* profile : {"Default", "Custom"})
     dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
               "Game.setSavedSkirmishMap Harbour\n");
-  // No bots: their icons would move over the square while it is shot.
-  const std::string aiDefaults = "mods/Kestal/Game/AIDefault.con";
-  dir.write(aiDefaults, test::readWholeFile(dir.at(aiDefaults)) + "game.autoSpawnBots 0\n");
+  // No bots: their icons would move over the square while it is shot. The
+  // level's AI script runs once the game exists, which the switch needs.
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    return name.rfind("SinglePlayer/", 0) == 0 ? text + "game.autoSpawnBots 0\n" : text;
+  }));
   writeShotScript(dir);
   // Shots every 0.5 s until the square holds still over the level (two crops
   // in a row alike, the sky lit left of it rather than the dark loading

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -126,11 +127,15 @@ TEST(BotScriptsRun, TheGuardScriptGivesItsBotThePatrol) {
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
   for (const char* answer : {"Script Guard successfully created.", "Bot Bot1 added to command."})
     EXPECT_EQ(test::countOf(out, std::string("Error: : TemplatePlugIn '") + answer + "' already exists"), 1) << out;
-  // Bot1 is the AI's bot 0; its order leads to the patrol's first waypoint.
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'Bot Bot1(0) is active.' already exists"), 1) << out;
+  // Bot1 is active under the AI's number it was given (the level's own bots
+  // may come before it); its order leads to the patrol's first waypoint.
+  const std::string active = "Error: : TemplatePlugIn 'Bot Bot1(";
+  const size_t at = out.find(active);
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string number = out.substr(at + active.size(), out.find(')', at + active.size()) - at - active.size());
+  EXPECT_EQ(test::countOf(out, active + number + ") is active.' already exists"), 1) << out;
   const std::vector<std::string> goals = reportedStates(out)["botGoal"];
-  ASSERT_FALSE(goals.empty()) << out;
-  EXPECT_EQ(goals.front(), "0 100/0/200") << out;
+  EXPECT_EQ(std::count(goals.begin(), goals.end(), number + " 100/0/200"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
@@ -210,7 +215,7 @@ TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
         atSouth = atSouth || (atNorth && std::hypot(seen.x - c_postX, seen.z - c_southZ) < 6.0f);
         return atSouth && std::chrono::steady_clock::now() - since > 70s;
       },
-      300s, out, "", "run /kestal/levels/Harbour/AI/BotScripts.con\n");
+      300s, out);
   ASSERT_GE(sentry, 0) << "no bot's order led along the sentry's beat\n" << out;
   EXPECT_TRUE(kept) << "the sentry (bot " << sentry << ") was seen with\n" << trail << "\n" << out;
   const std::map<unsigned, BotSeen> bots = lastReportedBots(out);

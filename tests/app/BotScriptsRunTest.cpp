@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -126,11 +127,15 @@ TEST(BotScriptsRun, TheGuardScriptGivesItsBotThePatrol) {
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
   for (const char* answer : {"Script Guard successfully created.", "Bot Bot1 added to command."})
     EXPECT_EQ(test::countOf(out, std::string("Error: : TemplatePlugIn '") + answer + "' already exists"), 1) << out;
-  // Bot1 is the AI's bot 0; its order leads to the patrol's first waypoint.
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'Bot Bot1(0) is active.' already exists"), 1) << out;
+  // Bot1 is active under the AI's number it was given (the level's own bots
+  // may come before it); its order leads to the patrol's first waypoint.
+  const std::string active = "Error: : TemplatePlugIn 'Bot Bot1(";
+  const size_t at = out.find(active);
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string number = out.substr(at + active.size(), out.find(')', at + active.size()) - at - active.size());
+  EXPECT_EQ(test::countOf(out, active + number + ") is active.' already exists"), 1) << out;
   const std::vector<std::string> goals = reportedStates(out)["botGoal"];
-  ASSERT_FALSE(goals.empty()) << out;
-  EXPECT_EQ(goals.front(), "0 100/0/200") << out;
+  EXPECT_EQ(std::count(goals.begin(), goals.end(), number + " 100/0/200"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
@@ -140,7 +145,7 @@ TEST(BotScriptsRun, TheGuardScriptGivesItsBotThePatrol) {
 constexpr float c_postX = 594.0f, c_northZ = 500.0f, c_southZ = 528.0f;  // x, then the two z
 
 struct BotSeen {
-  float goalX = 0, goalZ = 0, x = 0, z = 0;
+  float goalX = 0, goalZ = 0, x = 0, y = 0, z = 0;
 };
 
 // The bots of the last report in the output: goal and position by index.
@@ -163,6 +168,7 @@ std::map<unsigned, BotSeen> lastReportedBots(const std::string& out) {
       if (std::sscanf(line.c_str(), "%u lod %d behaviour %63s at %g/%g/%g", &index, &lod, behaviour, &x, &y, &z) == 6 &&
           bots.count(index)) {
         bots[index].x = x;
+        bots[index].y = y;
         bots[index].z = z;
       }
     }
@@ -173,18 +179,16 @@ bool onTheBeat(float x, float z) {
   return std::fabs(x - c_postX) < 0.5f && (std::fabs(z - c_northZ) < 0.5f || std::fabs(z - c_southZ) < 0.5f);
 }
 
-// The level's bot script (run by the server's start-up script once the level
-// is loaded: the level's own AI set-up leaves it out, so the other program
-// tests keep their bots' numbers) takes its sentry
-// once he has spawned and sends him along his beat: he walks to his first
-// post, and his order still leads along the beat after three of his side's
-// 20-second distribution cycles, where the strategic AI's orders used to
-// replace a script's at its next pass.
+// The level's bot script takes its sentry once he has spawned and sends him
+// along his beat: he walks to his north post, then on to his south post, and
+// his order still leads along the beat after three of his side's 20-second
+// distribution cycles, where the strategic AI's orders used to replace a
+// script's at its next pass.
 TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
   int sentry = -1;
-  bool atPost = false;
+  bool atNorth = false, atSouth = false;
   std::chrono::steady_clock::time_point since;
-  std::string last;
+  std::string last, trail;
   std::string out;
   const bool kept = test::watchSampleCoopServer(
       "run-bot-script-sentry",
@@ -201,21 +205,25 @@ TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
         if (found == bots.end()) return false;
         const BotSeen& seen = found->second;
         char text[160];
-        std::snprintf(text, sizeof text, "goal %g/%g at %g/%g", seen.goalX, seen.goalZ, seen.x, seen.z);
+        std::snprintf(text, sizeof text, "goal %g/%g at %g/%g/%g", seen.goalX, seen.goalZ, seen.x, seen.y, seen.z);
+        if (last != text) trail += std::string(text) + "\n";
         last = text;
         // His order left the beat: the test fails on it below.
         if (!onTheBeat(seen.goalX, seen.goalZ)) return true;
-        atPost = atPost || std::hypot(seen.x - c_postX, seen.z - c_northZ) < 6.0f;
-        return atPost && std::chrono::steady_clock::now() - since > 70s;
+        atNorth = atNorth || std::hypot(seen.x - c_postX, seen.z - c_northZ) < 6.0f;
+        // The south post counts once he has been to the north one.
+        atSouth = atSouth || (atNorth && std::hypot(seen.x - c_postX, seen.z - c_southZ) < 6.0f);
+        return atSouth && std::chrono::steady_clock::now() - since > 70s;
       },
-      300s, out, "", "run /kestal/levels/Harbour/AI/BotScripts.con\n");
+      300s, out);
   ASSERT_GE(sentry, 0) << "no bot's order led along the sentry's beat\n" << out;
-  EXPECT_TRUE(kept) << "the sentry (bot " << sentry << ") was last seen with " << last << "\n" << out;
+  EXPECT_TRUE(kept) << "the sentry (bot " << sentry << ") was seen with\n" << trail << "\n" << out;
   const std::map<unsigned, BotSeen> bots = lastReportedBots(out);
   ASSERT_TRUE(bots.count(unsigned(sentry))) << out;
   EXPECT_TRUE(onTheBeat(bots.at(unsigned(sentry)).goalX, bots.at(unsigned(sentry)).goalZ))
       << "his order left the beat: " << last << "\n" << out;
-  EXPECT_TRUE(atPost) << "he never reached his post; " << last << "\n" << out;
+  EXPECT_TRUE(atNorth) << "he never reached his north post; he was seen with\n" << trail;
+  EXPECT_TRUE(atSouth) << "he never went on to his south post; he was seen with\n" << trail;
 }
 
 }  // namespace

@@ -74,6 +74,37 @@ constexpr const char* c_aiScript =
   return test::copyCoopModWithAIScript(dir, c_aiScript, "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n");
 }
 
+// The sample level's own bot script makes a bot of the level's before any a
+// test's script makes. The tests below read the bot table their scripts fill,
+// so their level goes without it.
+::testing::AssertionResult dropTheLevelsBotScript(const std::string& level) {
+  const std::string line = "run /kestal/levels/Harbour/AI/BotScripts.con\n";
+  for (const char* script : {"/SinglePlayer/Skirmish.con", "/SinglePlayer/Bots.con"}) {
+    std::string text = test::readWholeFile(level + script);
+    const size_t at = text.find(line);
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "no bot script run in " << script;
+    text.erase(at, line.size());
+    std::ofstream(level + script, std::ios::binary) << text;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult packTheLevel(const test::TempDir& dir, const std::string& level) {
+  if (!tes2::io::packFolder(level, dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"),
+                            "Kestal/Levels/Harbour/", true))
+    return ::testing::AssertionFailure() << "packing the level";
+  return ::testing::AssertionSuccess();
+}
+
+// The sample level again in the test's mod without its bot script: its
+// scripts, terrain and lightmaps packed anew.
+::testing::AssertionResult leaveOutTheLevelsBots(const test::TempDir& dir) {
+  const std::string level = dir.at("level");
+  if (::testing::AssertionResult copied = test::copySampleLevelFolder(level); !copied) return copied;
+  if (::testing::AssertionResult dropped = dropTheLevelsBotScript(level); !dropped) return dropped;
+  return packTheLevel(dir, level);
+}
+
 // The bots the client was told of, by name: each one's team.
 std::map<std::string, int> announcedBots(const ks::test::LoopbackClient& client) {
   std::map<std::string, int> bots;
@@ -177,6 +208,7 @@ TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
   test::TempDir dir("run-bot-orders");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyBotMod(dir));
+  ASSERT_TRUE(leaveOutTheLevelsBots(dir));
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", c_orderScript);
   const std::string out = runServerThroughItsScript(dir);
   ASSERT_FALSE(out.empty());
@@ -217,11 +249,13 @@ constexpr const char* c_placementScript =
     "AITemplatePlugIn.create Cover v_byPlacementName\nAITemplatePlugIn.create Cover v_byPlacementName\n"
     "AITemplatePlugIn.create Cover done\nAITemplatePlugIn.create Cover done\n";
 
-// The sample level again in the test's mod, its soldiers of both teams with
-// an AI object each: its scripts, terrain and lightmaps packed anew.
+// The sample level again in the test's mod, without its bot script and its
+// soldiers of both teams with an AI object each: its scripts, terrain and
+// lightmaps packed anew.
 ::testing::AssertionResult giveSoldiersAnAIObject(const test::TempDir& dir) {
   const std::string level = dir.at("level");
   if (::testing::AssertionResult copied = test::copySampleLevelFolder(level); !copied) return copied;
+  if (::testing::AssertionResult dropped = dropTheLevelsBotScript(level); !dropped) return dropped;
   const std::string file = level + "/objects/Players.con";
   std::string players = test::readWholeFile(file);
   for (const char* soldier : {"USSoldier", "GermanSoldier"}) {
@@ -234,10 +268,7 @@ constexpr const char* c_placementScript =
                                            "AITemplatePlugIn.create Mobile SoldierMobile\n"
                                            "AITemplatePlugIn.vehicleNumber 0\nAITemplate.addPlugIn SoldierMobile\n"
                                         << players;
-  if (!tes2::io::packFolder(level, dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"),
-                            "Kestal/Levels/Harbour/", true))
-    return ::testing::AssertionFailure() << "packing the level";
-  return ::testing::AssertionSuccess();
+  return packTheLevel(dir, level);
 }
 
 struct Answer {
@@ -364,6 +395,7 @@ TEST(BotPlacementRun, AQueuedPlacementSpawnsThroughTheModsSpawnScript) {
   ASSERT_TRUE(dir.ok());
   // Any free port: the test needs no client.
   ASSERT_TRUE(test::copyCoopModWithAIScript(dir, c_aiScript, "game.serverPort 0\n"));
+  ASSERT_TRUE(leaveOutTheLevelsBots(dir));
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", c_placementScript);
   const std::string out = runServerThroughItsScript(dir);
   ASSERT_FALSE(out.empty());

@@ -161,10 +161,14 @@ float AreaPathOrder::update(const tes2::Pos3& position, Bot& bot) {
   return u * std::min(1.0f, std::max(d / (4.0f * r), 0.1f));
 }
 
+// A ground patrol's post is reached where its move ends: on the map plane, at
+// or inside the minimum distance. In three dimensions a post set above the
+// ground, or a bot stopping on the very edge, was never reached, and the bot
+// stood at his first post for good.
 float PatrolOrder3d::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;
   const bool near =
-      !m_waypoints.empty() && orderDistanceSquared(position, m_waypoints.front()) < m_minDistance * m_minDistance;
+      !m_waypoints.empty() && vec2DistanceSquared(position, m_waypoints.front()) <= m_minDistance * m_minDistance;
   return patrolOrderStep(m_waypoints, m_updated, m_finished, near);
 }
 

@@ -113,7 +113,7 @@ class AreaPathOrder : public MoveOrder {
   std::vector<AreaPathEntry> m_entries;
 };
 
-// A loop over waypoints by their full distance.
+// A loop over waypoints for a ground bot, each reached on the map plane.
 class PatrolOrder3d final : public MoveOrder {
  public:
   PatrolOrder3d(float minDistance, int32_t value, std::vector<tes2::Pos3> waypoints)

@@ -472,7 +472,9 @@ float BBChangeTeleport::updateUtility(Bot& bot, bool active, float /*weight*/) {
   }
   float current = radio * scoreVehicle(context, firstHandle, !p.isRoot) * (p.isRoot ? fP : fQ * order);
   float best = current;
-  AIObjectHandle bestHandle = own;
+  // The first object's value stands under its own handle: under the own one, a
+  // bot at a position whose root was worth most stayed, and never got back.
+  AIObjectHandle bestHandle = firstHandle;
   std::vector<AIObjectHandle> linked;
   w.linkedObjects(firstHandle, s, linked);
   for (AIObjectHandle handle : linked) {

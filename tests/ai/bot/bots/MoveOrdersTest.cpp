@@ -87,6 +87,32 @@ TEST(MoveOrders, APatrolOfThreeCyclesForeverAndOneWithoutWaypointsHasNoTarget) {
   }
 }
 
+// A ground patrol's move ends on the map plane at or inside the minimum
+// distance, so that is where the patrol goes on to its next post, whatever
+// height the post was given.
+TEST(MoveOrders, AGroundPatrolGoesOnWhereItsMoveEndsOnTheMapPlane) {
+  Bot bot(0);
+  const tes2::Pos3 north{594, 10, 500}, south{594, 10, 528};
+  const struct {
+    const char* what;
+    tes2::Pos3 at;
+    bool onward;
+  } cases[] = {
+      {"on the edge, level with the post", {597, 10, 504}, true},
+      {"on the edge, a unit below the post", {597, 11, 504}, true},
+      {"where the sentry stopped, 4.94 out and a unit below", {598.158f, 11, 502.667f}, true},
+      {"well above the post", {594, 40, 500}, true},
+      {"just outside", {597, 10, 504.1f}, false},
+  };
+  for (const auto& c : cases) {
+    PatrolOrder3d order(5.0f, 1, {north, south});
+    order.clearUpdated();
+    EXPECT_EQ(order.update(c.at, bot), 1.0f) << c.what;
+    EXPECT_EQ(order.isUpdated(), c.onward) << c.what;
+    EXPECT_EQ(targetOf(order), c.onward ? south : north) << c.what;
+  }
+}
+
 TEST(MoveOrders, FollowOrdersRaiseTheRadiusAndEndWhenTheObjectIsGone) {
   Bot bot(0);
   auto leader = std::make_unique<Mover>(tes2::Vec3{100, 0, 0});

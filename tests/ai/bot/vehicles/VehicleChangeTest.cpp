@@ -654,6 +654,28 @@ TEST_F(Teleport, OfTwoEqualPositionsTheFirstWins) {
   bot.setBotScript(nullptr);
 }
 
+// A bot at a position whose vehicle's root stands empty and is worth more
+// changes back into the root: the root is scored first under its own handle.
+TEST_F(Teleport, ABotAtAPositionChangesBackIntoTheEmptyRootWorthMore) {
+  world.controlled = c_truckSeatA;
+  world.occupants.erase(c_truck);
+  // Nobody drives the truck, so its positions are worth nothing; the truck its mobility.
+  const float utility = part->updateUtility(bot, true, 1.0f);
+  EXPECT_GT(utility, 0.0f);
+  EXPECT_EQ(part->getTarget(bot), int32_t(c_truck));
+  EXPECT_EQ(generator->getChangeTarget(0), c_truck);
+  EXPECT_TRUE(generator->getApproach(0));
+  BotScript* plan = part->startPlan(bot);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(world.appended, 0);
+  EXPECT_EQ(bot.getTargetVehicle(), c_truck);
+  EXPECT_EQ(print(plan), std::vector<std::string>({"BAPSTParallel",
+        "  BAPSTICChangeVehicle",
+        "  BAPSTTrigger NoTr StrtT "}));
+  BotScript::destroy(part.get(), plan);
+  bot.setBotScript(nullptr);
+}
+
 // --- Bailing out ---
 
 TEST_F(VehicleChange, BailingOutGrowsWithDamageAndKeepsItsRunningPlan) {

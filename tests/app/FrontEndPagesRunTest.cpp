@@ -1030,10 +1030,8 @@ TEST_F(FrontEndPages, ACampaignLevelWonAndLeftWithNextIsSavedAndOpensTheNextLeve
   const std::string campaign = test::readWholeFile(dir.at(slot + "campaign.con"));
   EXPECT_NE(campaign.find("game.setCurrentLevel \"Harbour_Convoy\"\n"), std::string::npos) << campaign << played;
   EXPECT_NE(campaign.find("game.setMissionNr 2\n"), std::string::npos) << campaign;
-  // A won level's score counts up from the new campaign's 0.
-  const size_t score = campaign.find("game.setCampaignScores ");
-  ASSERT_NE(score, std::string::npos) << campaign;
-  EXPECT_GT(std::atoi(campaign.c_str() + score + 23), 0) << campaign;
+  // A new campaign starts at 2; the total victory adds 3.
+  EXPECT_NE(campaign.find("game.setCampaignScores 5\n"), std::string::npos) << campaign << played;
   const std::string level = test::readWholeFile(dir.at(slot + "Harbour.con"));
   for (const char* line : {"playerStats.setCurrentLevel Harbour\n", "playerStats.setWinner 2\n",
                            "playerStats.setVictoryType 3\n", "playerStats.setMissionNr 1\n"})

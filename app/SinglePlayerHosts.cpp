@@ -269,10 +269,10 @@ class SpawnScreenForStarts final : public menus::ISinglePlayerChangeTeamPage, pu
   void setActive(bool active) override { setSpawnScreenActive(active); }
 };
 
-// The front end's join page as the skirmish start drives its loading screen,
-// found at each call: the loading state the loading menu and the status step
-// read, and the texts it shows.
-class LoadingScreenForStarts final : public menus::ISinglePlayerJoinPage {
+// The front end's join page as the skirmish and campaign starts drive its
+// loading screen, found at each call: the loading state the loading menu and
+// the status step read, and the texts it shows.
+class LoadingScreenForStarts final : public menus::ISinglePlayerJoinPage, public menus::ICampaignJoinPage {
  public:
   int32_t getLoadState() override {
     menus::IJoinPage* join = page();
@@ -283,6 +283,7 @@ class LoadingScreenForStarts final : public menus::ISinglePlayerJoinPage {
   }
   // The join page keeps no loading mode of its own.
   void setLoadingMode(int32_t /*mode*/) override {}
+  void setLoadMode(int32_t /*mode*/) override {}
   void setLoadingText(const std::string& levelFolder) override {
     if (menus::IJoinPage* join = page()) join->setLoadingText(InfoMenuPage::toWideString(levelFolder));
   }
@@ -299,16 +300,31 @@ class LoadingScreenForStarts final : public menus::ISinglePlayerJoinPage {
   }
 };
 
-// The in-game information menu as the skirmish start fills its briefing,
-// found at each call.
-class BriefingForStarts final : public menus::ISinglePlayerInfoPage {
+// The in-game information menu as the skirmish start fills its briefing and
+// the campaign start its level's texts and picture, found at each call.
+class BriefingForStarts final : public menus::ISinglePlayerInfoPage, public menus::ICampaignInfoPage {
  public:
   // The briefing that follows takes its lines from the game server's own values.
   void setGameValues(int32_t /*friendlyFirePercent*/, int32_t /*livesSetting*/, bool /*information*/) override {}
   void updateBriefing() override {
+    if (menus::IInfoMenuPage* info = page()) static_cast<menus::IHostInfoPage*>(info)->updateBriefing();
+  }
+  void setBriefingTexts(const std::u16string& briefing, const std::u16string& objectives,
+                        const std::u16string& hints) override {
+    if (auto* info = dynamic_cast<InfoMenuPage*>(page())) {
+      info->setBriefingText(briefing);
+      info->setCampaignObjectivesText(objectives);
+      info->setHintsText(hints);
+    }
+  }
+  void setBriefingPicture(const std::string& picture) override {
+    if (auto* info = dynamic_cast<InfoMenuPage*>(page())) info->setBriefingPicture(picture);
+  }
+
+ private:
+  static menus::IInfoMenuPage* page() {
     menus::InGameManager* manager = menus::inGameManager();
-    if (menus::IInfoMenuPage* info = manager ? manager->getInfoMenuPage() : nullptr)
-      static_cast<menus::IHostInfoPage*>(info)->updateBriefing();
+    return manager ? manager->getInfoMenuPage() : nullptr;
   }
 };
 
@@ -342,6 +358,8 @@ struct AppSinglePlayerLinks {
     links.game = &game;
     links.options = &options;
     links.changeTeam = &spawnScreen;
+    links.join = &loadingScreen;
+    links.info = &briefing;
     // The in-game pages are made before the front end's.
     if (menus::InGameManager* inGame = menus::inGameManager())
       links.debriefing = dynamic_cast<menus::ICampaignDebriefingPage*>(inGame->getDebriefingPage());

@@ -379,6 +379,10 @@ void KsMenu::movePointer(const tes2::io::GameInputState& input) {
 
 // ---- paint ----
 
+bool KsMenu::singlePlayerResultShown() {
+  return currentMode == c_loading && m_pages.debriefing && m_pages.debriefing->isShown() && isSinglePlayer();
+}
+
 bool KsMenu::wantsPointer() {
   IMenuJoinPage* join = m_pages.join;
   const int32_t loadState = join ? join->getLoadState() : 0;
@@ -388,7 +392,7 @@ bool KsMenu::wantsPointer() {
     case c_inGame:
       return m_pages.changeTeam && m_pages.changeTeam->isOpen();
     case c_loading:
-      return (m_pages.debriefing && m_pages.debriefing->isShown() && isSinglePlayer()) || loadState == 0 ||
+      return singlePlayerResultShown() || loadState == 0 ||
              loadState == 2 || (join && (join->getShowPassword() || join->getShowFailedToJoin())) ||
              (loadState == 4 && join && join->getLoadPhase() == 0);
     default:
@@ -399,7 +403,10 @@ bool KsMenu::wantsPointer() {
 bool KsMenu::dropsPointer() {
   IMenuJoinPage* join = m_pages.join;
   const int32_t loadState = join ? join->getLoadState() : 0;
-  if (m_pointerNode && currentMode != c_frontEnd && join && join->isPointerHidden()) return true;
+  // A round over before the game was ever shown leaves the loading look's
+  // mark set; the result's rows still need the pointer.
+  if (m_pointerNode && currentMode != c_frontEnd && join && join->isPointerHidden() && !singlePlayerResultShown())
+    return true;
   if (initEffect != 2) return true;
   if (currentMode == c_frontEnd && splashTime > 0.0f && !isMainMenu) return true;
   if (currentMode == c_inGame && !(m_pages.changeTeam && m_pages.changeTeam->isOpen())) return true;

@@ -619,6 +619,8 @@ class KsMenu final : public IHostMenu {
   void removePointer();
   bool wantsPointer();
   bool dropsPointer();
+  // A single-player round's result on the loading screen, whose rows are clicked.
+  bool singlePlayerResultShown();
   void wireMapPath();
   void switchMode();
   void feedCharacters();

@@ -213,6 +213,10 @@ void SinglePlayerPage::updateOverallDifficulties() {
 // ---- the loading screen ----
 
 bool SinglePlayerPage::loadSinglePlayer() {
+  // The loading screen shows again for the round's result over the game it
+  // loaded: a second start would begin the campaign anew under the running
+  // game, its score back at the start's before the save.
+  if (m_links.game && m_links.game->gameExists()) return true;
   if (ISinglePlayerJoinPage* join = m_links.joinPage) {
     join->setLoadState(1);
     LevelList* levels = levelList();

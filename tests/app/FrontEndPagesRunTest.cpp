@@ -260,6 +260,7 @@ TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
                     "reach '^State loadState 5' briefing\n"
                     "point 400 300; " HOLD_OK "\n"
                     "reach '^State round 2 winner 2' result\n"
+                    "reach '^State menuPointer' pointer\n"
                     "sleep 2; sh shot.sh result.ppm\n"
                     // Done, the first of the two rows from y 380.
                     "point 130 390; " HOLD_OK "\n"
@@ -275,6 +276,11 @@ TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
   ASSERT_EQ(result["round"].size(), 1u) << played;
   EXPECT_EQ(result["round"][0].substr(0, 10), "2 winner 2") << played;
   EXPECT_EQ(result["menuMode"], std::vector<std::string>{"3"}) << played;
+  // The pointer over the result, though the round ended before the game was shown.
+  auto pointer = stage("pointer");
+  EXPECT_EQ(pointer["menuPointer"].size(), 1u) << played;
+  ASSERT_EQ(pointer["round"].size(), 1u) << played;
+  EXPECT_EQ(pointer["round"][0].substr(0, 10), "2 winner 2") << played;
   // The result's two rows drawn on the loading screen.
   const Image shot = readPpm(dir.at("result.ppm"));
   ASSERT_EQ(shot.width, 800) << played;
@@ -283,6 +289,50 @@ TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
   auto back = stage("back");
   EXPECT_EQ(back["menuMode"], std::vector<std::string>{"0"}) << played;
   EXPECT_TRUE(back["round"].empty()) << played;
+}
+
+// A skirmish played again with its result's Replay: the test's level ends
+// each round on a short time limit; a click on Replay, the second row, starts
+// a fresh round of the same level in the same program: the spawn screen over
+// the game, the round before or in play, each team's tickets as at the first
+// round's start.
+TEST_F(FrontEndPages, ASkirmishsReplayPlaysTheSameLevelAgainInAFreshRound) {
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    if (name == "SinglePlayerAllied.con") text += "game.timeLimit 20\n";
+    return text;
+  }));
+  const std::string stages =
+      "last() { awk '/^State begin/{b=\"\"} /^State /{b=b $0 \"\\n\"} END{printf \"%s\", b}' out.txt; }\n"
+      "reach() { i=0; while [ $i -lt 120 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
+      "  last >$2.txt; grep -q \"$1\" $2.txt && return; sleep 1; i=$((i + 1)); done; }\n";
+  const std::string out = drive(frontEndDrive(
+      c_reportFunction + stages +
+      "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
+      "reach '^State loadState 5' briefing\n"
+      "point 400 300; " HOLD_OK "\n"
+      "reach '^State spawnGroupDot' screen\n"
+      "reach '^State round 2 ' result\n"
+      "reach '^State menuPointer' pointer; sleep 2\n"
+      // Replay, the second of the two rows from y 380.
+      "point 130 410; " HOLD_OK "\n"
+      "reach '^State spawnGroupDot' replayed\n") +
+      STOP_GAME_LINES);
+  auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
+  auto screen = stage("screen");
+  ASSERT_EQ(screen["tickets"].size(), 1u) << out;
+  auto result = stage("result");
+  ASSERT_EQ(result["round"].size(), 1u) << out;
+  EXPECT_EQ(result["round"][0].substr(0, 2), "2 ") << out;
+  // The same program: one start only, the same level.
+  EXPECT_EQ(out.find("Log opened by process"), out.rfind("Log opened by process")) << out;
+  auto replayed = stage("replayed");
+  EXPECT_EQ(replayed["menuMode"], std::vector<std::string>{"1"}) << out;
+  EXPECT_EQ(replayed["loadState"], std::vector<std::string>{"3"}) << out;
+  EXPECT_FALSE(replayed["spawnGroupDot"].empty()) << out;
+  ASSERT_EQ(replayed["round"].size(), 1u) << out;
+  const std::string round = replayed["round"][0].substr(0, 2);
+  EXPECT_TRUE(round == "1 " || round == "3 ") << replayed["round"][0] << out;
+  EXPECT_EQ(replayed["tickets"], screen["tickets"]) << out;
 }
 
 // The campaign page by keyboard alone: the main page's eighth entry opens it
@@ -980,10 +1030,8 @@ TEST_F(FrontEndPages, ACampaignLevelWonAndLeftWithNextIsSavedAndOpensTheNextLeve
   const std::string campaign = test::readWholeFile(dir.at(slot + "campaign.con"));
   EXPECT_NE(campaign.find("game.setCurrentLevel \"Harbour_Convoy\"\n"), std::string::npos) << campaign << played;
   EXPECT_NE(campaign.find("game.setMissionNr 2\n"), std::string::npos) << campaign;
-  // A won level's score counts up from the new campaign's 0.
-  const size_t score = campaign.find("game.setCampaignScores ");
-  ASSERT_NE(score, std::string::npos) << campaign;
-  EXPECT_GT(std::atoi(campaign.c_str() + score + 23), 0) << campaign;
+  // A new campaign starts at 2; the total victory adds 3.
+  EXPECT_NE(campaign.find("game.setCampaignScores 5\n"), std::string::npos) << campaign << played;
   const std::string level = test::readWholeFile(dir.at(slot + "Harbour.con"));
   for (const char* line : {"playerStats.setCurrentLevel Harbour\n", "playerStats.setWinner 2\n",
                            "playerStats.setVictoryType 3\n", "playerStats.setMissionNr 1\n"})

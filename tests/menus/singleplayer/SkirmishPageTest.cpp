@@ -199,6 +199,12 @@ TEST_F(SkirmishPageTest, TheLoadingScreensFunctions) {
   menu.sessionKind = 4;
   EXPECT_TRUE(call("LoadSinglePlayer"));
   EXPECT_EQ(log.back(), "pendingCampaignStart");
+  // Shown again over the game it loaded (the round's result): nothing starts.
+  log.clear();
+  game.exists = true;
+  EXPECT_TRUE(call("LoadSinglePlayer"));
+  EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+  game.exists = false;
 
   log.clear();
   starts.displayBusy = true;

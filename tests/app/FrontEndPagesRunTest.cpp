@@ -190,17 +190,12 @@ TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
 // and the done key spawn the player. Each stage waits for its report
 // ("<stage>.txt" holds the last report's lines).
 TEST_F(FrontEndPages, ASkirmishStartedFromItsPageGoesThroughItsBriefingToASpawnedSoldier) {
-  const std::string stages =
-      "last() { awk '/^State begin/{b=\"\"} /^State /{b=b $0 \"\\n\"} END{printf \"%s\", b}' out.txt; }\n"
-      "reach() { i=0; while [ $i -lt 90 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
-      "  last >$2.txt; grep -q \"$1\" $2.txt && return; sleep 1; i=$((i + 1)); done; }\n";
   const std::string out = drive(frontEndDrive(
-      c_reportFunction + stages +
+      c_reportFunction + c_reachFunction + c_spawnDotFunction +
       "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
       "reach '^State loadState 5' briefing\n"
       "point 400 300; " HOLD_OK "\n"
-      "reach '^State spawnGroupDot' screen\n"
-      "dot=$(grep '^State spawnGroupDot' screen.txt | head -1)\n"
+      "spawnDot\n"
       "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
       "reach 'alive 1' spawned\n") +
       STOP_GAME_LINES);
@@ -250,12 +245,8 @@ TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
       text.replace(text.find(axisTickets), axisTickets.size(), "game.setNumberOfTickets 1 0\n");
     return text;
   }));
-  const std::string stages =
-      "last() { awk '/^State begin/{b=\"\"} /^State /{b=b $0 \"\\n\"} END{printf \"%s\", b}' out.txt; }\n"
-      "reach() { i=0; while [ $i -lt 90 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
-      "  last >$2.txt; grep -q \"$1\" $2.txt && return; sleep 1; i=$((i + 1)); done; }\n";
   dir.write("drive.sh",
-      frontEndDrive(c_reportFunction + stages +
+      frontEndDrive(c_reportFunction + c_reachFunction + c_spawnDotFunction +
                     "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
                     "reach '^State loadState 5' briefing\n"
                     "point 400 300; " HOLD_OK "\n"
@@ -301,12 +292,8 @@ TEST_F(FrontEndPages, ASkirmishsReplayPlaysTheSameLevelAgainInAFreshRound) {
     if (name == "SinglePlayerAllied.con") text += "game.timeLimit 20\n";
     return text;
   }));
-  const std::string stages =
-      "last() { awk '/^State begin/{b=\"\"} /^State /{b=b $0 \"\\n\"} END{printf \"%s\", b}' out.txt; }\n"
-      "reach() { i=0; while [ $i -lt 120 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
-      "  last >$2.txt; grep -q \"$1\" $2.txt && return; sleep 1; i=$((i + 1)); done; }\n";
   const std::string out = drive(frontEndDrive(
-      c_reportFunction + stages +
+      c_reportFunction + c_reachFunction + c_spawnDotFunction +
       "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
       "reach '^State loadState 5' briefing\n"
       "point 400 300; " HOLD_OK "\n"

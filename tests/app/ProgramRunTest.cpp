@@ -1048,10 +1048,14 @@ TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
   for (const char* profile : {"Default", "Custom"})
     dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
               "Game.setSavedSkirmishMap Harbour\n");
-  // No bots: their icons would move over the square while it is shot. The
-  // level's AI script runs once the game exists, which the switch needs.
+  // No bots, not even the level's scripted sentry: their icons would move
+  // over the square while it is shot. The level's AI script runs once the
+  // game exists, which the switch needs.
   ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
-    return name.rfind("SinglePlayer/", 0) == 0 ? text + "game.autoSpawnBots 0\n" : text;
+    if (name.rfind("SinglePlayer/", 0) != 0) return text;
+    const std::string sentry = "run /kestal/levels/Harbour/AI/BotScripts.con\n";
+    if (const size_t at = text.find(sentry); at != std::string::npos) text.erase(at, sentry.size());
+    return text + "game.autoSpawnBots 0\n";
   }));
   writeShotScript(dir);
   // Shots every 0.5 s until the square holds still over the level (two crops

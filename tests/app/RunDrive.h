@@ -277,10 +277,10 @@ inline const std::string c_reportFunction =
     std::to_string(10 * c_frontEndSeconds) + " ]; do sleep 0.1; i=$((i + 1)); done; }\n";
 
 // "reach <pattern> <name>": reports until the newest one has a line matching
-// the pattern (at most 90), that report's State lines left in <name>.txt.
+// the pattern (at most 120), that report's State lines left in <name>.txt.
 inline const std::string c_reachFunction =
     "last() { awk '/^State begin/{b=\"\"} /^State /{b=b $0 \"\\n\"} END{printf \"%s\", b}' out.txt; }\n"
-    "reach() { i=0; while [ $i -lt 90 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
+    "reach() { i=0; while [ $i -lt 120 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
     "  last >$2.txt; grep -q \"$1\" $2.txt && return; sleep 1; i=$((i + 1)); done; }\n";
 
 // "spawnDot": waits for the spawn screen, then for its map to hold still (the

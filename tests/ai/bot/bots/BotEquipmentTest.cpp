@@ -128,7 +128,8 @@ TEST_F(BotEquipment, EachNewPlaneStartsWithItsTakeOff) {
     bool viaSoldier;  // climbs out on foot first
     bool lost;        // loses his aircraft to an object without AI
   };
-  for (const Case& c : {Case{"straight into the next plane", false, false}, Case{"out on foot, then the next plane", true, false},
+  for (const Case& c : {Case{"straight into the next plane", false, false},
+                        Case{"out on foot, then the next plane", true, false},
                         Case{"plane lost, then the next plane", false, true}}) {
     rider->controlled = object();
     ASSERT_TRUE(bot.updateEquipment(nullptr)) << c.name;

@@ -58,6 +58,17 @@ bool takeOffTurnsInward(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
   return true;
 }
 
+// The level course back towards the world's middle. With the middle dead
+// astern it leans to the right: the flight law finds no side to turn to there.
+Vec3 inwardCourse(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
+  Vec3 in{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z};
+  const float length = std::hypot(in.x, in.z);
+  const Vec3 right = normalized(Vec3{body.right.x, 0.0f, body.right.z});
+  if (length > 0.0f && dot(in, body.forward) < 0.0f && std::fabs(dot(in, right)) < 0.1f * length)
+    in = in + right * (0.25f * length);
+  return normalized(in);
+}
+
 }  // namespace
 
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room) {
@@ -160,6 +171,9 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   Vec3 middle;
   const bool turnInward = !flight.airborne && takeOffTurnsInward(terrain, body, middle);
   if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
+  // Headed out with the edge near, it turns back first: the point is inside,
+  // but a plane that passed it at speed circled back round it over the edge.
+  if (flight.airborne && planeNearWorldEdge(terrain, body, c_planeTurnRoom)) wanted = inwardCourse(terrain, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight,
                          !flight.airborne && !turnInward, info, throttle, speedOf(body), false);
@@ -178,10 +192,7 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
   bool turnInward = false;
   // An attack pass towards the edge breaks off inward with the room to turn:
   // held on its target, it flew out of the world.
-  if (flight.airborne && planeNearWorldEdge(terrain, body, c_planeEdgeRoom)) {
-    const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
-    wanted = normalized(Vec3{0.5f * sizeX - body.position.x, 0.0f, 0.5f * sizeZ - body.position.z});
-  }
+  if (flight.airborne && planeNearWorldEdge(terrain, body, c_planeTurnRoom)) wanted = inwardCourse(terrain, body);
   if (!flight.airborne) {
     Vec3 middle;
     turnInward = takeOffTurnsInward(terrain, body, middle);

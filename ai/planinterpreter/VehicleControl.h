@@ -146,6 +146,11 @@ bool planeResetControls(const PlaneFlight& flight, const VehicleBody& body, tes2
 // about two turns' radius of the sample fighter. A point nearer the edge is
 // missed at speed, and the circle back round it left the world.
 constexpr float c_planeEdgeRoom = 250.0f;
+// The room ahead of an airborne plane at which any flight of it turns back
+// towards the world's middle: the sample fighter turns on some 150 units'
+// radius, and headed into a corner it needs about 2.4 times that; the
+// flights that turned 250 ahead still crossed the edge by a corner.
+constexpr float c_planeTurnRoom = 400.0f;
 // Whether the point `room` ahead along the plane's course on the map plane lies
 // outside the terrain's world (false when the world's size is unknown).
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room);

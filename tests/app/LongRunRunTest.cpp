@@ -221,6 +221,47 @@ class LongRun : public ks::test::JoinThroughTheConsole {
   int port = c_gamePort;
 };
 
+// The sample level's world: 1024 units square from the origin.
+constexpr float c_worldSize = 1024.0f;
+
+// The aircraft of the report outside the world, each with the bot flying it:
+// his behaviour, his flight's phase and, while he evades, his break.
+std::vector<std::string> aircraftOutside(const ServerReport& report, const std::vector<std::string>& lines) {
+  std::map<int, unsigned> pilots;  // vehicle id, bot
+  std::map<unsigned, std::string> flights;
+  for (const std::string& line : lines) {
+    unsigned index = 0;
+    int place = 0, vehicle = 0;
+    char word[64] = {};
+    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d", &index, word, &place, &vehicle) == 4 && place == 0)
+      pilots[vehicle] = index;
+    else if (std::sscanf(line.c_str(), "State botFlight %u %63s", &index, word) == 2)
+      flights[index] += word;
+    else if (line.rfind("State botEvade ", 0) == 0 && std::sscanf(line.c_str(), "State botEvade %u", &index) == 1)
+      flights[index] += ", " + line.substr(6);
+  }
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(out);
+  std::vector<std::string> found;
+  for (const ReportedObject& object : report.objects) {
+    if (object.kind != "Plane" || object.off) continue;
+    if (object.x >= 0.0f && object.x <= c_worldSize && object.z >= 0.0f && object.z <= c_worldSize) continue;
+    char where[96];
+    std::snprintf(where, sizeof where, "Plane %d at %g/%g/%g", object.id, object.x, object.y, object.z);
+    std::string text = where;
+    if (auto pilot = pilots.find(object.id); pilot != pilots.end()) {
+      auto mind = bots.find(pilot->second);
+      text += ", bot " + std::to_string(pilot->second) + " " + (mind == bots.end() ? "-" : mind->second.behaviour) +
+              " " + flights[pilot->second];
+    } else {
+      text += ", no pilot";
+    }
+    found.push_back(text);
+  }
+  return found;
+}
+
 // Where and when each spent object was first seen spent; one that is still
 // there longer than its time (and a report's lateness) is a leak.
 class SpentWatch {
@@ -255,14 +296,15 @@ class SpentWatch {
 // after their 10 s with what they carried, and dropped kits after their 30 s;
 // bullets are pooled by the guns that fire them, so at most one rifle's
 // pool for each soldier, alive or a body, and each kit lying there, and one
-// for each plane's gun; and the connected client is never refused a ghost id.
+// for each plane's gun; the connected client is never refused a ghost id;
+// and no aircraft is ever outside the world.
 TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn("Watcher")) << tail();
   SpentWatch spent;
   const auto start = std::chrono::steady_clock::now();
   int reports = 0, mostBullets = 0, mostBodies = 0, mostGhosts = 0;
-  std::string table;
+  std::string table, strays;
   while (std::chrono::steady_clock::now() - start < 10min) {
     stepFor(c_reportEvery);
     const ServerReport report = this->report();
@@ -293,6 +335,9 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
     EXPECT_LE(carriedKits, soldiers) << row << tail();
     EXPECT_LE(bullets, c_rifleBullets * (soldiers + kits) + c_planeGunBullets * report.live("PlaneGun"))
         << row << tail();
+    // Every aircraft, flown or left, stays over the world at each report.
+    for (const std::string& stray : aircraftOutside(report, test::lastReportLines(serverOut())))
+      strays += std::to_string(int(now)) + " s: " + stray + "\n";
     const std::vector<std::string> overdue = spent.overdue(report, now);
     EXPECT_TRUE(overdue.empty()) << overdue.front() << "\n" << table;
     ASSERT_NE(client->getLocalPlayer(), nullptr) << "the client lost its player\n" << clientLog() << tail();
@@ -301,6 +346,7 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   std::printf("%s most: %d bullets, %d bodies, %d ghost ids of one connection\n", table.c_str(), mostBullets,
               mostBodies, mostGhosts);
   EXPECT_GE(reports, 30) << table;
+  EXPECT_TRUE(strays.empty()) << "aircraft outside the world:\n" << strays;
   // Bodies were there to free: the bots fought.
   EXPECT_GT(mostBodies, 0) << table;
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0) << table << tail();

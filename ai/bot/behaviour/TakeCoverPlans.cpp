@@ -450,6 +450,11 @@ BotScript* BBPTakeCover3d::buildPlan(Bot& bot) {
     G.x = std::clamp(inside.x, roomX, size.x - roomX);
     G.z = std::clamp(inside.y, roomZ, size.y - roomZ);
   }
+  // At least the flight's minimum height over the ground there: a break
+  // begun low after the take-off flew at a point on the ground, and the plane
+  // skimmed the hills and slid out of the world.
+  constexpr float c_breakHeight = 100.0f;
+  G.y = std::max(G.y, scene().terrainHeight(G.x, G.z) + c_breakHeight);
   const uint64_t drive = own.driveMask;
 
   auto* serial = make<BAPFlowCSerial>(id);
@@ -459,7 +464,7 @@ BotScript* BBPTakeCover3d::buildPlan(Bot& bot) {
                                         high(drive), id));
   serial->addStatement(make<BAPAMoveTo3d>(&bot, G, nullptr, own.maxSpeed, own.maxSpeed,
                                           condition<BAPConPosition>(G, 0.25f * own.maxSpeed), low(drive), high(drive),
-                                          100.0f, id));
+                                          c_breakHeight, id));
   return finishBuild(serial);
 }
 

@@ -33,6 +33,7 @@ bool Bot::updateEquipment(bool* lost) {
   m_runsDefaultPlan = false;
   if (!object) {
     resetPaths();
+    m_flight = PlaneFlight{};
     m_soldierHandle = c_noAIObjectHandle;
     if (lost) *lost = true;
     return true;
@@ -50,6 +51,9 @@ bool Bot::updateEquipment(bool* lost) {
       physical->restPhysicsIfSide(old->getAIObject()->getSide());
   m_equipmentChangeTime = clockNow();
   resetPaths();
+  // The next plane starts with its take-off; one already flying ends it at
+  // its first control step.
+  m_flight = PlaneFlight{};
   AIObjectInformation* next = resolveAIObject(handle);
   // The strategic AI counts the bot where it is now.
   if (old) old->setTemperature(old->getTemperature() * 0.75f);

@@ -436,6 +436,30 @@ TEST(VehicleBench, AFlightToAPointByTheEdgeStaysInsideTheWorld) {
   EXPECT_LE(most, 1024.0f);
 }
 
+// A flight headed out with the edge 400 ahead turns back towards the middle
+// even while its point lies straight ahead: the point is inside, but the
+// sample fighter, turning on some 150 units, passed it and circled back round
+// it over the edge. Further in it flies on at its point.
+TEST(VehicleBench, AFlightHeadedOutByTheEdgeTurnsBackFirst) {
+  for (const float z : {500.0f, 700.0f}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {512.0f, 150.0f, z};  // along +z
+    plane.speed = 60.0f;
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 900.0f}, 1.0f, state, 30.0f));
+    const float turn = std::fabs(state.values[io::c_PIRoll]) + std::fabs(state.values[io::c_PIYaw]);
+    if (z > 600.0f)
+      EXPECT_GT(turn, 0.5f) << z;
+    else
+      EXPECT_LT(turn, 0.05f) << z;
+  }
+}
+
 // An attack pass aimed on out over the edge breaks off inward with the room
 // to turn, and comes back to its aim once inside again.
 TEST(VehicleBench, AnAimHeldOverTheEdgeBreaksOffInside) {

@@ -529,5 +529,26 @@ TEST(VehicleEntries, PlaneRollsThroughTheOrdersAngleToItsSide) {
   EXPECT_FALSE(ok);
 }
 
+// A break begun headed out near the world's edge ends at once, so that the
+// plan's flight turns the plane back; away from the edge it rolls.
+TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
+  constexpr float c_angle = 4.712389f;
+  for (const float z : {512.0f, 700.0f}) {
+    SteppedClock clock;
+    VehicleBot bot;
+    bot.terrain.worldSize = 1024.0f;
+    bot.takeOff(300.0f);
+    bot.plane.position = {512.0f, 300.0f, z};  // along +z
+    EntryPlaneRoll3d entry;
+    BAPARoll3d roll(0.0f, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+    bool ok = false, finished = false;
+    clock.advance();
+    entry.execute(roll, bot, ok, finished);
+    EXPECT_TRUE(ok) << z;
+    EXPECT_EQ(finished, z > 600.0f) << z;
+    EXPECT_EQ(bot.input.values[io::c_PIRoll], z > 600.0f ? 0.0f : 1.0f) << z;
+  }
+}
+
 }  // namespace
 }  // namespace orka::ks::ai::test

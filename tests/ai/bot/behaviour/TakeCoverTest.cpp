@@ -672,6 +672,22 @@ TEST_F(AircraftEvading, TheBreakPointStaysInsideTheWorld) {
   }
 }
 
+// A break begun low (just after the take-off) flies at a point the flight's
+// minimum height of 100 over the ground there; a higher one keeps its height.
+TEST_F(AircraftEvading, TheBreakPointIsAtLeastTheMinimumHeightOverTheGround) {
+  scene.height = [](float, float) { return 30.0f; };
+  for (const float y : {40.0f, 300.0f}) {
+    install(nullptr);
+    scene.own.position = {400, y, 500};
+    generator->setReady(bot.getIndex());
+    BotScript* plan = build();
+    ASSERT_NE(plan, nullptr) << y;
+    const auto* fly = child<BAPAMoveTo3d>(dynamic_cast<const BAPStatement*>(plan), 2);
+    ASSERT_NE(fly, nullptr) << y;
+    EXPECT_FLOAT_EQ(fly->getGoal().y, std::max(y, 130.0f)) << y;
+  }
+}
+
 // A cover or evading part made with another generator name has none: it answers 0.
 TEST(CoverWithoutGenerator, EveryKindAnswersNothing) {
   buildCurveTables();

@@ -120,6 +120,36 @@ TEST_F(BotEquipment, AnObjectWithoutAIComponentIsLost) {
   EXPECT_EQ(bot.getEquipment(), c_noAIObjectHandle);
 }
 
+// A bot that flew one plane takes off again in the next, whichever way he
+// left the first; a plane he keeps stays in flight.
+TEST_F(BotEquipment, EachNewPlaneStartsWithItsTakeOff) {
+  struct Case {
+    const char* name;
+    bool viaSoldier;  // climbs out on foot first
+    bool lost;        // loses his aircraft to an object without AI
+  };
+  for (const Case& c : {Case{"straight into the next plane", false, false},
+                        Case{"out on foot, then the next plane", true, false},
+                        Case{"plane lost, then the next plane", false, true}}) {
+    rider->controlled = object();
+    ASSERT_TRUE(bot.updateEquipment(nullptr)) << c.name;
+    bot.getFlight().airborne = true;
+    EXPECT_FALSE(bot.updateEquipment(nullptr)) << c.name;
+    EXPECT_TRUE(bot.getFlight().airborne) << c.name << ": the same plane is still in flight";
+    if (c.viaSoldier || c.lost) {
+      rider->controlled = object(!c.lost);
+      bool lost = !c.lost;
+      ASSERT_TRUE(bot.updateEquipment(&lost)) << c.name;
+      EXPECT_EQ(lost, c.lost) << c.name;
+      EXPECT_FALSE(bot.getFlight().airborne) << c.name;
+      bot.getFlight().airborne = true;  // a stale state the next plane must not inherit
+    }
+    rider->controlled = object();
+    ASSERT_TRUE(bot.updateEquipment(nullptr)) << c.name;
+    EXPECT_FALSE(bot.getFlight().airborne) << c.name << ": the next plane's take-off is skipped";
+  }
+}
+
 }  // namespace
 }  // namespace orka::ks::ai
 

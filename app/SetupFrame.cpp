@@ -2,6 +2,7 @@
 // steps, the game update, drawing, the per-frame passes, the console's typed
 // characters, the cameras and a dedicated server's sleep.
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "app/AppHosts.h"
@@ -139,14 +140,17 @@ bool Setup::frame() {
       for (size_t i = 0; i < players; ++i) cameraHandOver(localPlayerIds[i]);
   }
 
+  // A dedicated server sleeps once a frame, to the next frame's start: a fixed
+  // nine tenths of a period left the limiter a second sleep for the rest, and
+  // each wake-up is the kernel's work on an idle server.
   if (dedicated) {
-    const double period = 1.0 / static_cast<double>(lockFps);
-    const auto milliseconds = static_cast<int32_t>((0.9 * period - (frameStart - lastFrameTime)) * 1000.0);
-    if (milliseconds > 0) {
+    const double left = 1.0 / static_cast<double>(lockFps) - (now() - frameStart);
+    if (left > 0.0) {
+      const auto milliseconds = static_cast<int32_t>(std::lround(left * 1000.0));
       if (frameSleep) {
         frameSleep(milliseconds);
       } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
       }
       sleptMilliseconds += milliseconds;
     }

@@ -2,12 +2,13 @@
 // ./run.sh starts it ("Kestal +game Kestal +dedicated 1") on a copy of the
 // sample mod, idle (the conquest mode, no bots, nobody connected) and with the
 // sample's 16 bots. After the level settles, the server's CPU time over a
-// fixed stretch (KESTAL_COST_SECONDS, default 60) from /proc, and the frames
-// it ran from its own report. Prints CPU seconds per simulated minute, the
-// CPU a frame, and its ratio to the in-process game-frame benchmark's mean
-// frame (app_server_bots_bench; its figures are given with --idle-frame-ms
-// and --bots-frame-ms, by default those of docs/building.md). Not run by the
-// test suite: it takes two settled minutes of the real program.
+// fixed stretch (KESTAL_COST_SECONDS, default 60), its threads' run time from
+// /proc, and the frames it ran from its own report. Prints CPU seconds per
+// simulated minute, the CPU a frame, and its ratio to the in-process
+// game-frame benchmark's mean frame (app_server_bots_bench; its figures are
+// given with --idle-frame-ms and --bots-frame-ms, by default those of
+// docs/building.md). Not run by the test suite: it takes two settled minutes
+// of the real program.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -44,7 +45,26 @@ int countOf(const std::string& text, const std::string& what) {
   return count;
 }
 
+// The scheduler's run time of all the server's threads, to the nanosecond;
+// -1 without it. The kernel's utime and stime are sampled at its timer tick,
+// which a server waking 60 times a second for a fraction of a millisecond
+// may or may not be running at: side by side with this they read from a tenth
+// to all of its run time.
+double runSeconds(pid_t pid) {
+  std::error_code error;
+  double total = 0.0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    unsigned long long nanoseconds = 0;
+    if (std::sscanf(readAll((task.path() / "schedstat").string()).c_str(), "%llu", &nanoseconds) != 1) continue;
+    total += double(nanoseconds) / 1e9;
+    any = true;
+  }
+  return any ? total : -1.0;
+}
+
 double cpuSeconds(pid_t pid) {
+  if (const double run = runSeconds(pid); run >= 0.0) return run;
   const std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
   const size_t close = stat.rfind(')');
   unsigned long user = 0, system = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -112,12 +113,21 @@ std::vector<PlacedText> layOutTerminalTexts(std::vector<TerminalText> texts, int
 }
 
 std::unique_ptr<TextCanvas> openTextCanvas(NativeWindow /*window*/) {
-  if (!::isatty(STDOUT_FILENO)) return nullptr;
-  int32_t columns = c_defaultColumns, rows = c_defaultRows;
-  winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    columns = size.ws_col;
-    rows = size.ws_row;
+  // A dedicated server opens the canvas every frame: what standard output is
+  // never changes, and the terminal's size is read again once a second, not
+  // at every opening (each a call into the kernel).
+  static const bool s_terminal = ::isatty(STDOUT_FILENO) != 0;
+  if (!s_terminal) return nullptr;
+  static int32_t columns = c_defaultColumns, rows = c_defaultRows;
+  static std::chrono::steady_clock::time_point s_sizeRead;
+  const auto now = std::chrono::steady_clock::now();
+  if (s_sizeRead == std::chrono::steady_clock::time_point{} || now - s_sizeRead >= std::chrono::seconds(1)) {
+    s_sizeRead = now;
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+      columns = size.ws_col;
+      rows = size.ws_row;
+    }
   }
   // Redrawing every frame would send megabytes a minute to the terminal.
   static TerminalScreen s_screen(writeStandardOutput, std::chrono::milliseconds(250));

@@ -243,12 +243,31 @@ TEST_F(FrameTest, LimiterStartsFramesAtLeastOnePeriodApart) {
   EXPECT_TRUE(slept.empty());  // only a dedicated server sleeps
 }
 
-TEST_F(FrameTest, DedicatedServerSleepsNineTenthsOfAFrame) {
+// One sleep a frame, to the next frame's start: the limiter finds that start
+// due, or a clock reading or two away (a sleep of nine tenths of a period left
+// it a second wait of well over a millisecond).
+TEST_F(FrameTest, DedicatedServerSleepsToTheNextFramesStart) {
   setup.dedicated = true;
   setup.lockFps = 60.0f;
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(setup.frame());
-  EXPECT_EQ(slept, (std::vector<int32_t>{15, 15, 15}));
-  EXPECT_EQ(setup.sleptMilliseconds, 45);
+  double wokeAt = 0.0;
+  setup.frameSleep = [&](int32_t ms) {
+    slept.push_back(ms);
+    wokeAt = g_now += ms / 1000.0;
+  };
+  ASSERT_TRUE(setup.frame());
+  for (int i = 0; i < 3; ++i) {
+    const double previous = setup.lastFrameTime;
+    ASSERT_TRUE(setup.frame());
+    EXPECT_GE(setup.lastFrameTime - previous, 1.0 / 60.0 - 1e-9);
+    EXPECT_LT(setup.lastFrameTime - wokeAt, 0.001);
+  }
+  ASSERT_EQ(slept.size(), 4u);
+  int32_t total = 0;
+  for (int32_t ms : slept) {
+    EXPECT_GE(ms, 15);
+    total += ms;
+  }
+  EXPECT_EQ(setup.sleptMilliseconds, total);
 }
 
 TEST_F(FrameTest, QueuedMovieHoldsTheGameAndTheQuit) {

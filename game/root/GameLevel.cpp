@@ -23,6 +23,7 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/ObjectTemplateManager.h"
 #include "engine/world/WorldModule.h"
+#include "engine/world/physics/IMaterialManager.h"
 #include "game/root/Game.h"
 #include "game/root/GameHosts.h"
 #include "game/templates/ObjectiveManager.h"
@@ -96,6 +97,8 @@ bool Game::initLevel(const std::string& levelPath, const std::string& modeScript
     g_levelDisplay->setTextureChecksumming(true);
   }
   if (console) console->enableScriptChecksum(true);
+  // The material table names its effects by pointer and is read again below.
+  if (g_materialManager) g_materialManager->forgetAllEffectTemplates();
   if (g_objectTemplateManager) g_objectTemplateManager->deleteAllTemplates();
 
   io::IFileManager* files = io::g_fileManager;

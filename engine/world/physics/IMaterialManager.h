@@ -61,6 +61,8 @@ class IMaterialManager : public IBase {
   virtual void setCell(uint32_t defGroup, float damageMod) = 0;
   virtual void placeholder() = 0;
   virtual void dumpMaterialList() = 0;
+  // The cells name their effects by pointer: when the templates go, so must the entries.
+  virtual void forgetAllEffectTemplates() = 0;
 };
 
 // The material manager; null until the application creates it.

@@ -94,6 +94,11 @@ void MaterialManager::addEffect(MaterialCell& cell, const std::string& templateN
   cell.effects.emplace(key, effect);
 }
 
+void MaterialManager::forgetAllEffectTemplates() {
+  for (auto& [attGroup, row] : m_cells)
+    for (auto& [defGroup, cell] : row) cell.effects.clear();
+}
+
 void MaterialManager::setCell(uint32_t defGroup, float damageMod) {
   if (m_selectedAttGroup == c_noMaterialSelection) return;
   if (MaterialCell* cell = getOrCreateCell(m_selectedAttGroup, defGroup)) cell->damageMod = damageMod;

@@ -40,6 +40,7 @@ class MaterialManager final : public RefCounted<IMaterialManager> {
   void setCell(uint32_t defGroup, float damageMod) override;
   void placeholder() override {}
   void dumpMaterialList() override;
+  void forgetAllEffectTemplates() override;
 
   // Adds the named template under the key; an unknown name or a key already
   // present changes nothing.

@@ -14,6 +14,7 @@
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
+#include "engine/world/physics/MaterialManager.h"
 #include "game/templates/GameTemplateModule.h"
 #include "game/templates/ObjectiveManager.h"
 #include "tests/engine/input/LogCapture.h"
@@ -93,6 +94,28 @@ TEST_F(GameLevelTest, InitLevelRunsTheScriptsInOrder) {
     EXPECT_EQ(s_transcript, expected) << "AI level " << c.aiLevel;
   }
   EXPECT_FALSE(io::getMainConsole()->isScriptChecksumEnabled());
+}
+
+// The material table holds its effects by pointer; a level loaded again
+// deletes the templates before its scripts read the table anew, so the
+// entries of the level before go with them.
+TEST_F(GameLevelTest, ALevelLoadedAgainLeavesNoEffectOfTheOldTemplatesInTheMaterialTable) {
+  writeMod();
+  writeFile("Levels/Test/Init.con", "ObjectTemplate.create SimpleObject dust\n");
+  auto* materials = new world::MaterialManager();
+  world::g_materialManager = materials;
+  ASSERT_TRUE(load());
+  world::IObjectTemplate* dust = world::g_objectTemplateManager->findTemplate("dust");
+  ASSERT_NE(dust, nullptr);
+  materials->setMaterial(0);
+  materials->getMaterialEntry(0)->attGroup = 0;
+  materials->getMaterialEntry(0)->defGroup = 0;
+  materials->getOrCreateCell(0, 0)->effects.emplace(1.0f, dust);
+  EXPECT_EQ(materials->getEffectTemplate(0, 0, 1.0f), dust);
+  ASSERT_TRUE(load());
+  EXPECT_EQ(materials->getEffectTemplate(0, 0, 1.0f), nullptr);
+  world::g_materialManager = nullptr;
+  materials->release();
 }
 
 TEST_F(GameLevelTest, ModeOwnScoreSettingsReplaceTheGenericOnes) {

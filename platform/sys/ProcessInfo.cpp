@@ -18,19 +18,27 @@ std::string taskPath(KernelThreadHandle thread, const char* leaf) {
   return path;
 }
 
-// utime and stime (fields 14 and 15) of /proc/self/task/<tid>/stat, in clock ticks.
-bool readTaskTimes(KernelThreadHandle thread, CpuTimes& times) {
+// The fields of /proc/self/task/<tid>/stat after the command name, which may
+// hold spaces and parentheses: they resume after the last ')'.
+bool readTaskStat(KernelThreadHandle thread, std::string& fields) {
   FILE* file = std::fopen(taskPath(thread, "/stat").c_str(), "r");
   if (!file) return false;
   char line[1024];
   size_t n = std::fread(line, 1, sizeof line - 1, file);
   std::fclose(file);
   line[n] = 0;
-  // The command name may hold spaces and parentheses: fields resume after the last ')'.
   const char* p = std::strrchr(line, ')');
   if (!p) return false;
+  fields = p + 1;
+  return true;
+}
+
+// utime and stime (fields 14 and 15), in clock ticks.
+bool readTaskTimes(KernelThreadHandle thread, CpuTimes& times) {
+  std::string fields;
+  if (!readTaskStat(thread, fields)) return false;
   unsigned long long utime = 0, stime = 0;
-  if (std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
+  if (std::sscanf(fields.c_str(), " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
     return false;
   long ticks = sysconf(_SC_CLK_TCK);
   if (ticks <= 0) return false;
@@ -38,6 +46,14 @@ bool readTaskTimes(KernelThreadHandle thread, CpuTimes& times) {
   times.user = utime * 10000000ull / static_cast<uint64_t>(ticks);
   times.kernel = stime * 10000000ull / static_cast<uint64_t>(ticks);
   return true;
+}
+
+// A thread that has exited stays listed, as a zombie, until the kernel releases it.
+bool taskIsLive(KernelThreadHandle thread) {
+  std::string fields;
+  char state = 0;
+  if (!readTaskStat(thread, fields) || std::sscanf(fields.c_str(), " %c", &state) != 1) return false;
+  return state != 'Z' && state != 'X' && state != 'x';
 }
 
 }  // namespace
@@ -48,20 +64,6 @@ bool kernelThreadTimes(KernelThreadHandle thread, CpuTimes& times) {
   // The calling thread's own times are finer than the per-task figures.
   if (thread == c_callingThreadHandle || thread == callingKernelThread()) return threadTimes(times);
   return readTaskTimes(thread, times);
-}
-
-// A thread that has exited stays listed, as a zombie, until the kernel releases it.
-static bool taskIsLive(KernelThreadHandle thread) {
-  FILE* file = std::fopen(taskPath(thread, "/stat").c_str(), "r");
-  if (!file) return false;
-  char line[1024];
-  size_t n = std::fread(line, 1, sizeof line - 1, file);
-  std::fclose(file);
-  line[n] = 0;
-  const char* p = std::strrchr(line, ')');
-  char state = 0;
-  if (!p || std::sscanf(p + 1, " %c", &state) != 1) return false;
-  return state != 'Z' && state != 'X' && state != 'x';
 }
 
 bool kernelThreadExitCode(KernelThreadHandle thread, uint32_t& exitCode) {

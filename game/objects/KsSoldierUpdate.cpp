@@ -216,9 +216,9 @@ void KsSoldierImpl::handleSoldierInput(IPlayer* player, const io::PlayerInputSta
   if (!inVehicle && activeItem >= 0 && !item && m_weaponIds[static_cast<size_t>(activeItem)] != -1)
     ORKA_LOG_AT(tes2::DTError, "", 0, "") << "item null";
   // Still the cast from the item part, which finds no weapon: with the weapon
-  // found, its fire filter and zoom held back the bots' fire (in ten minutes
-  // one bot hit anybody), so the hands' input stays unfiltered until the bots
-  // fire through it.
+  // found, its fire filter and zoom held back the bots' fire (in a long run
+  // only one bot hit anybody), so the hands' input stays unfiltered until the
+  // bots fire through it.
   if (auto* arms = dynamic_cast<FireArmsImpl*>(item)) {
     if ((arms->getFlags() & OFDisabled) || inputFrozen) {
       clearInput(work, io::c_PIFire);

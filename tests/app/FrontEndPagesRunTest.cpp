@@ -302,7 +302,9 @@ TEST_F(FrontEndPages, ASkirmishsReplayPlaysTheSameLevelAgainInAFreshRound) {
       "reach '^State menuPointer' pointer; sleep 2\n"
       // Replay, the second of the two rows from y 380.
       "point 130 410; " HOLD_OK "\n"
-      "reach '^State spawnGroupDot' replayed\n") +
+      // The spawn screen's dot may be reported a frame before the menu
+      // leaves the result: the replayed round is read once the menu has.
+      "reach '^State menuMode 1' replaying; reach '^State spawnGroupDot' replayed\n") +
       STOP_GAME_LINES);
   auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
   auto screen = stage("screen");

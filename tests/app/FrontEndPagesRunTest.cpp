@@ -897,8 +897,9 @@ std::string levelMenuText(const std::string& script, const std::string& command)
 // The campaign's first level's briefing: Start on the campaign page shows,
 // on the loading screen that waits for the player's start, the campaign,
 // objectives and hints texts of the side played (Allied) as the level's own
-// menu script gives them, each under its heading; the other side's are not
-// drawn. The texts come from the program's own record of what it drew.
+// menu script gives them, each under its heading, and how to go on; the other
+// side's texts are not drawn. The texts come from the program's own record of
+// what it drew.
 TEST_F(FrontEndPages, TheCampaignsLoadingScreenShowsTheLevelsBriefingObjectivesAndHints) {
   const std::string script =
       test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/Menu/init.con");
@@ -924,7 +925,8 @@ TEST_F(FrontEndPages, TheCampaignsLoadingScreenShowsTheLevelsBriefingObjectivesA
     joined += line + " ";
   }
   auto shown = [&](const std::string& text) { return joined.find(" " + text + " ") != std::string::npos; };
-  for (const char* heading : {"Briefing", "Objectives", "Hints"})
+  // The headings, and how to go on: a click starts the level.
+  for (const char* heading : {"Briefing", "Objectives", "Hints", "Click to go on"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << heading << "\n" << drawn;
   for (const char* command : {"setAlliedCampaign", "setAlliedObjectives", "setAlliedHints"}) {
     const std::string text = levelMenuText(script, command);

@@ -946,6 +946,50 @@ TEST_F(FrontEndPages, TheCampaignsLoadingScreenShowsTheLevelsBriefingObjectivesA
   EXPECT_GT(brightPixels(briefing, 100, 376, 700, 400), 100);
 }
 
+// A skirmish's briefing on the loading screen: the level's name, the game
+// type with the level's map type, and under its heading the level's
+// objectives, as the level's menu script gives them; no campaign texts.
+TEST_F(FrontEndPages, TheSkirmishsBriefingShowsTheLevelsNameGameTypeAndObjectives) {
+  const std::string script =
+      test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/Menu/init.con");
+  const std::string texts = dir.at("texts.txt");
+  const std::string out = drive(
+      "export KESTAL_DRAWN_TEXTS='" + texts + "'\n" +
+      frontEndDrive(c_reportFunction + c_reachFunction +
+                    "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
+                    "reach '^State loadState 5' briefing\n"
+                    "sleep 2; sh shot.sh briefing.ppm\n") +
+      STOP_GAME_LINES);
+  EXPECT_EQ(reportedStates(test::readWholeFile(dir.at("briefing.txt")))["loadState"],
+            std::vector<std::string>{"5"})
+      << out;
+  const std::string drawn = test::readWholeFile(texts);
+  std::vector<std::string> lines;
+  std::string joined = " ";
+  std::istringstream in(drawn);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+    joined += line + " ";
+  }
+  auto shown = [&](const std::string& text) { return joined.find(" " + text + " ") != std::string::npos; };
+  for (const char* line : {"Objectives", "Click to go on"}) EXPECT_TRUE(shown(line)) << line << "\n" << drawn << out;
+  // The skirmish plays conquest.
+  const std::string objectives = levelMenuText(script, "setMultiplayerBriefingObjectives");
+  const std::string mapType = levelMenuText(script, "setMultiplayerBriefingMapType");
+  ASSERT_FALSE(objectives.empty() || mapType.empty()) << script;
+  EXPECT_TRUE(shown("Conquest - " + mapType)) << mapType << "\nDrawn:\n" << drawn;
+  EXPECT_TRUE(shown(objectives)) << objectives << "\nDrawn:\n" << drawn;
+  for (const char* command : {"setAlliedCampaign", "setAxisCampaign", "setAlliedHints", "setAxisHints"}) {
+    const std::string text = levelMenuText(script, command);
+    EXPECT_FALSE(shown(text)) << command << ": " << text << "\nDrawn:\n" << drawn;
+  }
+  // The level's name (drawn on the skirmish page before) heads the briefing.
+  const Image briefing = readPpm(dir.at("briefing.ppm"));
+  ASSERT_EQ(briefing.width, 800) << out;
+  EXPECT_GT(brightPixels(briefing, 100, 60, 700, 84), 50);
+  EXPECT_GT(brightPixels(briefing, 100, 176, 700, 200), 100);
+}
+
 // The sample campaign after its first level was won, as the program starts
 // again: the copy's current profile (Custom) holds in its slot of the side
 // played (team 2) the campaign file and the level's statistics in the lines

@@ -719,28 +719,38 @@ class RifleTriggerTest : public CarriedRifleTest {
   }
 };
 
-// A trigger held down, by a player or by a bot through a burst, fires a round
-// each time the rifle's cycle ends; the body plays the fire state with each
-// round and not in the steps between, while the rifle cycles. Pulses one step
-// down and one up, as the bots' trigger gives them, fire the same way.
-TEST_F(RifleTriggerTest, TheHeldTriggerFiresEachCycleAndTheBodyFiresWithEachRound) {
+// A trigger held down, by a player or by a bot through a burst, fires an
+// automatic rifle each time its cycle ends, a semi-automatic one (a round a
+// pull) once; pulses one step down and one up, as the bots' trigger gives
+// them, fire both each time the cycle allows. Either way the body plays the
+// fire state with each round and not in the steps between.
+TEST_F(RifleTriggerTest, TheTriggerFiresByTheRiflesCycleAndTheBodyFiresWithEachRound) {
   const struct {
     const char* kind;
     float roundsPerMinute;
-  } weapons[] = {{"semi-automatic", 300.0f}, {"automatic", 900.0f}};
-  std::vector<bool> held(30, true), pulses;
-  for (int i = 0; i < 15; ++i) pulses.insert(pulses.end(), {true, false});
+    bool roundAPull;
+  } weapons[] = {{"automatic", 300.0f, false}, {"fast automatic", 900.0f, false}, {"semi-automatic", 300.0f, true}};
+  // Two steps up first: the raise's lock of a round-a-pull rifle lets go.
+  std::vector<bool> held(30, true), pulses{false, false};
+  held[0] = held[1] = false;
+  for (int i = 0; i < 14; ++i) pulses.insert(pulses.end(), {true, false});
   for (const auto& w : weapons) {
-    find<FireArmsTemplate>("rifle")->roundOfFire = w.roundsPerMinute / 60.0f;
+    FireArmsTemplate* t = find<FireArmsTemplate>("rifle");
+    t->roundOfFire = w.roundsPerMinute / 60.0f;
+    t->fireOnce = w.roundAPull;
     for (const auto& [name, presses] : {std::pair{"held", held}, {"pulsed", pulses}}) {
       auto [soldier, rifle] = armed("Stand");
       ASSERT_NE(rifle, nullptr);
       const Seen seen = pull(soldier, rifle, presses);
-      EXPECT_GE(seen.rounds.size(), 3u) << w.kind << " " << name;
       EXPECT_EQ(seen.fireStates, seen.rounds) << w.kind << " " << name;
-      // Held, the rifle cycles through steps with the button down.
-      if (presses == held) {
-        EXPECT_LT(seen.rounds.size(), held.size()) << w.kind;
+      if (presses == held && w.roundAPull) {
+        EXPECT_EQ(seen.rounds, std::vector<int>{2}) << w.kind;
+      } else {
+        EXPECT_GE(seen.rounds.size(), 3u) << w.kind << " " << name;
+        // Held, the rifle cycles through steps with the button down.
+        if (presses == held) {
+          EXPECT_LT(seen.rounds.size(), 28u) << w.kind;
+        }
       }
     }
   }

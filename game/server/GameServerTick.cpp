@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Debug.h"
+#include "engine/io/InputMaps.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/Connection.h"
 #include "engine/net/GameEventManager.h"
@@ -372,6 +373,10 @@ bool GameServer::applyPlayerAction(KsPlayer* player, float stepLength) {
     // No fresh action: the last one again, the looking at rest (see
     // PlayerActionBuffer::restStep for what is held, and how long).
     buffer->restStep().toInput(input);
+    // The lie key is a press, one action long, and the soldier acts on it in
+    // every step that reads it set: held on here, it stood him up and laid him
+    // down again in turn, so a press whose next action came late did nothing.
+    input.values[tes2::io::c_PILie] = 0.0f;
     m_currentActionNumber = buffer->currentSequence() + 1;
   }
   const int32_t status = getGameStatus();

@@ -137,28 +137,40 @@ TEST_F(KitExchange, ABodyLeftInAVehicleWithoutSeatsGoesWithItsKitAndNothingNames
   EXPECT_EQ(countOf("USSoldier"), 1u);
 }
 
-// A place that still holds a body without a player (a dead player thrown out
-// of it) lets the body go when the next player enters: the body and its kit
-// leave the world and the new soldier takes the place.
-TEST_F(KitExchange, TheNextEntryTakesAwayTheBodyAPlaceStillHolds) {
+// A vehicle with a place of its own among its parts keeps the body of a
+// player who died in it (his body is no object it left behind); the next
+// player to take that place takes the body away, with its kit and rifle, and
+// the new soldier takes the place.
+TEST_F(KitExchange, AVehicleWithAPlaceKeepsItsDeadDriverUntilTheNextEntryTakesHimAway) {
+  run("ObjectTemplate.create PlayerControlObject JeepGunner\n"
+      "ObjectTemplate.create PlayerControlObject ArmedJeep\n"
+      "ObjectTemplate.hasMobilePhysics 1\n"
+      "ObjectTemplate.addTemplate JeepGunner\n");
   player->setAlive(false);
   client->send(GEKitRequest(0));
   ASSERT_TRUE(until([&] { return wornKit() == "AlliedRiflemanKit"; }));
   player->setAlive(true);
-  replicate("Jeep", "VehicleInfo", 2.0f);
-  tes2::world::IObject* jeep = spawn("Jeep", soldierStart() + tes2::Vec3{10.0f, 0.0f, 0.0f});
+  replicate("ArmedJeep", "VehicleInfo", 2.0f);
+  tes2::world::IObject* jeep = spawn("ArmedJeep", soldierStart() + tes2::Vec3{10.0f, 0.0f, 0.0f});
+  ASSERT_NE(jeep, nullptr);
   ASSERT_TRUE(server->enterVehicle(player, jeep, false, false));
   tes2::world::IPlayerControlObject* place = placeOf(jeep);
-  // Out without an exit, as a forced exit throws a dead player out of a seat.
-  place->detachPlayer();
-  ASSERT_EQ(place->getOccupant(), static_cast<tes2::world::IObject*>(soldier));
-  player->setAlive(false);
+  ASSERT_NE(place, nullptr);
+
+  ASSERT_TRUE(server->onPlayerDeath(player, false));
+  step(2);
+  EXPECT_EQ(place->getPlayer(), nullptr);
+  EXPECT_EQ(place->getOccupant(), static_cast<tes2::world::IObject*>(soldier));
+  EXPECT_EQ(countOf("USSoldier"), 1u);
+  EXPECT_EQ(kitsInTheWorld(), 1u);
   soldier = nullptr;
 
   tes2::world::IObject* next = spawn("USSoldier", soldierStart());
+  ASSERT_NE(next, nullptr);
   player->setAlive(true);
   server->enterVehicle(player, next, true, false);
   EXPECT_TRUE(server->enterVehicle(player, jeep, false, false));
+  EXPECT_EQ(place->getPlayer(), player);
   EXPECT_EQ(place->getOccupant(), next);
   EXPECT_EQ(next->getParent(), jeep);
   step(2);

@@ -330,17 +330,20 @@ void GameServer::removeSpentObjects() {
   if (!objects) return;
   // By id: an object that went another way meanwhile is not looked at.
   auto find = [objects](int32_t id) -> IObject* { return objects->findRegisteredObject(id); };
-  for (int32_t id : spent) {
-    IObject* object = find(id);
-    if (!object) continue;
-    // A body goes with what it carried, and so does a soldier in a wreck that
-    // goes. Nothing else holds it, and each weapon holds its pool of projectiles.
-    std::vector<int32_t> gear;
-    collectGear(object, gear);
-    destroyObjectTree(object);
-    for (int32_t carried : gear)
-      if (IObject* item = find(carried)) destroyObjectTree(item);
-  }
+  for (int32_t id : spent)
+    if (IObject* object = find(id)) destroyWithGear(object);
+}
+
+void GameServer::destroyWithGear(IObject* object) {
+  if (!object) return;
+  // A body goes with what it carried, and so does a soldier in a wreck that
+  // goes. Nothing else holds it, and each weapon holds its pool of projectiles.
+  std::vector<int32_t> gear;
+  collectGear(object, gear);
+  destroyObjectTree(object);
+  world::IObjectManager* objects = world::g_objectManager;
+  for (int32_t carried : gear)
+    if (IObject* item = objects ? objects->findRegisteredObject(carried) : nullptr) destroyObjectTree(item);
 }
 
 // The vehicle tree of a player who applied input runs as one update group for the step.

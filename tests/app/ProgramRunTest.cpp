@@ -3290,6 +3290,64 @@ TEST_F(SampleLevelPlay, APlayerSteersTheJeepWithTheYawInput) {
   leaveAndStop(server);
 }
 
+// How many objects of the kind the server's last report counts, carried and
+// hidden ones included.
+int reportedKindCount(const std::string& out, const std::string& kind) {
+  for (const std::string& line : test::lastReportLines(out)) {
+    char name[128] = {};
+    int live = 0, dead = 0;
+    if (std::sscanf(line.c_str(), "State objectKind %127s %d dead %d", name, &live, &dead) == 3 && kind == name)
+      return live;
+  }
+  return 0;
+}
+
+// The test copy's jeep has neither its driver's seat nor its passenger's
+// place: the player who gets in hangs hidden under it. He dies in it (his
+// suicide) and is thrown out, and his body leaves the world at once, where it
+// stayed hidden under the jeep for good; the server runs on and the jeep is
+// free for the next.
+TEST_F(SampleLevelPlay, ABodyLeftInAJeepWithoutSeatsLeavesTheWorld) {
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    const auto drop = [&text](const std::string& lines) {
+      const size_t jeep = text.find("ObjectTemplate.create PlayerControlObject Jeep\n");
+      const size_t at = jeep == std::string::npos ? jeep : text.find(lines, jeep);
+      if (at != std::string::npos) text.erase(at, lines.size());
+    };
+    if (name == "StaticObjects.con") {
+      for (const char* spawn : {"440/10/512", "440/10/500"})
+        if (const size_t at = text.find(spawn); at != std::string::npos) text.replace(at, 10, "448/10/530");
+    } else if (name == "objects/Vehicles.con") {
+      drop("ObjectTemplate.addTemplate JeepDriverSeat\n");
+      drop("ObjectTemplate.addTemplate JeepPassenger\nObjectTemplate.setPosition 0.4/1.0/-0.3\n");
+    }
+    return text;
+  }));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ReportedObject jeep;
+  ASSERT_TRUE(stepUntil([&] { return (jeep = axisVehicle(server, "Jeep")).kind == "Jeep"; })) << server.out();
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  std::vector<ReportedObject> objects = reportedObjects(server);
+  ASSERT_TRUE(axisVehicleIn(objects, "Jeep").driven) << "not in the jeep\n" << server.out();
+  ASSERT_TRUE(objectsOf(objects, "GermanSoldier").empty()) << server.out();
+  ASSERT_EQ(reportedKindCount(server.out(), "GermanSoldier"), 1) << "hidden under the jeep\n" << server.out();
+
+  client->suicide(-1);
+  const bool gone = stepUntil([&] {
+    reportedObjects(server);
+    return reportedKindCount(server.out(), "GermanSoldier") == 0;
+  });
+  EXPECT_TRUE(gone) << server.out();
+  objects = reportedObjects(server);
+  EXPECT_FALSE(axisVehicleIn(objects, "Jeep").driven) << server.out();
+  EXPECT_EQ(test::countOf(server.out(), "Sanitizer"), 0) << server.out();
+
+  leaveAndStop(server);
+}
+
 // A soldier standing in the path of a driven jeep is run over: the player
 // spawned at the Axis jeep's driver side gets in and holds the throttle, the
 // jeep drives north (+z) into the Allied player who spawned 30 units ahead on

@@ -3638,7 +3638,7 @@ std::string quayInReport(const std::string& report) {
     } else if (std::sscanf(line.c_str(), "State botMind %u lod %*d behaviour %63s at %f/%f/%f", &index, behaviour, &x,
                            &y, &z) == 5) {
       const float distance = std::hypot(x - pointX, z - pointZ);
-      if (distance < 30.0f && (x != 0.0f || z != 0.0f))
+      if (distance < 30.0f)
         near += tes2::formatString(" bot %u %s at %.0f (goal %s)", index, behaviour, distance, goals[index].c_str());
     }
   }
@@ -3691,8 +3691,8 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
 
   // The round: 5 s, then 4 minutes at least and on until a bot has taken the
   // Quay (its Attack score in the log as it is written), 10 at most; at most
-  // 12 minutes in all with the bots' spawns.
-  // Every 15 s the server reports what stands at the Quay, shown if no bot took it.
+  // 12 minutes in all with the bots' spawns. Every 15 s the server reports
+  // what stands at the Quay, shown if no bot took it.
   std::string log;
   bool ended = false;
   const auto start = std::chrono::steady_clock::now();

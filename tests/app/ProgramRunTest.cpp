@@ -47,6 +47,7 @@
 #include "engine/world/IGameClient.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/SessionEvents.h"
+#include "engine/core/StringUtil.h"
 #include "engine/net/PlayerActionBuffer.h"
 #include "game/players/KsPlayer.h"
 #include "tests/app/FolderFileManager.h"
@@ -3672,6 +3673,36 @@ std::vector<std::string> sampleModEventLogs() {
   return names;
 }
 
+// What a server report shows at the Quay: its control point's owner, state
+// and taking team, and each bot within 30 units of the point with its
+// behaviour, distance and where its order leads.
+std::string quayInReport(const std::string& report) {
+  std::string shown;
+  float pointX = 512.0f, pointZ = 512.0f;
+  std::istringstream lines(report);
+  std::map<unsigned, std::string> goals;
+  std::string near;
+  for (std::string line; std::getline(lines, line);) {
+    int owner = 0, state = 0, taking = 0;
+    float y = 0, radius = 0;
+    unsigned index = 0;
+    char behaviour[64] = {}, goal[64] = {};
+    float x = 0, z = 0;
+    if (std::sscanf(line.c_str(), "State controlPoint %*s owner %d state %d taking %d at %f/%f/%f radius %f", &owner,
+                    &state, &taking, &pointX, &y, &pointZ, &radius) == 7) {
+      shown += tes2::formatString("owner %d state %d taking %d;", owner, state, taking);
+    } else if (std::sscanf(line.c_str(), "State botGoal %u %63s", &index, goal) == 2) {
+      goals[index] = goal;
+    } else if (std::sscanf(line.c_str(), "State botMind %u lod %*d behaviour %63s at %f/%f/%f", &index, behaviour, &x,
+                           &y, &z) == 5) {
+      const float distance = std::hypot(x - pointX, z - pointZ);
+      if (distance < 30.0f)
+        near += tes2::formatString(" bot %u %s at %.0f (goal %s)", index, behaviour, distance, goals[index].c_str());
+    }
+  }
+  return shown + (near.empty() ? " no bot within 30" : near);
+}
+
 // ./run.sh's server in the co-operative mode of the sample settings, with the
 // operator's settings (his documents folder) logging events in plain XML and
 // playing one round after 5 s: it runs at least 4 minutes (3 left a team
@@ -3718,11 +3749,20 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
 
   // The round: 5 s, then 4 minutes at least and on until a bot has taken the
   // Quay (its Attack score in the log as it is written), 10 at most; at most
-  // 12 minutes in all with the bots' spawns.
+  // 12 minutes in all with the bots' spawns. Every 15 s the server reports
+  // what stands at the Quay, shown if no bot took it.
   std::string log;
   bool ended = false;
   const auto start = std::chrono::steady_clock::now();
+  std::vector<int> reportTimes;
+  auto nextReport = start;
   while (std::chrono::steady_clock::now() - start < 720s) {
+    if (std::chrono::steady_clock::now() >= nextReport) {
+      ::kill(server.pid, SIGUSR1);
+      reportTimes.push_back(
+          int(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count()));
+      nextReport += 15s;
+    }
     for (const std::string& name : sampleModEventLogs())
       if (std::find(earlierLogs.begin(), earlierLogs.end(), name) == earlierLogs.end()) log = name;
     const std::string written = log.empty() ? std::string() : test::readWholeFile(log);
@@ -3792,7 +3832,20 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
       xpathOf(file, "count(//*[local-name()='event'][@name='scoreEvent'][*[@name='score_type']='Attack']"
                     "[*[@name='player_id'] = " + bot + "/@playerid])");
   std::printf("the Quay taken by bots: %s times\n", taken.c_str());
-  EXPECT_NE(taken, "0") << text;
+  std::string atTheQuay, held;
+  size_t from = 0;
+  for (int seconds : reportTimes) {
+    const size_t begin = out.find("State begin", from);
+    const size_t end = begin == std::string::npos ? begin : out.find("State end", begin);
+    if (end == std::string::npos) break;
+    const std::string shown = quayInReport(out.substr(begin, end - begin));
+    if (int owner = 0; held.empty() && std::sscanf(shown.c_str(), "owner %d", &owner) == 1 && owner != 0)
+      held = tes2::formatString("the Quay first seen held by team %d at %d s\n", owner, seconds);
+    atTheQuay += tes2::formatString("%4d s: ", seconds) + shown + "\n";
+    from = end;
+  }
+  std::printf("%s", held.empty() ? "the Quay not seen held in the server's reports\n" : held.c_str());
+  EXPECT_NE(taken, "0") << text << "\nat the Quay, by the server's reports:\n" << atTheQuay;
   // Moving: a later event of the bot lies more than 20 units on the map plane
   // from where it first spawned.
   int moved = 0;

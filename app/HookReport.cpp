@@ -60,6 +60,7 @@
 #include "game/objects/FireArms.h"
 #include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
+#include "game/templates/ControlPoint.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
 #include "menus/CampaignPage.h"
@@ -228,6 +229,17 @@ void writeRequestedHookReport() {
       text += (object->getFlags() & tes2::world::OFDisabled) != 0 ? " off\n" : "\n";
     }
   }
+  // Each control point: who owns it, its state (1 neutral, 2 losing, 3 taking,
+  // 4 held), the team taking it and where it counts players.
+  if (tes2::world::IObjectManager* objects = tes2::world::g_objectManager)
+    for (tes2::world::IObject* object : objects->getControlPoints())
+      if (auto* point = dynamic_cast<ControlPointImpl*>(object); point && point->getTemplate()) {
+        const tes2::Vec3 at = point->getPosition();
+        text += tes2::formatString("State controlPoint %s owner %d state %d taking %d at %g/%g/%g radius %g\n",
+                                   point->getTemplate()->getName().c_str(), static_cast<int>(point->getOwner()),
+                                   static_cast<int>(point->getState()), static_cast<int>(point->getTakingTeam()),
+                                   at.x, at.y, at.z, point->getCaptureRadius());
+      }
   // What the world holds by kind, carried parts included, those of a kind
   // at no hit points apart: spent objects that are never freed pile up here.
   if (tes2::world::IObjectManager* objects = tes2::world::g_objectManager) {

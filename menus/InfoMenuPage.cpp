@@ -131,7 +131,7 @@ void InfoMenuPage::updateBriefing() {
   const int32_t kind = sessionKind();
   if (kind == -1) return;
   if (loadingTextShown()) {
-    if (m_links.setEndOfRoundState) m_links.setEndOfRoundState(3);
+    setEndOfRoundState(3);
     setLoadState(6);
     return;
   }
@@ -216,7 +216,7 @@ void InfoMenuPage::setGeneralInfo(float friendlyFire, float second, bool off) {
 }
 
 bool InfoMenuPage::deactivate() {
-  if (m_links.setEndOfRoundState) m_links.setEndOfRoundState(1);
+  setEndOfRoundState(1);
   setLoadState(3);
   if (sessionKind() == 0) {
     if (m_links.resumeGame) {
@@ -226,8 +226,18 @@ bool InfoMenuPage::deactivate() {
     }
   }
   if (m_links.openSpawnScreen) m_links.openSpawnScreen();
-  if (m_links.clearBriefingFlag) m_links.clearBriefingFlag();
+  if (m_links.clearBriefingFlag)
+    m_links.clearBriefingFlag();
+  else if (menus::KsMenu* host = menu())
+    host->briefingFlag = false;
   return true;
+}
+
+void InfoMenuPage::setEndOfRoundState(int32_t state) {
+  if (m_links.setEndOfRoundState)
+    m_links.setEndOfRoundState(state);
+  else if (menus::KsMenu* host = menu())
+    host->endOfRoundState = state;
 }
 
 bool InfoMenuPage::isBriefingShown() {

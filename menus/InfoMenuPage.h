@@ -120,6 +120,8 @@ class InfoMenuPage final : public menus::IInfoMenuPage {
 
  private:
   menus::KsMenu* menu() const;
+  // The link's, or the menu host's.
+  void setEndOfRoundState(int32_t state);
   int32_t sessionKind() const;
   std::u16string lookup(const std::string& key) const;
   // A level's text: looked up when the level's texts are keys, else shown with blanks.

@@ -145,6 +145,10 @@ KsMenu::KsMenu(const KsMenuLinks& links) : m_links(links) {
     m_chatMessages->textAlphaTest = 6;
     m_chatMessages->textAlphaRef = 0;
     m_chatMessages->glowText = true;
+    // The HUD's message lines are read, never scrolled: the list always holds
+    // more lines than its box shows, and its thumb stood as a white bar over
+    // the view in every frame of play.
+    m_chatMessages->showScrollbar = false;
   }
   resetMessageLayout();
 }

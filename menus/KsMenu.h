@@ -576,6 +576,11 @@ class KsMenu final : public IHostMenu {
   bool wasAlive = false;
   // The next round's restart message has been shown.
   bool restartMessageShown = false;
+  // 0 out of a game, 1 the briefing dismissed, 3 a loaded level waiting for
+  // its click; the briefing writes it.
+  int32_t endOfRoundState = 0;
+  // Cleared when the briefing is dismissed.
+  bool briefingFlag = false;
   // ---- the in-game status step (KsMenuStatus.cpp) ----
   // Once per frame of a game: which menu file shows, the round's end, and
   // every HUD display refreshed from the local player. Answers iconLookRotation.

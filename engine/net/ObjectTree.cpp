@@ -92,8 +92,9 @@ void updateObjectTree(IObject* root, uint32_t mode, float stepLength, bool inclu
 void updatePhysicsTree(IObject* root, bool includeControlObjects, float stepLength) {
   if (!root) return;
   IPhysicsNode* node = nodeOf(root);
-  // An inactive node ends the walk below it.
-  if (!node || node->isAtRest()) return;
+  // A resting tree is stepped too, as the full pass steps it: its nodes hold
+  // their rest themselves, and a part's node (a running engine) wakes it.
+  if (!node) return;
   walkChildren(root, includeControlObjects, visitByTemplate,
                [&](IObject* child) { updatePhysicsTree(child, includeControlObjects, stepLength); });
   if (world::g_physicsNodeManager) world::g_physicsNodeManager->update(stepLength, node);

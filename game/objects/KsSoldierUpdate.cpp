@@ -215,11 +215,10 @@ void KsSoldierImpl::handleSoldierInput(IPlayer* player, const io::PlayerInputSta
   IItem* item = inVehicle ? nullptr : activeItemObject();
   if (!inVehicle && activeItem >= 0 && !item && m_weaponIds[static_cast<size_t>(activeItem)] != -1)
     ORKA_LOG_AT(tes2::DTError, "", 0, "") << "item null";
-  // Still the cast from the item part, which finds no weapon: with the weapon
-  // found, its fire filter and zoom held back the bots' fire (in a long run
-  // only one bot hit anybody), so the hands' input stays unfiltered until the
-  // bots fire through it.
-  if (auto* arms = dynamic_cast<FireArmsImpl*>(item)) {
+  // The weapon behind the item part. Its filter shapes only the soldier's own
+  // fire input (the fire state once a round, the sway): the round itself left
+  // through the fire event, which the server applies before this step.
+  if (auto* arms = dynamic_cast<FireArmsImpl*>(objectOfItem(item))) {
     if ((arms->getFlags() & OFDisabled) || inputFrozen) {
       clearInput(work, io::c_PIFire);
       clearInput(work, io::c_PIAltFire);

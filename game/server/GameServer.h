@@ -47,6 +47,7 @@ class NetServer;
 }  // namespace orka::tes2::net
 namespace orka::tes2::world {
 class ICamera;
+class IPlayerControlObject;
 class ISpawnPoint;
 }
 
@@ -466,6 +467,11 @@ class GameServer : public Game,
   bool destroyObjectTree(IObject* object);
   // Drops the descriptors filed for these siblings and everything below them.
   void dropTreeDescriptors(IObject* first);
+  // The tree with the kits and weapons its soldiers carry (nobody's children).
+  void destroyWithGear(IObject* object);
+  // What a control object holds without a player (a dead player's body): the
+  // players and the place that still name it let go of it, then it goes.
+  void destroyLeftBehind(tes2::world::IPlayerControlObject* place, IObject* object);
   std::vector<IObject*> takeMultiSpawnedObjects(IObjectTemplate* objectTemplate, int32_t count);
 
   // Connections and bandwidth.

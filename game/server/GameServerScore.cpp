@@ -174,7 +174,7 @@ bool GameServer::onPlayerDeath(IPlayer* basePlayer, bool withoutMessage) {
   scoreEvent(player, withoutMessage ? DeathNoMsg : Death, -1, -1, -1);
 
   IObject* soldier = player->getDefaultVehicle();
-  const bool isSoldier = templateClassIs(soldier, CLSID_KsSoldierTemplate);
+  bool isSoldier = templateClassIs(soldier, CLSID_KsSoldierTemplate);
   // A carried flag stays on the field.
   if (soldier) {
     if (auto* holder = queryAs<IItemHolder>(soldier, IID_IItemHolder)) {
@@ -199,6 +199,11 @@ bool GameServer::onPlayerDeath(IPlayer* basePlayer, bool withoutMessage) {
   }
   if (auto* freeCamera = dynamic_cast<FreeCameraImpl*>(camera)) freeCamera->enable(true, controlled);
   exitVehicle(player, false);
+  // A body hidden in a vehicle without seats went with the exit.
+  if (soldier && player->getDefaultVehicle() != soldier) {
+    soldier = nullptr;
+    isSoldier = false;
+  }
   if (camera) enterVehicle(player, camera, true, false);
 
   const int32_t status = getGameStatus();

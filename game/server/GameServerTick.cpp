@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Debug.h"
+#include "engine/io/InputMaps.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/Connection.h"
 #include "engine/net/GameEventManager.h"
@@ -329,17 +330,20 @@ void GameServer::removeSpentObjects() {
   if (!objects) return;
   // By id: an object that went another way meanwhile is not looked at.
   auto find = [objects](int32_t id) -> IObject* { return objects->findRegisteredObject(id); };
-  for (int32_t id : spent) {
-    IObject* object = find(id);
-    if (!object) continue;
-    // A body goes with what it carried, and so does a soldier in a wreck that
-    // goes. Nothing else holds it, and each weapon holds its pool of projectiles.
-    std::vector<int32_t> gear;
-    collectGear(object, gear);
-    destroyObjectTree(object);
-    for (int32_t carried : gear)
-      if (IObject* item = find(carried)) destroyObjectTree(item);
-  }
+  for (int32_t id : spent)
+    if (IObject* object = find(id)) destroyWithGear(object);
+}
+
+void GameServer::destroyWithGear(IObject* object) {
+  if (!object) return;
+  // A body goes with what it carried, and so does a soldier in a wreck that
+  // goes. Nothing else holds it, and each weapon holds its pool of projectiles.
+  std::vector<int32_t> gear;
+  collectGear(object, gear);
+  destroyObjectTree(object);
+  world::IObjectManager* objects = world::g_objectManager;
+  for (int32_t carried : gear)
+    if (IObject* item = objects ? objects->findRegisteredObject(carried) : nullptr) destroyObjectTree(item);
 }
 
 // The vehicle tree of a player who applied input runs as one update group for the step.
@@ -372,6 +376,10 @@ bool GameServer::applyPlayerAction(KsPlayer* player, float stepLength) {
     // No fresh action: the last one again, the looking at rest (see
     // PlayerActionBuffer::restStep for what is held, and how long).
     buffer->restStep().toInput(input);
+    // The lie key is a press, one action long, and the soldier acts on it in
+    // every step that reads it set: held on here, it stood him up and laid him
+    // down again in turn, so a press whose next action came late did nothing.
+    input.values[tes2::io::c_PILie] = 0.0f;
     m_currentActionNumber = buffer->currentSequence() + 1;
   }
   const int32_t status = getGameStatus();

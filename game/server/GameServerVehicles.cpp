@@ -15,6 +15,7 @@
 #include "game/server/DamageObjects.h"
 #include "game/server/GameServer.h"
 #include "game/templates/GameObjectInterfaces.h"
+#include "game/templates/GameTemplateKinds.h"
 
 namespace orka::ks {
 
@@ -47,12 +48,44 @@ void tellHud(IPlayer* player, IObject* vehicle, bool entered) {
     g_clientHud->exitVehicle(vehicle, isLocal);
 }
 
+// A seat or a place of its own among the object's children, the object left
+// behind not counted: without one the body hangs hidden under the object.
+bool hasSeatOrPlace(IObject* object, IObject* leftBehind) {
+  for (IObject* child = object->getFirstChild(); child; child = child->getNextSibling()) {
+    if (child == leftBehind) continue;
+    if (templateIs(child, CLSID_SeatObjectTemplate) || templateIs(child, CLSID_PlayerControlObjectTemplate))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void GameServer::destroyLeftBehind(IPlayerControlObject* place, IObject* object) {
+  if (!object || object->isStopped()) return;
+  // The dead player still has it as his soldier, and the place as its
+  // occupant: both would name a freed object once it goes.
+  if (g_playerManager) {
+    for (IPlayer* each : g_playerManager->getPlayerList()) {
+      KsPlayer* ks = asKsPlayer(each);
+      if (ks && ks->getDefaultVehicle() == object) ks->setDefaultVehicle(nullptr);
+      if (each->getVehicle() == object) {
+        IObject* fallback = getFallbackObject(each);
+        each->setVehicle(fallback != object ? fallback : nullptr, -1);
+      }
+    }
+  }
+  if (place) place->releaseOccupant(object);
+  destroyWithGear(object);
+}
 
 bool GameServer::enterVehicle(IPlayer* player, IObject* object, bool isDefault, bool isFake) {
   if (!player || !object) return false;
   IPlayerControlObject* pco = controlUpFrom(object);
   if (!pco) return false;
+  if (!pco->getPlayer())
+    if (IObject* leftBehind = pco->getOccupant(); leftBehind && leftBehind != player->getVehicle())
+      destroyLeftBehind(pco, leftBehind);
   pco->setPlayer(player, isFake);
   IObject* controlled = player->getVehicle();
   if (controlled) net::setUpdateGroupRecursive(controlled, false);
@@ -93,6 +126,7 @@ bool GameServer::exitVehicle(IPlayer* player, bool isFake) {
   IObject* soldier = ks ? ks->getDefaultVehicle() : nullptr;
   const bool alive = isAliveNow(player);
   bool forced = false;
+  IObject* exitObject = nullptr;
   if (alive || !soldier || templateIs(soldier, 38027) || returnVehicle != -1) {
     if (g_eventLog) {
       g_eventLog->beginEvent("exitVehicle", player);
@@ -102,7 +136,8 @@ bool GameServer::exitVehicle(IPlayer* player, bool isFake) {
     }
     pco->removePlayer(isFake);
   } else {
-    pco->detachPlayer();
+    IObject* left = pco->detachPlayer();
+    if (left && (left->getFlags() & OFDisabled) && !hasSeatOrPlace(controlled, left)) exitObject = left;
     forced = true;
   }
   tellHud(player, controlled, false);
@@ -113,6 +148,7 @@ bool GameServer::exitVehicle(IPlayer* player, bool isFake) {
     ks->setReturnVehicleId(-1);
     if (!isAliveNow(player)) exitVehicle(player, false);
   }
+  if (exitObject) destroyLeftBehind(pco, exitObject);
   if (isAiLevel() && g_aiMain) {
     if (player->isBot())
       g_aiMain->botExitedVehicle(player, controlled);

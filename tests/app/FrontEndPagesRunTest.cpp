@@ -302,7 +302,9 @@ TEST_F(FrontEndPages, ASkirmishsReplayPlaysTheSameLevelAgainInAFreshRound) {
       "reach '^State menuPointer' pointer; sleep 2\n"
       // Replay, the second of the two rows from y 380.
       "point 130 410; " HOLD_OK "\n"
-      "reach '^State spawnGroupDot' replayed\n") +
+      // The spawn screen's dot may be reported a frame before the menu
+      // leaves the result: the replayed round is read once the menu has.
+      "reach '^State menuMode 1' replaying; reach '^State spawnGroupDot' replayed\n") +
       STOP_GAME_LINES);
   auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
   auto screen = stage("screen");
@@ -885,6 +887,109 @@ TEST_F(FrontEndPages, StartOnTheCampaignPageStartsTheCampaignsFirstLevel) {
   // waits for the player's start as after any single-player load.
   EXPECT_EQ(states["menuMode"], std::vector<std::string>{"3"}) << out;
   EXPECT_EQ(states["loadState"], std::vector<std::string>{"2"}) << out;
+}
+
+// The quoted text of a "game.<command> "..."" line of the level's menu script.
+std::string levelMenuText(const std::string& script, const std::string& command) {
+  std::smatch match;
+  const std::regex line("(^|\n)game\\." + command + " \"([^\"\n]*)\"");
+  return std::regex_search(script, match, line) ? match[2].str() : std::string();
+}
+
+// The campaign's first level's briefing: Start on the campaign page shows,
+// on the loading screen that waits for the player's start, the campaign,
+// objectives and hints texts of the side played (Allied) as the level's own
+// menu script gives them, each under its heading, and how to go on; the other
+// side's texts are not drawn. The texts come from the program's own record of
+// what it drew.
+TEST_F(FrontEndPages, TheCampaignsLoadingScreenShowsTheLevelsBriefingObjectivesAndHints) {
+  const std::string script =
+      test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/Menu/init.con");
+  const std::string texts = dir.at("texts.txt");
+  const std::string out = drive(
+      "export KESTAL_DRAWN_TEXTS='" + texts + "'\n" +
+      frontEndDrive(c_reportFunction + c_reachFunction +
+                    "for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                    "sleep 1; key Return\n"
+                    "reach '^State loadState 2' briefing\n"
+                    "sleep 2; sh shot.sh briefing.ppm\n") +
+      STOP_GAME_LINES);
+  EXPECT_EQ(reportedStates(test::readWholeFile(dir.at("briefing.txt")))["loadState"],
+            std::vector<std::string>{"2"})
+      << out;
+  const std::string drawn = test::readWholeFile(texts);
+  // The record holds a wrapped text a line at a time, in the order drawn.
+  std::vector<std::string> lines;
+  std::string joined = " ";
+  std::istringstream in(drawn);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+    joined += line + " ";
+  }
+  auto shown = [&](const std::string& text) { return joined.find(" " + text + " ") != std::string::npos; };
+  // The headings, and how to go on: a click starts the level.
+  for (const char* heading : {"Briefing", "Objectives", "Hints", "Click to go on"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << heading << "\n" << drawn;
+  for (const char* command : {"setAlliedCampaign", "setAlliedObjectives", "setAlliedHints"}) {
+    const std::string text = levelMenuText(script, command);
+    ASSERT_FALSE(text.empty()) << command;
+    EXPECT_TRUE(shown(text)) << command << ": " << text << "\nDrawn:\n" << drawn << out;
+  }
+  for (const char* command : {"setAxisCampaign", "setAxisObjectives", "setAxisHints", "setAlliedSkirmish"}) {
+    const std::string text = levelMenuText(script, command);
+    ASSERT_FALSE(text.empty()) << command;
+    EXPECT_FALSE(shown(text)) << command << ": " << text << "\nDrawn:\n" << drawn;
+  }
+  // Drawn where the menu file puts them, between the top and the loading bar.
+  const Image briefing = readPpm(dir.at("briefing.ppm"));
+  ASSERT_EQ(briefing.width, 800) << out;
+  EXPECT_GT(brightPixels(briefing, 100, 86, 700, 110), 100);
+  EXPECT_GT(brightPixels(briefing, 100, 176, 700, 200), 100);
+  EXPECT_GT(brightPixels(briefing, 100, 376, 700, 400), 100);
+}
+
+// A skirmish's briefing on the loading screen: the level's name, the game
+// type with the level's map type, and under its heading the level's
+// objectives, as the level's menu script gives them; no campaign texts.
+TEST_F(FrontEndPages, TheSkirmishsBriefingShowsTheLevelsNameGameTypeAndObjectives) {
+  const std::string script =
+      test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/Menu/init.con");
+  const std::string texts = dir.at("texts.txt");
+  const std::string out = drive(
+      "export KESTAL_DRAWN_TEXTS='" + texts + "'\n" +
+      frontEndDrive(c_reportFunction + c_reachFunction +
+                    "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
+                    "reach '^State loadState 5' briefing\n"
+                    "sleep 2; sh shot.sh briefing.ppm\n") +
+      STOP_GAME_LINES);
+  EXPECT_EQ(reportedStates(test::readWholeFile(dir.at("briefing.txt")))["loadState"],
+            std::vector<std::string>{"5"})
+      << out;
+  const std::string drawn = test::readWholeFile(texts);
+  std::vector<std::string> lines;
+  std::string joined = " ";
+  std::istringstream in(drawn);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+    joined += line + " ";
+  }
+  auto shown = [&](const std::string& text) { return joined.find(" " + text + " ") != std::string::npos; };
+  for (const char* line : {"Objectives", "Click to go on"}) EXPECT_TRUE(shown(line)) << line << "\n" << drawn << out;
+  // The skirmish plays conquest.
+  const std::string objectives = levelMenuText(script, "setMultiplayerBriefingObjectives");
+  const std::string mapType = levelMenuText(script, "setMultiplayerBriefingMapType");
+  ASSERT_FALSE(objectives.empty() || mapType.empty()) << script;
+  EXPECT_TRUE(shown("Conquest - " + mapType)) << mapType << "\nDrawn:\n" << drawn;
+  EXPECT_TRUE(shown(objectives)) << objectives << "\nDrawn:\n" << drawn;
+  for (const char* command : {"setAlliedCampaign", "setAxisCampaign", "setAlliedHints", "setAxisHints"}) {
+    const std::string text = levelMenuText(script, command);
+    EXPECT_FALSE(shown(text)) << command << ": " << text << "\nDrawn:\n" << drawn;
+  }
+  // The level's name (drawn on the skirmish page before) heads the briefing.
+  const Image briefing = readPpm(dir.at("briefing.ppm"));
+  ASSERT_EQ(briefing.width, 800) << out;
+  EXPECT_GT(brightPixels(briefing, 100, 60, 700, 84), 50);
+  EXPECT_GT(brightPixels(briefing, 100, 176, 700, 200), 100);
 }
 
 // The sample campaign after its first level was won, as the program starts

@@ -47,6 +47,7 @@
 #include "engine/world/IGameClient.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/SessionEvents.h"
+#include "engine/core/StringUtil.h"
 #include "engine/net/PlayerActionBuffer.h"
 #include "game/players/KsPlayer.h"
 #include "tests/app/FolderFileManager.h"
@@ -3290,6 +3291,64 @@ TEST_F(SampleLevelPlay, APlayerSteersTheJeepWithTheYawInput) {
   leaveAndStop(server);
 }
 
+// How many objects of the kind the server's last report counts, carried and
+// hidden ones included.
+int reportedKindCount(const std::string& out, const std::string& kind) {
+  for (const std::string& line : test::lastReportLines(out)) {
+    char name[128] = {};
+    int live = 0, dead = 0;
+    if (std::sscanf(line.c_str(), "State objectKind %127s %d dead %d", name, &live, &dead) == 3 && kind == name)
+      return live;
+  }
+  return 0;
+}
+
+// The test copy's jeep has neither its driver's seat nor its passenger's
+// place: the player who gets in hangs hidden under it. He dies in it (his
+// suicide) and is thrown out, and his body leaves the world at once, where it
+// stayed hidden under the jeep for good; the server runs on and the jeep is
+// free for the next.
+TEST_F(SampleLevelPlay, ABodyLeftInAJeepWithoutSeatsLeavesTheWorld) {
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    const auto drop = [&text](const std::string& lines) {
+      const size_t jeep = text.find("ObjectTemplate.create PlayerControlObject Jeep\n");
+      const size_t at = jeep == std::string::npos ? jeep : text.find(lines, jeep);
+      if (at != std::string::npos) text.erase(at, lines.size());
+    };
+    if (name == "StaticObjects.con") {
+      for (const char* spawn : {"440/10/512", "440/10/500"})
+        if (const size_t at = text.find(spawn); at != std::string::npos) text.replace(at, 10, "448/10/530");
+    } else if (name == "objects/Vehicles.con") {
+      drop("ObjectTemplate.addTemplate JeepDriverSeat\n");
+      drop("ObjectTemplate.addTemplate JeepPassenger\nObjectTemplate.setPosition 0.4/1.0/-0.3\n");
+    }
+    return text;
+  }));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ReportedObject jeep;
+  ASSERT_TRUE(stepUntil([&] { return (jeep = axisVehicle(server, "Jeep")).kind == "Jeep"; })) << server.out();
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  std::vector<ReportedObject> objects = reportedObjects(server);
+  ASSERT_TRUE(axisVehicleIn(objects, "Jeep").driven) << "not in the jeep\n" << server.out();
+  ASSERT_TRUE(objectsOf(objects, "GermanSoldier").empty()) << server.out();
+  ASSERT_EQ(reportedKindCount(server.out(), "GermanSoldier"), 1) << "hidden under the jeep\n" << server.out();
+
+  client->suicide(-1);
+  const bool gone = stepUntil([&] {
+    reportedObjects(server);
+    return reportedKindCount(server.out(), "GermanSoldier") == 0;
+  });
+  EXPECT_TRUE(gone) << server.out();
+  objects = reportedObjects(server);
+  EXPECT_FALSE(axisVehicleIn(objects, "Jeep").driven) << server.out();
+  EXPECT_EQ(test::countOf(server.out(), "Sanitizer"), 0) << server.out();
+
+  leaveAndStop(server);
+}
+
 // A soldier standing in the path of a driven jeep is run over: the player
 // spawned at the Axis jeep's driver side gets in and holds the throttle, the
 // jeep drives north (+z) into the Allied player who spawned 30 units ahead on
@@ -3614,6 +3673,36 @@ std::vector<std::string> sampleModEventLogs() {
   return names;
 }
 
+// What a server report shows at the Quay: its control point's owner, state
+// and taking team, and each bot within 30 units of the point with its
+// behaviour, distance and where its order leads.
+std::string quayInReport(const std::string& report) {
+  std::string shown;
+  float pointX = 512.0f, pointZ = 512.0f;
+  std::istringstream lines(report);
+  std::map<unsigned, std::string> goals;
+  std::string near;
+  for (std::string line; std::getline(lines, line);) {
+    int owner = 0, state = 0, taking = 0;
+    float y = 0, radius = 0;
+    unsigned index = 0;
+    char behaviour[64] = {}, goal[64] = {};
+    float x = 0, z = 0;
+    if (std::sscanf(line.c_str(), "State controlPoint %*s owner %d state %d taking %d at %f/%f/%f radius %f", &owner,
+                    &state, &taking, &pointX, &y, &pointZ, &radius) == 7) {
+      shown += tes2::formatString("owner %d state %d taking %d;", owner, state, taking);
+    } else if (std::sscanf(line.c_str(), "State botGoal %u %63s", &index, goal) == 2) {
+      goals[index] = goal;
+    } else if (std::sscanf(line.c_str(), "State botMind %u lod %*d behaviour %63s at %f/%f/%f", &index, behaviour, &x,
+                           &y, &z) == 5) {
+      const float distance = std::hypot(x - pointX, z - pointZ);
+      if (distance < 30.0f)
+        near += tes2::formatString(" bot %u %s at %.0f (goal %s)", index, behaviour, distance, goals[index].c_str());
+    }
+  }
+  return shown + (near.empty() ? " no bot within 30" : near);
+}
+
 // ./run.sh's server in the co-operative mode of the sample settings, with the
 // operator's settings (his documents folder) logging events in plain XML and
 // playing one round after 5 s: it runs at least 4 minutes (3 left a team
@@ -3660,11 +3749,20 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
 
   // The round: 5 s, then 4 minutes at least and on until a bot has taken the
   // Quay (its Attack score in the log as it is written), 10 at most; at most
-  // 12 minutes in all with the bots' spawns.
+  // 12 minutes in all with the bots' spawns. Every 15 s the server reports
+  // what stands at the Quay, shown if no bot took it.
   std::string log;
   bool ended = false;
   const auto start = std::chrono::steady_clock::now();
+  std::vector<int> reportTimes;
+  auto nextReport = start;
   while (std::chrono::steady_clock::now() - start < 720s) {
+    if (std::chrono::steady_clock::now() >= nextReport) {
+      ::kill(server.pid, SIGUSR1);
+      reportTimes.push_back(
+          int(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count()));
+      nextReport += 15s;
+    }
     for (const std::string& name : sampleModEventLogs())
       if (std::find(earlierLogs.begin(), earlierLogs.end(), name) == earlierLogs.end()) log = name;
     const std::string written = log.empty() ? std::string() : test::readWholeFile(log);
@@ -3734,7 +3832,20 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
       xpathOf(file, "count(//*[local-name()='event'][@name='scoreEvent'][*[@name='score_type']='Attack']"
                     "[*[@name='player_id'] = " + bot + "/@playerid])");
   std::printf("the Quay taken by bots: %s times\n", taken.c_str());
-  EXPECT_NE(taken, "0") << text;
+  std::string atTheQuay, held;
+  size_t from = 0;
+  for (int seconds : reportTimes) {
+    const size_t begin = out.find("State begin", from);
+    const size_t end = begin == std::string::npos ? begin : out.find("State end", begin);
+    if (end == std::string::npos) break;
+    const std::string shown = quayInReport(out.substr(begin, end - begin));
+    if (int owner = 0; held.empty() && std::sscanf(shown.c_str(), "owner %d", &owner) == 1 && owner != 0)
+      held = tes2::formatString("the Quay first seen held by team %d at %d s\n", owner, seconds);
+    atTheQuay += tes2::formatString("%4d s: ", seconds) + shown + "\n";
+    from = end;
+  }
+  std::printf("%s", held.empty() ? "the Quay not seen held in the server's reports\n" : held.c_str());
+  EXPECT_NE(taken, "0") << text << "\nat the Quay, by the server's reports:\n" << atTheQuay;
   // Moving: a later event of the bot lies more than 20 units on the map plane
   // from where it first spawned.
   int moved = 0;

@@ -158,12 +158,14 @@ std::map<std::string, int> healSessions(const std::string& log) {
 // A bot that looks round has chosen a sector, its plan looks along a
 // direction in that sector, and its view has turned there (the plan senses
 // once the view is within 10 degrees of it). Having looked one way for a
-// while it chooses another sector: one bot is seen looking into two.
+// while it chooses another sector: one bot is seen looking into two. Seven
+// minutes at most: on two busy cores the server answered 18 scouting bot
+// reports in three minutes, each bot seen in one sector only.
 TEST(ScoutMedicRun, ABotScoutingTurnsItsViewToTheSectorItChose) {
   int scouting = 0;
   std::map<unsigned, std::map<int, std::string>> turned;  // by bot, then sector
   std::string seen, shown;
-  const bool done = watchServer("run-scout", 180s, "", [&](const std::map<unsigned, BotInReport>& bots,
+  const bool done = watchServer("run-scout", 420s, "", [&](const std::map<unsigned, BotInReport>& bots,
                                                            const std::vector<test::ReportedObject>&) {
     for (const auto& [index, bot] : bots) {
       if (!bot.scouting) continue;

@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -657,9 +659,11 @@ TEST_F(ServerOperations, AQueryFloodFromOneAddressLeavesOthersAnswered) {
     ++asked;
     char reply[1500];
     const ssize_t n = ::recv(browser, reply, sizeof reply, 0);  // 10 s at most
+    const int error = errno;
     const std::string text = n > 0 ? std::string(reply, static_cast<size_t>(n)) : std::string();
     if (text.find("\\final\\") != std::string::npos) ++answered;
-    else odd.push_back(text);
+    else odd.push_back(n > 0 ? text : "ask " + std::to_string(asked) + ": " + std::to_string(n) + " bytes, " +
+                                          std::strerror(error));
     std::this_thread::sleep_for(250ms);
   }
   stop = true;

@@ -271,6 +271,17 @@ int standingOut(const Image& image, const ReadRegion& region) {
   return count;
 }
 
+// Pixels of pure white in the part of the shot from (x0, y0) to (x1, y1).
+int whitePixels(const Image& image, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      count += p[0] == 255 && p[1] == 255 && p[2] == 255 ? 1 : 0;
+    }
+  return count;
+}
+
 // Every region of the page drawn on the shot, each said by name on failure.
 void expectRegionsRead(const Image& shot, const std::vector<ReadRegion>& regions, const std::string& page) {
   ASSERT_EQ(shot.width, 800) << page;
@@ -820,6 +831,9 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
   expectRegionsRead(spawnShot, spawnRegions, "the spawn screen");
   expectRegionsRead(hudShot, hudRegions, "the HUD");
   expectRegionsRead(scoreShot, scoreRegions, "the scoreboard");
+  // The message lines above the bottom are read, not scrolled: no thumb
+  // stands at their right edge (it stood there as a white bar over the view).
+  EXPECT_EQ(whitePixels(hudShot, 506, 420, 522, 460), 0) << "a bar at the message lines' right edge";
   ASSERT_NE(steps.find(" menuShot\n"), std::string::npos) << all;
   expectRegionsRead(readPpm(clientDir.at("menu.ppm")), menuRegions, "the in-game menu");
   expectPageMatchesGolden(clientDir.at("spawn.ppm"), "InGameSpawnScreen", spawnGolden);

@@ -212,10 +212,12 @@ void ResponsePhysics::applyFriction(IPhysicsNode* node) {
   Vec3 point = node->getPosition() + (soldier ? Vec3() : m_meanContactOffset);
   top->addFriction(point, wanted * c_tickRate);
   // A body lying still meets the ground with the one tick of gravity it always
-  // carries (gravity acts a tick late); only motion beyond that wakes it.
-  Vec3 moving = m_meanContactVelocity;
-  moving.y -= systemGravity() / c_tickRate;
-  if (moving.lengthSquared() > 0.1f && top->getRestCounter() >= 0) top->wake();
+  // carries (gravity acts a tick late), or with none when its springs hold it
+  // up; only motion beyond both wakes it.
+  Vec3 fallen = m_meanContactVelocity;
+  fallen.y -= systemGravity() / c_tickRate;
+  const bool moving = m_meanContactVelocity.lengthSquared() > 0.1f && fallen.lengthSquared() > 0.1f;
+  if (moving && top->getRestCounter() >= 0) top->wake();
   m_surfaceVelocity = Vec3();
   m_contactCount = 0.0f;
   m_meanNormal = Vec3();

@@ -4,6 +4,9 @@
 // holds at every level of detail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "ai/bot/entries/BAPInterpreter.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/strategy/Prerequisite.h"
+#include "ai/bot/strategy/StrategicAreaManager.h"
 #include "ai/bot/strategy/Strategy.h"
 #include "ai/bot/strategy/StrategyManager.h"
 #include "ai/module/AIModule.h"
@@ -328,4 +332,92 @@ TEST_F(LevelAITemplates, TheScoutCarsPlacesAreTakenWithTheKeysOfTheirPlaceNumber
   constexpr float c_degree = 3.14159265f / 180.0f;
   EXPECT_NEAR(gunner->cameraRelativeMaxRotation.x, std::stof(most) * c_degree, 1e-4f);
   EXPECT_NEAR(gunner->cameraRelativeMinRotation.x, std::stof(least) * c_degree, 1e-4f);
+}
+
+namespace {
+
+// Where the level's script places the objects of a template, on the map plane.
+std::vector<tes2::Pos2> placedObjects(const std::string& script, const std::string& name) {
+  std::vector<tes2::Pos2> places;
+  std::string object;
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Object.create ", 0) == 0) object = line.substr(14);
+    float x = 0, y = 0, z = 0;
+    if (object == name && std::sscanf(line.c_str(), "Object.absolutePosition %f/%f/%f", &x, &y, &z) == 3)
+      places.push_back({x, z});
+  }
+  return places;
+}
+
+struct Rect {
+  float minX, minZ, maxX, maxZ;
+};
+
+// An area's rectangle runs from its top-left corner to that corner's mirror
+// through its position.
+Rect rectOf(const StrategicArea& area) {
+  const tes2::Pos2 corner = area.topLeftCorner, centre = area.position[1];
+  const tes2::Pos2 far{2.0f * centre.x - corner.x, 2.0f * centre.y - corner.y};
+  return {std::min(corner.x, far.x), std::min(corner.y, far.y), std::max(corner.x, far.x),
+          std::max(corner.y, far.y)};
+}
+
+bool holds(const Rect& r, const tes2::Pos2& p) { return p.x >= r.minX && p.x <= r.maxX && p.y >= r.minZ && p.y <= r.maxZ; }
+
+}  // namespace
+
+// The level's strategic areas, each given by a corner and its centre: the
+// Quay's area lies round the control point, so that most of the points its
+// soldiers are sent to lie within the point's radius; the three areas do not
+// overlap, and each base holds its own team's spawn points. Written as two
+// corners, the Quay reached 30 units beyond the point, fewer than a third of
+// its soldiers' points were inside the circle, and no bot took the Quay in a
+// whole round.
+TEST_F(LevelAITemplates, TheQuaysAreaLiesRoundItsControlPointAndTheBasesHoldTheirSpawns) {
+  const std::string transcript = runScript(readModFile("Levels/Harbour/AI/StrategicAreas.con"));
+  EXPECT_EQ(transcript.find("Unknown object or method!"), std::string::npos) << transcript;
+  StrategicAreaManager& manager = getStrategicAreaManager();
+  StrategicArea* quay = manager.getAreaByName("Quay");
+  StrategicArea* axis = manager.getAreaByName("AxisBase");
+  StrategicArea* allied = manager.getAreaByName("AlliedBase");
+  ASSERT_TRUE(quay && axis && allied);
+
+  const std::string placed = readModFile("Levels/Harbour/StaticObjects.con");
+  const std::vector<tes2::Pos2> points = placedObjects(placed, "QuayControlPoint");
+  ASSERT_EQ(points.size(), 1u);
+  const tes2::Pos2 point = points[0];
+  const std::string radiusText = templateValue(readModFile("Levels/Harbour/objects/Spawns.con"), "QuayControlPoint", "radius");
+  ASSERT_FALSE(radiusText.empty());
+  const float radius = std::stof(radiusText);
+
+  for (int side : {1, 2}) {
+    SCOPED_TRACE("side " + std::to_string(side));
+    EXPECT_NEAR(quay->getPosition(side).x, point.x, 0.5f);
+    EXPECT_NEAR(quay->getPosition(side).y, point.y, 0.5f);
+    // The soldiers' waypoints, drawn as the area's orders draw them.
+    int inside = 0;
+    constexpr int c_draws = 2000;
+    for (int i = 0; i < c_draws; ++i) {
+      tes2::Pos2 p;
+      quay->randomPositionInArea(side, 0.8f, p);
+      if (std::hypot(p.x - point.x, p.y - point.y) < radius) ++inside;
+    }
+    EXPECT_GT(inside, c_draws * 3 / 4) << "of " << c_draws;
+  }
+
+  const std::vector<std::pair<const char*, StrategicArea*>> areas{{"Quay", quay}, {"AxisBase", axis}, {"AlliedBase", allied}};
+  for (size_t i = 0; i < areas.size(); ++i)
+    for (size_t j = i + 1; j < areas.size(); ++j) {
+      const Rect a = rectOf(*areas[i].second), b = rectOf(*areas[j].second);
+      EXPECT_TRUE(a.maxX <= b.minX || b.maxX <= a.minX || a.maxZ <= b.minZ || b.maxZ <= a.minZ)
+          << areas[i].first << " " << a.minX << "/" << a.minZ << "-" << a.maxX << "/" << a.maxZ << " overlaps "
+          << areas[j].first << " " << b.minX << "/" << b.minZ << "-" << b.maxX << "/" << b.maxZ;
+    }
+  EXPECT_TRUE(holds(rectOf(*quay), point));
+  for (const auto& [spawn, base] : {std::pair{"AxisSpawn", axis}, std::pair{"AlliedSpawn", allied}}) {
+    const std::vector<tes2::Pos2> spawns = placedObjects(placed, spawn);
+    EXPECT_FALSE(spawns.empty()) << spawn;
+    for (const tes2::Pos2& p : spawns) EXPECT_TRUE(holds(rectOf(*base), p)) << spawn << " " << p.x << "/" << p.y;
+  }
 }

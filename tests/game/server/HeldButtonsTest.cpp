@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/geom/AnimationStateMachine.h"
+#include "engine/geom/AsmState.h"
 #include "engine/io/InputMaps.h"
 #include "engine/io/InputState.h"
 #include "engine/net/PlayerAction.h"
 #include "engine/net/PlayerActionBuffer.h"
 #include "game/objects/FireArms.h"
+#include "game/templates/GameEnumerations.h"
 #include "tests/game/server/ServerLevel.h"
 
 namespace orka::ks::test {
@@ -93,6 +96,51 @@ TEST_F(HeldButtons, AClientSilentForTwoSecondsLetsGoOfItsButtons) {
   send({true, false});
   step(2);
   EXPECT_FALSE(rifle->isZoomed());
+}
+
+// The lie key's press is one action long (its key reports only the press).
+// A step of the server for which the next action had not come read it again,
+// and each such step stood the soldier up or laid him down once more: after
+// the press he lay or stood by the count of those steps. With the sample's
+// moves, lying down is lying at once and standing up standing at once.
+TEST_F(HeldButtons, ALiePressLaysTheSoldierDownOnceAndStandsHimUpOnceHoweverLateTheNextAction) {
+  tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
+  ASSERT_NE(machine, nullptr);
+  machine->createState("Lb_Stand");
+  machine->createState("Lb_StandToLie");
+  machine->getState(machine->findStateIndex("Lb_StandToLie"))->setFlag(AsmIsLying);
+  machine->createState("Lb_LieToStand");
+  const int32_t toLie = machine->findStateIndex("Lb_StandToLie");
+  const int32_t toStand = machine->findStateIndex("Lb_LieToStand");
+  soldier->setAnimationState(KsSoldierImpl::c_lowerBody, "Lb_Stand", true);
+  auto press = [&](bool lie) {
+    tes2::io::PlayerInputState input;
+    input.setHasInput(tes2::io::c_PILie, true);
+    input.values[tes2::io::c_PILie] = lie ? 1.0f : 0.0f;
+    tes2::net::PlayerAction action;
+    action.fromInput(input);
+    action.sequence = ++sequence;
+    player->getActionBuffer()->push(action);
+  };
+  for (const int32_t late : {0, 1, 2, 3, 8}) {
+    SCOPED_TRACE(std::to_string(late) + " steps before the action after the press");
+    press(true);
+    step();
+    ASSERT_EQ(soldier->stance(), 2);
+    step(late);
+    press(false);
+    step();
+    EXPECT_EQ(soldier->stance(), 2);
+    EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState, toLie);
+    press(true);
+    step();
+    ASSERT_EQ(soldier->stance(), 0);
+    step(late);
+    press(false);
+    step();
+    EXPECT_EQ(soldier->stance(), 0);
+    EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState, toStand);
+  }
 }
 
 }  // namespace

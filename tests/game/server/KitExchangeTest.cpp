@@ -3,6 +3,8 @@
 // lying; one request a second, and only while the player may change kit.
 #include <gtest/gtest.h>
 
+#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/ObjectFlags.h"
 #include "game/events/ObjectEvents.h"
 #include "tests/game/server/ServerLevel.h"
 
@@ -16,6 +18,10 @@ class KitExchange : public ServerLevel {
     return kit && kit->getTemplate() ? kit->getTemplate()->getName() : std::string();
   }
   size_t kitsInTheWorld() const { return countOf("AlliedRiflemanKit") + countOf("AlliedMedicKit"); }
+  static tes2::world::IPlayerControlObject* placeOf(tes2::world::IObject* object) {
+    return static_cast<tes2::world::IPlayerControlObject*>(
+        object->queryInterface(tes2::world::IID_IPlayerControlObject));
+  }
 };
 
 TEST_F(KitExchange, TheOldKitIsDestroyedOneRequestASecondOnlyWhileTheKitMayChange) {
@@ -81,6 +87,94 @@ TEST_F(KitExchange, AWreckThatGoesTakesItsSeatedSoldiersKitAndWeapons) {
   step(2);
   EXPECT_EQ(countOf("Jeep"), 0u);
   EXPECT_EQ(countOf("USSoldier"), 0u);
+  EXPECT_EQ(kitsInTheWorld(), 0u);
+  EXPECT_EQ(countOf("Rifle"), 0u);
+}
+
+// A player who dies in a vehicle without seats (the jeep is one place and no
+// seat) is thrown out, and the body hidden under it goes with its kit and
+// rifle: the dead player's soldier, the place's occupant and the clients'
+// ghost let go of it first, so nothing names the freed body (the sanitizer
+// run reads every pointer the death and the next entry touch).
+TEST_F(KitExchange, ABodyLeftInAVehicleWithoutSeatsGoesWithItsKitAndNothingNamesIt) {
+  player->setAlive(false);
+  client->send(GEKitRequest(0));
+  ASSERT_TRUE(until([&] { return wornKit() == "AlliedRiflemanKit"; }));
+  player->setAlive(true);
+  replicate("Jeep", "VehicleInfo", 2.0f);
+  tes2::world::IObject* jeep = spawn("Jeep", soldierStart() + tes2::Vec3{10.0f, 0.0f, 0.0f});
+  ASSERT_NE(jeep, nullptr);
+  ASSERT_TRUE(server->enterVehicle(player, jeep, false, false));
+  ASSERT_EQ(soldier->getParent(), jeep);
+  ASSERT_TRUE(soldier->getFlags() & tes2::world::OFDisabled);
+  tes2::world::IPlayerControlObject* place = placeOf(jeep);
+  ASSERT_NE(place, nullptr);
+  const int32_t bodyId = soldier->getId();
+
+  ASSERT_TRUE(server->onPlayerDeath(player, false));
+  EXPECT_EQ(place->getPlayer(), nullptr);
+  EXPECT_EQ(place->getOccupant(), nullptr);
+  EXPECT_EQ(jeep->getFirstChild(), nullptr);
+  EXPECT_NE(player->getDefaultVehicle(), static_cast<tes2::world::IObject*>(soldier));
+  EXPECT_EQ(player->getDefaultVehicle(), player->getCameraObject());
+  EXPECT_EQ(player->getVehicle(), player->getCameraObject());
+  soldier = nullptr;
+  step(2);
+  EXPECT_EQ(tes2::world::g_objectManager->getObjectById(bodyId), nullptr);
+  EXPECT_EQ(countOf("USSoldier"), 0u);
+  EXPECT_EQ(kitsInTheWorld(), 0u);
+  EXPECT_EQ(countOf("Rifle"), 0u);
+  EXPECT_EQ(countOf("Jeep"), 1u);
+
+  // The jeep takes the next soldier as it took the first.
+  tes2::world::IObject* next = spawn("USSoldier", soldierStart());
+  ASSERT_NE(next, nullptr);
+  player->setAlive(true);
+  server->enterVehicle(player, next, true, false);
+  EXPECT_TRUE(server->enterVehicle(player, jeep, false, false));
+  EXPECT_EQ(place->getPlayer(), player);
+  EXPECT_EQ(next->getParent(), jeep);
+  EXPECT_EQ(countOf("USSoldier"), 1u);
+}
+
+// A vehicle with a place of its own among its parts keeps the body of a
+// player who died in it (his body is no object it left behind); the next
+// player to take that place takes the body away, with its kit and rifle, and
+// the new soldier takes the place.
+TEST_F(KitExchange, AVehicleWithAPlaceKeepsItsDeadDriverUntilTheNextEntryTakesHimAway) {
+  run("ObjectTemplate.create PlayerControlObject JeepGunner\n"
+      "ObjectTemplate.create PlayerControlObject ArmedJeep\n"
+      "ObjectTemplate.hasMobilePhysics 1\n"
+      "ObjectTemplate.addTemplate JeepGunner\n");
+  player->setAlive(false);
+  client->send(GEKitRequest(0));
+  ASSERT_TRUE(until([&] { return wornKit() == "AlliedRiflemanKit"; }));
+  player->setAlive(true);
+  replicate("ArmedJeep", "VehicleInfo", 2.0f);
+  tes2::world::IObject* jeep = spawn("ArmedJeep", soldierStart() + tes2::Vec3{10.0f, 0.0f, 0.0f});
+  ASSERT_NE(jeep, nullptr);
+  ASSERT_TRUE(server->enterVehicle(player, jeep, false, false));
+  tes2::world::IPlayerControlObject* place = placeOf(jeep);
+  ASSERT_NE(place, nullptr);
+
+  ASSERT_TRUE(server->onPlayerDeath(player, false));
+  step(2);
+  EXPECT_EQ(place->getPlayer(), nullptr);
+  EXPECT_EQ(place->getOccupant(), static_cast<tes2::world::IObject*>(soldier));
+  EXPECT_EQ(countOf("USSoldier"), 1u);
+  EXPECT_EQ(kitsInTheWorld(), 1u);
+  soldier = nullptr;
+
+  tes2::world::IObject* next = spawn("USSoldier", soldierStart());
+  ASSERT_NE(next, nullptr);
+  player->setAlive(true);
+  server->enterVehicle(player, next, true, false);
+  EXPECT_TRUE(server->enterVehicle(player, jeep, false, false));
+  EXPECT_EQ(place->getPlayer(), player);
+  EXPECT_EQ(place->getOccupant(), next);
+  EXPECT_EQ(next->getParent(), jeep);
+  step(2);
+  EXPECT_EQ(countOf("USSoldier"), 1u);
   EXPECT_EQ(kitsInTheWorld(), 0u);
   EXPECT_EQ(countOf("Rifle"), 0u);
 }

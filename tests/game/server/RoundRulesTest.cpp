@@ -401,6 +401,43 @@ TEST_F(RoundRules, MapRestartGivesConquestTickets) {
   EXPECT_EQ(server->getGameStatus(), tes2::world::GSPreGame);
 }
 
+// A map restart after a decided round: the new round has no winner and its
+// victory type is undecided (4) until the round ends again, when it is graded
+// anew; the rounds won stay. The debriefing and the statistics take 4 as
+// "no result yet" (0 would be a draw).
+TEST_F(RoundRules, AMapRestartLeavesTheNewRoundUndecidedUntilItEnds) {
+  server->setGamePlayMode(GPM_CONQUEST);
+  server->setMaxNrOfPlayers(32);
+  server->setNumberOfTickets(1, 100);
+  server->setNumberOfTickets(2, 100);
+  server->setTicketRatio(1.0f);
+  server->setRoundStartFlags();
+  server->roundStep(0.0f);
+  ASSERT_EQ(server->getGameStatus(), tes2::world::GSPlaying);
+  server->setCurrentNumberOfTickets(1, 0);
+  server->roundStep(1.0f / 30);
+  ASSERT_EQ(server->getGameStatus(), tes2::world::GSEndGame);
+  ASSERT_EQ(scoreManager()->getWinner(), 2);
+  ASSERT_EQ(scoreManager()->getVictoryType(), 3);
+
+  server->restartMap();
+  EXPECT_EQ(server->getGameStatus(), tes2::world::GSPreGame);
+  EXPECT_EQ(scoreManager()->getWinner(), 0);
+  EXPECT_EQ(scoreManager()->getVictoryType(), 4);
+  EXPECT_EQ(scoreManager()->getTeam(2).roundsWon, 1);
+  server->roundStep(0.0f);
+  ASSERT_EQ(server->getGameStatus(), tes2::world::GSPlaying);
+  server->roundStep(1.0f / 30);
+  EXPECT_EQ(scoreManager()->getVictoryType(), 4) << "a round in play has no result";
+
+  server->setCurrentNumberOfTickets(2, 0);
+  server->roundStep(1.0f / 30);
+  ASSERT_EQ(server->getGameStatus(), tes2::world::GSEndGame);
+  EXPECT_EQ(scoreManager()->getWinner(), 1);
+  EXPECT_EQ(scoreManager()->getVictoryType(), 3);
+  EXPECT_EQ(scoreManager()->getTeam(1).roundsWon, 1);
+}
+
 TEST_F(RoundRules, AssaultTeamIsOneTwoOrNone) {
   for (auto [set, stored] : {std::pair{1, 1}, {2, 2}, {3, 0}, {-1, 0}}) {
     server->setAssaultTeam(set);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Debug.h"
 #include "glyx/Data.h"
+#include "menus/KsMenu.h"
 #include "menus/LevelList.h"
 #include "menus/MenuPage.h"
 #include "tests/glyx/support/RecordingSystem.h"
@@ -243,6 +244,31 @@ TEST_F(InfoMenuPageTest, DismissingTheBriefingOpensTheSpawnScreen) {
   kind = 2;
   page.deactivate();
   EXPECT_EQ(resumed, 1);  // only a skirmish pauses behind the briefing
+}
+
+// Without links of their own the end-of-round state and the briefing flag are
+// the menu host's, as the program's briefing page is made.
+TEST_F(InfoMenuPageTest, WithoutItsLinksTheBriefingWritesTheMenuHostsRoundStateAndFlag) {
+  menus::KsMenu host{menus::KsMenuLinks{}};
+  host.endOfRoundState = 0;
+  host.briefingFlag = true;
+  InfoMenuPageLinks links;
+  links.game = &game;
+  links.menu = &host;
+  links.sessionKind = [this] { return kind; };
+  links.loadingTextShown = [this] { return loadingText; };
+  links.setLoadState = [this](int32_t state) { loadState = state; };
+  InfoMenuPage own(links);
+  loadingText = true;
+  own.updateBriefing();
+  EXPECT_EQ(host.endOfRoundState, 3);
+  EXPECT_TRUE(host.briefingFlag);
+  loadingText = false;
+  kind = 2;
+  own.deactivate();
+  EXPECT_EQ(host.endOfRoundState, 1);
+  EXPECT_FALSE(host.briefingFlag);
+  EXPECT_EQ(loadState, 3);
 }
 
 TEST_F(InfoMenuPageTest, CommentLinesAreTheHostsWelcomeLines) {

@@ -200,6 +200,9 @@ TEST_F(MenuHostTest, ChatListsAreSetUpAsTheHudDrawsThem) {
   EXPECT_FALSE(chat->outlineText);
   EXPECT_EQ(chat->textAlphaTest, 6);
   EXPECT_EQ(chat->textAlphaRef, 0);
+  // Its fifteen lines are more than the HUD's box shows: no thumb over the view.
+  EXPECT_EQ(chat->getElementCount(*system), 15);
+  EXPECT_FALSE(chat->showScrollbar);
   EXPECT_TRUE(host->sayAllData->hideText);
   EXPECT_TRUE(host->sayTeamData->hideText);
   EXPECT_EQ(host->serverChatList->row(1)->position, 100);

@@ -83,6 +83,29 @@ TEST(CollisionPassTest, GripDrivesTowardTheMoveVelocity) {
   }
 }
 
+// A resting contact leaves the body's rest count running: a body held up by
+// its springs meets the ground with no velocity, a box lying on it with the
+// one tick of gravity it carries; real motion wakes it.
+TEST(CollisionPassTest, OnlyAMovingContactWakesItsBody) {
+  struct Case {
+    Vec3 contactVelocity;
+    bool wakes;
+  };
+  for (Case c : {Case{{0.0f, 0.0f, 0.0f}, false}, Case{{0.0f, -14.73f / 30.0f, 0.0f}, false},
+                 Case{{0.01f, -0.002f, 0.0f}, false}, Case{{0.6f, 0.0f, 0.0f}, true}, Case{{0.0f, -1.5f, 0.0f}, true},
+                 Case{{0.0f, 0.5f, 0.0f}, true}}) {
+    PhysicsScene scene;
+    IObject* box = scene.box({0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    IPhysicsNode* node = physicsNodeOf(box);
+    node->setRestCounter(50);
+    IResponsePhysics* response = responseOf(box);
+    response->addContact({{0.0f, -0.5f, 0.0f}, c.contactVelocity, {0.0f, 1.0f, 0.0f}, 0.0f, 2, 4});
+    response->applyFriction(node);
+    EXPECT_EQ(node->getRestCounter(), c.wakes ? 100 : 50)
+        << c.contactVelocity.x << " " << c.contactVelocity.y << " " << c.contactVelocity.z;
+  }
+}
+
 TEST(CollisionPassTest, WaterDepthOfTheLowestProbe) {
   PhysicsScene scene;
   scene.ground()->setWaterLevel(1.0f);

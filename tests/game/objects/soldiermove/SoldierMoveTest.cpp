@@ -30,10 +30,13 @@
 #include "engine/world/physics/PhysicsModule.h"
 #include "engine/world/physics/PhysicsNode.h"
 #include "engine/world/physics/PhysicsPools.h"
+#include "game/objects/FireArms.h"
+#include "game/objects/FireArmsServices.h"
 #include "game/objects/HandFireArms.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierMotionServices.h"
 #include "game/objects/SoldierServices.h"
+#include "game/templates/FireArmsTemplate.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/SoldierSettings.h"
 #include "tests/common/MemoryFileManager.h"
@@ -658,6 +661,141 @@ TEST_F(CarriedRifleTest, TheUpperBodyTakesTheStateOfTheItemInTheHands) {
   soldier->setBodyState(KsSoldierImpl::c_upperBody, state("Ub_Ready"));
   soldier->frameUpdate(c_step);
   EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_upperBody].currentState, state("Ub_Readyrifle"));
+}
+
+// Counts the rounds that leave the weapon.
+class RoundCounter final : public IFireListener {
+ public:
+  void onFire(IObject*) override { ++rounds; }
+  int rounds = 0;
+};
+
+// The trigger as the server meets it in each fixed step: the fire event of a
+// pressed button first, then the soldier's input step with the button, then
+// the weapon's own update. The upper body aims, and its fire state follows the
+// fire button as in the sample's states.
+class RifleTriggerTest : public CarriedRifleTest {
+ protected:
+  void SetUp() override {
+    CarriedRifleTest::SetUp();
+    tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
+    machine->createState("Ub_Aim");
+    machine->getState(state("Ub_Aim"))->addTransition(io::c_PIFire, 0.5f, 1.0f, "Ub_Fire");
+    machine->createState("Ub_Fire");
+    run("ObjectTemplate.create Projectile bullet\n");
+    FireArmsTemplate* t = find<FireArmsTemplate>("rifle");
+    t->projectileTemplate = "bullet";
+    t->magSize = 30;
+    t->numOfMag = 4;
+  }
+  // The steps in which the upper body took its fire state, and those in
+  // which a round left, over the presses given step by step.
+  struct Seen {
+    std::vector<int> fireStates;
+    std::vector<int> rounds;
+  };
+  Seen pull(KsSoldierImpl* soldier, HandFireArmsImpl* rifle, const std::vector<bool>& presses) {
+    RoundCounter counter;
+    rifle->addFireListener(&counter);
+    // The raise is over; the rounds themselves need not fly.
+    rifle->handleEvent(c_eventActivated, 0);
+    rifle->setSpawnSuppressed(true);
+    Seen seen;
+    for (size_t i = 0; i < presses.size(); ++i) {
+      soldier->setBodyState(KsSoldierImpl::c_upperBody, state("Ub_Aim"));
+      const int before = counter.rounds;
+      if (presses[i]) soldier->handleEvent(c_eventFire, 0);
+      io::PlayerInputState in;
+      in.setHasInput(io::c_PIFire, true);
+      in.values[io::c_PIFire] = presses[i] ? 1.0f : 0.0f;
+      soldier->stateBits |= SSOnGround;
+      soldier->handleSoldierInput(nullptr, in, c_step);
+      if (soldier->bodyStates[KsSoldierImpl::c_upperBody].currentState == state("Ub_Fire"))
+        seen.fireStates.push_back(static_cast<int>(i));
+      if (counter.rounds > before) seen.rounds.push_back(static_cast<int>(i));
+      rifle->update(c_step, 0);
+    }
+    return seen;
+  }
+};
+
+// A trigger held down, by a player or by a bot through a burst, fires an
+// automatic rifle each time its cycle ends, a semi-automatic one (a round a
+// pull) once; pulses one step down and one up, as the bots' trigger gives
+// them, fire both each time the cycle allows. Either way the body plays the
+// fire state with each round and not in the steps between.
+TEST_F(RifleTriggerTest, TheTriggerFiresByTheRiflesCycleAndTheBodyFiresWithEachRound) {
+  const struct {
+    const char* kind;
+    float roundsPerMinute;
+    bool roundAPull;
+  } weapons[] = {{"automatic", 300.0f, false}, {"fast automatic", 900.0f, false}, {"semi-automatic", 300.0f, true}};
+  // Two steps up first: the raise's lock of a round-a-pull rifle lets go.
+  std::vector<bool> held(30, true), pulses{false, false};
+  held[0] = held[1] = false;
+  for (int i = 0; i < 14; ++i) pulses.insert(pulses.end(), {true, false});
+  for (const auto& w : weapons) {
+    FireArmsTemplate* t = find<FireArmsTemplate>("rifle");
+    t->roundOfFire = w.roundsPerMinute / 60.0f;
+    t->fireOnce = w.roundAPull;
+    for (const auto& [name, presses] : {std::pair{"held", held}, {"pulsed", pulses}}) {
+      auto [soldier, rifle] = armed("Stand");
+      ASSERT_NE(rifle, nullptr);
+      const Seen seen = pull(soldier, rifle, presses);
+      EXPECT_EQ(seen.fireStates, seen.rounds) << w.kind << " " << name;
+      if (presses == held && w.roundAPull) {
+        EXPECT_EQ(seen.rounds, std::vector<int>{2}) << w.kind;
+      } else {
+        EXPECT_GE(seen.rounds.size(), 3u) << w.kind << " " << name;
+        // Held, the rifle cycles through steps with the button down.
+        if (presses == held) {
+          EXPECT_LT(seen.rounds.size(), 28u) << w.kind;
+        }
+      }
+    }
+  }
+}
+
+// Through the scope the soldier turns at the zoom's share of the turn.
+TEST_F(CarriedRifleTest, AZoomedRifleSlowsTheTurnByItsZoom) {
+  find<FireArmsTemplate>("rifle")->zoomFov = 0.35f;
+  find<KsSoldierTemplate>("Soldier")->turnLeftRightAngle = {30.0f, 30.0f};
+  float turned[2] = {};
+  for (const bool zoomed : {false, true}) {
+    auto [soldier, rifle] = armed("Stand");
+    ASSERT_NE(rifle, nullptr);
+    if (zoomed) rifle->setZoom(true);
+    ASSERT_EQ(rifle->isZoomed(), zoomed);
+    io::PlayerInputState in;
+    in.setHasInput(io::c_PIMouseLookX, true);
+    in.values[io::c_PIMouseLookX] = 0.1f;
+    soldier->handleSoldierInput(nullptr, in, c_step);
+    turned[zoomed] = soldier->headYaw;
+  }
+  ASSERT_NE(turned[0], 0.0f);
+  EXPECT_NEAR(turned[1], turned[0] * 0.35f, 1e-5f);
+}
+
+// The recoil of a round is used up over the input steps that follow, and the
+// hands are free to change items again once it is.
+TEST_F(CarriedRifleTest, TheInputStepsUseUpTheRecoilAndFreeTheItemChange) {
+  FireArmsTemplate* t = find<FireArmsTemplate>("rifle");
+  t->hasRecoilForce = true;
+  t->recoilForceUp = tes2::RandomDistribution(tes2::CRD_NONE, 2.0f, 0.0f, false);
+  find<KsSoldierTemplate>("Soldier")->pointUpDownAngle = {30.0f, 30.0f};
+  auto [soldier, rifle] = armed("Stand");
+  ASSERT_NE(rifle, nullptr);
+  soldier->startRecoil();
+  const int32_t steps = soldier->recoilSteps;
+  ASSERT_GT(steps, 0);
+  EXPECT_FALSE(soldier->canChangeItem());
+  const float pitch = soldier->lookPitch;
+  step(soldier, {});
+  EXPECT_EQ(soldier->recoilSteps, steps - 1);
+  EXPECT_NE(soldier->lookPitch, pitch);
+  for (int32_t i = 1; i < steps; ++i) step(soldier, {});
+  EXPECT_EQ(soldier->recoilSteps, 0);
+  EXPECT_TRUE(soldier->canChangeItem());
 }
 
 TEST_F(CarriedRifleTest, ObjectCommandsReachTheActiveSoldier) {

@@ -71,6 +71,18 @@ Vec3 inwardCourse(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
 
 }  // namespace
 
+bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
+  const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
+  if (!flight.airborne || sizeX <= 0.0f || sizeZ <= 0.0f) return flight.turningBack = false;
+  const Vec3& at = body.position;
+  const bool outside = at.x < 0.0f || at.x > sizeX || at.z < 0.0f || at.z > sizeZ;
+  const float roomX = std::min(c_planeEdgeRoom, 0.25f * sizeX), roomZ = std::min(c_planeEdgeRoom, 0.25f * sizeZ);
+  const bool wellInside = at.x >= roomX && at.x <= sizeX - roomX && at.z >= roomZ && at.z <= sizeZ - roomZ;
+  flight.turningBack =
+      outside || planeNearWorldEdge(terrain, body, c_planeTurnRoom) || (flight.turningBack && !wellInside);
+  return flight.turningBack;
+}
+
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
   const float speed = std::hypot(body.velocity.x, body.velocity.z);
@@ -173,7 +185,8 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
   // Headed out with the edge near, it turns back first: the point is inside,
   // but a plane that passed it at speed circled back round it over the edge.
-  if (flight.airborne && planeNearWorldEdge(terrain, body, c_planeTurnRoom)) wanted = inwardCourse(terrain, body);
+  // Outside, it turns back whatever the point, until well inside again.
+  if (planeTurnsBack(terrain, flight, body)) wanted = inwardCourse(terrain, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight,
                          !flight.airborne && !turnInward, info, throttle, speedOf(body), false);
@@ -191,8 +204,9 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
   Vec3 wanted = direction;
   bool turnInward = false;
   // An attack pass towards the edge breaks off inward with the room to turn:
-  // held on its target, it flew out of the world.
-  if (flight.airborne && planeNearWorldEdge(terrain, body, c_planeTurnRoom)) wanted = inwardCourse(terrain, body);
+  // held on its target, it flew out of the world. From outside, a pass aimed
+  // back out turned the plane out again before it was in.
+  if (planeTurnsBack(terrain, flight, body)) wanted = inwardCourse(terrain, body);
   if (!flight.airborne) {
     Vec3 middle;
     turnInward = takeOffTurnsInward(terrain, body, middle);

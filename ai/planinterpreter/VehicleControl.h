@@ -126,8 +126,12 @@ float planeClimbLimit(float speed, float maxClimbAngle);
 float planeBankDemand(float turn, float pitch);
 
 // The take-off phase lives with the bot; the plane controls read and end it.
+// The turn back to the world's middle lives there too, so that it holds
+// across the bot's plans: a plane turned back by one plan's flight and
+// steered out again by the next one's, every few seconds, never came back.
 struct PlaneFlight {
   bool airborne = false;
+  bool turningBack = false;
 };
 // Flies the shared flight law; the last commanded pitch demand goes to
 // pitchDemand when given (the bench reads it).
@@ -154,6 +158,11 @@ constexpr float c_planeTurnRoom = 400.0f;
 // Whether the point `room` ahead along the plane's course on the map plane lies
 // outside the terrain's world (false when the world's size is unknown).
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room);
+// Whether an airborne plane turns back towards the world's middle, whatever
+// its plan flies: from when it is outside the world or headed out with the
+// edge c_planeTurnRoom ahead, until it is c_planeEdgeRoom inside every edge.
+// Kept in the flight; false in the take-off and without a known world.
+bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body);
 
 }  // namespace orka::ks::ai
 

@@ -83,6 +83,13 @@ bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Ve
   return flight.turningBack;
 }
 
+bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
+                       const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
+  if (!body.hasPhysics || !planeTurnsBack(terrain, flight, body)) return false;
+  const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
+  return planeMoveControl(terrain, flight, body, info, middle, 1.0f, state, c_planeTurnBackHeight);
+}
+
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
   const float speed = std::hypot(body.velocity.x, body.velocity.z);
@@ -158,6 +165,7 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
                       const AIControlInfo3dPlugIn& info, const Vec3& wantedTarget, float throttle,
                       io::PlayerInputState& state, float minimumHeight) {
   if (!body.hasPhysics) return false;
+  flight.flown = true;
   const Vec3& at = body.position;
   Vec3 target = wantedTarget;
   if (const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ(); sizeX > 0.0f && sizeZ > 0.0f) {
@@ -196,6 +204,7 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
                      const AIControlInfo3dPlugIn& info, const Vec3& direction, float throttle,
                      io::PlayerInputState& state, float minimumHeight) {
   if (!body.hasPhysics) return false;
+  flight.flown = true;
   const Vec3 ahead = aheadOffset(body, 50.0f);
   // The second point drops the offset's height: a dive still looks at the ground ahead at the plane's height.
   const Vec3 level{body.position.x + ahead.x, body.position.y, body.position.z + ahead.z};

@@ -132,6 +132,9 @@ float planeBankDemand(float turn, float pitch);
 struct PlaneFlight {
   bool airborne = false;
   bool turningBack = false;
+  // Whether a flight of the plan steered the plane this step: the bot clears
+  // it before each step of its plan.
+  bool flown = false;
 };
 // Flies the shared flight law; the last commanded pitch demand goes to
 // pitchDemand when given (the bench reads it).
@@ -163,6 +166,14 @@ bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
 // edge c_planeTurnRoom ahead, until it is c_planeEdgeRoom inside every edge.
 // Kept in the flight; false in the take-off and without a known world.
 bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body);
+// The flight's minimum height over the ground while it turns back on its own.
+constexpr float c_planeTurnBackHeight = 100.0f;
+// A step no flight of the plan steered (the plan ended, or none runs yet, or
+// its statement flies nothing): a plane turning back keeps turning back.
+// Its axes let go, it flew straight on out of the world until the next plan
+// came, seconds later at light detail. False when it does not turn back.
+bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
+                       const AIControlInfo3dPlugIn& info, tes2::io::PlayerInputState& state);
 
 }  // namespace orka::ks::ai
 

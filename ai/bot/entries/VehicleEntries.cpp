@@ -624,6 +624,7 @@ bool EntryPlaneMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool
   regulate(io::c_PIPitch, pitchError, last.pitchError, -1.0f);
   regulate(io::c_PIRoll, rollError, last.rollError, -0.5f);
   writeInput(state, io::c_PIThrottle, 1.0f);
+  pilot.vehicle->getFlight().flown = true;
   last = {true, yawError, pitchError, rollError, body.velocity, body.forward};
   ok = true;
   return true;
@@ -693,6 +694,7 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
     finished = true;
     return true;
   }
+  pilot.vehicle->getFlight().flown = true;
   writeInput(controls, info.driveRollControl, towards);
   writeInput(controls, info.drivePitchControl, 0.0f);
   writeInput(controls, info.driveTurnControl, 0.0f);

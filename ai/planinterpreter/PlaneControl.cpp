@@ -183,18 +183,22 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
     F = F + (target.y - F) * d2 * 0.0001f;
     height = std::max(height, F);
   }
-  const Vec3 ahead = aheadOffset(body, 100.0f);
   takeOffTest(terrain, flight, body);
+  // Headed out with the edge near, it turns back first: the point is inside,
+  // but a plane that passed it at speed circled back round it over the edge.
+  // Outside, it turns back whatever the point, until well inside again; and
+  // low: the plans' minimum heights of 100 or more held the fighters, which
+  // fly lower, pulling up with their wings level, and the turn never came.
+  const bool back = planeTurnsBack(terrain, flight, body);
+  if (back) minimumHeight = std::min(minimumHeight, c_planeTurnBackHeight);
+  const Vec3 ahead = aheadOffset(body, 100.0f);
   float clearance = terrain.getHeightAbove(at + ahead);
   if (ahead.y < -50.0f) clearance = std::min(clearance, terrain.getHeightAbove({at.x + ahead.x, at.y, at.z + ahead.z}));
   Vec3 wanted = normalized(Vec3{target.x, flight.airborne ? height : 200.0f, target.z} - at);
   Vec3 middle;
   const bool turnInward = !flight.airborne && takeOffTurnsInward(terrain, body, middle);
   if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
-  // Headed out with the edge near, it turns back first: the point is inside,
-  // but a plane that passed it at speed circled back round it over the edge.
-  // Outside, it turns back whatever the point, until well inside again.
-  if (planeTurnsBack(terrain, flight, body)) wanted = inwardCourse(terrain, body);
+  if (back) wanted = inwardCourse(terrain, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight,
                          !flight.airborne && !turnInward, info, throttle, speedOf(body), false);
@@ -204,6 +208,13 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
                      const AIControlInfo3dPlugIn& info, const Vec3& direction, float throttle,
                      io::PlayerInputState& state, float minimumHeight) {
   if (!body.hasPhysics) return false;
+  // An attack pass towards the edge breaks off inward with the room to turn:
+  // held on its target, it flew out of the world. From outside, a pass aimed
+  // back out turned the plane out again before it was in.
+  if (planeTurnsBack(terrain, flight, body)) {
+    const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
+    return planeMoveControl(terrain, flight, body, info, middle, throttle, state, minimumHeight);
+  }
   flight.flown = true;
   const Vec3 ahead = aheadOffset(body, 50.0f);
   // The second point drops the offset's height: a dive still looks at the ground ahead at the plane's height.
@@ -212,10 +223,6 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
                              2.0f * (minimumHeight - terrain.getHeightAbove(level)));
   Vec3 wanted = direction;
   bool turnInward = false;
-  // An attack pass towards the edge breaks off inward with the room to turn:
-  // held on its target, it flew out of the world. From outside, a pass aimed
-  // back out turned the plane out again before it was in.
-  if (planeTurnsBack(terrain, flight, body)) wanted = inwardCourse(terrain, body);
   if (!flight.airborne) {
     Vec3 middle;
     turnInward = takeOffTurnsInward(terrain, body, middle);

@@ -166,8 +166,11 @@ bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
 // edge c_planeTurnRoom ahead, until it is c_planeEdgeRoom inside every edge.
 // Kept in the flight; false in the take-off and without a known world.
 bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body);
-// The flight's minimum height over the ground while it turns back on its own.
-constexpr float c_planeTurnBackHeight = 100.0f;
+// The most a flight's minimum height over the ground is while it turns back:
+// under its minimum height the flight law pulls up with its wings level, and
+// the sample fighters, which fly lower than their plans' 100 and more, never
+// banked into the turn back.
+constexpr float c_planeTurnBackHeight = 50.0f;
 // A step no flight of the plan steered (the plan ended, or none runs yet, or
 // its statement flies nothing): a plane turning back keeps turning back.
 // Its axes let go, it flew straight on out of the world until the next plan

@@ -85,7 +85,10 @@ bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Ve
 
 bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                        const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
-  if (!body.hasPhysics || !planeTurnsBack(terrain, flight, body)) return false;
+  if (!body.hasPhysics) return false;
+  // A plane no plan has flown yet ends its take-off here as well.
+  takeOffTest(terrain, flight, body);
+  if (!planeTurnsBack(terrain, flight, body)) return false;
   const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
   return planeMoveControl(terrain, flight, body, info, middle, 1.0f, state, c_planeTurnBackHeight);
 }

@@ -379,7 +379,8 @@ bool Bot::runPlan() {
       resetControls(true, true, true);
     }
   }
-  if (m_aircraft && !m_flight.flown) holdTurnBack();
+  // By the equipment's type: the aircraft flag is never set.
+  if ((equipmentTypes() & typeBit(ITAir)) && !m_flight.flown) holdTurnBack();
   pressAboveTerrain();
   updatePose();
   return !m_needsNewPlan;

@@ -63,10 +63,15 @@ inline std::string commandOutput(const std::string& command) {
 // (the silent sound driver, error reports to stderr) or as a player starts
 // it, with the sound output the machine has and its error boxes on the
 // screen; drives run at once take different display numbers by their offset.
+// A drive still running after its limit is ended with everything it started,
+// so that its test fails with what the programs wrote rather than being
+// killed by the test's own time-out with nothing said (the limit stays under
+// the program tests' time-out of 15 minutes).
 struct DriveRun {
   std::string screen = "1024x768x24";
   bool unattended = true;
   int displayOffset = 0;
+  int limitSeconds = 780;
 };
 
 // Runs the folder's "drive.sh" on a virtual display; the shell's status.
@@ -86,6 +91,7 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const DriveRun& 
                               ":intercept_tls_get_addr=0 "
                               // Program tests run side by side: each looks for a free
                               // display from a number of its own, not all from 99.
+                              "timeout -k 10 " + std::to_string(run.limitSeconds) + " "
                               "xvfb-run -a -n " + std::to_string(100 + (::getpid() + 450 * run.displayOffset) % 900) +
                               " -s '-screen 0 " + run.screen + "' "
                               "sh drive.sh >/dev/null 2>&1";

@@ -367,8 +367,10 @@ constexpr const char* c_turnFunction =
     "    [ \"$dx\" = 0 ] && dx=1; xdotool mousemove_relative -- $dx 0; sleep 0.7; done; return 1; }\n";
 
 // The walker's drive after his spawn: he waits for the viewer's soldier,
-// spawns again when the viewer's join restarted the round, turns his back on him and stands until the viewer's "go" file, then walks
-// forward (the key held) until its "stop" file, or the viewer's drive ended.
+// spawns again when the viewer's join restarted the round, turns his back
+// on him, steps a few metres away and stands until the viewer's "go" file,
+// then walks forward (the key held) until its "stop" file, or the viewer's
+// drive ended.
 std::string walkerDrive(const std::string& viewerDir) {
   const std::string ended = "[ -s '" + viewerDir + "/status.txt' ]";
   return std::string(c_lastReportFunctions) + c_turnFunction +
@@ -386,9 +388,9 @@ std::string walkerDrive(const std::string& viewerDir) {
 }
 
 // The viewer's drive after his spawn: once the walker has turned, he turns
-// to see him a little left of his view's middle (his own rifle is drawn on
-// the right), shoots two pictures 0.3 s apart of him standing, tells him to
-// walk and, a second on, shoots two more; a report before and after each pair
+// to see him a little left of his view's middle (clear of the crosshair
+// and the name tags over it), shoots two pictures 0.3 s apart of him standing, tells him to
+// walk and, a moment on, shoots two more; a report before and after each pair
 // leaves where the walker was seen in "seen-<n>.txt".
 std::string viewerDrive(const std::string& walkerDir) {
   const std::string w = "'" + walkerDir + "/";
@@ -444,8 +446,9 @@ Box figurePart(const SeenSoldier& a, const SeenSoldier& b, bool legs) {
 // every joiner on the same side, so they spawn at one base): the viewer
 // sees the walker a few metres ahead with his back turned. Two pictures of
 // the viewer's 0.3 s apart differ over the walker's legs while the walker
-// holds his forward key, far more than two pictures of him standing: the
-// walk his machine plays reaches the other player's too.
+// holds his forward key, far more than two pictures of him standing and
+// more than over his upper body: the walk his machine plays reaches the
+// other player's too.
 TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const int port = freeGamePort();
@@ -535,6 +538,10 @@ TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {
   const int area = (walked.x1 - walked.x0) * (walked.y1 - walked.y0);
   EXPECT_GT(walking, 3 * standing + area / 40) << walking << " outline pixels changed over his legs walking, "
                                                << standing << " standing, of " << area << "\n" << seenLines << context;
+  // His legs change more than the metre above his hips, which only walks
+  // away: the change is his stride, not only his getting smaller.
+  EXPECT_GT(walking, above) << walking << " outline pixels changed over his legs walking, " << above
+                            << " over his upper body\n" << seenLines << context;
 }
 
 // Pixels of the rectangle in the flash's hot colours (a white-yellow core,

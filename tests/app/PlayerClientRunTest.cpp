@@ -33,14 +33,6 @@ bool haveTools() {
   return true;
 }
 
-// A game port of this test's own: the usual one is often another program's
-// on a machine that runs tests side by side.
-int freeGamePort() {
-  for (int port = 14600 + ::getpid() % 200; port < 15000; ++port)
-    if (!udpPortListed(port) && !udpPortListed(port + 1)) return port;
-  return 0;
-}
-
 // Pixels of the rectangle [x0, x1) x [y0, y1) brighter than the loading
 // screen's dark ground in every channel: its texts and its bar.
 int brightPixelsIn(const Image& image, int x0, int y0, int x1, int y1) {

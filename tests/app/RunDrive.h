@@ -366,6 +366,14 @@ inline bool udpPortListed(int port) {
          std::string::npos;
 }
 
+// A game port of a test's own: the usual one is often another program's
+// on a machine that runs tests side by side.
+inline int freeGamePort() {
+  for (int port = 14600 + ::getpid() % 200; port < 15000; ++port)
+    if (!udpPortListed(port) && !udpPortListed(port + 1)) return port;
+  return 0;
+}
+
 // Waits up to the time for the child to end; its wait status, or -1 when it still runs.
 inline int waitForChild(pid_t child, std::chrono::milliseconds limit) {
   const auto start = std::chrono::steady_clock::now();

@@ -457,23 +457,11 @@ TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {
   test::TempDir walkerDir("run-view-walker");
   test::TempDir viewerDir("run-view-viewer");
   ASSERT_TRUE(serverDir.ok() && walkerDir.ok() && viewerDir.ok());
-  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
-                                "game.serverIP \"127.0.0.1\"\ngame.serverPort " + std::to_string(port) +
-                                "\ngame.serverSpawnTime 1\ngame.serverAlliedTeamRatio 0\n");
   test::ServerProcess server;
-  server.pid = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
-  ASSERT_GT(server.pid, 0);
   // It serves, or says why not (another program took the port after the look above).
-  std::string serverOut;
-  for (int i = 0; i < 900; ++i) {
-    serverOut = test::readWholeFile(serverDir.at("out.txt"));
-    if (serverOut.find("Server game on") != std::string::npos) break;
-    if (serverOut.find("Couldn't start the server") != std::string::npos) GTEST_SKIP() << "the UDP port was taken";
-    std::this_thread::sleep_for(200ms);
-  }
-  ASSERT_NE(serverOut.find("Server game on"), std::string::npos) << "the server does not serve\n" << serverOut;
+  const std::string served = serveOnPort(serverDir, server, port, "game.serverAlliedTeamRatio 0\n");
+  if (served == "taken") GTEST_SKIP() << "the UDP port was taken";
+  ASSERT_EQ(served, "") << "the server does not serve";
 
   for (test::TempDir* dir : {&walkerDir, &viewerDir}) {
     ASSERT_TRUE(copyModWithLevels(*dir, ""));

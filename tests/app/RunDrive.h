@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
@@ -372,6 +373,28 @@ inline int freeGamePort() {
   for (int port = 14600 + ::getpid() % 200; port < 15000; ++port)
     if (!udpPortListed(port) && !udpPortListed(port + 1)) return port;
   return 0;
+}
+
+// The dedicated server of a test with players at a game port of its own, on
+// the sample levels copied into the folder, its settings' extra lines after
+// the port's: "" once it serves, "taken" when another program took the port
+// meanwhile, else what it wrote.
+inline std::string serveOnPort(orka::test::TempDir& dir, orka::test::ServerProcess& server, int port,
+                               const std::string& settingLines) {
+  if (!copyModWithLevels(dir, "")) return "the mod was not copied";
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, orka::test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverPort " +
+                          std::to_string(port) + "\ngame.serverSpawnTime 1\n" + settingLines);
+  server.pid = orka::test::startDedicatedServer(dir, dir.at("out.txt"));
+  if (server.pid <= 0) return "the server did not start";
+  std::string out;
+  for (int i = 0; i < 900; ++i) {
+    out = orka::test::readWholeFile(dir.at("out.txt"));
+    if (out.find("Server game on") != std::string::npos) return "";
+    if (out.find("Couldn't start the server") != std::string::npos) return "taken";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return out.empty() ? "nothing" : out;
 }
 
 // Waits up to the time for the child to end; its wait status, or -1 when it still runs.

@@ -38,6 +38,7 @@
 #include "engine/net/ReplicationSession.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/FrameTime.h"
+#include "engine/rend/RenderView.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/SimpleGraphLines.h"
@@ -293,6 +294,25 @@ void writeRequestedHookReport() {
       text += tes2::formatString("State remotePlayer %d %s controls %s soldier %s\n", static_cast<int>(id),
                                  player->getName().c_str(), kindOf(player->getVehicle()).c_str(),
                                  kindOf(player->getDefaultVehicle()).c_str());
+      // Where his soldier is seen from the local view: the bearing (degrees
+      // right of the view's middle) and distance, and, when in front, his
+      // position (a standing soldier's is at his hips) and the point a metre
+      // under it on the screen.
+      tes2::world::IObject* soldier = player->getDefaultVehicle();
+      tes2::IRenderView* view = tes2::getLocalPlayerRenderView();
+      if (!soldier || !view) continue;
+      const tes2::Vec3 at = soldier->getPosition();
+      const tes2::Vec3 d = at - view->getCameraMatrix().row(3);
+      const tes2::Mat4& v = view->getViewMatrix();
+      const float right = d.x * v.at(0, 0) + d.y * v.at(1, 0) + d.z * v.at(2, 0);
+      const float ahead = d.x * v.at(0, 2) + d.y * v.at(1, 2) + d.z * v.at(2, 2);
+      text += tes2::formatString("State remoteSoldierSeen %s bearing %g distance %g", player->getName().c_str(),
+                                 std::atan2(right, ahead) * 57.29578f, std::hypot(d.x, d.y, d.z));
+      tes2::Vec3 middle, below;
+      if (tes2::RenderView::worldToScreen(at, middle, view) &&
+          tes2::RenderView::worldToScreen(at - tes2::Vec3(0.0f, 1.0f, 0.0f), below, view))
+        text += tes2::formatString(" at %g/%g metreBelow %g/%g", middle.x, middle.y, below.x, below.y);
+      text += "\n";
     }
   }
   // Where each bot's order leads (0/0/0 without one), as the AI's bot query
@@ -315,19 +335,20 @@ void writeRequestedHookReport() {
         // The pose the bot holds (1 standing, 2 crouching, 3 lying) and the danger it feels.
         text += tes2::formatString("State botPose %u %d danger %g\n", index, bot->getPose(), bot->getDanger());
         // A bot in an aircraft: still in its take-off, or flying, with the
-        // speed, top speed and height over the ground its flight reads and
-        // the flight inputs it holds.
+        // speed, top speed and height over the ground its flight reads, the
+        // flight inputs it holds and whether it turns back to the middle.
         if (const ai::AIObjectInformation* held = ai::resolveAIObject(bot->getEquipment());
             held && held->hasType(ai::ITAir)) {
           ai::VehicleBody body;
           const bool known = bot->getVehicleBody(body);
           const tes2::io::PlayerInputState& input = bot->inputState();
           text += tes2::formatString(
-              "State botFlight %u %s speed %g of %g above %g roll %g pitch %g yaw %g throttle %g\n", index,
+              "State botFlight %u %s speed %g of %g above %g roll %g pitch %g yaw %g throttle %g back %d\n", index,
               bot->getFlight().airborne ? "airborne" : "takeoff",
               known ? std::sqrt(tes2::dot(body.velocity, body.velocity)) : -1.0f, known ? body.maxSpeed : -1.0f,
               known ? bot->getTerrain().getHeightAbove(body.position) : -1.0f, input.values[tes2::io::c_PIRoll],
-              input.values[tes2::io::c_PIPitch], input.values[tes2::io::c_PIYaw], input.values[tes2::io::c_PIThrottle]);
+              input.values[tes2::io::c_PIPitch], input.values[tes2::io::c_PIYaw], input.values[tes2::io::c_PIThrottle],
+              bot->getFlight().turningBack ? 1 : 0);
         }
         // The vehicle place the bot holds: its template, its place number (0 the
         // driver's) and the id of the vehicle it belongs to.

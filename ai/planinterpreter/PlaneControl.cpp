@@ -71,6 +71,28 @@ Vec3 inwardCourse(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
 
 }  // namespace
 
+bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
+  const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
+  if (!flight.airborne || sizeX <= 0.0f || sizeZ <= 0.0f) return flight.turningBack = false;
+  const Vec3& at = body.position;
+  const bool outside = at.x < 0.0f || at.x > sizeX || at.z < 0.0f || at.z > sizeZ;
+  const float roomX = std::min(c_planeEdgeRoom, 0.25f * sizeX), roomZ = std::min(c_planeEdgeRoom, 0.25f * sizeZ);
+  const bool wellInside = at.x >= roomX && at.x <= sizeX - roomX && at.z >= roomZ && at.z <= sizeZ - roomZ;
+  flight.turningBack =
+      outside || planeNearWorldEdge(terrain, body, c_planeTurnRoom) || (flight.turningBack && !wellInside);
+  return flight.turningBack;
+}
+
+bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
+                       const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
+  if (!body.hasPhysics) return false;
+  // A plane no plan has flown yet ends its take-off here as well.
+  takeOffTest(terrain, flight, body);
+  if (!planeTurnsBack(terrain, flight, body)) return false;
+  const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
+  return planeMoveControl(terrain, flight, body, info, middle, 1.0f, state, c_planeTurnBackHeight);
+}
+
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
   const float speed = std::hypot(body.velocity.x, body.velocity.z);
@@ -146,6 +168,7 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
                       const AIControlInfo3dPlugIn& info, const Vec3& wantedTarget, float throttle,
                       io::PlayerInputState& state, float minimumHeight) {
   if (!body.hasPhysics) return false;
+  flight.flown = true;
   const Vec3& at = body.position;
   Vec3 target = wantedTarget;
   if (const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ(); sizeX > 0.0f && sizeZ > 0.0f) {
@@ -163,17 +186,22 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
     F = F + (target.y - F) * d2 * 0.0001f;
     height = std::max(height, F);
   }
-  const Vec3 ahead = aheadOffset(body, 100.0f);
   takeOffTest(terrain, flight, body);
+  // Headed out with the edge near, it turns back first: the point is inside,
+  // but a plane that passed it at speed circled back round it over the edge.
+  // Outside, it turns back whatever the point, until well inside again; and
+  // low: the plans' minimum heights of 100 or more held the fighters, which
+  // fly lower, pulling up with their wings level, and the turn never came.
+  const bool back = planeTurnsBack(terrain, flight, body);
+  if (back) minimumHeight = std::min(minimumHeight, c_planeTurnBackHeight);
+  const Vec3 ahead = aheadOffset(body, 100.0f);
   float clearance = terrain.getHeightAbove(at + ahead);
   if (ahead.y < -50.0f) clearance = std::min(clearance, terrain.getHeightAbove({at.x + ahead.x, at.y, at.z + ahead.z}));
   Vec3 wanted = normalized(Vec3{target.x, flight.airborne ? height : 200.0f, target.z} - at);
   Vec3 middle;
   const bool turnInward = !flight.airborne && takeOffTurnsInward(terrain, body, middle);
   if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
-  // Headed out with the edge near, it turns back first: the point is inside,
-  // but a plane that passed it at speed circled back round it over the edge.
-  if (flight.airborne && planeNearWorldEdge(terrain, body, c_planeTurnRoom)) wanted = inwardCourse(terrain, body);
+  if (back) wanted = inwardCourse(terrain, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight,
                          !flight.airborne && !turnInward, info, throttle, speedOf(body), false);
@@ -183,6 +211,14 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
                      const AIControlInfo3dPlugIn& info, const Vec3& direction, float throttle,
                      io::PlayerInputState& state, float minimumHeight) {
   if (!body.hasPhysics) return false;
+  // An attack pass towards the edge breaks off inward with the room to turn:
+  // held on its target, it flew out of the world. From outside, a pass aimed
+  // back out turned the plane out again before it was in.
+  if (planeTurnsBack(terrain, flight, body)) {
+    const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
+    return planeMoveControl(terrain, flight, body, info, middle, throttle, state, minimumHeight);
+  }
+  flight.flown = true;
   const Vec3 ahead = aheadOffset(body, 50.0f);
   // The second point drops the offset's height: a dive still looks at the ground ahead at the plane's height.
   const Vec3 level{body.position.x + ahead.x, body.position.y, body.position.z + ahead.z};
@@ -190,9 +226,6 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
                              2.0f * (minimumHeight - terrain.getHeightAbove(level)));
   Vec3 wanted = direction;
   bool turnInward = false;
-  // An attack pass towards the edge breaks off inward with the room to turn:
-  // held on its target, it flew out of the world.
-  if (flight.airborne && planeNearWorldEdge(terrain, body, c_planeTurnRoom)) wanted = inwardCourse(terrain, body);
   if (!flight.airborne) {
     Vec3 middle;
     turnInward = takeOffTurnsInward(terrain, body, middle);

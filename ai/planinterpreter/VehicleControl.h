@@ -126,8 +126,15 @@ float planeClimbLimit(float speed, float maxClimbAngle);
 float planeBankDemand(float turn, float pitch);
 
 // The take-off phase lives with the bot; the plane controls read and end it.
+// The turn back to the world's middle lives there too, so that it holds
+// across the bot's plans: a plane turned back by one plan's flight and
+// steered out again by the next one's, every few seconds, never came back.
 struct PlaneFlight {
   bool airborne = false;
+  bool turningBack = false;
+  // Whether a flight of the plan steered the plane this step: the bot clears
+  // it before each step of its plan.
+  bool flown = false;
 };
 // Flies the shared flight law; the last commanded pitch demand goes to
 // pitchDemand when given (the bench reads it).
@@ -154,6 +161,22 @@ constexpr float c_planeTurnRoom = 400.0f;
 // Whether the point `room` ahead along the plane's course on the map plane lies
 // outside the terrain's world (false when the world's size is unknown).
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room);
+// Whether an airborne plane turns back towards the world's middle, whatever
+// its plan flies: from when it is outside the world or headed out with the
+// edge c_planeTurnRoom ahead, until it is c_planeEdgeRoom inside every edge.
+// Kept in the flight; false in the take-off and without a known world.
+bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body);
+// The most a flight's minimum height over the ground is while it turns back:
+// under its minimum height the flight law pulls up with its wings level, and
+// the sample fighters, which fly lower than their plans' 100 and more, never
+// banked into the turn back.
+constexpr float c_planeTurnBackHeight = 50.0f;
+// A step no flight of the plan steered (the plan ended, or none runs yet, or
+// its statement flies nothing): a plane turning back keeps turning back.
+// Its axes let go, it flew straight on out of the world until the next plan
+// came, seconds later at light detail. False when it does not turn back.
+bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
+                       const AIControlInfo3dPlugIn& info, tes2::io::PlayerInputState& state);
 
 }  // namespace orka::ks::ai
 

@@ -43,6 +43,9 @@ class IPlayerControlObject : public IBase {
   virtual const std::vector<ICamera*>& getCameras() = 0;
   virtual ICamera* nextCamera() = 0;
   virtual ICamera* getCurrentCamera() = 0;
+  // The place's camera follows the object (a camera of its own tree), so a
+  // view moved elsewhere from it comes back when the player leaves.
+  virtual bool isCameraLinked() { return !getCameras().empty(); }
   // On a vehicle's root: every place by its number.
   virtual const std::map<int32_t, IPlayerControlObject*>& getPositions() = 0;
   virtual const std::vector<int32_t>& getPcoPosIds() = 0;

@@ -293,6 +293,7 @@ bool GameClient::exitVehicle(KsPlayer* player, bool immediate, int32_t argument)
   if (vehicle) player->setPreviousVehicleId(vehicle->getId());
   IPlayerControlObject* control = controlObjectUp(vehicle);
   if (!control) return false;
+  if (player == m_localPlayer && control->isCameraLinked()) setViewObject(-1);
   (void)argument;
   control->removePlayer(!immediate);
   // The HUD is told about the vehicle left, now without this player; for the

@@ -121,6 +121,8 @@ bool GameServer::exitVehicle(IPlayer* player, bool isFake) {
   net::resetUpdateGroupRecursive(controlled, false);
   IPlayerControlObject* pco = controlUpFrom(controlled);
   if (!pco) return false;
+  // A view shown from elsewhere belongs to the place being left.
+  if (g_playerManager && player == g_playerManager->getLocalPlayer() && pco->isCameraLinked()) setViewObject(-1);
   KsPlayer* ks = asKsPlayer(player);
   const int32_t returnVehicle = ks ? ks->getReturnVehicleId() : -1;
   IObject* soldier = ks ? ks->getDefaultVehicle() : nullptr;

@@ -351,6 +351,183 @@ TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
                                            << " standing\n" << out;
 }
 
+// "turnTo <name> <bearing> <within>": turns the view with the mouse until the
+// named player's soldier is seen at the bearing (degrees right of the view's
+// middle; 180 behind) within the tolerance, at most 40 reports. The mouse's
+// pixels a degree are learnt from each move. Needs c_lastReportFunctions.
+constexpr const char* c_turnFunction =
+    "seen() { lastReport out.txt | grep \"^State remoteSoldierSeen $1 \" | awk '{print $5}'; }\n"
+    "turnTo() { gain=4; t=0; e=''\n"
+    "  while [ $t -lt 40 ] && alive; do report; b=$(seen $1); t=$((t + 1))\n"
+    "    [ -z \"$b\" ] && { sleep 1; continue; }\n"
+    "    now=$(awk -v b=$b -v g=$2 'BEGIN { e = b - g; while (e > 180) e -= 360; while (e < -180) e += 360; print e }')\n"
+    "    [ -n \"$e\" ] && gain=$(awk -v a=$e -v n=$now -v d=$dx -v g=$gain 'BEGIN { m = a - n; if (d != 0 && m * d > 0 && (m > 1 || m < -1)) g = d / m; print g }')\n"
+    "    e=$now; awk -v e=$e -v w=$3 'BEGIN { exit !(e < w && e > -w) }' && return 0\n"
+    "    dx=$(awk -v e=$e -v g=$gain 'BEGIN { d = e * g; if (d > 200) d = 200; if (d < -200) d = -200; printf \"%d\", d }')\n"
+    "    [ \"$dx\" = 0 ] && dx=1; xdotool mousemove_relative -- $dx 0; sleep 0.7; done; return 1; }\n";
+
+// The walker's drive after his spawn: he waits for the viewer's soldier,
+// spawns again when the viewer's join restarted the round, turns his back
+// on him, steps a few metres away and stands until the viewer's "go" file,
+// then walks forward (the key held) until its "stop" file, or the viewer's
+// drive ended.
+std::string walkerDrive(const std::string& viewerDir) {
+  const std::string ended = "[ -s '" + viewerDir + "/status.txt' ]";
+  return std::string(c_lastReportFunctions) + c_turnFunction +
+         "i=0; until [ -n \"$(seen Viewer)\" ] || [ $i -ge 300 ] || " + ended + " || ! alive; do report; sleep 1; i=$((i + 1)); done\n"
+         // The second player's join restarts the round: he spawns again.
+         "report; grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || {\n" +
+         c_spawnLines + "}\n"
+         "turnTo Viewer 180 10 || step \"turn failed $e\"\n"
+         // He walks a few metres away first: they spawn side by side.
+         "xdotool keydown w; sleep 0.5; xdotool keyup w; sleep 1; step turned\n"
+         "i=0; until [ -e go ] || [ $i -ge 600 ] || " + ended + " || ! alive; do sleep 0.5; i=$((i + 1)); done\n"
+         "xdotool keydown w; step walks\n"
+         "i=0; until [ -e stop ] || [ $i -ge 300 ] || " + ended + " || ! alive; do sleep 0.2; i=$((i + 1)); done\n"
+         "xdotool keyup w; step stopped\n" STOP_GAME_LINES;
+}
+
+// The viewer's drive after his spawn: once the walker has turned, he turns
+// to see him a little left of his view's middle (clear of the crosshair
+// and the name tags over it), shoots two pictures 0.3 s apart of him standing, tells him to
+// walk and, a moment on, shoots two more; a report before and after each pair
+// leaves where the walker was seen in "seen-<n>.txt".
+std::string viewerDrive(const std::string& walkerDir) {
+  const std::string w = "'" + walkerDir + "/";
+  return std::string(c_lastReportFunctions) + c_turnFunction +
+         "i=0; until grep -q ' turned' " + w + "steps.txt' || [ $i -ge 300 ] || [ -s " + w + "status.txt' ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
+         "turnTo Walker -12 3 && step aimed || step \"not aimed $e\"\n"
+         "keep() { report; lastReport out.txt | grep '^State remoteSoldierSeen Walker ' >seen-$1.txt; }\n"
+         "sleep 1; keep 1; sh shot.sh stand1.ppm; sleep 0.3; sh shot.sh stand2.ppm; keep 2; step stood\n"
+         "touch " + w + "go'; i=0; until grep -q ' walks' " + w + "steps.txt' || [ $i -ge 100 ]; do sleep 0.2; i=$((i + 1)); done\n"
+         "sleep 0.8; keep 3; sh shot.sh walk1.ppm; sleep 0.3; sh shot.sh walk2.ppm; keep 4; step walked\n"
+         "touch " + w + "stop'\n" STOP_GAME_LINES;
+}
+
+// Where a report saw a player's soldier on the screen: his position (at his
+// hips) and the point a metre under it (about his feet).
+struct SeenSoldier {
+  float bearing = 0, distance = 0, x = 0, y = 0, belowX = 0, belowY = 0;
+  bool onScreen = false;
+};
+
+SeenSoldier seenSoldier(const std::string& line) {
+  SeenSoldier seen;
+  const int read =
+      std::sscanf(line.c_str(), "State remoteSoldierSeen %*s bearing %f distance %f at %f/%f metreBelow %f/%f",
+                  &seen.bearing, &seen.distance, &seen.x, &seen.y, &seen.belowX, &seen.belowY);
+  seen.onScreen = read == 6;
+  return seen;
+}
+
+// A rectangle of the 800 x 600 picture.
+struct Box {
+  int x0 = 800, y0 = 600, x1 = 0, y1 = 0;
+};
+
+// His legs (from his hips to a little under his feet, half a metre to each
+// side) or his upper body (the metre above his hips), over the reports
+// before and after a pair of pictures: he walks on between them.
+Box figurePart(const SeenSoldier& a, const SeenSoldier& b, bool legs) {
+  Box box;
+  for (const SeenSoldier* seen : {&a, &b}) {
+    const float metre = seen->belowY - seen->y;
+    box.x0 = std::min(box.x0, int(seen->x - 0.5f * metre));
+    box.x1 = std::max(box.x1, int(seen->x + 0.5f * metre));
+    box.y0 = std::min(box.y0, int(legs ? seen->y : seen->y - metre));
+    box.y1 = std::max(box.y1, int(legs ? seen->belowY + 0.1f * metre : seen->y));
+  }
+  box.x0 = std::clamp(box.x0, 0, 800), box.x1 = std::clamp(box.x1, 0, 800);
+  box.y0 = std::clamp(box.y0, 0, 600), box.y1 = std::clamp(box.y1, 0, 600);
+  return box;
+}
+
+// Two players of one team on the dedicated server (its team ratio puts
+// every joiner on the same side, so they spawn at one base): the viewer
+// sees the walker a few metres ahead with his back turned. Two pictures of
+// the viewer's 0.3 s apart differ over the walker's legs while the walker
+// holds his forward key, far more than two pictures of him standing: the
+// walk his machine plays reaches the other player's too. (The upper body's
+// change is printed beside it: his legs' is the larger when he strides.)
+TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const int port = freeGamePort();
+  ASSERT_NE(port, 0) << "no free UDP port";
+  test::TempDir serverDir("run-view-server");
+  test::TempDir walkerDir("run-view-walker");
+  test::TempDir viewerDir("run-view-viewer");
+  ASSERT_TRUE(serverDir.ok() && walkerDir.ok() && viewerDir.ok());
+  test::ServerProcess server;
+  // It serves, or says why not (another program took the port after the look above).
+  const std::string served = serveOnPort(serverDir, server, port, "game.serverAlliedTeamRatio 0\n");
+  if (served == "taken") GTEST_SKIP() << "the UDP port was taken";
+  ASSERT_EQ(served, "") << "the server does not serve";
+
+  for (test::TempDir* dir : {&walkerDir, &viewerDir}) {
+    ASSERT_TRUE(copyModWithLevels(*dir, ""));
+    writeShotScript(*dir);
+  }
+  walkerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("Walker", port) +
+                                  walkerDrive(viewerDir.str()));
+  viewerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("Viewer", port) +
+                                  viewerDrive(walkerDir.str()));
+  int walkerStatus = -1;
+  std::thread walker([&] { walkerStatus = runDriveScriptOnXvfb(walkerDir); });
+  // The viewer comes once the walker is in play (or has given up on it).
+  const auto begun = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - begun < 600s &&
+         test::readWholeFile(walkerDir.at("steps.txt")).find("spawned") == std::string::npos &&
+         test::readWholeFile(walkerDir.at("status.txt")).empty())
+    std::this_thread::sleep_for(1s);
+  DriveRun viewerRun;
+  viewerRun.displayOffset = 1;
+  const int viewerStatus = runDriveScriptOnXvfb(viewerDir, viewerRun);
+  walkerDir.write("stop", "");
+  walker.join();
+  const int serverStatus = server.stop();
+
+  const std::string context = "Walker's steps:\n" + test::readWholeFile(walkerDir.at("steps.txt")) +
+                              "Viewer's steps:\n" + test::readWholeFile(viewerDir.at("steps.txt")) + "Walker:\n" +
+                              test::readWholeFile(walkerDir.at("out.txt")) + "Viewer:\n" +
+                              test::readWholeFile(viewerDir.at("out.txt")) + "Server:\n" +
+                              test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(walkerStatus, 0) << context;
+  EXPECT_EQ(viewerStatus, 0) << context;
+  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
+  EXPECT_EQ(commandOutput("cat '" + walkerDir.at("status.txt") + "'"), "0") << context;
+  EXPECT_EQ(commandOutput("cat '" + viewerDir.at("status.txt") + "'"), "0") << context;
+  EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
+  const std::string viewerSteps = test::readWholeFile(viewerDir.at("steps.txt"));
+  ASSERT_NE(viewerSteps.find(" aimed"), std::string::npos) << context;
+
+  SeenSoldier seen[4];
+  std::string seenLines;
+  for (int i = 0; i < 4; ++i) {
+    const std::string line = test::readWholeFile(viewerDir.at("seen-" + std::to_string(i + 1) + ".txt"));
+    seenLines += line;
+    seen[i] = seenSoldier(line);
+    ASSERT_TRUE(seen[i].onScreen) << "report " << i + 1 << ": " << line << "\n" << context;
+  }
+  const Box stood = figurePart(seen[0], seen[1], true), walked = figurePart(seen[2], seen[3], true);
+  const Box upper = figurePart(seen[2], seen[3], false);
+  ASSERT_GT(stood.y1 - stood.y0, 20) << seenLines;
+  ASSERT_GT(walked.y1 - walked.y0, 20) << seenLines;
+  const Image stand1 = readPpm(viewerDir.at("stand1.ppm")), stand2 = readPpm(viewerDir.at("stand2.ppm"));
+  const Image walk1 = readPpm(viewerDir.at("walk1.ppm")), walk2 = readPpm(viewerDir.at("walk2.ppm"));
+  ASSERT_EQ(stand1.width, 800) << context;
+  ASSERT_EQ(walk1.width, 800) << context;
+  const int standing = changedOutlinePixels(stand1, stand2, stood.x0, stood.y0, stood.x1, stood.y1);
+  const int walking = changedOutlinePixels(walk1, walk2, walked.x0, walked.y0, walked.x1, walked.y1);
+  const int above = changedOutlinePixels(walk1, walk2, upper.x0, upper.y0, upper.x1, upper.y1);
+  std::printf("legs standing %d..%d x %d..%d: %d changed; walking %d..%d x %d..%d: %d changed; above %d\n%s",
+              stood.x0, stood.x1, stood.y0, stood.y1, standing, walked.x0, walked.x1, walked.y0, walked.y1, walking,
+              above, seenLines.c_str());
+  // Standing, his outline holds still to the pixel; walking, his stride
+  // (and his walking away) changes it over his legs.
+  EXPECT_GT(walking, 3 * standing + 50) << walking << " outline pixels changed over his legs walking, " << standing
+                                        << " standing\n" << seenLines << context;
+}
+
 // Pixels of the rectangle in the flash's hot colours (a white-yellow core,
 // orange at its rim): the level's olive ground, blue sky and grey houses
 // have none of them.

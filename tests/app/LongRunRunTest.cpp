@@ -225,7 +225,8 @@ class LongRun : public ks::test::JoinThroughTheConsole {
 constexpr float c_worldSize = 1024.0f;
 
 // The aircraft of the report outside the world, each with the bot flying it:
-// his behaviour, his flight's phase and, while he evades, his break.
+// his behaviour, his flight (its phase, inputs and turn back) and, while he
+// evades, his break.
 std::vector<std::string> aircraftOutside(const ServerReport& report, const std::vector<std::string>& lines) {
   std::map<int, unsigned> pilots;  // vehicle id, bot
   std::map<unsigned, std::string> flights;
@@ -236,7 +237,7 @@ std::vector<std::string> aircraftOutside(const ServerReport& report, const std::
     if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d", &index, word, &place, &vehicle) == 4 && place == 0)
       pilots[vehicle] = index;
     else if (std::sscanf(line.c_str(), "State botFlight %u %63s", &index, word) == 2)
-      flights[index] += word;
+      flights[index] += line.substr(6);
     else if (line.rfind("State botEvade ", 0) == 0 && std::sscanf(line.c_str(), "State botEvade %u", &index) == 1)
       flights[index] += ", " + line.substr(6);
   }

@@ -33,14 +33,6 @@ bool haveTools() {
   return true;
 }
 
-// A game port of this test's own: the usual one is often another program's
-// on a machine that runs tests side by side.
-int freeGamePort() {
-  for (int port = 14600 + ::getpid() % 200; port < 15000; ++port)
-    if (!udpPortListed(port) && !udpPortListed(port + 1)) return port;
-  return 0;
-}
-
 // Pixels of the rectangle [x0, x1) x [y0, y1) brighter than the loading
 // screen's dark ground in every channel: its texts and its bar.
 int brightPixelsIn(const Image& image, int x0, int y0, int x1, int y1) {
@@ -137,23 +129,11 @@ TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
   test::TempDir stayerDir("run-player-stayer");
   test::TempDir leaverDir("run-player-leaver");
   ASSERT_TRUE(serverDir.ok() && stayerDir.ok() && leaverDir.ok());
-  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
-                                "game.serverIP \"127.0.0.1\"\ngame.serverPort " + std::to_string(port) +
-                                "\ngame.serverSpawnTime 1\n");
   test::ServerProcess server;
-  server.pid = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
-  ASSERT_GT(server.pid, 0);
   // It serves, or says why not (another program took the port after the look above).
-  std::string serverOut;
-  for (int i = 0; i < 900; ++i) {
-    serverOut = test::readWholeFile(serverDir.at("out.txt"));
-    if (serverOut.find("Server game on") != std::string::npos) break;
-    if (serverOut.find("Couldn't start the server") != std::string::npos) GTEST_SKIP() << "the UDP port was taken";
-    std::this_thread::sleep_for(200ms);
-  }
-  ASSERT_NE(serverOut.find("Server game on"), std::string::npos) << "the server does not serve\n" << serverOut;
+  const std::string served = serveOnPort(serverDir, server, port, "");
+  if (served == "taken") GTEST_SKIP() << "the UDP port was taken";
+  ASSERT_EQ(served, "") << "the server does not serve";
 
   for (test::TempDir* dir : {&stayerDir, &leaverDir}) {
     ASSERT_TRUE(copyModWithLevels(*dir, ""));
@@ -245,22 +225,10 @@ TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
   test::TempDir serverDir("run-player-menu-server");
   test::TempDir dir("run-player-menu");
   ASSERT_TRUE(serverDir.ok() && dir.ok());
-  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
-                                "game.serverIP \"127.0.0.1\"\ngame.serverPort " + std::to_string(port) +
-                                "\ngame.serverSpawnTime 1\n");
   test::ServerProcess server;
-  server.pid = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
-  ASSERT_GT(server.pid, 0);
-  std::string serverOut;
-  for (int i = 0; i < 900; ++i) {
-    serverOut = test::readWholeFile(serverDir.at("out.txt"));
-    if (serverOut.find("Server game on") != std::string::npos) break;
-    if (serverOut.find("Couldn't start the server") != std::string::npos) GTEST_SKIP() << "the UDP port was taken";
-    std::this_thread::sleep_for(200ms);
-  }
-  ASSERT_NE(serverOut.find("Server game on"), std::string::npos) << "the server does not serve\n" << serverOut;
+  const std::string served = serveOnPort(serverDir, server, port, "");
+  if (served == "taken") GTEST_SKIP() << "the UDP port was taken";
+  ASSERT_EQ(served, "") << "the server does not serve";
 
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   writeShotScript(dir);
@@ -284,7 +252,7 @@ TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
   DriveRun run;
   run.unattended = false;
   EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
-  serverOut = test::readWholeFile(serverDir.at("out.txt"));
+  const std::string serverOut = test::readWholeFile(serverDir.at("out.txt"));
   const int serverStatus = server.stop();
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   const std::string steps = test::readWholeFile(dir.at("steps.txt"));

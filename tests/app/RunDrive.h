@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
@@ -63,10 +64,15 @@ inline std::string commandOutput(const std::string& command) {
 // (the silent sound driver, error reports to stderr) or as a player starts
 // it, with the sound output the machine has and its error boxes on the
 // screen; drives run at once take different display numbers by their offset.
+// A drive still running after its limit is ended with everything it started,
+// so that its test fails with what the programs wrote rather than being
+// killed by the test's own time-out with nothing said (the limit stays under
+// the program tests' time-out of 15 minutes).
 struct DriveRun {
   std::string screen = "1024x768x24";
   bool unattended = true;
   int displayOffset = 0;
+  int limitSeconds = 780;
 };
 
 // Runs the folder's "drive.sh" on a virtual display; the shell's status.
@@ -86,6 +92,7 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const DriveRun& 
                               ":intercept_tls_get_addr=0 "
                               // Program tests run side by side: each looks for a free
                               // display from a number of its own, not all from 99.
+                              "timeout -k 10 " + std::to_string(run.limitSeconds) + " "
                               "xvfb-run -a -n " + std::to_string(100 + (::getpid() + 450 * run.displayOffset) % 900) +
                               " -s '-screen 0 " + run.screen + "' "
                               "sh drive.sh >/dev/null 2>&1";
@@ -358,6 +365,36 @@ inline bool tcpConnects(int port) {
 inline bool udpPortListed(int port) {
   return commandOutput("ss -Huln 'sport = :" + std::to_string(port) + "'").find(":" + std::to_string(port)) !=
          std::string::npos;
+}
+
+// A game port of a test's own: the usual one is often another program's
+// on a machine that runs tests side by side.
+inline int freeGamePort() {
+  for (int port = 14600 + ::getpid() % 200; port < 15000; ++port)
+    if (!udpPortListed(port) && !udpPortListed(port + 1)) return port;
+  return 0;
+}
+
+// The dedicated server of a test with players at a game port of its own, on
+// the sample levels copied into the folder, its settings' extra lines after
+// the port's: "" once it serves, "taken" when another program took the port
+// meanwhile, else what it wrote.
+inline std::string serveOnPort(orka::test::TempDir& dir, orka::test::ServerProcess& server, int port,
+                               const std::string& settingLines) {
+  if (!copyModWithLevels(dir, "")) return "the mod was not copied";
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, orka::test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverPort " +
+                          std::to_string(port) + "\ngame.serverSpawnTime 1\n" + settingLines);
+  server.pid = orka::test::startDedicatedServer(dir, dir.at("out.txt"));
+  if (server.pid <= 0) return "the server did not start";
+  std::string out;
+  for (int i = 0; i < 900; ++i) {
+    out = orka::test::readWholeFile(dir.at("out.txt"));
+    if (out.find("Server game on") != std::string::npos) return "";
+    if (out.find("Couldn't start the server") != std::string::npos) return "taken";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return out.empty() ? "nothing" : out;
 }
 
 // Waits up to the time for the child to end; its wait status, or -1 when it still runs.

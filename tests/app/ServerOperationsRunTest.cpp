@@ -632,6 +632,8 @@ TEST_F(ServerOperations, AQueryFloodFromOneAddressLeavesOthersAnswered) {
   if (udpPortListed(22000)) GTEST_SKIP() << "UDP port 22000 is already taken on this machine";
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  // The query port opens after the game port: a first ask before it is refused.
+  ASSERT_TRUE(stepUntil([] { return udpPortListed(22000); }, 30s)) << out();
   const int flooder = test::boundSocket("127.0.0.1", false, 22000);
   const int browser = test::boundSocket("127.0.0.2", false, 22000);
   ASSERT_GE(flooder, 0);

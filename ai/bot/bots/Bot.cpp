@@ -12,8 +12,6 @@ namespace orka::ks::ai {
 
 namespace {
 
-constexpr uint32_t typeBit(int type) { return 1u << uint32_t(type); }
-
 float clockNow() {
   AIClock* clock = AIClock::instance();
   return clock ? clock->now() : 0.0f;

@@ -548,6 +548,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // One step of the script through the plan interpreter.
   void interpretScript(bool& ok, bool& finished);
   void pressAboveTerrain();
+  // A plane that turns back to the world's middle keeps turning back in a
+  // step no flight of its plan steered it.
+  void holdTurnBack();
   float effectiveWeight(int32_t kind, const BehaviourPart* current) const;
   BotScript* m_botScript = nullptr;
   std::vector<PlanDataObject*> m_ownedStatements;

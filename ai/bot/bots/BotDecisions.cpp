@@ -341,6 +341,12 @@ void Bot::pressAboveTerrain() {
   if (world && world->getHeightAbove(info->getPosition()) > 5.0f) m_input.setInput(c_PIMenuSelect9, 1.0f);
 }
 
+void Bot::holdTurnBack() {
+  VehicleBody body;
+  const auto* info = dynamic_cast<const AIControlInfo3dPlugIn*>(getControlInfo());
+  if (info && getVehicleBody(body)) planeHoldTurnBack(getTerrain(), m_flight, body, *info, m_input);
+}
+
 bool Bot::runPlan() {
   m_stepFlag = false;
   collectShotResult();
@@ -362,6 +368,7 @@ bool Bot::runPlan() {
       }
     }
   }
+  m_flight.flown = false;
   if (!m_needsNewPlan) {
     bool ok = true;
     bool finished = false;
@@ -372,6 +379,8 @@ bool Bot::runPlan() {
       resetControls(true, true, true);
     }
   }
+  // By the equipment's type: the aircraft flag is never set.
+  if ((equipmentTypes() & typeBit(ITAir)) && !m_flight.flown) holdTurnBack();
   pressAboveTerrain();
   updatePose();
   return !m_needsNewPlan;

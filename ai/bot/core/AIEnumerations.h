@@ -49,6 +49,9 @@ enum InformationType : int32_t {
   ITTargetTemperature,  // 29
 };
 
+// An information type's bit in a set of types (the parts' type masks).
+constexpr uint32_t typeBit(int type) { return 1u << uint32_t(type); }
+
 // Nodes of the strategic temperature tree (reader only).
 enum TemperatureTreeNode : int32_t {
   TTNUndefined = -1,

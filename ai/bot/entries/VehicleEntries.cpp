@@ -589,7 +589,7 @@ bool EntryPlaneMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool
   const VehicleBody& body = pilot.body;
   // A line flown on out to the edge (an attack's extension) ends there, with
   // the room to turn back inside the world: flown on, it left the world.
-  if (!finished && planeNearWorldEdge(pilot.vehicle->getTerrain(), body, c_planeTurnRoom)) {
+  if (!finished && planeTurnsBack(pilot.vehicle->getTerrain(), pilot.vehicle->getFlight(), body)) {
     ok = true;
     finished = true;
     return true;
@@ -624,6 +624,7 @@ bool EntryPlaneMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool
   regulate(io::c_PIPitch, pitchError, last.pitchError, -1.0f);
   regulate(io::c_PIRoll, rollError, last.rollError, -0.5f);
   writeInput(state, io::c_PIThrottle, 1.0f);
+  pilot.vehicle->getFlight().flown = true;
   last = {true, yawError, pitchError, rollError, body.velocity, body.forward};
   ok = true;
   return true;
@@ -685,15 +686,15 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   io::PlayerInputState& controls = pilot.driver->controls();
   const float height = pilot.vehicle->getTerrain().getHeightAbove(body.position);
   ok = true;
-  // Headed out with the edge near, the break ends and the plan's flight turns
-  // it back: a roll runs for seconds on whatever course it began.
-  const bool edge = pilot.vehicle->getFlight().airborne &&
-                    planeNearWorldEdge(pilot.vehicle->getTerrain(), body, c_planeTurnRoom);
+  // Turning back to the world's middle, the break ends and the plan's flight
+  // turns it back: a roll runs for seconds on whatever course it began.
+  const bool edge = planeTurnsBack(pilot.vehicle->getTerrain(), pilot.vehicle->getFlight(), body);
   if (state.rolled >= roll->getValue(1) || height < c_lowest || now - state.started >= c_rollSeconds || edge) {
     writeInput(controls, info.driveRollControl, 0.0f);
     finished = true;
     return true;
   }
+  pilot.vehicle->getFlight().flown = true;
   writeInput(controls, info.driveRollControl, towards);
   writeInput(controls, info.drivePitchControl, 0.0f);
   writeInput(controls, info.driveTurnControl, 0.0f);

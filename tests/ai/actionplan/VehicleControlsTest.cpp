@@ -460,6 +460,45 @@ TEST(VehicleBench, AFlightHeadedOutByTheEdgeTurnsBackFirst) {
   }
 }
 
+// A plane turning back whose plan ends keeps turning back in the steps no
+// flight steers it, its axes let go, until the next plan comes: here 3 s
+// without a plan, then a pass aimed back out for 2 s, over and over. Straight
+// on, it left the world at light detail, where the next plan came seconds
+// later. Well inside, the steps without a plan leave the plane alone.
+TEST(VehicleBench, APlaneLeftWithoutAPlanKeepsTurningBack) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  plane.position = {512.0f, 150.0f, 512.0f};
+  plane.speed = 60.0f;
+  PlaneFlight flight{true};
+  io::PlayerInputState state = allInputs();
+  EXPECT_FALSE(planeHoldTurnBack(terrain, flight, plane.body(), info, state));
+  EXPECT_EQ(state.values[io::c_PIRoll], 0.0f);
+
+  plane.position = {512.0f, 150.0f, 800.0f};  // along +z, 224 from the edge
+  state.values[io::c_PIThrottle] = 1.0f;  // the last plan's, kept
+  float lastOutside = -1.0f;
+  for (int step = 0; step < 30 * 90; ++step) {
+    const VehicleBody body = plane.body();
+    if (step % 150 >= 90) {
+      flight.flown = false;
+      ASSERT_TRUE(planeAimControl(terrain, flight, body, info, {0.0f, 0.0f, 10.0f}, 1.0f, state, 30.0f));
+      EXPECT_TRUE(flight.flown);
+    } else {
+      if (step % 150 == 0)
+        for (const int32_t axis : {io::c_PIRoll, io::c_PIPitch, io::c_PIYaw}) state.values[axis] = 0.0f;
+      planeHoldTurnBack(terrain, flight, body, info, state);
+    }
+    plane.step(state);
+    const tes2::Vec3& at = plane.position;
+    if (at.x < 0.0f || at.z < 0.0f || at.x > 1024.0f || at.z > 1024.0f) lastOutside = float(step) / 30.0f;
+  }
+  EXPECT_LT(lastOutside, 0.0f) << "outside at " << lastOutside << " s";
+}
+
 // An attack pass aimed on out over the edge breaks off inward with the room
 // to turn, and comes back to its aim once inside again.
 TEST(VehicleBench, AnAimHeldOverTheEdgeBreaksOffInside) {

@@ -550,5 +550,65 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
   }
 }
 
+// Outside the world, and once turned back until it is the flown-to points'
+// room inside, a plane flies the course back to the middle whatever the
+// bot's behaviour flies, as the behaviour changes from step to step: an
+// aimed pass at a target beyond the edge (fire), a break's roll (take
+// cover), a line flown on out (an attack's extension). Each one steered the
+// plane out again for its few seconds as soon as the edge lay more than 400
+// ahead, and far outside the world the plane swung from side to side for good.
+TEST(VehicleEntries, ATurnBackByTheEdgeHoldsWhateverTheBehaviourFlies) {
+  constexpr float c_angle = 4.712389f;
+  struct Case {
+    const char* name;
+    float x;
+    bool turnedBack;  // by an earlier step
+    bool back;
+  };
+  const Case cases[] = {{"outside, headed in", -100.0f, false, true},
+                        {"just inside, turned back", 150.0f, true, true},
+                        {"just inside, flying its plan", 150.0f, false, false},
+                        {"the room inside, turned back", 300.0f, true, false}};
+  for (const Case& c : cases) {
+    SteppedClock clock;
+    VehicleBot bot;
+    bot.terrain.worldSize = 1024.0f;
+    bot.takeOff(300.0f);
+    bot.plane.position = {c.x, 300.0f, 512.0f};
+    bot.plane.forward = {1.0f, 0.0f, 0.0f};  // headed in, the middle dead ahead
+    bot.plane.right = {0.0f, 0.0f, -1.0f};
+    bot.flight.turningBack = c.turnedBack;
+    for (int round = 0; round < 2; ++round) {
+      // Fire: the pass aims back out over the edge.
+      clock.advance();
+      ASSERT_TRUE(planeAimControl(bot.terrain, bot.flight, bot.plane.body(), bot.planeControls, {-10.0f, 0.0f, 3.0f},
+                                  1.0f, bot.input, 30.0f));
+      const float turn = std::fabs(bot.input.values[io::c_PIRoll]) + std::fabs(bot.input.values[io::c_PIYaw]);
+      if (c.back)
+        EXPECT_LT(turn, 0.05f) << c.name;
+      else
+        EXPECT_GT(turn, 0.5f) << c.name;
+      // Take cover: a new break rolls, to either side in turn.
+      BAPARoll3d roll(float(round), c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+      EntryPlaneRoll3d rollEntry;
+      bool ok = false, finished = false;
+      clock.advance();
+      rollEntry.execute(roll, bot, ok, finished);
+      EXPECT_TRUE(ok) << c.name;
+      EXPECT_EQ(finished, c.back) << c.name;
+      EXPECT_EQ(std::fabs(bot.input.values[io::c_PIRoll]), c.back ? 0.0f : 1.0f) << c.name;
+      // An attack's extension: a line flown on back out.
+      BAPAMoveTo3dDirection line(bot.plane.position, 0, 0, {-1, 0, 0}, std::make_unique<BAPConFalse>(), 0, 0, 300.0f,
+                                 0);
+      EntryPlaneMoveToDirection lineEntry;
+      clock.advance();
+      lineEntry.execute(line, bot, ok, finished);
+      EXPECT_TRUE(ok) << c.name;
+      EXPECT_EQ(finished, c.back) << c.name;
+    }
+    EXPECT_EQ(bot.flight.turningBack, c.back) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace orka::ks::ai::test

@@ -43,9 +43,11 @@ class DamageServer final : public GameServer {
     scores.emplace_back(player ? player->getId() : -1, type, other);
   }
   int32_t soldierStance(IObject*) override { return stance; }
+  void setViewObject(int32_t objectId) override { views.push_back(objectId); }
   bool blastReaches(const AreaDamage&, IObject*, const Vec3& point) override { return point.x < wallX; }
 
   std::vector<std::tuple<int32_t, int32_t, int32_t>> scores;
+  std::vector<int32_t> views;
   void setGameTime(double seconds) { m_gameTime = seconds; }
   int32_t stance = 2;
   float wallX = 1.0e9f;
@@ -61,6 +63,8 @@ class RammerImpl : public UnitImpl {
     int32_t getLastPlayerId() override { return lastPlayer; }
     double getLastExitTime() override { return exitTime; }
     int32_t getTeam() override { return 1; }
+    bool isCameraLinked() override { return linked; }
+    bool linked = false;
     int32_t lastPlayer = -1;
     double exitTime = 0.0;
   };
@@ -751,6 +755,31 @@ TEST_F(ServerDamage, EnteringAndLeaving) {
   EXPECT_EQ(vehicle->control.getPlayer(), nullptr);
   EXPECT_EQ(log.events.size(), 4u);
   g_eventLog = nullptr;
+}
+
+// Leaving a place whose camera follows it takes back a view the local player
+// was shown from elsewhere; another player's exit, or the local player's from
+// a place without a camera of its own, leaves the view alone.
+TEST_F(ServerDamage, TheLocalPlayersExitFromAPlaceWithItsOwnCameraEndsAViewFromElsewhere) {
+  KsPlayer* me = human(1, 1);
+  KsPlayer* mate = human(2, 1);
+  g_playerManager->setLocalPlayerById(1);
+  for (const bool linked : {true, false}) {
+    SCOPED_TRACE(linked);
+    auto* place = new Rammer(g_objectTemplateManager->findTemplate("tank"));
+    place->start();
+    m_objects.push_back(place);
+    place->left.linked = linked;
+    server->views.clear();
+    for (KsPlayer* p : {mate, me}) {
+      place->left.setPlayer(p, false);
+      p->setVehicle(place, 0);
+      EXPECT_TRUE(server->exitVehicle(p, false));
+      EXPECT_EQ(place->left.getPlayer(), nullptr);
+    }
+    EXPECT_EQ(server->views, linked ? std::vector<int32_t>{-1} : std::vector<int32_t>{});
+  }
+  g_playerManager->setLocalPlayerById(-1);
 }
 
 // A listen server's own HUD hears of its player getting in and out, and of

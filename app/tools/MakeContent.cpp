@@ -400,6 +400,29 @@ void putSoldierAnimations() {
     aim(p);
     reload(p, t);
   }, ClipBody::Upper);
+  // In his own eyes' view only the arms are posed, the skeleton hung from the
+  // eyes (the soldier template's first-person hands offset): the aim of the
+  // clips above with the body held still, so the rifle points where he looks;
+  // a shot pushes it back a little and up, a reload drops it out of view.
+  auto aim1p = [&](Pose& p) {
+    p.angle[rArm] = 80;
+    p.angle[rFore] = 10;
+    p.angle[lArm] = 75;
+    p.angle[lFore] = 25;
+  };
+  putClip("Aim1p", 20, [&](Pose& p, float) { aim1p(p); }, ClipBody::Upper);
+  putClip("Fire1p", 8, [&](Pose& p, float t) {
+    aim1p(p);
+    const float kick = std::sin(c_pi * t);
+    p.angle[rArm] += 3.0f * kick;
+    p.angle[rFore] -= 1.0f * kick;
+  }, ClipBody::Upper);
+  putClip("Reload1p", 30, [&](Pose& p, float t) {
+    aim1p(p);
+    const float dip = std::sin(c_pi * t);
+    p.angle[rArm] -= 50 * dip;
+    p.angle[lFore] += 60 * dip;
+  }, ClipBody::Upper);
   putClip("ProneAim", 20, [&](Pose& p, float) { proneAim(p); }, ClipBody::Upper);
   putClip("ProneFire", 8, [&](Pose& p, float t) {
     proneAim(p);
@@ -419,10 +442,17 @@ void putSoldierAnimations() {
 
 // --- Weapons -------------------------------------------------------------
 void putWeapons() {
+  // The rifle is held by its grip: it is drawn in the right hand bone's frame,
+  // which points along the aiming arm (-z ahead, -y up, as the aim clips
+  // turn it), the grip at the origin, the body above the hand, the muzzle 0.75
+  // ahead of it (where the sample level's arms put the flash).
+  // The barrel runs along the top of the body, so that seen from behind (his
+  // own eyes' view) it reaches on past the body's front.
   MeshPart rifle = newPart("Weapons/Rifle");
-  addBox(rifle, {-0.03f, -0.35f, -0.05f}, {0.03f, 0.25f, 0.04f});  // stock and body
-  addPrism(rifle, {0, 0.25f, 0.01f}, {0, 0.75f, 0.01f}, 0.012f, 6);  // barrel
-  addBox(rifle, {-0.015f, -0.05f, -0.14f}, {0.015f, 0.02f, -0.05f});  // magazine
+  addBox(rifle, {-0.025f, -0.1f, -0.25f}, {0.025f, -0.04f, 0.35f});  // stock and body
+  addPrism(rifle, {0, -0.1f, -0.3f}, {0, -0.1f, -0.75f}, 0.012f, 6);  // barrel
+  addBox(rifle, {-0.004f, -0.135f, -0.72f}, {0.004f, -0.1f, -0.7f});  // front sight
+  addBox(rifle, {-0.015f, -0.04f, -0.2f}, {0.015f, 0.05f, -0.12f});  // magazine
   putMesh("Weapons/Rifle", {rifle}, {});
   MeshPart bullet = newPart("Weapons/Bullet");
   addPrism(bullet, {0, -0.02f, 0}, {0, 0.02f, 0}, 0.004f, 4);

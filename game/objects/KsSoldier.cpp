@@ -353,6 +353,14 @@ void KsSoldierImpl::setFirstPerson(bool on) {
   IObject* cameraObject = camera ? static_cast<IObject*>(camera->queryInterface(IID_IObject)) : nullptr;
   if (cameraObject) cameraObject->setRelativePosition({});
   lookPitch = headYaw = 0.0f;
+  // Both bodies restart in their current states: a state picks its clip for
+  // the view when it is entered, and kept the other view's clip on.
+  for (int32_t body : {c_lowerBody, c_upperBody}) {
+    tes2::geom::AnimationState& state = bodyStates[body];
+    const int32_t fallback = state.defaultState;
+    state.reset(state.currentState);
+    state.defaultState = fallback;
+  }
   m_firstPerson = effective;
   m_thirdPerson = !effective;
   const float fov = effective && m_soldierTemplate ? m_soldierTemplate->firstPersonFov : -1.0f;

@@ -472,8 +472,7 @@ void KsSoldierImpl::poseSkeleton(float step) {
 void KsSoldierImpl::attachToBones(float step) {
   const int32_t boneCount = m_displaySkeleton->getBoneCount();
   const int32_t hand = m_soldierTemplate->resolved().rightHandBone;
-  IItem* item = activeItemObject();
-  auto* itemObject = item ? dynamic_cast<IObject*>(item) : nullptr;
+  IObject* itemObject = objectOfItem(activeItemObject());
   if (itemObject && animationOf(itemObject) && hand >= 0 && hand < boneCount) {
     itemObject->setRelativeTransform(m_displaySkeleton->bone(hand).worldMatrix);
     itemObject->setFlags(0, OFWantsPreDraw);

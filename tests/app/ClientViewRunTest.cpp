@@ -542,13 +542,36 @@ int flashPixels(const Image& image, int x0, int y0, int x1, int y1) {
   return hot;
 }
 
-// The player fires his rifle in his own eyes' view: the picture after the
-// shot shows the muzzle flash in the lower middle of the screen, where the
-// rifle's muzzle is, and the picture before it shows none there. The shot
-// sends its start to the flash bundle on the rifle, as the sample content
-// has it; only the cards' lifetime is stretched, so the picture need not
-// fall within the few frames a flash lasts.
-TEST(ClientView, FiringTheRifleShowsItsMuzzleFlash) {
+// Pixels of the rifle's brown (its wood lit or in shade): the level's olive
+// ground holds green as high as red, the HUD's panels and the sky more blue.
+struct RiflePixels {
+  int count = 0;
+  int tipX = -1, tipY = -1;  // the topmost one: the front sight, at the muzzle
+};
+RiflePixels riflePixels(const Image& image, int x0, int y0, int x1, int y1) {
+  RiflePixels found;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      if (!(p[0] >= p[1] + 15 && p[1] >= p[2] + 10 && p[0] < 170)) continue;
+      if (found.count++ == 0) found.tipX = x, found.tipY = y;
+    }
+  return found;
+}
+
+// Where the rifle lies in the view: in from the lower right corner, its
+// muzzle below and right of the cross-hair, above the HUD's rounds panel.
+constexpr ReadRegion c_rifleRegion = {"rifle", 480, 340, 800, 535, 0};
+
+// The player looks through his own eyes: the picture before he fires shows
+// his rifle in the lower right of the view, as its golden has it, and the
+// picture after the shot shows the muzzle flash at its muzzle, where the
+// picture before holds none. The shot sends its start to the flash bundle on
+// the rifle, as the sample content has it; only the cards' lifetime is
+// stretched, so the picture need not fall within the few frames a flash lasts.
+// With KESTAL_WRITE_GOLDEN=1 the picture before becomes the golden (look at it
+// before keeping it).
+TEST(ClientView, HisRifleInHisOwnEyesViewMatchesItsGoldenAndFiringFlashesAtItsMuzzle) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-flash");
@@ -558,11 +581,24 @@ TEST(ClientView, FiringTheRifleShowsItsMuzzleFlash) {
   const Image before = readPpm(clientDir.at("before.ppm")), during = readPpm(clientDir.at("during.ppm"));
   ASSERT_EQ(before.width, 800) << out;
   ASSERT_EQ(during.width, 800) << out;
-  const int hotBefore = flashPixels(before, 200, 250, 600, 600), hotDuring = flashPixels(during, 200, 250, 600, 600);
+  const ReadRegion& rifle = c_rifleRegion;
+  const RiflePixels held = riflePixels(before, rifle.x0, rifle.y0, rifle.x1, rifle.y1);
+  ASSERT_GT(held.count, 5000) << "the rifle's pixels in the lower right: " << held.count << "\n" << out;
+  // Its muzzle reaches in towards the cross-hair.
+  EXPECT_LT(held.tipX, 560) << held.tipX << "/" << held.tipY;
+  EXPECT_LT(held.tipY, 400) << held.tipX << "/" << held.tipY;
+  expectPageMatchesGolden(clientDir.at("before.ppm"), "FirstPersonRifle", {rifle}, 0.03f);
+
+  // The flash's cards glow round the muzzle.
+  const int x0 = held.tipX - 100, y0 = held.tipY - 70, x1 = held.tipX + 100, y1 = held.tipY + 110;
+  const int hotBefore = flashPixels(before, 200, 250, 600, 600), hotDuring = flashPixels(during, x0, y0, x1, y1);
   EXPECT_LT(hotBefore, 20) << out;
-  EXPECT_GT(hotDuring, hotBefore + 150) << hotDuring << " flash pixels after the shot, " << hotBefore << " before\n"
-                                        << out;
-  EXPECT_GT(differingPixels(before, during, 200, 250, 600, 600, 40), 150) << out;
+  EXPECT_GT(hotDuring, hotBefore + 1000) << hotDuring << " flash pixels round the muzzle at " << held.tipX << "/"
+                                         << held.tipY << " after the shot, " << hotBefore << " before\n" << out;
+  const int hotAnywhere = flashPixels(during, 0, 0, 800, 600);
+  EXPECT_LT(hotAnywhere, hotDuring * 11 / 10) << hotAnywhere << " flash pixels in the whole view, " << hotDuring
+                                              << " round the muzzle";
+  EXPECT_GT(differingPixels(before, during, x0, y0, x1, y1, 40), 3000) << out;
 }
 
 // Pixels of the rectangle in the impact test's magenta, a colour nothing on

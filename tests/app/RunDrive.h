@@ -251,6 +251,53 @@ inline int differingPixels(const Image& a, const Image& b, int x0, int y0, int x
   return differing;
 }
 
+// A part of the 800 x 600 shot a player reads, and the least number of its
+// pixels that must stand out from the part's mean colour (a text, a bar, a
+// picture drawn there; a bare view of the level is even).
+struct ReadRegion {
+  const char* name;
+  int x0, y0, x1, y1;
+  int least;
+};
+
+// The shot against the golden "tests/app/golden/<name>.png" over the parts a
+// player reads (the level behind them moves: soldiers, the sun on the water),
+// each compared on its own. With KESTAL_WRITE_GOLDEN=1 the shot becomes the
+// golden instead (look at it before keeping it). A region fails when more than
+// its differing share of pixels differ by over 12 %.
+inline void expectPageMatchesGolden(const std::string& shot, const std::string& name,
+                                    const std::vector<ReadRegion>& regions, float differingShare = 0.15f) {
+  const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
+  const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
+  const std::string golden = ORKA_SOURCE_DIR + "/tests/app/golden/" + name + ".png";
+  if (writeGolden) {
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
+    ASSERT_EQ(std::system(("convert '" + shot + "' '" + golden + "'").c_str()), 0);
+    return;
+  }
+  if (!std::filesystem::exists(golden)) {
+    ADD_FAILURE() << "no golden picture " << golden << ": run this test with KESTAL_WRITE_GOLDEN=1 to make it";
+    return;
+  }
+  for (const ReadRegion& region : regions) {
+    const std::string crop = std::to_string(region.x1 - region.x0) + "x" + std::to_string(region.y1 - region.y0) +
+                             "+" + std::to_string(region.x0) + "+" + std::to_string(region.y0);
+    // compare prints the count of differing pixels on stderr and exits with
+    // 0 (alike) or 1 (different); anything else is its own failure.
+    const std::string a = shot + ".part.png", b = shot + ".golden.png";
+    const std::string compared = commandOutput("convert '" + shot + "' -crop " + crop + " +repage '" + a +
+                                               "' && convert '" + golden + "' -crop " + crop + " +repage '" + b +
+                                               "' && compare -metric AE -fuzz 12% '" + a + "' '" + b +
+                                               "' null: 2>&1; echo \" exit $?\"");
+    ASSERT_TRUE(!compared.empty() && std::isdigit(static_cast<unsigned char>(compared[0]))) << compared;
+    const std::string status = compared.substr(compared.rfind(" exit ") + 6);
+    ASSERT_TRUE(status == "0" || status == "1") << compared;
+    const int area = (region.x1 - region.x0) * (region.y1 - region.y0);
+    EXPECT_LT(std::atof(compared.c_str()), area * differingShare) << name << ": the " << region.name << " differs from "
+                                                         << golden << ": " << compared;
+  }
+}
+
 // A key held for a few frames as a player's is, then a pause for the menus to follow.
 inline constexpr const char* c_keyFunction = "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.6; }\n";
 

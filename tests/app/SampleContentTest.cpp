@@ -1,12 +1,14 @@
 // The sample mod's generated models read by the engine: the same bytes on
 // every run, the soldier's skeleton with the bones the soldier code binds, its
 // skin assembling the figure at rest, every clip the animation states name
-// made, the upper body's clips leaving the legs to the lower body's, and the
-// whole under a few megabytes.
+// made, the upper body's clips leaving the legs to the lower body's, the
+// first-person clips holding the rifle in view, and the whole under a few
+// megabytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -85,6 +87,7 @@ class SampleContent : public ::testing::Test {
   struct ClipUse {
     std::set<std::string> lower, upper, states;
     std::map<std::string, std::string> clipOf;  // each state's (first) clip
+    std::map<std::string, std::string> firstPersonClipOf;  // a state's second clip, its own eyes' view
   };
   static ClipUse clipUse() {
     std::ifstream file(ORKA_SOURCE_DIR + "/mods/Kestal/Animations/AnimationStates.con");
@@ -97,7 +100,7 @@ class SampleContent : public ::testing::Test {
       words >> command >> argument;
       if (command == "AnimationStateMachine.createState") use.states.insert(state = argument);
       if (command != "AnimationStateMachine.addAnimation") continue;
-      use.clipOf.emplace(state, argument);
+      if (!use.clipOf.emplace(state, argument).second) use.firstPersonClipOf.emplace(state, argument);
       (state.rfind("Ub_", 0) == 0 ? byUpper : use.lower).insert(argument);
     }
     for (const std::string& clip : byUpper)
@@ -281,6 +284,96 @@ TEST_F(SampleContent, ALyingSoldierKeepsToTheGroundAndAimsAhead) {
     }
   }
   EXPECT_GE(states, 3);
+}
+
+// The sample soldiers' first-person values: the hands offset and the field of
+// view, the same for both teams.
+struct FirstPersonHold {
+  tes2::Vec3 offset;
+  float fov = 0.0f;
+  int soldiers = 0;
+};
+FirstPersonHold firstPersonHold() {
+  std::ifstream file(ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/objects/Players.con");
+  FirstPersonHold hold;
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream words(line);
+    std::string command, argument;
+    words >> command >> argument;
+    if (command == "ObjectTemplate.center1pHands") {
+      tes2::Vec3 v;
+      if (std::sscanf(argument.c_str(), "%f/%f/%f", &v.x, &v.y, &v.z) != 3) continue;
+      EXPECT_TRUE(hold.soldiers == 0 || (v - hold.offset).lengthSquared() == 0.0f) << line;
+      hold.offset = v;
+      ++hold.soldiers;
+    }
+    if (command == "ObjectTemplate.set1pFov") hold.fov = std::stof(argument);
+  }
+  return hold;
+}
+
+// In his own eyes' view the skeleton hangs from the eyes, offset by the
+// soldier's first-person hands offset, and only the upper body's first-person
+// clip poses it: in every stance's aim, shot, raise and hit the rifle in the
+// right hand points straight ahead with its muzzle in the lower right of the
+// view (drawn with the soldier's first-person field of view); a reload drops
+// it out of sight and brings it back. (Without first-person clips or the
+// offset, the third-person aim held it above the eyes.)
+TEST_F(SampleContent, InHisOwnEyesViewEveryStanceHoldsTheRifleInTheLowerRight) {
+  const ClipUse use = clipUse();
+  const FirstPersonHold hold = firstPersonHold();
+  ASSERT_EQ(hold.soldiers, 2);
+  ASSERT_GT(hold.fov, 0.5f);
+  std::unique_ptr<Skeleton> bones = skeleton();
+  ASSERT_NE(bones, nullptr);
+  const uint16_t hand = bones->findBone(uint16_t(BoneNames::instance().find("bip01 r hand")));
+  ASSERT_NE(hand, Skeleton::c_noBone);
+  // The camera's frame: x right, y up, z ahead; the skeleton's z-up turned into it.
+  tes2::Mat4 root;
+  root.makeRotationX(-90.0f);
+  root.setRow(3, hold.offset, 1.0f);
+  // The made rifle's muzzle in the hand's frame: its barrel's end.
+  const tes2::Vec3 muzzle(0.0f, -0.1f, -0.75f);
+  const float ys = 1.0f / std::tan(hold.fov / 2), xs = ys * 0.75f;
+  struct Seen {
+    float x, y, ahead;  // the muzzle on the screen (-1..1 each way), the barrel's cosine to the view
+  };
+  const auto seen = [&](BoneAnimation& clip, float position) {
+    std::unique_ptr<Skeleton> posed = skeleton();
+    clip.sample(*posed, position, 1.0f, -1);
+    posed->updateBoneMatrices(&root, -1);
+    const tes2::Mat4& m = posed->bone(hand).worldMatrix;
+    const tes2::Vec3 at = m.transformPoint(muzzle);
+    const tes2::Vec3 barrel = m.row(2) * -1.0f;
+    return Seen{xs * at.x / at.z, ys * at.y / at.z, barrel.z / std::sqrt(barrel.lengthSquared())};
+  };
+  std::set<std::string> stances;
+  for (const char* state : {"Ub_StandAim", "Ub_Crouch", "Ub_Lie", "Ub_Fire", "Ub_CrouchFire", "Ub_LieFire",
+                            "Ub_StandRaiseWeapon", "Ub_CrouchRaiseWeapon", "Ub_LieRaiseWeapon", "Ub_HitChestStand",
+                            "Ub_HitLie", "Ub_StandReload", "Ub_CrouchReload", "Ub_LieReload"}) {
+    SCOPED_TRACE(state);
+    ASSERT_EQ(use.firstPersonClipOf.count(state), 1u);
+    const std::string& name = use.firstPersonClipOf.at(state);
+    EXPECT_NE(name.find("1p"), std::string::npos) << name;
+    std::unique_ptr<BoneAnimation> clip = readClip(name);
+    ASSERT_NE(clip, nullptr) << name;
+    const bool reload = std::string(state).find("Reload") != std::string::npos;
+    for (float position : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+      const Seen s = seen(*clip, position);
+      const bool dropped = reload && position > 0.2f && position < 0.8f;
+      SCOPED_TRACE(std::to_string(position) + ": muzzle at " + std::to_string(s.x) + "/" + std::to_string(s.y) +
+                   ", barrel " + std::to_string(s.ahead));
+      if (dropped) {
+        EXPECT_LT(s.y, -1.0f);
+        continue;
+      }
+      EXPECT_GT(s.ahead, std::cos(6.0f * 3.14159265f / 180.0f));
+      EXPECT_GT(s.x, 0.1f);
+      EXPECT_LT(s.x, 0.6f);
+      EXPECT_LT(s.y, -0.1f);
+      EXPECT_GT(s.y, -0.6f);
+    }
+  }
 }
 
 // The game finds a mesh material's sub-shader as "StandardMesh/<mesh>/<material>",

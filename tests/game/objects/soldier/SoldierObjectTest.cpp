@@ -256,6 +256,49 @@ TEST_F(SoldierObjectTest, TheClipPosesEveryBoneOfTheDisplaySkeleton) {
   }
 }
 
+// An upper-body state with a clip for each view: the player's soldier poses
+// with the first-person clip in his own eyes' view and with the other one
+// once the view leaves them, and again with the first-person clip when it
+// comes back (the state kept the clip it was entered with, whatever the view).
+TEST_F(SoldierObjectTest, EachViewPosesWithItsOwnClipOfTheState) {
+  const tes2::Quat thirdPerson(0.5f, 0.0f, 0.0f, 0.8660254f);   // 60 degrees about x
+  const tes2::Quat firstPerson(0.1736482f, 0.0f, 0.0f, 0.9848078f);  // 20 degrees about x
+  m_files.add("Animations/Hold.baf",
+              writeBoneAnimationFile({constantBone("Bip01 R Hand", thirdPerson, {0.0f, 0.0f, 0.3f}, 2)}, 2));
+  m_files.add("Animations/Hold1p.baf",
+              writeBoneAnimationFile({constantBone("Bip01 R Hand", firstPerson, {0.0f, 0.0f, 0.3f}, 2)}, 2));
+  auto* machine = tes2::geom::getAnimationStateMachine();
+  machine->createState("Ub_Hold");
+  tes2::geom::AsmState* hold = machine->getState(machine->findStateIndex("Ub_Hold"));
+  ASSERT_TRUE(hold->addAnimation("Animations/Hold.baf", 1, true));
+  ASSERT_TRUE(hold->addAnimation("Animations/Hold1p.baf", 1, true));
+  run(std::string(c_soldierScript) + "ObjectTemplate.setAnimationState 1 Ub_Hold\n");
+  KsSoldierImpl* soldier = build();
+  ASSERT_NE(soldier, nullptr);
+  auto* player = new TestPlayer(false, false);
+  soldier->controlObject()->setPlayer(player, false);
+  ASSERT_TRUE(soldier->isFirstPerson());
+  const auto expectHand = [&](const tes2::Quat& turn, const char* view) {
+    for (int frame = 0; frame < 30; ++frame) {
+      soldier->frameUpdate(0.1f);
+      soldier->preDraw(0.1f, 10.0f);
+    }
+    const tes2::Mat4& hand = soldier->getDisplaySkeleton()->bone(3).localMatrix;
+    tes2::Mat4 expected;
+    tes2::geom::setRotationRows(expected, turn);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(hand.at(r, c), expected.at(r, c), 1e-3f) << view << " " << r << c;
+  };
+  expectHand(firstPerson, "own eyes");
+  soldier->setFirstPerson(false);
+  ASSERT_TRUE(soldier->isThirdPerson());
+  expectHand(thirdPerson, "behind");
+  soldier->setFirstPerson(true);
+  expectHand(firstPerson, "own eyes again");
+  soldier->controlObject()->removePlayer(false);
+  player->release();
+}
+
 TEST_F(SoldierObjectTest, SoldierAnswersAsItsOwnControlObjectAndSoldierView) {
   run(c_soldierScript);
   KsSoldierTemplate* t = soldierTemplate();

@@ -70,6 +70,7 @@
 #include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
 #include "menus/PageManagers.h"
+#include "menus/PrimaryAmmoPage.h"
 #include "menus/SinglePlayerPage.h"
 #include "menus/SoldierPage.h"
 #include "menus/ToolTipPage.h"
@@ -178,6 +179,10 @@ void writeRequestedHookReport() {
     if (auto* soldier = dynamic_cast<SoldierPage*>(inGame ? inGame->getSoldierPage() : nullptr))
       text += tes2::formatString("State soldierPose %d\n", soldier->getSoldierPose());
     text += tes2::formatString("State hitIndication %g\n", menu->hitIndicationTime);
+    // The rounds in the magazine, the magazine size and the spare magazines the HUD shows.
+    if (auto* ammo = dynamic_cast<PrimaryAmmoPage*>(inGame ? inGame->getPrimaryAmmoPage() : nullptr))
+      text += tes2::formatString("State hudAmmo %d of %d spare %d\n", ammo->getPrimaryAmmo(), ammo->getMaxPrimaryAmmo(),
+                                 ammo->getPrimaryMag());
     // The tool tip on the HUD now, by its number.
     if (auto* tip = dynamic_cast<ToolTipPage*>(inGame ? inGame->getToolTipPage() : nullptr))
       text += tes2::formatString("State toolTip %d showing %d\n", tip->getToolTipIndex(), tip->isShowing() ? 1 : 0);

@@ -78,6 +78,7 @@ constexpr const char* c_walkDrive =
 constexpr const char* c_fireDrive =
     "sleep 2; key F4; sleep 1; sh shot.sh before.ppm; report; step before\n"
     "xdotool mousedown 1; sleep 1.2; xdotool mouseup 1; sleep 0.3; sh shot.sh during.ppm; report; step fired\n"
+    "sleep 1; report; step counted\n"
     STOP_GAME_LINES;
 
 // The muzzle flash's cards kept alive for 30 s and left where they appear.
@@ -599,6 +600,17 @@ TEST(ClientView, HisRifleInHisOwnEyesViewMatchesItsGoldenAndFiringFlashesAtItsMu
   EXPECT_LT(hotAnywhere, hotDuring * 11 / 10) << hotAnywhere << " flash pixels in the whole view, " << hotDuring
                                               << " round the muzzle";
   EXPECT_GT(differingPixels(before, during, x0, y0, x1, y1, 40), 3000) << out;
+
+  // The rifle fires a round a second: the trigger held 1.2 s took one to
+  // three rounds of the five, and the magazine is still the first.
+  const size_t counted = out.rfind("State hudAmmo ");
+  ASSERT_NE(counted, std::string::npos) << out;
+  int rounds = -1, size = -1, spare = -1;
+  ASSERT_EQ(std::sscanf(out.c_str() + counted, "State hudAmmo %d of %d spare %d", &rounds, &size, &spare), 3) << out;
+  EXPECT_EQ(size, 5);
+  EXPECT_EQ(spare, 9) << "a magazine was used up by one pull";
+  EXPECT_GE(rounds, 2);
+  EXPECT_LE(rounds, 4);
 }
 
 // Pixels of the rectangle in the impact test's magenta, a colour nothing on

@@ -1,6 +1,7 @@
 #include "platform/net/SocketApi.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include "platform/net/Socket.h"
 
@@ -181,6 +183,37 @@ std::atomic<InterfaceLister> g_interfaceLister{&systemInterfaces};
 
 bool started() { return g_startCount.load() > 0; }
 
+// The frame-waited sockets and which of them the last wait found idle.
+struct FrameSockets {
+  std::mutex lock;
+  std::vector<int> waited;
+  std::vector<int> idle;
+};
+
+}  // namespace
+}  // namespace orka::platform::wsa
+
+// The program's list; a plug-in's copy of this layer finds the program's by
+// name, as the program exports it, and keeps its own only without it.
+extern "C" __attribute__((visibility("default"))) void* orka_wsa_frame_sockets() {
+  static orka::platform::wsa::FrameSockets sockets;
+  return &sockets;
+}
+
+namespace orka::platform::wsa {
+namespace {
+
+FrameSockets& frameSockets() {
+  static FrameSockets* const shared = [] {
+    using Lookup = void* (*)();
+    auto found = reinterpret_cast<Lookup>(::dlsym(RTLD_DEFAULT, "orka_wsa_frame_sockets"));
+    return static_cast<FrameSockets*>(found ? found() : orka_wsa_frame_sockets());
+  }();
+  return *shared;
+}
+
+void forget(std::vector<int>& list, int handle) { list.erase(std::remove(list.begin(), list.end(), handle), list.end()); }
+
 }  // namespace
 
 void setAdd(SocketSet& set, SocketHandle handle) {
@@ -231,6 +264,13 @@ int bindSocket(SocketHandle handle, const SockAddrIn& address) {
 
 int closeSocket(SocketHandle handle) {
   if (handle < 0) return fail(NotSocket);
+  {
+    // The number may come back for another socket.
+    FrameSockets& frame = frameSockets();
+    std::lock_guard hold(frame.lock);
+    forget(frame.waited, handle);
+    forget(frame.idle, handle);
+  }
   // The descriptor is gone even when close reports an error.
   return ::close(handle) == 0 || errno == EINTR ? 0 : failErrno(handle);
 }
@@ -332,8 +372,73 @@ int select(int /*nfds*/, SocketSet* readSet, const TimeValue* timeout) {
 }
 
 int pollReadable(SocketSet* readSet) {
+  if (readSet && readSet->count > 0 && started()) {
+    FrameSockets& frame = frameSockets();
+    std::lock_guard hold(frame.lock);
+    const bool allIdle = std::all_of(readSet->handles, readSet->handles + readSet->count, [&](int handle) {
+      return std::find(frame.idle.begin(), frame.idle.end(), handle) != frame.idle.end();
+    });
+    if (allIdle && readSet->count <= SetSize) {
+      readSet->count = 0;
+      return 0;
+    }
+  }
   const TimeValue now{};
   return select(0, readSet, &now);
+}
+
+void setFrameWaited(SocketHandle handle, bool waited) {
+  if (handle < 0) return;
+  FrameSockets& frame = frameSockets();
+  std::lock_guard hold(frame.lock);
+  forget(frame.waited, handle);
+  forget(frame.idle, handle);
+  if (waited) frame.waited.push_back(handle);
+}
+
+bool isFrameWaited(SocketHandle handle) {
+  FrameSockets& frame = frameSockets();
+  std::lock_guard hold(frame.lock);
+  return std::find(frame.waited.begin(), frame.waited.end(), handle) != frame.waited.end();
+}
+
+bool waitForFrameSockets(double seconds) {
+  FrameSockets& frame = frameSockets();
+  pollfd polls[SetSize];
+  nfds_t count = 0;
+  {
+    std::lock_guard hold(frame.lock);
+    frame.idle.clear();
+    for (int handle : frame.waited)
+      if (count < SetSize) polls[count++] = {handle, POLLIN, 0};
+  }
+  timespec limit{};
+  if (seconds > 0.0) {
+    // More than a day is no frame's wait.
+    const double held = std::min(seconds, 86400.0);
+    limit.tv_sec = static_cast<time_t>(held);
+    limit.tv_nsec = static_cast<long>((held - static_cast<double>(limit.tv_sec)) * 1e9);
+  }
+  // A signal ends the wait early; the caller's frame limiter holds the rest.
+  const int ready = ::ppoll(count ? polls : nullptr, count, &limit, nullptr);
+  if (ready < 0) return false;
+  std::lock_guard hold(frame.lock);
+  bool any = false;
+  for (nfds_t i = 0; i < count; ++i) {
+    // A descriptor closed behind the layer's back would end every wait at once.
+    if (polls[i].revents & POLLNVAL) {
+      forget(frame.waited, polls[i].fd);
+      continue;
+    }
+    if (polls[i].revents) {
+      any = true;
+      continue;
+    }
+    // Closed meanwhile: not listed any more, not known idle either.
+    if (std::find(frame.waited.begin(), frame.waited.end(), polls[i].fd) != frame.waited.end())
+      frame.idle.push_back(polls[i].fd);
+  }
+  return any;
 }
 
 int getHostName(char* name, int size) {

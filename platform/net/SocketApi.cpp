@@ -8,6 +8,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -184,10 +185,13 @@ std::atomic<InterfaceLister> g_interfaceLister{&systemInterfaces};
 bool started() { return g_startCount.load() > 0; }
 
 // The frame-waited sockets and which of them the last wait found idle.
+// An epoll set holds them: a sleep in it costs the kernel what a plain sleep
+// does, where a poll with a time limit enters and leaves each socket's wait.
 struct FrameSockets {
   std::mutex lock;
   std::vector<int> waited;
   std::vector<int> idle;
+  int epoll = -1;
 };
 
 }  // namespace
@@ -268,6 +272,8 @@ int closeSocket(SocketHandle handle) {
     // The number may come back for another socket.
     FrameSockets& frame = frameSockets();
     std::lock_guard hold(frame.lock);
+    if (std::find(frame.waited.begin(), frame.waited.end(), handle) != frame.waited.end())
+      ::epoll_ctl(frame.epoll, EPOLL_CTL_DEL, handle, nullptr);
     forget(frame.waited, handle);
     forget(frame.idle, handle);
   }
@@ -391,9 +397,19 @@ void setFrameWaited(SocketHandle handle, bool waited) {
   if (handle < 0) return;
   FrameSockets& frame = frameSockets();
   std::lock_guard hold(frame.lock);
-  forget(frame.waited, handle);
+  const bool listed = std::find(frame.waited.begin(), frame.waited.end(), handle) != frame.waited.end();
   forget(frame.idle, handle);
-  if (waited) frame.waited.push_back(handle);
+  if (listed == waited) return;
+  if (!waited) {
+    ::epoll_ctl(frame.epoll, EPOLL_CTL_DEL, handle, nullptr);
+    forget(frame.waited, handle);
+    return;
+  }
+  if (frame.epoll < 0) frame.epoll = ::epoll_create1(EPOLL_CLOEXEC);
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = handle;
+  if (frame.epoll >= 0 && ::epoll_ctl(frame.epoll, EPOLL_CTL_ADD, handle, &event) == 0) frame.waited.push_back(handle);
 }
 
 bool isFrameWaited(SocketHandle handle) {
@@ -404,13 +420,11 @@ bool isFrameWaited(SocketHandle handle) {
 
 bool waitForFrameSockets(double seconds) {
   FrameSockets& frame = frameSockets();
-  pollfd polls[SetSize];
-  nfds_t count = 0;
+  int epoll = -1;
   {
     std::lock_guard hold(frame.lock);
     frame.idle.clear();
-    for (int handle : frame.waited)
-      if (count < SetSize) polls[count++] = {handle, POLLIN, 0};
+    if (!frame.waited.empty()) epoll = frame.epoll;
   }
   timespec limit{};
   if (seconds > 0.0) {
@@ -420,25 +434,20 @@ bool waitForFrameSockets(double seconds) {
     limit.tv_nsec = static_cast<long>((held - static_cast<double>(limit.tv_sec)) * 1e9);
   }
   // A signal ends the wait early; the caller's frame limiter holds the rest.
-  const int ready = ::ppoll(count ? polls : nullptr, count, &limit, nullptr);
+  if (epoll < 0) {
+    if (seconds > 0.0) ::nanosleep(&limit, nullptr);
+    return false;
+  }
+  epoll_event events[SetSize];
+  const int ready = ::epoll_pwait2(epoll, events, SetSize, &limit, nullptr);
   if (ready < 0) return false;
   std::lock_guard hold(frame.lock);
-  bool any = false;
-  for (nfds_t i = 0; i < count; ++i) {
-    // A descriptor closed behind the layer's back would end every wait at once.
-    if (polls[i].revents & POLLNVAL) {
-      forget(frame.waited, polls[i].fd);
-      continue;
-    }
-    if (polls[i].revents) {
-      any = true;
-      continue;
-    }
-    // Closed meanwhile: not listed any more, not known idle either.
-    if (std::find(frame.waited.begin(), frame.waited.end(), polls[i].fd) != frame.waited.end())
-      frame.idle.push_back(polls[i].fd);
+  for (int handle : frame.waited) {
+    bool seen = false;
+    for (int i = 0; i < ready && !seen; ++i) seen = events[i].data.fd == handle;
+    if (!seen) frame.idle.push_back(handle);
   }
-  return any;
+  return ready > 0;
 }
 
 int getHostName(char* name, int size) {

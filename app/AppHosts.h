@@ -69,9 +69,6 @@ class IKsMenu : public IMenuInput {
   // The main loop: told once it starts, then one update a frame.
   virtual void setMainLoopStarted(bool /*started*/) {}
   virtual void update() {}
-  // Only the matchmaking's share of update: the queries a dedicated server's
-  // frame woke for between its frames.
-  virtual void updateMatchmaking() {}
   // The in-game menu page or the debriefing holds the players' input.
   virtual bool isCapturingInput() { return false; }
 

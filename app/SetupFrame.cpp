@@ -30,7 +30,6 @@
 #include "engine/world/IPlayer.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
-#include "platform/net/SocketApi.h"
 
 namespace orka::ks {
 
@@ -143,28 +142,17 @@ bool Setup::frame() {
 
   // A dedicated server sleeps once a frame, to the next frame's start: a fixed
   // nine tenths of a period left the limiter a second sleep for the rest, and
-  // each wake-up is the kernel's work on an idle server. It sleeps on the
-  // matchmaking's query sockets: a query is answered as it comes, and the
-  // frame's own poll of them needs no call into the kernel when the sleep
-  // found them idle. A busy frame still looks at them, without waiting. A
-  // flood is served a few times a frame, as the frame's own poll serves it.
+  // each wake-up is the kernel's work on an idle server.
   if (dedicated) {
-    const double period = 1.0 / static_cast<double>(lockFps);
-    double left = period - (now() - frameStart);
-    if (left > 0.0) sleptMilliseconds += static_cast<int32_t>(std::lround(left * 1000.0));
-    if (frameSleep) {
-      if (left > 0.0) frameSleep(static_cast<int32_t>(std::lround(left * 1000.0)));
-    } else {
-      constexpr int c_wakesPerFrame = 4;
-      int wakes = 0;
-      while (platform::wsa::waitForFrameSockets(left) && left > 0.0) {
-        if (menu) menu->updateMatchmaking();
-        left = period - (now() - frameStart);
-        if (++wakes == c_wakesPerFrame) {
-          if (left > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
-          break;
-        }
+    const double left = 1.0 / static_cast<double>(lockFps) - (now() - frameStart);
+    if (left > 0.0) {
+      const auto milliseconds = static_cast<int32_t>(std::lround(left * 1000.0));
+      if (frameSleep) {
+        frameSleep(milliseconds);
+      } else {
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
       }
+      sleptMilliseconds += milliseconds;
     }
   }
 

@@ -144,8 +144,6 @@ int qr_init(QueryServer** record, const char* address, int basePort, const char*
 
   r->querySocket = socket;
   r->heartbeatSocket = socket;
-  // A dedicated server's frame sleeps on it, so a query is answered as it comes.
-  wsa::setFrameWaited(socket, true);
   std::snprintf(r->gameName, sizeof r->gameName, "%s", gameName ? gameName : "");
   std::snprintf(r->secretKey, sizeof r->secretKey, "%s", secretKey ? secretKey : "");
   r->basicCallback = basic;

@@ -1,14 +1,12 @@
 #include "platform/net/SocketApi.h"
 
 #include <arpa/inet.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 
 #include "platform/net/Socket.h"
 
@@ -184,40 +181,6 @@ std::atomic<InterfaceLister> g_interfaceLister{&systemInterfaces};
 
 bool started() { return g_startCount.load() > 0; }
 
-// The frame-waited sockets and which of them the last wait found idle.
-// An epoll set holds them: a sleep in it costs the kernel what a plain sleep
-// does, where a poll with a time limit enters and leaves each socket's wait.
-struct FrameSockets {
-  std::mutex lock;
-  std::vector<int> waited;
-  std::vector<int> idle;
-  int epoll = -1;
-};
-
-}  // namespace
-}  // namespace orka::platform::wsa
-
-// The program's list; a plug-in's copy of this layer finds the program's by
-// name, as the program exports it, and keeps its own only without it.
-extern "C" __attribute__((visibility("default"))) void* orka_wsa_frame_sockets() {
-  static orka::platform::wsa::FrameSockets sockets;
-  return &sockets;
-}
-
-namespace orka::platform::wsa {
-namespace {
-
-FrameSockets& frameSockets() {
-  static FrameSockets* const shared = [] {
-    using Lookup = void* (*)();
-    auto found = reinterpret_cast<Lookup>(::dlsym(RTLD_DEFAULT, "orka_wsa_frame_sockets"));
-    return static_cast<FrameSockets*>(found ? found() : orka_wsa_frame_sockets());
-  }();
-  return *shared;
-}
-
-void forget(std::vector<int>& list, int handle) { list.erase(std::remove(list.begin(), list.end(), handle), list.end()); }
-
 }  // namespace
 
 void setAdd(SocketSet& set, SocketHandle handle) {
@@ -268,15 +231,6 @@ int bindSocket(SocketHandle handle, const SockAddrIn& address) {
 
 int closeSocket(SocketHandle handle) {
   if (handle < 0) return fail(NotSocket);
-  {
-    // The number may come back for another socket.
-    FrameSockets& frame = frameSockets();
-    std::lock_guard hold(frame.lock);
-    if (std::find(frame.waited.begin(), frame.waited.end(), handle) != frame.waited.end())
-      ::epoll_ctl(frame.epoll, EPOLL_CTL_DEL, handle, nullptr);
-    forget(frame.waited, handle);
-    forget(frame.idle, handle);
-  }
   // The descriptor is gone even when close reports an error.
   return ::close(handle) == 0 || errno == EINTR ? 0 : failErrno(handle);
 }
@@ -378,76 +332,8 @@ int select(int /*nfds*/, SocketSet* readSet, const TimeValue* timeout) {
 }
 
 int pollReadable(SocketSet* readSet) {
-  if (readSet && readSet->count > 0 && started()) {
-    FrameSockets& frame = frameSockets();
-    std::lock_guard hold(frame.lock);
-    const bool allIdle = std::all_of(readSet->handles, readSet->handles + readSet->count, [&](int handle) {
-      return std::find(frame.idle.begin(), frame.idle.end(), handle) != frame.idle.end();
-    });
-    if (allIdle && readSet->count <= SetSize) {
-      readSet->count = 0;
-      return 0;
-    }
-  }
   const TimeValue now{};
   return select(0, readSet, &now);
-}
-
-void setFrameWaited(SocketHandle handle, bool waited) {
-  if (handle < 0) return;
-  FrameSockets& frame = frameSockets();
-  std::lock_guard hold(frame.lock);
-  const bool listed = std::find(frame.waited.begin(), frame.waited.end(), handle) != frame.waited.end();
-  forget(frame.idle, handle);
-  if (listed == waited) return;
-  if (!waited) {
-    ::epoll_ctl(frame.epoll, EPOLL_CTL_DEL, handle, nullptr);
-    forget(frame.waited, handle);
-    return;
-  }
-  if (frame.epoll < 0) frame.epoll = ::epoll_create1(EPOLL_CLOEXEC);
-  epoll_event event{};
-  event.events = EPOLLIN;
-  event.data.fd = handle;
-  if (frame.epoll >= 0 && ::epoll_ctl(frame.epoll, EPOLL_CTL_ADD, handle, &event) == 0) frame.waited.push_back(handle);
-}
-
-bool isFrameWaited(SocketHandle handle) {
-  FrameSockets& frame = frameSockets();
-  std::lock_guard hold(frame.lock);
-  return std::find(frame.waited.begin(), frame.waited.end(), handle) != frame.waited.end();
-}
-
-bool waitForFrameSockets(double seconds) {
-  FrameSockets& frame = frameSockets();
-  int epoll = -1;
-  {
-    std::lock_guard hold(frame.lock);
-    frame.idle.clear();
-    if (!frame.waited.empty()) epoll = frame.epoll;
-  }
-  timespec limit{};
-  if (seconds > 0.0) {
-    // More than a day is no frame's wait.
-    const double held = std::min(seconds, 86400.0);
-    limit.tv_sec = static_cast<time_t>(held);
-    limit.tv_nsec = static_cast<long>((held - static_cast<double>(limit.tv_sec)) * 1e9);
-  }
-  // A signal ends the wait early; the caller's frame limiter holds the rest.
-  if (epoll < 0) {
-    if (seconds > 0.0) ::nanosleep(&limit, nullptr);
-    return false;
-  }
-  epoll_event events[SetSize];
-  const int ready = ::epoll_pwait2(epoll, events, SetSize, &limit, nullptr);
-  if (ready < 0) return false;
-  std::lock_guard hold(frame.lock);
-  for (int handle : frame.waited) {
-    bool seen = false;
-    for (int i = 0; i < ready && !seen; ++i) seen = events[i].data.fd == handle;
-    if (!seen) frame.idle.push_back(handle);
-  }
-  return ready > 0;
 }
 
 int getHostName(char* name, int size) {

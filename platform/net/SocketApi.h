@@ -144,19 +144,6 @@ int select(int nfds, SocketSet* readSet, const TimeValue* timeout);
 // Answers their count, 0 when none, SocketFailed as select does.
 int pollReadable(SocketSet* readSet);
 
-// The sockets a main loop waits on between its frames (a dedicated server's
-// query ports), one list for the whole process: a plug-in's copy of this
-// layer reaches the program's list when the program exports
-// orka_wsa_frame_sockets. A listed handle leaves the list when closed.
-void setFrameWaited(SocketHandle handle, bool waited);
-bool isFrameWaited(SocketHandle handle);
-// Waits up to `seconds` (none when not above 0) for a listed socket to become
-// readable; true when one is, false when the time ran out or nothing is
-// listed (then it only sleeps). The listed sockets found idle stay known idle
-// until the next wait: pollReadable then answers them without asking the
-// kernel. A datagram that comes in between is seen by that next wait at once.
-bool waitForFrameSockets(double seconds);
-
 // The host name into name (NUL-terminated); Fault when it does not fit.
 int getHostName(char* name, int size);
 

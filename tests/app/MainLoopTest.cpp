@@ -6,12 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include "app/AppHosts.h"
 #include "app/GameDisplay.h"
 #include "app/KeyCharacterQueue.h"
 #include "app/Setup.h"
@@ -27,7 +25,6 @@
 #include "engine/world/WorldModule.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldObject.h"
-#include "platform/net/SocketApi.h"
 #include "platform/window/Window.h"
 #include "tests/common/StubGame.h"
 #include "tests/common/TempDir.h"
@@ -271,83 +268,6 @@ TEST_F(FrameTest, DedicatedServerSleepsToTheNextFramesStart) {
     total += ms;
   }
   EXPECT_EQ(setup.sleptMilliseconds, total);
-}
-
-// The menu's matchmaking share, reading what came on the query socket.
-class QueryMenu final : public IKsMenu {
- public:
-  explicit QueryMenu(pw::wsa::SocketHandle socket) : m_socket(socket) {}
-  bool getFullscreenMap() override { return false; }
-  void toggleFullscreenMap() override {}
-  void toggleDebugMap() override {}
-  void updateMatchmaking() override {
-    ++served;
-    char byte = 0;
-    if (answers)
-      while (pw::wsa::receive(m_socket, &byte, 1, 0) == 1) ++read;
-  }
-  int served = 0;
-  int read = 0;
-  bool answers = true;
-
- private:
-  pw::wsa::SocketHandle m_socket;
-};
-
-// A dedicated server sleeps between its frames on the query sockets: a query
-// is served as it comes, a flood only a few times a frame, and a frame with
-// nothing to serve serves nothing.
-TEST_F(FrameTest, DedicatedServerServesAQueryInItsSleep) {
-  namespace wsa = pw::wsa;
-  wsa::StartInfo info;
-  ASSERT_EQ(wsa::startup(wsa::makeVersion(1, 1), info), 0);
-  wsa::SockAddrIn any;
-  any.family = wsa::AfInet;
-  any.address[0] = 127;
-  any.address[3] = 1;
-  const wsa::SocketHandle query = wsa::openSocket(wsa::AfInet, wsa::SockDgram, wsa::IpProtoUdp);
-  const wsa::SocketHandle asker = wsa::openSocket(wsa::AfInet, wsa::SockDgram, wsa::IpProtoUdp);
-  ASSERT_EQ(wsa::bindSocket(query, any), 0);
-  ASSERT_EQ(wsa::bindSocket(asker, any), 0);
-  wsa::SockAddrIn to;
-  ASSERT_EQ(wsa::getSocketName(query, to), 0);
-  uint32_t nonBlocking = 1;
-  ASSERT_EQ(wsa::controlSocket(query, wsa::FionBio, &nonBlocking), 0);
-  wsa::setFrameWaited(query, true);
-
-  setup.dedicated = true;
-  setup.lockFps = 60.0f;
-  setup.frameClock = nullptr;
-  setup.frameSleep = nullptr;
-  auto owned = std::make_unique<QueryMenu>(query);
-  QueryMenu& menu = *owned;
-  setup.menu = std::move(owned);
-
-  ASSERT_TRUE(setup.frame());
-  EXPECT_EQ(menu.served, 0);
-  ASSERT_EQ(wsa::sendTo(asker, "q", 1, 0, to), 1);
-  ASSERT_TRUE(setup.frame());
-  EXPECT_EQ(menu.served, 1);
-  EXPECT_EQ(menu.read, 1);
-
-  // Never read: the sleep serves it again, four times at most, and still ends.
-  menu.answers = false;
-  menu.served = 0;
-  ASSERT_EQ(wsa::sendTo(asker, "f", 1, 0, to), 1);
-  ASSERT_TRUE(setup.frame());
-  EXPECT_GE(menu.served, 1);
-  EXPECT_LE(menu.served, 4);
-
-  menu.answers = true;
-  ASSERT_TRUE(setup.frame());
-  menu.served = 0;
-  ASSERT_TRUE(setup.frame());
-  EXPECT_EQ(menu.served, 0);
-  EXPECT_EQ(menu.read, 2);
-  setup.menu.reset();
-  wsa::closeSocket(query);
-  wsa::closeSocket(asker);
-  EXPECT_EQ(wsa::cleanup(), 0);
 }
 
 TEST_F(FrameTest, QueuedMovieHoldsTheGameAndTheQuit) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -229,58 +228,4 @@ TEST_F(SocketApi, PollReadableKeepsOnlyTheReadyHandlesWithoutWaiting) {
   EXPECT_EQ(wsa::lastError(), wsa::Invalid);
   wsa::closeSocket(quiet);
   wsa::closeSocket(busy);
-}
-
-TEST_F(SocketApi, TheFrameWaitWakesForAListedSocketAndKnowsTheIdleOnes) {
-  uint16_t listedPort, otherPort, senderPort;
-  wsa::SocketHandle listed = boundLoopback(listedPort);
-  wsa::SocketHandle other = boundLoopback(otherPort);
-  wsa::SocketHandle sender = boundLoopback(senderPort);
-  wsa::setFrameWaited(listed, true);
-  EXPECT_TRUE(wsa::isFrameWaited(listed));
-  EXPECT_FALSE(wsa::isFrameWaited(other));
-
-  // Nothing came: the wait sleeps its time out, and a socket not listed does not wake it.
-  ASSERT_EQ(wsa::sendTo(sender, "o", 1, 0, loopback(otherPort)), 1);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(wsa::waitForFrameSockets(0.05));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
-
-  // Found idle: the poll answers it without the kernel, so a datagram that
-  // arrives now waits for the next wait, which sees it at once.
-  ASSERT_EQ(wsa::sendTo(sender, "q", 1, 0, loopback(listedPort)), 1);
-  wsa::SocketSet listedOnly;
-  wsa::setAdd(listedOnly, listed);
-  EXPECT_EQ(wsa::pollReadable(&listedOnly), 0);
-  EXPECT_EQ(listedOnly.count, 0);
-  // A set with a socket the wait did not look at asks the kernel for all.
-  int ready = 0;
-  for (int i = 0; i < 100 && ready < 2; ++i) {
-    wsa::SocketSet mixed;
-    wsa::setAdd(mixed, listed);
-    wsa::setAdd(mixed, other);
-    ready = wsa::pollReadable(&mixed);
-  }
-  EXPECT_EQ(ready, 2);
-
-  EXPECT_TRUE(wsa::waitForFrameSockets(10.0));
-  wsa::SocketSet woken;
-  wsa::setAdd(woken, listed);
-  EXPECT_EQ(wsa::pollReadable(&woken), 1);
-  char byte = 0;
-  EXPECT_EQ(wsa::receive(listed, &byte, 1, 0), 1);
-  EXPECT_EQ(byte, 'q');
-
-  // Without time left it only looks; a closed socket leaves the list.
-  EXPECT_FALSE(wsa::waitForFrameSockets(0.0));
-  wsa::closeSocket(listed);
-  EXPECT_FALSE(wsa::isFrameWaited(listed));
-  wsa::closeSocket(other);
-  wsa::closeSocket(sender);
-}
-
-TEST_F(SocketApi, TheFrameWaitWithNothingListedOnlySleeps) {
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(wsa::waitForFrameSockets(0.03));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
 }

@@ -6,9 +6,11 @@
 // it lies) nor thrown out of the water.
 //
 // Bots that spawn at the craft's own spawn group astern of it get in (the
-// coxswain's place and the two in the well); the Quay's landing orders send
+// coxswain's place and the two in the well); the Quay's landing order sends
 // the craft to the QuayBeach landing zone on the basin's north shore, and
-// there the soldiers get out and are seen ashore.
+// there the soldiers get out and are seen ashore. The craft comes in after the
+// first wave, so its soldiers are bots that spawn again: the limit allows for
+// the wait until the first of them falls.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -117,7 +119,7 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
         }
         return coxswain && craftInZone && !ashore.empty();
       },
-      420s, out, "Harbour_Convoy");
+      540s, out, "Harbour_Convoy");
   EXPECT_TRUE(coxswain) << "no bot took the coxswain's place\n" << seen.str();
   EXPECT_TRUE(craftInZone) << "the driven craft never reached the landing zone\n" << seen.str();
   EXPECT_FALSE(ashore.empty()) << "no bot the craft carried was seen ashore at the zone\n" << seen.str();

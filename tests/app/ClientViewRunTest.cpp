@@ -687,6 +687,18 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
   EXPECT_GT(dustDuring, 100) << dustDuring << " dust pixels after the shot\n" << out;
 }
 
+// The sample level packed anew into the test's mod, its arms' script with
+// the test's lines after the sample's.
+::testing::AssertionResult packArmsWith(const test::TempDir& dir, const std::string& lines) {
+  const std::string level = dir.at("level");
+  if (::testing::AssertionResult copied = test::copySampleLevelFolder(level); !copied) return copied;
+  dir.write("level/objects/Arms.con", test::readWholeFile(level + "/objects/Arms.con") + lines);
+  if (!tes2::io::packFolder(level, dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"), "Kestal/Levels/Harbour/",
+                            true))
+    return ::testing::AssertionFailure() << "packing the level";
+  return ::testing::AssertionSuccess();
+}
+
 // Pixels of the rectangle in the dark red of a soldier's hit: red well over
 // green and blue (the HUD's red marks lie outside the rectangles tested).
 int bloodPixels(const Image& image, int x0, int y0, int x1, int y1) {
@@ -721,11 +733,7 @@ TEST(ClientView, ABulletStrikingASoldierShowsADarkRedPuff) {
   test::TempDir dir("run-view-hit");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
-  const std::string level = dir.at("level");
-  ASSERT_TRUE(test::copySampleLevelFolder(level));
-  dir.write("level/objects/Arms.con", test::readWholeFile(level + "/objects/Arms.con") + c_lastingBlood);
-  ASSERT_TRUE(tes2::io::packFolder(level, dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"),
-                                   "Kestal/Levels/Harbour/", true));
+  ASSERT_TRUE(packArmsWith(dir, c_lastingBlood));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
   const std::string init = "mods/Kestal/init.con";
@@ -804,12 +812,7 @@ TEST(ClientView, ATracerRoundShowsItsBrightStreakInFlight) {
   test::TempDir dir("run-view-tracer");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
-  const std::string level = dir.at("level");
-  ASSERT_TRUE(test::copySampleLevelFolder(level));
-  const std::string arms = level + "/objects/Arms.con";
-  dir.write("level/objects/Arms.con", test::readWholeFile(arms) + c_slowTracers);
-  ASSERT_TRUE(tes2::io::packFolder(level, dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"),
-                                   "Kestal/Levels/Harbour/", true));
+  ASSERT_TRUE(packArmsWith(dir, c_slowTracers));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
   writeShotScript(dir);

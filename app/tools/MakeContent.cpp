@@ -457,8 +457,17 @@ void putWeapons() {
   MeshPart bullet = newPart("Weapons/Bullet");
   addPrism(bullet, {0, -0.02f, 0}, {0, 0.02f, 0}, 0.004f, 4);
   putMesh("Weapons/Bullet", {bullet}, {});
+  // The tracer's streak: a thin rod 1 cm long behind the round's nose, which
+  // the flight stretches along its length (and ten times across), drawn unlit
+  // in a near-white yellow so it reads bright against sky and ground alike.
+  MeshPart tracer = newPart("Weapons/Tracer");
+  addPrism(tracer, {0, 0, -0.01f}, {0, 0, 0}, 0.006f, 4);
+  putMesh("Weapons/Tracer", {tracer}, {});
+  put("StandardMesh/Weapons/Tracer.tsh", "subshader \"" + subShaderName("Weapons/Tracer") +
+                                              "\" \"StandardMesh\" { texture \"Texture/Weapons/Tracer\"; lighting false; }\n");
   putTexture("Weapons/Rifle", 32, 0.35, 0.25, 0.15);
   putTexture("Weapons/Bullet", 8, 0.8, 0.6, 0.2);
+  putTexture("Weapons/Tracer", 8, 1.0, 0.95, 0.6);
 }
 
 // --- Buildings -------------------------------------------------------------

@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/iofile/FlatArchiveWriter.h"
 #include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/ModCopy.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
@@ -683,6 +685,167 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
   const int dustBefore = magentaPixels(before, 0, 0, 800, 600), dustDuring = magentaPixels(during, 0, 0, 800, 600);
   EXPECT_EQ(dustBefore, 0) << out;
   EXPECT_GT(dustDuring, 100) << dustDuring << " dust pixels after the shot\n" << out;
+}
+
+// The sample level packed anew into the test's mod, its arms' script with
+// the test's lines after the sample's.
+::testing::AssertionResult packArmsWith(const test::TempDir& dir, const std::string& lines) {
+  const std::string level = dir.at("level");
+  if (::testing::AssertionResult copied = test::copySampleLevelFolder(level); !copied) return copied;
+  dir.write("level/objects/Arms.con", test::readWholeFile(level + "/objects/Arms.con") + lines);
+  if (!tes2::io::packFolder(level, dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"), "Kestal/Levels/Harbour/",
+                            true))
+    return ::testing::AssertionFailure() << "packing the level";
+  return ::testing::AssertionSuccess();
+}
+
+// Pixels of the rectangle in the dark red of a soldier's hit: red well over
+// green and blue (the HUD's red marks lie outside the rectangles tested).
+int bloodPixels(const Image& image, int x0, int y0, int x1, int y1) {
+  if (image.rgb.empty()) return -1;
+  int found = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      found += p[0] > 60 && p[0] > 2 * p[1] + 20 && p[0] > 2 * p[2] + 20 ? 1 : 0;
+    }
+  return found;
+}
+
+// The hit test's arms: the soldier's hit cards last 30 s and stay where
+// they appear, so a picture taken after the shot still holds them; their
+// colour and size stay the sample content's.
+constexpr const char* c_lastingBlood =
+    "ObjectTemplate.active HitBloodSprites\nObjectTemplate.timeToLive CRD_NONE/30/0/0\n"
+    "ObjectTemplate.gravityModifier CRD_NONE/0/0/0\n"
+    "ObjectTemplate.colorRGBAOverTime 0/120/10/10/240|100/120/10/10/240\n"
+    "ObjectTemplate.active HitBloodEmitter\nObjectTemplate.positionalSpeedInDof CRD_NONE/0/0/0\n"
+    "ObjectTemplate.positionalSpeedInUp CRD_NONE/0/0/0\nObjectTemplate.positionalSpeedInRight CRD_NONE/0/0/0\n";
+
+// The host of a listen server has a soldier of each team placed ahead of him
+// (a script key he presses, written with the position his report gives) and
+// fires at the first: the picture after the shot shows the dark-red puff the
+// material table names for a bullet striking a soldier, the picture before
+// shows none.
+TEST(ClientView, ABulletStrikingASoldierShowsADarkRedPuff) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-view-hit");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  ASSERT_TRUE(packArmsWith(dir, c_lastingBlood));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  const std::string init = "mods/Kestal/init.con";
+  dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /place.con\n");
+  writeShotScript(dir);
+  dir.write("drive.sh",
+            std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + ORKA_KESTAL_PATH +
+                "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
+                "game=$!; hostedAt=$(date +%s)\n"
+                "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - hostedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
+                "alive && step hosted || step ended\n"
+                "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ] || ! alive; do sleep 0.2; i=$((i + 1)); done\n"
+                "sleep 2; point 400 300; " HOLD_OK "; sleep 2\n" +
+                c_spawnLines +
+                "i=0; until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1'; do\n"
+                "  [ $i -ge 60 ] || ! alive && break; report; sleep 1; i=$((i + 1)); done\n"
+                "grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' && step alive || step dead\n" +
+                // He looks along +z as he spawns: the soldiers stand ahead of him, one behind the other.
+                "sleep 2; report; at=$(grep '^State ownSoldier' out.txt | tail -1 | awk '{print $NF}')\n"
+                "x=$(echo $at | cut -d/ -f1); y=$(echo $at | cut -d/ -f2); z=$(echo $at | cut -d/ -f3)\n"
+                "printf 'Object.create GermanSoldier\\nObject.absolutePosition %s/%s/%s\\n"
+                "Object.create USSoldier\\nObject.absolutePosition %s/%s/%s\\n' "
+                "$x $y $(echo \"$z + 4\" | bc) $x $y $(echo \"$z + 5\" | bc) >place.con\n"
+                // Aimed a little lower, at the first one's chest.
+                "step \"placed ahead of $at\"; key F4; sleep 1; xdotool mousemove_relative -- 0 30; sleep 1\n"
+                "sh shot.sh before.ppm; report; step before\n"
+                "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 1; sh shot.sh during.ppm; report; step fired\n"
+                STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
+  const Image before = readPpm(dir.at("before.ppm")), during = readPpm(dir.at("during.ppm"));
+  ASSERT_EQ(before.width, 800) << out;
+  ASSERT_EQ(during.width, 800) << out;
+  // The middle of the view, where he aims: the HUD's red marks lie outside it.
+  const int redBefore = bloodPixels(before, 200, 100, 600, 450), redDuring = bloodPixels(during, 200, 100, 600, 450);
+  std::printf("dark-red pixels before the shot %d, after it %d\n", redBefore, redDuring);
+  EXPECT_EQ(redBefore, 0) << out;
+  EXPECT_GT(redDuring, 15) << redDuring << " dark-red pixels after the shot\n" << out;
+}
+
+// Pixels of the rectangle in the tracer's near-white yellow: the level's
+// olive ground, blue sky and grey houses have none of it.
+int tracerPixels(const Image& image, int x0, int y0, int x1, int y1) {
+  if (image.rgb.empty()) return -1;
+  int found = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      found += p[0] > 200 && p[1] > 180 && p[2] < 185 && p[0] - p[2] > 50 ? 1 : 0;
+    }
+  return found;
+}
+
+// The tracer test's rifle: each round is the machine guns' tracer, flying
+// at 5 m/s without falling and for 30 s, so the picture after the shot
+// still holds its streak, let grow to the sample's 8 m at this speed; the
+// round and its mesh stay the sample content's.
+constexpr const char* c_slowTracers =
+    "ObjectTemplate.active Rifle\nObjectTemplate.setTracerTemplate BulletTracer CRD_NONE/0/0/0\n"
+    "ObjectTemplate.velocity 5\n"
+    "ObjectTemplate.active BulletTracer\nObjectTemplate.timeToLive CRD_NONE/30/0/0\n"
+    "ObjectTemplate.gravityModifier 0\nObjectTemplate.tracerScaler 0.00625\n";
+
+// The host of a listen server fires a tracer round straight ahead and steps
+// to his right: the picture shows the round's bright streak along his line
+// of fire (from where he fired it runs through his eyes and shows as a
+// point), where the picture before the shot, taken from there too, shows
+// none. The sample level's arms are packed anew with the test's rifle.
+TEST(ClientView, ATracerRoundShowsItsBrightStreakInFlight) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-view-tracer");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  ASSERT_TRUE(packArmsWith(dir, c_slowTracers));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  writeShotScript(dir);
+  dir.write("drive.sh",
+            std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + ORKA_KESTAL_PATH +
+                "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
+                "game=$!; hostedAt=$(date +%s)\n"
+                "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - hostedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
+                "alive && step hosted || step ended\n"
+                "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ] || ! alive; do sleep 0.2; i=$((i + 1)); done\n"
+                "sleep 2; point 400 300; " HOLD_OK "; sleep 2\n" +
+                c_spawnLines +
+                "i=0; until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1'; do\n"
+                "  [ $i -ge 60 ] || ! alive && break; report; sleep 1; i=$((i + 1)); done\n"
+                "grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' && step alive || step dead\n" +
+                "side() { xdotool keydown $1; sleep 2; xdotool keyup $1; sleep 0.5; }\n"
+                "sleep 2; side d; sh shot.sh before.ppm; report; step before\n"
+                "side a; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; side d\n"
+                "sh shot.sh during.ppm; report; step fired\n"
+                STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
+  const Image before = readPpm(dir.at("before.ppm")), during = readPpm(dir.at("during.ppm"));
+  ASSERT_EQ(before.width, 800) << out;
+  ASSERT_EQ(during.width, 800) << out;
+  const int streakBefore = tracerPixels(before, 0, 0, 800, 600), streakDuring = tracerPixels(during, 0, 0, 800, 600);
+  std::printf("tracer pixels before the shot %d, after it %d\n", streakBefore, streakDuring);
+  EXPECT_EQ(streakBefore, 0) << out;
+  EXPECT_GT(streakDuring, 40) << streakDuring << " tracer pixels after the shot\n" << out;
 }
 
 // The co-operative mode: the sample level's bots, each side's strategic AI

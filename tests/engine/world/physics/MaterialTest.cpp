@@ -102,7 +102,7 @@ TEST_F(MaterialTest, ModSettingsDumpReplaysIntoTheSameTables) {
   ASSERT_FALSE(s_settings.empty());
   run("ObjectTemplate.create SimpleObject e_hitDust\nObjectTemplate.create SimpleObject e_hitSplash\n"
       "ObjectTemplate.create SimpleObject e_hitSparks\nObjectTemplate.create SimpleObject e_shellCrater\n"
-      "ObjectTemplate.create SimpleObject e_shellPenetration\n");
+      "ObjectTemplate.create SimpleObject e_shellPenetration\nObjectTemplate.create SimpleObject e_hitBlood\n");
   EXPECT_EQ(run(s_settings), "");
   run("MaterialManager.dumpMaterialList\n");
   std::string first = readFile("Logs/materialList.con");
@@ -114,6 +114,8 @@ TEST_F(MaterialTest, ModSettingsDumpReplaysIntoTheSameTables) {
   EXPECT_EQ(readFile("Logs/materialList.con"), first);
   EXPECT_EQ(manager().getEffectTemplate(21, 11, 0.3f), g_objectTemplateManager->findTemplate("e_hitSparks"));
   EXPECT_EQ(manager().getEffectTemplate(21, 11, 0.9f), g_objectTemplateManager->findTemplate("e_shellPenetration"));
+  // A bullet (material 20) striking a soldier (material 12).
+  EXPECT_EQ(manager().getEffectTemplate(20, 12, 1.0f), g_objectTemplateManager->findTemplate("e_hitBlood"));
 }
 
 TEST_F(MaterialTest, EmptyManagerDumpsAnEmptyFile) {

@@ -114,7 +114,7 @@ float planeBankDemand(float turn, float pitch) { return pitch >= 0.866f ? turn *
 
 bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const VehicleBody& body, float low,
                      float minimumHeight, bool noYaw, const AIControlInfo3dPlugIn& info, float throttle, float speed,
-                     bool diveRecovery, float* pitchDemand) {
+                     bool diveRecovery, float* pitchDemand, bool turningBack) {
   AIBreadcrumbs::write("AIPlanInterpreter/PlaneControl");
   const Vec3 s = normalized(wanted);
   const Vec3 R = body.right, U = body.up, Fw = body.forward;
@@ -154,7 +154,12 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   const float pitchInput = clampUnit(-(T * dot(U, L) + P * cb));
   const float yawInput = clampUnit(P * dot(R, N) + T * dot(L, R));
   const float b0 = cb >= 0.0f ? sb : 2.0f * signOf(sb) - sb;
-  const float B = std::clamp(planeBankDemand(T, P), -info.maxRollAngle, info.maxRollAngle);
+  // Turning back, the bank is shared with the pull-up instead of cut by it:
+  // the fighter has no rudder, and low by the edge hills it pulled up with
+  // its wings level and flew straight on out of the world. The lower it is,
+  // the more the pull-up has, down to half the bank.
+  const float demand = turningBack ? T * (1.0f - 0.5f * k) : planeBankDemand(T, P);
+  const float B = std::clamp(demand, -info.maxRollAngle, info.maxRollAngle);
   const float rollInput = clampUnit(B + b0 + 0.5f * clampUnit(p));
   if (pitchDemand) *pitchDemand = e;
   writeInput(state, info.driveThrottleControl, throttle);
@@ -204,7 +209,7 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   if (back) wanted = inwardCourse(terrain, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight,
-                         !flight.airborne && !turnInward, info, throttle, speedOf(body), false);
+                         !flight.airborne && !turnInward, info, throttle, speedOf(body), false, nullptr, back);
 }
 
 bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,

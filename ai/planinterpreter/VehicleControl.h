@@ -137,10 +137,11 @@ struct PlaneFlight {
   bool flown = false;
 };
 // Flies the shared flight law; the last commanded pitch demand goes to
-// pitchDemand when given (the bench reads it).
+// pitchDemand when given (the bench reads it). A plane turning back to the
+// world's middle keeps at least half its bank under a pull-up.
 bool planeFlyControl(const tes2::Vec3& wanted, tes2::io::PlayerInputState& state, const VehicleBody& body,
                      float low, float minimumHeight, bool noYaw, const AIControlInfo3dPlugIn& info, float throttle,
-                     float speed, bool diveRecovery, float* pitchDemand = nullptr);
+                     float speed, bool diveRecovery, float* pitchDemand = nullptr, bool turningBack = false);
 bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                       const AIControlInfo3dPlugIn& info, const tes2::Vec3& target, float throttle,
                       tes2::io::PlayerInputState& state, float minimumHeight);

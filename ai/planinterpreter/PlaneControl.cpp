@@ -71,11 +71,16 @@ Vec3 inwardCourse(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
 
 }  // namespace
 
+bool planeOutsideWorld(tes2::geom::ITerrain& terrain, const Vec3& at) {
+  const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
+  return sizeX > 0.0f && sizeZ > 0.0f && (at.x < 0.0f || at.x > sizeX || at.z < 0.0f || at.z > sizeZ);
+}
+
 bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
   if (!flight.airborne || sizeX <= 0.0f || sizeZ <= 0.0f) return flight.turningBack = false;
   const Vec3& at = body.position;
-  const bool outside = at.x < 0.0f || at.x > sizeX || at.z < 0.0f || at.z > sizeZ;
+  const bool outside = planeOutsideWorld(terrain, at);
   const float roomX = std::min(c_planeEdgeRoom, 0.25f * sizeX), roomZ = std::min(c_planeEdgeRoom, 0.25f * sizeZ);
   const bool wellInside = at.x >= roomX && at.x <= sizeX - roomX && at.z >= roomZ && at.z <= sizeZ - roomZ;
   flight.turningBack =

@@ -95,11 +95,7 @@ void look(const std::string& out, Seen& seen) {
   }
 }
 
-// Off in the suite for now: it failed in three of nine runs today, once with
-// the farthest roll 0.5 where 2.36 is asked. The fighters start by the
-// world's edge, where a break's roll ends early and the turn back to the
-// middle takes over, so a hard roll is seen only now and then.
-TEST(AircraftEvadeRun, DISABLED_ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoint) {
+TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoint) {
   Seen seen;
   std::string out;
   const bool done = test::watchSampleCoopServer(

@@ -135,10 +135,15 @@ struct PlaneFlight {
   // Whether a flight of the plan steered the plane this step: the bot clears
   // it before each step of its plan.
   bool flown = false;
+  // The AI time of the bot's last plan step in the aircraft, and the longest
+  // time between two since the report last read it: a bot the update's slice
+  // left out flies on with the inputs of its last step.
+  float lastStep = -1.0f;
+  float longestGap = 0.0f;
 };
 // Flies the shared flight law; the last commanded pitch demand goes to
 // pitchDemand when given (the bench reads it). A plane turning back to the
-// world's middle keeps at least half its bank under a pull-up.
+// world's middle keeps most of its bank under a pull-up.
 bool planeFlyControl(const tes2::Vec3& wanted, tes2::io::PlayerInputState& state, const VehicleBody& body,
                      float low, float minimumHeight, bool noYaw, const AIControlInfo3dPlugIn& info, float throttle,
                      float speed, bool diveRecovery, float* pitchDemand = nullptr, bool turningBack = false);

@@ -503,17 +503,18 @@ TEST(VehicleBench, APlaneLeftWithoutAPlanKeepsTurningBack) {
 // it has no rudder, and the law's pull-up there (its pitch demand 0.866 and
 // more, with the nose dropping) held the wings level, so the plane flew on
 // out of the world. The bank gives way to the pull-up the lower it is, but
-// only by half, and the pull-up stays near full. Not turning back, the law fades
-// the bank as before.
+// only down to 0.7 of the turn's, and the pull-up stays near full; where the
+// law banks more, it keeps its bank. Not turning back, the law fades the
+// bank as before.
 TEST(VehicleBench, ALowPlaneTurningBackBanksIntoItsTurn) {
   struct Case {
     float height, noseDrop;  // over the ground; pitch rate in radians a second
     float leastRoll, mostRoll;
   };
-  const float half = planeShape(0.5f);
-  for (const Case& c : {Case{2.0f, 0.3f, half, planeShape(0.55f)}, Case{2.0f, 0.0f, half, planeShape(0.55f)},
-                        Case{20.0f, 0.3f, planeShape(0.7f), planeShape(0.8f)},
-                        Case{60.0f, 0.0f, planeShape(0.99f), 1.0f}}) {
+  const float least = planeShape(0.7f), most = planeShape(0.72f);
+  for (const Case& c : {Case{2.0f, 0.3f, least, most}, Case{2.0f, 0.0f, least, most},
+                        Case{20.0f, 0.3f, planeShape(0.8f), planeShape(0.84f)},
+                        Case{20.0f, 0.0f, planeShape(0.99f), 1.0f}, Case{60.0f, 0.0f, planeShape(0.99f), 1.0f}}) {
     BenchTerrain terrain;
     terrain.worldSize = 1024.0f;
     AIControlInfo3dPlugIn info;
@@ -530,7 +531,8 @@ TEST(VehicleBench, ALowPlaneTurningBackBanksIntoItsTurn) {
     // A left turn: a negative roll.
     EXPECT_GE(-state.values[io::c_PIRoll], c.leastRoll - 1e-4f) << c.height << " high, nose drop " << c.noseDrop;
     EXPECT_LE(-state.values[io::c_PIRoll], c.mostRoll + 1e-4f) << c.height << " high, nose drop " << c.noseDrop;
-    if (c.height < 50.0f) {
+    // Under the law's strong pull-up.
+    if (c.height < 10.0f || c.noseDrop > 0.0f) {
       EXPECT_LE(state.values[io::c_PIPitch], -0.9f) << c.height << " high";
     }
     // The same plane not turning back, to a point behind on its left: the bank cut.

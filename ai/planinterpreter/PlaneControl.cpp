@@ -163,8 +163,8 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   // the fighter has no rudder, and low by the edge hills it pulled up with
   // its wings level and flew straight on out of the world. The lower it is,
   // the more the pull-up has, but the bank keeps at least 0.7 of the turn's
-  // (some 45 degrees): at 30 the fighter turned on a radius wider than the
-  // world's half.
+  // (some 45 degrees): at 30 degrees the fighter, at 50 a second, would turn
+  // on some 450 units, near the world's half.
   float demand = planeBankDemand(T, P);
   if (turningBack && std::fabs(demand) < std::fabs(T) * (1.0f - 0.3f * k)) demand = T * (1.0f - 0.3f * k);
   const float B = std::clamp(demand, -info.maxRollAngle, info.maxRollAngle);

@@ -162,9 +162,11 @@ constexpr float c_planeEdgeRoom = 250.0f;
 // The room ahead of an airborne plane at which any flight of it turns back
 // towards the world's middle: the sample fighter turns on some 150 units'
 // radius, and headed into a corner it needs about 2.4 times that; the
-// flights that turned 250 ahead still crossed the edge by a corner, and low,
-// its bank shared with the pull-up, 400 ahead by some 70 units.
-constexpr float c_planeTurnRoom = 500.0f;
+// flights that turned 250 ahead still crossed the edge by a corner. With 500,
+// nearly half the world's width, a plane off the middle headed almost
+// anywhere turned back: the fighters turned back most of the time, and
+// their breaks ended early wherever they flew.
+constexpr float c_planeTurnRoom = 400.0f;
 // Whether a point lies outside the terrain's world on the map plane (false
 // when the world's size is unknown).
 bool planeOutsideWorld(tes2::geom::ITerrain& terrain, const tes2::Vec3& at);

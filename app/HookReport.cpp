@@ -341,19 +341,22 @@ void writeRequestedHookReport() {
         text += tes2::formatString("State botPose %u %d danger %g\n", index, bot->getPose(), bot->getDanger());
         // A bot in an aircraft: still in its take-off, or flying, with the
         // speed, top speed and height over the ground its flight reads, the
-        // flight inputs it holds and whether it turns back to the middle.
+        // flight inputs it holds, whether it turns back to the middle and the
+        // longest time between two of its plan steps since the last report.
         if (const ai::AIObjectInformation* held = ai::resolveAIObject(bot->getEquipment());
             held && held->hasType(ai::ITAir)) {
           ai::VehicleBody body;
           const bool known = bot->getVehicleBody(body);
           const tes2::io::PlayerInputState& input = bot->inputState();
           text += tes2::formatString(
-              "State botFlight %u %s speed %g of %g above %g roll %g pitch %g yaw %g throttle %g back %d\n", index,
+              "State botFlight %u %s speed %g of %g above %g roll %g pitch %g yaw %g throttle %g back %d gap %g\n",
+              index,
               bot->getFlight().airborne ? "airborne" : "takeoff",
               known ? std::sqrt(tes2::dot(body.velocity, body.velocity)) : -1.0f, known ? body.maxSpeed : -1.0f,
               known ? bot->getTerrain().getHeightAbove(body.position) : -1.0f, input.values[tes2::io::c_PIRoll],
               input.values[tes2::io::c_PIPitch], input.values[tes2::io::c_PIYaw], input.values[tes2::io::c_PIThrottle],
-              bot->getFlight().turningBack ? 1 : 0);
+              bot->getFlight().turningBack ? 1 : 0, bot->getFlight().longestGap);
+          bot->getFlight().longestGap = 0.0f;
         }
         // The vehicle place the bot holds: its template, its place number (0 the
         // driver's) and the id of the vehicle it belongs to.

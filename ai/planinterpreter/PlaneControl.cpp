@@ -71,11 +71,16 @@ Vec3 inwardCourse(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
 
 }  // namespace
 
+bool planeOutsideWorld(tes2::geom::ITerrain& terrain, const Vec3& at) {
+  const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
+  return sizeX > 0.0f && sizeZ > 0.0f && (at.x < 0.0f || at.x > sizeX || at.z < 0.0f || at.z > sizeZ);
+}
+
 bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
   if (!flight.airborne || sizeX <= 0.0f || sizeZ <= 0.0f) return flight.turningBack = false;
   const Vec3& at = body.position;
-  const bool outside = at.x < 0.0f || at.x > sizeX || at.z < 0.0f || at.z > sizeZ;
+  const bool outside = planeOutsideWorld(terrain, at);
   const float roomX = std::min(c_planeEdgeRoom, 0.25f * sizeX), roomZ = std::min(c_planeEdgeRoom, 0.25f * sizeZ);
   const bool wellInside = at.x >= roomX && at.x <= sizeX - roomX && at.z >= roomZ && at.z <= sizeZ - roomZ;
   flight.turningBack =
@@ -114,7 +119,7 @@ float planeBankDemand(float turn, float pitch) { return pitch >= 0.866f ? turn *
 
 bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const VehicleBody& body, float low,
                      float minimumHeight, bool noYaw, const AIControlInfo3dPlugIn& info, float throttle, float speed,
-                     bool diveRecovery, float* pitchDemand) {
+                     bool diveRecovery, float* pitchDemand, bool turningBack) {
   AIBreadcrumbs::write("AIPlanInterpreter/PlaneControl");
   const Vec3 s = normalized(wanted);
   const Vec3 R = body.right, U = body.up, Fw = body.forward;
@@ -154,7 +159,15 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   const float pitchInput = clampUnit(-(T * dot(U, L) + P * cb));
   const float yawInput = clampUnit(P * dot(R, N) + T * dot(L, R));
   const float b0 = cb >= 0.0f ? sb : 2.0f * signOf(sb) - sb;
-  const float B = std::clamp(planeBankDemand(T, P), -info.maxRollAngle, info.maxRollAngle);
+  // Turning back, the bank is shared with the pull-up instead of cut by it:
+  // the fighter has no rudder, and low by the edge hills it pulled up with
+  // its wings level and flew straight on out of the world. The lower it is,
+  // the more the pull-up has, but the bank keeps at least 0.7 of the turn's
+  // (some 45 degrees): at 30 degrees the fighter, at 50 a second, would turn
+  // on some 450 units, near the world's half.
+  float demand = planeBankDemand(T, P);
+  if (turningBack && std::fabs(demand) < std::fabs(T) * (1.0f - 0.3f * k)) demand = T * (1.0f - 0.3f * k);
+  const float B = std::clamp(demand, -info.maxRollAngle, info.maxRollAngle);
   const float rollInput = clampUnit(B + b0 + 0.5f * clampUnit(p));
   if (pitchDemand) *pitchDemand = e;
   writeInput(state, info.driveThrottleControl, throttle);
@@ -204,7 +217,7 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   if (back) wanted = inwardCourse(terrain, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight,
-                         !flight.airborne && !turnInward, info, throttle, speedOf(body), false);
+                         !flight.airborne && !turnInward, info, throttle, speedOf(body), false, nullptr, back);
 }
 
 bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,

@@ -135,12 +135,18 @@ struct PlaneFlight {
   // Whether a flight of the plan steered the plane this step: the bot clears
   // it before each step of its plan.
   bool flown = false;
+  // The AI time of the bot's last plan step in the aircraft, and the longest
+  // time between two since the report last read it: a bot the update's slice
+  // left out flies on with the inputs of its last step.
+  float lastStep = -1.0f;
+  float longestGap = 0.0f;
 };
 // Flies the shared flight law; the last commanded pitch demand goes to
-// pitchDemand when given (the bench reads it).
+// pitchDemand when given (the bench reads it). A plane turning back to the
+// world's middle keeps most of its bank under a pull-up.
 bool planeFlyControl(const tes2::Vec3& wanted, tes2::io::PlayerInputState& state, const VehicleBody& body,
                      float low, float minimumHeight, bool noYaw, const AIControlInfo3dPlugIn& info, float throttle,
-                     float speed, bool diveRecovery, float* pitchDemand = nullptr);
+                     float speed, bool diveRecovery, float* pitchDemand = nullptr, bool turningBack = false);
 bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                       const AIControlInfo3dPlugIn& info, const tes2::Vec3& target, float throttle,
                       tes2::io::PlayerInputState& state, float minimumHeight);
@@ -156,8 +162,14 @@ constexpr float c_planeEdgeRoom = 250.0f;
 // The room ahead of an airborne plane at which any flight of it turns back
 // towards the world's middle: the sample fighter turns on some 150 units'
 // radius, and headed into a corner it needs about 2.4 times that; the
-// flights that turned 250 ahead still crossed the edge by a corner.
+// flights that turned 250 ahead still crossed the edge by a corner. With 500,
+// nearly half the world's width, a plane off the middle headed almost
+// anywhere turned back: the fighters turned back most of the time, and
+// their breaks ended early wherever they flew.
 constexpr float c_planeTurnRoom = 400.0f;
+// Whether a point lies outside the terrain's world on the map plane (false
+// when the world's size is unknown).
+bool planeOutsideWorld(tes2::geom::ITerrain& terrain, const tes2::Vec3& at);
 // Whether the point `room` ahead along the plane's course on the map plane lies
 // outside the terrain's world (false when the world's size is unknown).
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room);

@@ -95,10 +95,10 @@ void look(const std::string& out, Seen& seen) {
   }
 }
 
-// Off in the suite for now: it failed in three of nine runs today, once with
-// the farthest roll 0.5 where 2.36 is asked. The fighters start by the
-// world's edge, where a break's roll ends early and the turn back to the
-// middle takes over, so a hard roll is seen only now and then.
+// Off in the suite for now: with the breaks rolling on by the edge it passed
+// four runs of seven; the others saw the farthest roll 0, 0.9 and 2.2 where
+// 2.36 is asked. The fighters break at 10 to 60 units over the ground, and a
+// roll, which holds no pitch, ends under 30 before it is hard.
 TEST(AircraftEvadeRun, DISABLED_ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoint) {
   Seen seen;
   std::string out;

@@ -369,6 +369,11 @@ bool Bot::runPlan() {
     }
   }
   m_flight.flown = false;
+  if (equipmentTypes() & typeBit(ITAir)) {
+    const float now = AIClock::nowOrZero();
+    if (m_flight.lastStep >= 0.0f) m_flight.longestGap = std::max(m_flight.longestGap, now - m_flight.lastStep);
+    m_flight.lastStep = now;
+  }
   if (!m_needsNewPlan) {
     bool ok = true;
     bool finished = false;

@@ -684,11 +684,16 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   state.right = body.right;
   const AIControlInfo3dPlugIn& info = *pilot.info;
   io::PlayerInputState& controls = pilot.driver->controls();
-  const float height = pilot.vehicle->getTerrain().getHeightAbove(body.position);
+  tes2::geom::ITerrain& terrain = pilot.vehicle->getTerrain();
+  const float height = terrain.getHeightAbove(body.position);
   ok = true;
-  // Turning back to the world's middle, the break ends and the plan's flight
-  // turns it back: a roll runs for seconds on whatever course it began.
-  const bool edge = planeTurnsBack(pilot.vehicle->getTerrain(), pilot.vehicle->getFlight(), body);
+  // Outside the world, or headed out with the edge the turn's room ahead, the
+  // break ends and the plan's flight turns the plane back: a roll runs for
+  // seconds on whatever course it began. Turned back but headed along the
+  // edge or in, it rolls: the fighters start by an edge and fight there, and
+  // their breaks ended before they had rolled far.
+  const bool edge = planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) &&
+                    (planeOutsideWorld(terrain, body.position) || planeNearWorldEdge(terrain, body, c_planeTurnRoom));
   if (state.rolled >= roll->getValue(1) || height < c_lowest || now - state.started >= c_rollSeconds || edge) {
     writeInput(controls, info.driveRollControl, 0.0f);
     finished = true;

@@ -499,6 +499,53 @@ TEST(VehicleBench, APlaneLeftWithoutAPlanKeepsTurningBack) {
   EXPECT_LT(lastOutside, 0.0f) << "outside at " << lastOutside << " s";
 }
 
+// A fighter turning back low, the ground near ahead, banks into its turn:
+// it has no rudder, and the law's pull-up there (its pitch demand 0.866 and
+// more, with the nose dropping) held the wings level, so the plane flew on
+// out of the world. The bank gives way to the pull-up the lower it is, but
+// only down to 0.7 of the turn's, and the pull-up stays near full; where the
+// law banks more, it keeps its bank. Not turning back, the law fades the
+// bank as before.
+TEST(VehicleBench, ALowPlaneTurningBackBanksIntoItsTurn) {
+  struct Case {
+    float height, noseDrop;  // over the ground; pitch rate in radians a second
+    float leastRoll, mostRoll;
+  };
+  const float least = planeShape(0.7f), most = planeShape(0.72f);
+  for (const Case& c : {Case{2.0f, 0.3f, least, most}, Case{2.0f, 0.0f, least, most},
+                        Case{20.0f, 0.3f, planeShape(0.8f), planeShape(0.84f)},
+                        Case{20.0f, 0.0f, planeShape(0.99f), 1.0f}, Case{60.0f, 0.0f, planeShape(0.99f), 1.0f}}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    info.maxRollAngle = 1.0f;
+    BenchPlane plane;
+    plane.position = {700.0f, c.height, 900.0f};  // along +z, the middle behind on the left
+    plane.speed = 45.0f;
+    plane.w = plane.right * c.noseDrop;
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {700.0f, 100.0f, 1000.0f}, 1.0f, state, 100.0f));
+    ASSERT_TRUE(flight.turningBack);
+    // A left turn: a negative roll.
+    EXPECT_GE(-state.values[io::c_PIRoll], c.leastRoll - 1e-4f) << c.height << " high, nose drop " << c.noseDrop;
+    EXPECT_LE(-state.values[io::c_PIRoll], c.mostRoll + 1e-4f) << c.height << " high, nose drop " << c.noseDrop;
+    // Under the law's strong pull-up.
+    if (c.height < 10.0f || c.noseDrop > 0.0f) {
+      EXPECT_LE(state.values[io::c_PIPitch], -0.9f) << c.height << " high";
+    }
+    // The same plane not turning back, to a point behind on its left: the bank cut.
+    if (c.height == 2.0f && c.noseDrop > 0.0f) {
+      PlaneFlight inside{true};
+      plane.position.z = 300.0f;
+      ASSERT_TRUE(planeMoveControl(terrain, inside, plane.body(), info, {100.0f, 10.0f, 100.0f}, 1.0f, state, 50.0f));
+      ASSERT_FALSE(inside.turningBack);
+      EXPECT_LT(std::fabs(state.values[io::c_PIRoll]), 0.1f);
+    }
+  }
+}
+
 // An attack pass aimed on out over the edge breaks off inward with the room
 // to turn, and comes back to its aim once inside again.
 TEST(VehicleBench, AnAimHeldOverTheEdgeBreaksOffInside) {

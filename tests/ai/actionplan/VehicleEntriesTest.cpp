@@ -530,23 +530,43 @@ TEST(VehicleEntries, PlaneRollsThroughTheOrdersAngleToItsSide) {
 }
 
 // A break begun headed out near the world's edge ends at once, so that the
-// plan's flight turns the plane back; away from the edge it rolls.
+// plan's flight turns the plane back; away from the edge it rolls. Turned
+// back already but headed along the edge or in, it rolls: only outside the
+// world, or headed out again, does the break end. The sample fighters fight
+// by the edge they start at, and their breaks there ended before they had
+// rolled far.
 TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
   constexpr float c_angle = 4.712389f;
-  for (const float z : {512.0f, 700.0f}) {
+  struct Case {
+    const char* name;
+    float x, z;
+    tes2::Vec3 forward, right;
+    bool turnedBack, ends;
+  };
+  const tes2::Vec3 north{0, 0, 1}, east{1, 0, 0}, south{0, 0, -1}, west{-1, 0, 0};
+  const Case cases[] = {{"the middle, headed out", 512.0f, 512.0f, north, east, false, false},
+                        {"headed out, the edge 324 ahead", 512.0f, 700.0f, north, east, false, true},
+                        {"turned back, headed in by the edge", 512.0f, 900.0f, south, west, true, false},
+                        {"turned back, along the edge", 300.0f, 900.0f, east, south, true, false},
+                        {"turned back, headed out by the edge", 512.0f, 900.0f, north, east, true, true},
+                        {"outside, headed in", 512.0f, 1100.0f, south, west, true, true}};
+  for (const Case& c : cases) {
     SteppedClock clock;
     VehicleBot bot;
     bot.terrain.worldSize = 1024.0f;
     bot.takeOff(300.0f);
-    bot.plane.position = {512.0f, 300.0f, z};  // along +z
+    bot.plane.position = {c.x, 300.0f, c.z};
+    bot.plane.forward = c.forward;
+    bot.plane.right = c.right;
+    bot.flight.turningBack = c.turnedBack;
     EntryPlaneRoll3d entry;
     BAPARoll3d roll(0.0f, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
     bool ok = false, finished = false;
     clock.advance();
     entry.execute(roll, bot, ok, finished);
-    EXPECT_TRUE(ok) << z;
-    EXPECT_EQ(finished, z > 600.0f) << z;
-    EXPECT_EQ(bot.input.values[io::c_PIRoll], z > 600.0f ? 0.0f : 1.0f) << z;
+    EXPECT_TRUE(ok) << c.name;
+    EXPECT_EQ(finished, c.ends) << c.name;
+    EXPECT_EQ(bot.input.values[io::c_PIRoll], c.ends ? 0.0f : 1.0f) << c.name;
   }
 }
 
@@ -564,11 +584,12 @@ TEST(VehicleEntries, ATurnBackByTheEdgeHoldsWhateverTheBehaviourFlies) {
     float x;
     bool turnedBack;  // by an earlier step
     bool back;
+    bool breakEnds;  // headed in, a break rolls unless outside
   };
-  const Case cases[] = {{"outside, headed in", -100.0f, false, true},
-                        {"just inside, turned back", 150.0f, true, true},
-                        {"just inside, flying its plan", 150.0f, false, false},
-                        {"the room inside, turned back", 300.0f, true, false}};
+  const Case cases[] = {{"outside, headed in", -100.0f, false, true, true},
+                        {"just inside, turned back", 150.0f, true, true, false},
+                        {"just inside, flying its plan", 150.0f, false, false, false},
+                        {"the room inside, turned back", 300.0f, true, false, false}};
   for (const Case& c : cases) {
     SteppedClock clock;
     VehicleBot bot;
@@ -595,8 +616,8 @@ TEST(VehicleEntries, ATurnBackByTheEdgeHoldsWhateverTheBehaviourFlies) {
       clock.advance();
       rollEntry.execute(roll, bot, ok, finished);
       EXPECT_TRUE(ok) << c.name;
-      EXPECT_EQ(finished, c.back) << c.name;
-      EXPECT_EQ(std::fabs(bot.input.values[io::c_PIRoll]), c.back ? 0.0f : 1.0f) << c.name;
+      EXPECT_EQ(finished, c.breakEnds) << c.name;
+      EXPECT_EQ(std::fabs(bot.input.values[io::c_PIRoll]), c.breakEnds ? 0.0f : 1.0f) << c.name;
       // An attack's extension: a line flown on back out.
       BAPAMoveTo3dDirection line(bot.plane.position, 0, 0, {-1, 0, 0}, std::make_unique<BAPConFalse>(), 0, 0, 300.0f,
                                  0);

@@ -634,6 +634,31 @@ constexpr const char* c_lastingDust =
     "ObjectTemplate.active HitDustSprites\nObjectTemplate.timeToLive CRD_NONE/30/0/0\n"
     "ObjectTemplate.colorRGBAOverTime 0/255/0/255/255|100/255/0/255/255\n";
 
+// The listen server's settings of the host tests: on the loopback address,
+// a spawn a second after death.
+void hostOnLoopback(test::TempDir& dir) {
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+}
+
+// The host tests' drive up to his living soldier: the program hosts the
+// sample level, its spawn screen (under the briefing: a click leaves it for
+// the map) takes his spawn, and he looks through his eyes' camera before he
+// spawns too, so his soldier must live.
+std::string hostAndSpawnLines() {
+  return std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + ORKA_KESTAL_PATH +
+         "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
+         "game=$!; hostedAt=$(date +%s)\n"
+         "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - hostedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
+         "alive && step hosted || step ended\n"
+         "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ] || ! alive; do sleep 0.2; i=$((i + 1)); done\n"
+         "sleep 2; point 400 300; " HOLD_OK "; sleep 2\n" +
+         c_spawnLines +
+         "i=0; until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1'; do\n"
+         "  [ $i -ge 60 ] || ! alive && break; report; sleep 1; i=$((i + 1)); done\n"
+         "grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' && step alive || step dead\n";
+}
+
 // A player hosts the sample level (a listen server: his bullets strike on his
 // own machine, which makes the impacts), spawns, looks down at the ground a
 // few metres ahead (the mouse moved down) and fires his rifle in his own
@@ -647,26 +672,13 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
   test::TempDir dir("run-view-impact");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  hostOnLoopback(dir);
   const std::string init = "mods/Kestal/init.con";
   dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /impact.con\n");
   dir.write("impact.con", c_lastingDust);
   writeShotScript(dir);
   dir.write("drive.sh",
-            std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + ORKA_KESTAL_PATH +
-                "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
-                "game=$!; hostedAt=$(date +%s)\n"
-                "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - hostedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
-                "alive && step hosted || step ended\n"
-                // The host's spawn screen opens under the briefing: a click leaves it for the map.
-                "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ] || ! alive; do sleep 0.2; i=$((i + 1)); done\n"
-                "sleep 2; point 400 300; " HOLD_OK "; sleep 2\n" +
-                c_spawnLines +
-                // The host looks through his eyes' camera before he spawns too: his soldier must live.
-                "i=0; until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1'; do\n"
-                "  [ $i -ge 60 ] || ! alive && break; report; sleep 1; i=$((i + 1)); done\n"
-                "grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' && step alive || step dead\n" +
+            hostAndSpawnLines() +
                 "sleep 2; key F4; for i in 1 2 3 4 5 6; do xdotool mousemove_relative -- 0 40; sleep 0.3; done\n"
                 "sleep 1; sh shot.sh before.ppm; report; step before\n"
                 "xdotool mousedown 1; sleep 1.2; xdotool mouseup 1; sleep 1; sh shot.sh during.ppm; report; step fired\n"
@@ -732,23 +744,12 @@ TEST(ClientView, ABulletStrikingASoldierShowsADarkRedPuff) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   ASSERT_TRUE(packArmsWith(dir, c_lastingBlood));
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  hostOnLoopback(dir);
   const std::string init = "mods/Kestal/init.con";
   dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /place.con\n");
   writeShotScript(dir);
   dir.write("drive.sh",
-            std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + ORKA_KESTAL_PATH +
-                "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
-                "game=$!; hostedAt=$(date +%s)\n"
-                "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - hostedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
-                "alive && step hosted || step ended\n"
-                "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ] || ! alive; do sleep 0.2; i=$((i + 1)); done\n"
-                "sleep 2; point 400 300; " HOLD_OK "; sleep 2\n" +
-                c_spawnLines +
-                "i=0; until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1'; do\n"
-                "  [ $i -ge 60 ] || ! alive && break; report; sleep 1; i=$((i + 1)); done\n"
-                "grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' && step alive || step dead\n" +
+            hostAndSpawnLines() +
                 // He looks along +z as he spawns: the soldiers stand ahead of him, one behind the other.
                 "sleep 2; report; at=$(grep '^State ownSoldier' out.txt | tail -1 | awk '{print $NF}')\n"
                 "x=$(echo $at | cut -d/ -f1); y=$(echo $at | cut -d/ -f2); z=$(echo $at | cut -d/ -f3)\n"
@@ -811,21 +812,10 @@ TEST(ClientView, ATracerRoundShowsItsBrightStreakInFlight) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   ASSERT_TRUE(packArmsWith(dir, c_slowTracers));
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  hostOnLoopback(dir);
   writeShotScript(dir);
   dir.write("drive.sh",
-            std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + ORKA_KESTAL_PATH +
-                "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
-                "game=$!; hostedAt=$(date +%s)\n"
-                "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - hostedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
-                "alive && step hosted || step ended\n"
-                "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ] || ! alive; do sleep 0.2; i=$((i + 1)); done\n"
-                "sleep 2; point 400 300; " HOLD_OK "; sleep 2\n" +
-                c_spawnLines +
-                "i=0; until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1'; do\n"
-                "  [ $i -ge 60 ] || ! alive && break; report; sleep 1; i=$((i + 1)); done\n"
-                "grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' && step alive || step dead\n" +
+            hostAndSpawnLines() +
                 "side() { xdotool keydown $1; sleep 2; xdotool keyup $1; sleep 0.5; }\n"
                 "sleep 2; side d; sh shot.sh before.ppm; report; step before\n"
                 "side a; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; side d\n"

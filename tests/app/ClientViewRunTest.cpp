@@ -659,6 +659,22 @@ std::string hostAndSpawnLines() {
          "grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' && step alive || step dead\n";
 }
 
+// Runs a host test's drive and reads its pictures before and after the
+// shot; the drive's end, the program's orderly exit, its sanitizer's silence
+// and the host's living soldier are checked here.
+void runHostDrive(test::TempDir& dir, std::string& out, Image& before, Image& during) {
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
+  before = readPpm(dir.at("before.ppm"));
+  during = readPpm(dir.at("during.ppm"));
+  ASSERT_EQ(before.width, 800) << out;
+  ASSERT_EQ(during.width, 800) << out;
+}
+
 // A player hosts the sample level (a listen server: his bullets strike on his
 // own machine, which makes the impacts), spawns, looks down at the ground a
 // few metres ahead (the mouse moved down) and fires his rifle in his own
@@ -683,15 +699,9 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
                 "sleep 1; sh shot.sh before.ppm; report; step before\n"
                 "xdotool mousedown 1; sleep 1.2; xdotool mouseup 1; sleep 1; sh shot.sh during.ppm; report; step fired\n"
                 STOP_GAME_LINES);
-  const int driveStatus = runDriveScriptOnXvfb(dir);
-  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << out;
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
-  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
-  const Image before = readPpm(dir.at("before.ppm")), during = readPpm(dir.at("during.ppm"));
-  ASSERT_EQ(before.width, 800) << out;
-  ASSERT_EQ(during.width, 800) << out;
+  std::string out;
+  Image before, during;
+  ASSERT_NO_FATAL_FAILURE(runHostDrive(dir, out, before, during));
   const int dustBefore = magentaPixels(before, 0, 0, 800, 600), dustDuring = magentaPixels(during, 0, 0, 800, 600);
   EXPECT_EQ(dustBefore, 0) << out;
   EXPECT_GT(dustDuring, 100) << dustDuring << " dust pixels after the shot\n" << out;
@@ -761,15 +771,9 @@ TEST(ClientView, ABulletStrikingASoldierShowsADarkRedPuff) {
                 "sh shot.sh before.ppm; report; step before\n"
                 "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 1; sh shot.sh during.ppm; report; step fired\n"
                 STOP_GAME_LINES);
-  const int driveStatus = runDriveScriptOnXvfb(dir);
-  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << out;
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
-  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
-  const Image before = readPpm(dir.at("before.ppm")), during = readPpm(dir.at("during.ppm"));
-  ASSERT_EQ(before.width, 800) << out;
-  ASSERT_EQ(during.width, 800) << out;
+  std::string out;
+  Image before, during;
+  ASSERT_NO_FATAL_FAILURE(runHostDrive(dir, out, before, during));
   // The middle of the view, where he aims: the HUD's red marks lie outside it.
   const int redBefore = bloodPixels(before, 200, 100, 600, 450), redDuring = bloodPixels(during, 200, 100, 600, 450);
   std::printf("dark-red pixels before the shot %d, after it %d\n", redBefore, redDuring);
@@ -821,15 +825,9 @@ TEST(ClientView, ATracerRoundShowsItsBrightStreakInFlight) {
                 "side a; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; side d\n"
                 "sh shot.sh during.ppm; report; step fired\n"
                 STOP_GAME_LINES);
-  const int driveStatus = runDriveScriptOnXvfb(dir);
-  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << out;
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
-  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
-  const Image before = readPpm(dir.at("before.ppm")), during = readPpm(dir.at("during.ppm"));
-  ASSERT_EQ(before.width, 800) << out;
-  ASSERT_EQ(during.width, 800) << out;
+  std::string out;
+  Image before, during;
+  ASSERT_NO_FATAL_FAILURE(runHostDrive(dir, out, before, during));
   const int streakBefore = tracerPixels(before, 0, 0, 800, 600), streakDuring = tracerPixels(during, 0, 0, 800, 600);
   std::printf("tracer pixels before the shot %d, after it %d\n", streakBefore, streakDuring);
   EXPECT_EQ(streakBefore, 0) << out;

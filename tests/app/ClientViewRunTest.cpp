@@ -21,6 +21,7 @@
 #include "tests/app/ModCopy.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/SoundOutput.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -644,9 +645,10 @@ void hostOnLoopback(test::TempDir& dir) {
 // The host tests' drive up to his living soldier: the program hosts the
 // sample level, its spawn screen (under the briefing: a click leaves it for
 // the map) takes his spawn, and he looks through his eyes' camera before he
-// spawns too, so his soldier must live.
-std::string hostAndSpawnLines() {
-  return std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + ORKA_KESTAL_PATH +
+// spawns too, so his soldier must live. The program may be a wrapper that
+// starts it.
+std::string hostAndSpawnLines(const std::string& program = ORKA_KESTAL_PATH) {
+  return std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + program +
          "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
          "game=$!; hostedAt=$(date +%s)\n"
          "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - hostedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
@@ -705,6 +707,76 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
   const int dustBefore = magentaPixels(before, 0, 0, 800, 600), dustDuring = magentaPixels(during, 0, 0, 800, 600);
   EXPECT_EQ(dustBefore, 0) << out;
   EXPECT_GT(dustDuring, 100) << dustDuring << " dust pixels after the shot\n" << out;
+}
+
+// The host's drive for the sound of his shot: he looks down at the ground a
+// few metres ahead and stands still some seconds, then fires one shot; the
+// size of the sound output at the trigger's press and a second and a half
+// on mark where the shot falls in it. The output ends as 16-bit mono samples.
+constexpr const char* c_heardShotDrive =
+    "sleep 2; for i in 1 2 3 4 5 6; do xdotool mousemove_relative -- 0 40; sleep 0.3; done\n"
+    "sleep 4; report; stat -c %s output.wav >before-bytes.txt; step before\n"
+    "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 1.2\n"
+    "stat -c %s output.wav >after-bytes.txt; report; step fired\n"
+    STOP_GAME_LINES
+    "sox -V1 output.wav -t raw -r 22050 -c 1 -b 16 -e signed-integer output.raw\n";
+
+// The pitches each sample sound rings at (mods/Kestal/Sound/Weapons/make-sounds.sh).
+constexpr double c_rifleRing = 2480, c_groundTick = 3130;
+
+// A player hosts the sample level with his sound going to the sound
+// library's file writer, spawns, looks down at the ground ahead and fires
+// his rifle once: the output after the press holds the rifle shot's ring
+// (2480 Hz, which no other sound of the level has) well above its
+// neighbours and far above the seconds before it, in which he only stood;
+// and the tick of the bullet striking the ground (3130 Hz) comes after the
+// press and not before it.
+TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
+  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-view-shot-sound");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  hostOnLoopback(dir);
+  writeShotScript(dir);
+  dir.write("drive.sh", hostAndSpawnLines(writeWaveOutputProgram(dir)) + c_heardShotDrive);
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  EXPECT_EQ(out.find("No sound device could be opened"), std::string::npos) << out;
+  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
+  ASSERT_NE(out.find(" fired\n"), std::string::npos) << out;
+
+  // The two marks as sample numbers of the converted output.
+  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
+  auto sampleAt = [&](const std::string& file) {
+    const double bytes = std::atof(test::readWholeFile(dir.at(file)).c_str()) - double(layout.dataOffset);
+    return size_t(std::max(0.0, bytes / layout.frameBytes * 22050.0 / layout.rate));
+  };
+  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
+  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
+  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
+  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
+  ASSERT_GT(after, pressed + 22050) << out;
+  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
+  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+
+  const double ringBefore = powerAt(before, 22050, c_rifleRing), ringAfter = powerAt(shot, 22050, c_rifleRing);
+  const double besideAfter = std::max(powerAt(shot, 22050, 2200), powerAt(shot, 22050, 2760));
+  const double tickBefore = powerAt(before, 22050, c_groundTick), tickAfter = powerAt(shot, 22050, c_groundTick);
+  const std::string measured = "at 2480 Hz " + std::to_string(ringBefore) + " in the 3 s before the press, " +
+                               std::to_string(ringAfter) + " in the " + std::to_string(double(after - pressed) / 22050) +
+                               " s after it (" + std::to_string(besideAfter) + " at 2200 or 2760 Hz); at 3130 Hz " +
+                               std::to_string(tickBefore) + " before, " + std::to_string(tickAfter) + " after";
+  std::printf("%s\n", measured.c_str());
+  EXPECT_GT(ringAfter, 1e-5) << measured << "\n" << out;
+  EXPECT_GT(ringAfter, 100 * ringBefore) << measured << "\n" << out;
+  EXPECT_GT(ringAfter, 10 * besideAfter) << measured << "\n" << out;
+  EXPECT_GT(tickAfter, 1e-6) << measured << "\n" << out;
+  EXPECT_GT(tickAfter, 100 * tickBefore) << measured << "\n" << out;
 }
 
 // The sample level packed anew into the test's mod, its arms' script with

@@ -2,6 +2,7 @@
 // it loads is there, and the sox script still makes the committed files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -30,8 +31,9 @@ std::string readFile(const std::string& path) {
   return bytes.str();
 }
 
-// The menu's sounds, the smoke bundle's hiss and the HUD's radio, game-play,
-// flag and heartbeat sets (a patch per number the HUD plays).
+// The menu's sounds, the smoke bundle's hiss, the HUD's radio, game-play,
+// flag and heartbeat sets (a patch per number the HUD plays), and the sample
+// level's shots, impacts and engines (a weapon's shot is its patch 0).
 TEST(ModSoundsTest, ScriptsLoadTheirPatchesOfFilesThatExist) {
   const struct {
     const char* script;
@@ -43,7 +45,18 @@ TEST(ModSoundsTest, ScriptsLoadTheirPatchesOfFilesThatExist) {
                  {"Menu/MenuRadioSound.ssc", 23, ""},
                  {"Game/GamePlay.ssc", 6, ""},
                  {"Game/CTF.ssc", 6, ""},
-                 {"Game/Heartbeats.ssc", 1, ""}};
+                 {"Game/Heartbeats.ssc", 1, ""},
+                 {"Levels/Harbour/objects/Rifle.ssc", 1, ""},
+                 {"Levels/Harbour/objects/MachineGun.ssc", 1, ""},
+                 {"Levels/Harbour/objects/Cannon.ssc", 1, ""},
+                 {"Levels/Harbour/objects/HitGround.ssc", 1, ""},
+                 {"Levels/Harbour/objects/HitMetal.ssc", 1, ""},
+                 {"Levels/Harbour/objects/HitWater.ssc", 1, ""},
+                 {"Levels/Harbour/objects/HitFlesh.ssc", 1, ""},
+                 {"Levels/Harbour/objects/ShellExplosion.ssc", 1, ""},
+                 {"Levels/Harbour/objects/JeepEngine.ssc", 1, ""},
+                 {"Levels/Harbour/objects/TankEngine.ssc", 1, ""},
+                 {"Levels/Harbour/objects/PlaneEngine.ssc", 1, ""}};
   MemoryFileManager files;
   files.diskRoot = c_mod;
   for (const auto& s : scripts) {
@@ -65,6 +78,32 @@ TEST(ModSoundsTest, ScriptsLoadTheirPatchesOfFilesThatExist) {
     }
     EXPECT_EQ(patches, s.patches);
   }
+}
+
+// Every sound script the sample levels' objects load lies beside the level's
+// object scripts (the second level's archive holds the first one's objects
+// too), and the sounds that a player hears in play have theirs: the rifle,
+// the machine guns, the cannon, the impacts, the shell's burst, the engines.
+TEST(ModSoundsTest, TheLevelsObjectsLoadSoundScriptsThatExist) {
+  const std::string objects = c_mod + "Levels/Harbour/objects/";
+  std::vector<std::string> loaded;
+  for (const char* script : {"Levels/Harbour/objects/Arms.con", "Levels/Harbour/objects/Vehicles.con",
+                             "Levels/Harbour/objects/Planes.con", "Levels/Harbour_Convoy/objects/VehiclesScoutCar.con"}) {
+    std::istringstream lines(readFile(c_mod + script));
+    ASSERT_FALSE(lines.str().empty()) << script;
+    std::string line, last;
+    while (std::getline(lines, line)) {
+      if (line.rfind("ObjectTemplate.create ", 0) == 0) last = line.substr(line.rfind(' ') + 1);
+      if (line.rfind("ObjectTemplate.loadSoundScript ", 0) != 0) continue;
+      const std::string name = line.substr(line.find(' ') + 1);
+      EXPECT_NE(readFile(objects + name).find("newPatch"), std::string::npos) << script << ": " << name;
+      loaded.push_back(last);
+    }
+  }
+  for (const char* sounding : {"Rifle", "PlaneGun", "ScoutCarGun", "TankCannon", "e_hitDust", "e_hitSplash",
+                               "e_hitSparks", "e_hitBlood", "e_shellCrater", "JeepEngine", "TankEngine",
+                               "PlaneEngine"})
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), sounding), loaded.end()) << sounding << " has no sound script";
 }
 
 // The heartbeat loops, and its loudness is the first parameter the ticket page sets.
@@ -95,7 +134,11 @@ TEST(ModSoundsTest, SoxScriptsMakeTheCommittedFiles) {
                  {"Sound/Effects/", {"SmokeHiss.wav"}},
                  {"Sound/Game/",
                   {"Radio.wav", "PointTaken.wav", "PointLost.wav", "Warning.wav", "Blip.wav", "FlagTaken.wav",
-                   "FlagCaptured.wav", "FlagReturned.wav", "Heartbeat.wav"}}};
+                   "FlagCaptured.wav", "FlagReturned.wav", "Heartbeat.wav"}},
+                 {"Sound/Weapons/",
+                  {"RifleShot.wav", "MachineGunShot.wav", "CannonShot.wav", "ShellExplosion.wav", "HitGround.wav",
+                   "HitMetal.wav", "HitWater.wav", "HitFlesh.wav"}},
+                 {"Sound/Vehicles/", {"JeepEngine.wav", "TankEngine.wav", "PlaneEngine.wav"}}};
   for (const auto& f : folders) {
     TempDir temp{"modsounds"};
     const std::string command = c_mod + f.folder + "make-sounds.sh " + temp.str() + " >/dev/null 2>&1";

@@ -753,8 +753,7 @@ TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
   const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
   ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
   auto sampleAt = [&](const std::string& file) {
-    const double bytes = std::atof(test::readWholeFile(dir.at(file)).c_str()) - double(layout.dataOffset);
-    return size_t(std::max(0.0, bytes / layout.frameBytes * 22050.0 / layout.rate));
+    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
   };
   const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
   const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));

@@ -70,6 +70,13 @@ inline WaveLayout waveLayout(const std::string& bytes) {
   return {};
 }
 
+// The sample number that a size of the output file (as a drive noted it
+// while the program wrote it) marks in the output converted to mono at the rate.
+inline size_t sampleAtSize(const WaveLayout& layout, double bytes, double rate) {
+  if (layout.frameBytes == 0 || bytes <= double(layout.dataOffset)) return 0;
+  return size_t((bytes - double(layout.dataOffset)) / layout.frameBytes * rate / layout.rate);
+}
+
 // 16-bit mono samples from raw bytes (as sox writes them with "-t raw -b 16").
 inline std::vector<int16_t> samplesOf(const std::string& raw) {
   std::vector<int16_t> samples(raw.size() / 2);

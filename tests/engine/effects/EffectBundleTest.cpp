@@ -451,6 +451,27 @@ TEST_F(EffectBundleTest, ModSmokeBundleStartsWithItsEmitterAndSound) {
             (std::vector<std::string>{"start", "start", "controller 0 0", "controller 1 0"}));
 }
 
+// A sound script that is not there (a typing slip, a file left out of an
+// archive) is named in the log; its bundle still works, silent.
+TEST_F(EffectBundleTest, AMissingSoundScriptIsLoggedAndItsBundleStaysSilent) {
+  setSoundScriptReader(nullptr);  // read from the folder, which lacks it
+  tes2::test::LogCapture log;
+  run("ObjectTemplate.create EffectBundle fx\nObjectTemplate.loadSoundScript Missing.ssc\n");
+  EffectBundle* fx = bundleTemplate("fx");
+  ASSERT_NE(fx, nullptr);
+  ASSERT_EQ(fx->soundScripts.loadedScripts().size(), 1u);
+  EXPECT_EQ(fx->soundScripts.loadedScripts()[0], nullptr);
+  bool named = false;
+  for (const std::string& text : log.texts())
+    named = named || (text.find("Sound script ") == 0 && text.find("Missing.ssc could not be read") != std::string::npos);
+  EXPECT_TRUE(named) << ::testing::PrintToString(log.texts());
+  s_sound.clear();
+  ASSERT_NE(make("fx"), nullptr);
+  // The script's place is kept, empty: nothing in it to play.
+  ASSERT_FALSE(s_sound.empty());
+  EXPECT_EQ(s_sound[0], "empty script");
+}
+
 TEST_F(EffectBundleTest, RegistryAndTypeNamesMakeBundlesAndLights) {
   for (const char* name : {"orka.tes2.world.ObjectTemplate.EffectBundle", "orka.tes2.world.ObjectTemplate.Light"}) {
     ClassId id = 0;

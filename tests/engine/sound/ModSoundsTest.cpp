@@ -126,6 +126,46 @@ TEST(ModSoundsTest, TheHeartbeatsLoudnessFollowsTheFirstParameter) {
   EXPECT_EQ(volume[0]->params, (std::vector<float>{0.0f, 1.0f}));
 }
 
+// The game hands an impact's bundle the strike's speed as its first
+// parameter and its intensity as its second: an impact sounds louder the
+// more squarely it strikes. An engine's speed, the first parameter of its
+// sound, raises the loop's pitch from 0.7 at idle.
+TEST(ModSoundsTest, ImpactsFollowTheirIntensityAndEnginesTheirSpeed) {
+  const struct {
+    const char* script;
+    int32_t destination;
+    int32_t parameter;
+    bool looped;
+    std::vector<float> params;
+  } scripts[] = {{"HitGround.ssc", tes2::sound::CDVolume, 1, false, {0.4f, 0.6f}},
+                 {"HitMetal.ssc", tes2::sound::CDVolume, 1, false, {0.4f, 0.6f}},
+                 {"HitWater.ssc", tes2::sound::CDVolume, 1, false, {0.4f, 0.6f}},
+                 {"HitFlesh.ssc", tes2::sound::CDVolume, 1, false, {0.4f, 0.6f}},
+                 {"JeepEngine.ssc", tes2::sound::CDPitch, 0, true, {0.7f, 0.8f}},
+                 {"TankEngine.ssc", tes2::sound::CDPitch, 0, true, {0.7f, 0.8f}},
+                 {"PlaneEngine.ssc", tes2::sound::CDPitch, 0, true, {0.7f, 0.8f}}};
+  MemoryFileManager files;
+  files.diskRoot = c_mod;
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.script);
+    tes2::sound::ScriptPreprocessor preprocessor;
+    preprocessor.setVariable("ROOT/", "");
+    std::unique_ptr<tes2::sound::SoundPatchList> list(tes2::sound::newScriptLineList());
+    ASSERT_TRUE(preprocessor.process(std::string("Levels/Harbour/objects/") + s.script, list.get()));
+    list->rewind();
+    tes2::sound::SoundPatch* patch = list->next();
+    ASSERT_NE(patch, nullptr);
+    const tes2::sound::PatchSample* sample = patch->getSample(0);
+    EXPECT_EQ(sample->looped != 0, s.looped);
+    ASSERT_NE(sample->controllers, nullptr);
+    const auto& controllers = sample->controllers->list(s.destination);
+    ASSERT_EQ(controllers.size(), 1u);
+    EXPECT_EQ(controllers[0]->source, tes2::sound::CSExtern);
+    EXPECT_EQ(controllers[0]->sourceNumber, s.parameter);
+    EXPECT_EQ(controllers[0]->params, s.params);
+  }
+}
+
 TEST(ModSoundsTest, SoxScriptsMakeTheCommittedFiles) {
   const struct {
     const char* folder;

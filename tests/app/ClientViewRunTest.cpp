@@ -763,19 +763,20 @@ TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
   const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
   const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
 
-  const double ringBefore = powerAt(before, 22050, c_rifleRing), ringAfter = powerAt(shot, 22050, c_rifleRing);
-  const double besideAfter = std::max(powerAt(shot, 22050, 2200), powerAt(shot, 22050, 2760));
-  const double tickBefore = powerAt(before, 22050, c_groundTick), tickAfter = powerAt(shot, 22050, c_groundTick);
-  const std::string measured = "at 2480 Hz " + std::to_string(ringBefore) + " in the 3 s before the press, " +
-                               std::to_string(ringAfter) + " in the " + std::to_string(double(after - pressed) / 22050) +
-                               " s after it (" + std::to_string(besideAfter) + " at 2200 or 2760 Hz); at 3130 Hz " +
-                               std::to_string(tickBefore) + " before, " + std::to_string(tickAfter) + " after";
-  std::printf("%s\n", measured.c_str());
-  EXPECT_GT(ringAfter, 1e-5) << measured << "\n" << out;
-  EXPECT_GT(ringAfter, 100 * ringBefore) << measured << "\n" << out;
-  EXPECT_GT(ringAfter, 10 * besideAfter) << measured << "\n" << out;
-  EXPECT_GT(tickAfter, 1e-6) << measured << "\n" << out;
-  EXPECT_GT(tickAfter, 100 * tickBefore) << measured << "\n" << out;
+  // Each mark stands out of its neighbours after the press (the shot's crack
+  // of noise lies under both) and is far below there before it.
+  for (const auto& [name, hertz] :
+       {std::pair{"the shot's ring", c_rifleRing}, std::pair{"the strike's tick", c_groundTick}}) {
+    const double heardBefore = powerAt(before, 22050, hertz), heardAfter = powerAt(shot, 22050, hertz);
+    const double beside = std::max(powerAt(shot, 22050, hertz * 0.9), powerAt(shot, 22050, hertz * 1.1));
+    std::ostringstream measured;
+    measured << name << " at " << hertz << " Hz: " << heardBefore << " in the 3 s before the press, " << heardAfter
+             << " in the " << double(after - pressed) / 22050 << " s after it, " << beside
+             << " a tenth below or above it then";
+    std::printf("%s\n", measured.str().c_str());
+    EXPECT_GT(heardAfter, 10 * beside) << measured.str() << "\n" << out;
+    EXPECT_GT(heardAfter, 100 * heardBefore + 1e-4) << measured.str() << "\n" << out;
+  }
 }
 
 // The sample level packed anew into the test's mod, its arms' script with

@@ -924,7 +924,8 @@ TEST(VehicleSound, TheJeepsEngineIsHeardOnceHeGetsIn) {
   auto sampleAt = [&](const std::string& file) {
     return sampleAtSize(layout, std::atof(test::readWholeFile(clientDir.at(file)).c_str()), 11025);
   };
-  const size_t standing = sampleAt("before-bytes.txt"), in = sampleAt("in-bytes.txt"), after = sampleAt("after-bytes.txt");
+  const size_t standing = sampleAt("before-bytes.txt"), in = sampleAt("in-bytes.txt");
+  const size_t after = sampleAt("after-bytes.txt");
   const std::vector<int16_t> samples = samplesOf(test::readWholeFile(clientDir.at("output.raw")));
   ASSERT_GT(standing, size_t(3 * 11025)) << "less than 3 s of output before the use key\n" << all;
   ASSERT_GT(after, in + 11025) << all;

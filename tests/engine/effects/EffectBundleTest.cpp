@@ -2,6 +2,7 @@
 // that record the events they get, a water terrain and a recording sound object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -461,10 +462,14 @@ TEST_F(EffectBundleTest, AMissingSoundScriptIsLoggedAndItsBundleStaysSilent) {
   ASSERT_NE(fx, nullptr);
   ASSERT_EQ(fx->soundScripts.loadedScripts().size(), 1u);
   EXPECT_EQ(fx->soundScripts.loadedScripts()[0], nullptr);
-  bool named = false;
-  for (const std::string& text : log.texts())
-    named = named || (text.find("Sound script ") == 0 && text.find("Missing.ssc could not be read") != std::string::npos);
-  EXPECT_TRUE(named) << ::testing::PrintToString(log.texts());
+  const std::vector<std::string> texts = log.texts();
+  EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                         [](const std::string& text) {
+                           return text.rfind("Sound script ", 0) == 0 &&
+                                  text.find("Missing.ssc could not be read") != std::string::npos;
+                         }),
+            texts.end())
+      << ::testing::PrintToString(texts);
   s_sound.clear();
   ASSERT_NE(make("fx"), nullptr);
   // The script's place is kept, empty: nothing in it to play.

@@ -87,8 +87,9 @@ TEST(ModSoundsTest, ScriptsLoadTheirPatchesOfFilesThatExist) {
 TEST(ModSoundsTest, TheLevelsObjectsLoadSoundScriptsThatExist) {
   const std::string objects = c_mod + "Levels/Harbour/objects/";
   std::vector<std::string> loaded;
-  for (const char* script : {"Levels/Harbour/objects/Arms.con", "Levels/Harbour/objects/Vehicles.con",
-                             "Levels/Harbour/objects/Planes.con", "Levels/Harbour_Convoy/objects/VehiclesScoutCar.con"}) {
+  for (const char* script :
+       {"Levels/Harbour/objects/Arms.con", "Levels/Harbour/objects/Vehicles.con", "Levels/Harbour/objects/Planes.con",
+        "Levels/Harbour_Convoy/objects/VehiclesScoutCar.con"}) {
     std::istringstream lines(readFile(c_mod + script));
     ASSERT_FALSE(lines.str().empty()) << script;
     std::string line, last;

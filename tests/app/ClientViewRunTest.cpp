@@ -21,6 +21,7 @@
 #include "tests/app/ModCopy.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/SampleLevelArchive.h"
 #include "tests/app/SoundOutput.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
@@ -777,6 +778,81 @@ TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
     EXPECT_GT(heardAfter, 10 * beside) << measured.str() << "\n" << out;
     EXPECT_GT(heardAfter, 100 * heardBefore + 1e-4) << measured.str() << "\n" << out;
   }
+}
+
+// The host's drive in the tank: he gets in (the use key tapped at its door),
+// turns his aim down and sits some seconds with the engine idling, then
+// fires one shell.
+constexpr const char* c_heardCannonDrive =
+    "sleep 2; xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 2\n"
+    "for i in 1 2 3 4 5 6; do xdotool mousemove_relative -- 0 40; sleep 0.3; done\n"
+    "sleep 4; report; stat -c %s output.wav >before-bytes.txt; step before\n"
+    "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 2.5\n"
+    "stat -c %s output.wav >after-bytes.txt; report; step fired\n"
+    STOP_GAME_LINES
+    "sox -V1 output.wav -t raw -r 22050 -c 1 -b 16 -e signed-integer output.raw\n";
+
+// Every spawn 2.5 units from its side's tank, by the door (the tank's entry
+// on its left).
+::testing::AssertionResult spawnAtTheTanksDoors(test::TempDir& dir) {
+  return repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    for (const auto& [from, to] : {std::pair{"440/10/512", "447.5/10/490"}, std::pair{"440/10/500", "447.5/10/490"},
+                                   std::pair{"584/10/512", "571.5/10/490"}, std::pair{"584/10/524", "571.5/10/490"}}) {
+      const size_t at = text.find(from);
+      if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
+    }
+    return text;
+  });
+}
+
+// The host gets into his side's tank and fires its cannon once: after the
+// press his sound output holds the cannon's boom (its 95 Hz) well above its
+// neighbours, where the seconds before, with the engine idling, hold none.
+TEST(ClientView, HisTanksCannonReachesHisSoundOutput) {
+  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-view-cannon-sound");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  ASSERT_TRUE(spawnAtTheTanksDoors(dir));
+  hostOnLoopback(dir);
+  writeShotScript(dir);
+  dir.write("drive.sh", hostAndSpawnLines(writeWaveOutputProgram(dir)) + c_heardCannonDrive);
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
+  ASSERT_NE(out.find(" fired\n"), std::string::npos) << out;
+  std::string tanks, line;
+  std::istringstream lines(out);
+  while (std::getline(lines, line))
+    if (line.rfind("State object Tank", 0) == 0 || line.rfind("State ownSoldier", 0) == 0) tanks += line + "\n";
+  ASSERT_NE(tanks.find(" driven\n"), std::string::npos) << "he drives no tank\n" << tanks;
+
+  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
+  auto sampleAt = [&](const std::string& file) {
+    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
+  };
+  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
+  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
+  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
+  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
+  ASSERT_GT(after, pressed + 2 * 22050) << out;
+  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
+  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+  // The neighbours lie between the idling engine's tones (multiples of 17.5 Hz).
+  const double heardBefore = powerAt(before, 22050, 95), heardAfter = powerAt(shot, 22050, 95);
+  const double beside = std::max(powerAt(shot, 22050, 80), powerAt(shot, 22050, 112));
+  std::ostringstream measured;
+  measured << "the cannon's boom at 95 Hz: " << heardBefore << " in the 3 s before the press, " << heardAfter << " in the "
+           << double(after - pressed) / 22050 << " s after it, " << beside << " at 80 or 112 Hz then";
+  std::printf("%s\n", measured.str().c_str());
+  EXPECT_GT(heardAfter, 10 * beside) << measured.str() << "\n" << tanks;
+  EXPECT_GT(heardAfter, 100 * heardBefore + 1e-4) << measured.str() << "\n" << tanks;
 }
 
 // The sample level packed anew into the test's mod, its arms' script with

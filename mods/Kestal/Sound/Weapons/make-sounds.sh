@@ -15,8 +15,8 @@ sox -R -n "${common[@]}" "$out/RifleShot.wav" synth 0.45 whitenoise synth 0.45 s
 # A machine gun's round: shorter and lower, ringing at 1930 Hz.
 sox -R -n "${common[@]}" "$out/MachineGunShot.wav" synth 0.18 whitenoise synth 0.18 sine mix 1930 \
   vol 0.45 lowpass 5000 fade h 0.001 0.18 0.17
-# The tank's cannon: a deep boom of brown noise over 70 Hz.
-sox -R -n "${common[@]}" "$out/CannonShot.wav" synth 0.9 brownnoise synth 0.9 sine mix 70 \
+# The tank's cannon: a deep boom of brown noise over 95 Hz.
+sox -R -n "${common[@]}" "$out/CannonShot.wav" synth 0.9 brownnoise synth 0.9 sine mix 95 \
   fade h 0.002 0.9 0.85 vol 0.8
 # A shell bursting: a long rumble of brown noise over 45 Hz.
 sox -R -n "${common[@]}" "$out/ShellExplosion.wav" synth 1.4 brownnoise synth 1.4 sine mix 45 \

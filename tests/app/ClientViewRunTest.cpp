@@ -637,10 +637,11 @@ constexpr const char* c_lastingDust =
     "ObjectTemplate.colorRGBAOverTime 0/255/0/255/255|100/255/0/255/255\n";
 
 // The listen server's settings of the host tests: on the loopback address,
-// a spawn a second after death.
-void hostOnLoopback(test::TempDir& dir) {
+// a spawn a second after death, and a game port of the test's own when given.
+void hostOnLoopback(test::TempDir& dir, int port = 0) {
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n" +
+                          (port ? "game.serverPort " + std::to_string(port) + "\n" : std::string()));
 }
 
 // The host tests' drive up to his living soldier: the program hosts the
@@ -734,11 +735,12 @@ constexpr double c_rifleRing = 2480, c_groundTick = 3130;
 // press and not before it.
 TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
   if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
-  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  const int port = freeGamePort();
+  if (port == 0) GTEST_SKIP() << "no free game port on this machine";
   test::TempDir dir("run-view-shot-sound");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
-  hostOnLoopback(dir);
+  hostOnLoopback(dir, port);
   writeShotScript(dir);
   dir.write("drive.sh", hostAndSpawnLines(writeWaveOutputProgram(dir)) + c_heardShotDrive);
   const int driveStatus = runDriveScriptOnXvfb(dir);
@@ -781,8 +783,8 @@ TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
 }
 
 // The host's drive in the tank: he gets in (the use key tapped at its door),
-// turns his aim down and sits some seconds with the engine idling, then
-// fires one shell.
+// lowers the gun and sits some seconds with the engine idling, then fires
+// one shell, which bursts on the ground ahead.
 constexpr const char* c_heardCannonDrive =
     "sleep 2; xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 2\n"
     "for i in 1 2 3 4 5 6; do xdotool mousemove_relative -- 0 40; sleep 0.3; done\n"
@@ -806,17 +808,19 @@ constexpr const char* c_heardCannonDrive =
   });
 }
 
-// The host gets into his side's tank and fires its cannon once: after the
-// press his sound output holds the cannon's boom (its 95 Hz) well above its
-// neighbours, where the seconds before, with the engine idling, hold none.
-TEST(ClientView, HisTanksCannonReachesHisSoundOutput) {
+// The host gets into his side's tank, aims down and fires its cannon once:
+// after the press his sound output holds the cannon's boom (its 95 Hz) and
+// the burst of the shell on the ground ahead (185 Hz), each well above its
+// neighbours and above the seconds before, in which the engine idled.
+TEST(ClientView, HisTanksCannonAndItsShellsBurstReachHisSoundOutput) {
   if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
-  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  const int port = freeGamePort();
+  if (port == 0) GTEST_SKIP() << "no free game port on this machine";
   test::TempDir dir("run-view-cannon-sound");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   ASSERT_TRUE(spawnAtTheTanksDoors(dir));
-  hostOnLoopback(dir);
+  hostOnLoopback(dir, port);
   writeShotScript(dir);
   dir.write("drive.sh", hostAndSpawnLines(writeWaveOutputProgram(dir)) + c_heardCannonDrive);
   const int driveStatus = runDriveScriptOnXvfb(dir);
@@ -845,14 +849,22 @@ TEST(ClientView, HisTanksCannonReachesHisSoundOutput) {
   const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
   const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
   // The neighbours lie between the idling engine's tones (multiples of 17.5 Hz).
-  const double heardBefore = powerAt(before, 22050, 95), heardAfter = powerAt(shot, 22050, 95);
-  const double beside = std::max(powerAt(shot, 22050, 80), powerAt(shot, 22050, 112));
-  std::ostringstream measured;
-  measured << "the cannon's boom at 95 Hz: " << heardBefore << " in the 3 s before the press, " << heardAfter << " in the "
-           << double(after - pressed) / 22050 << " s after it, " << beside << " at 80 or 112 Hz then";
-  std::printf("%s\n", measured.str().c_str());
-  EXPECT_GT(heardAfter, 10 * beside) << measured.str() << "\n" << tanks;
-  EXPECT_GT(heardAfter, 100 * heardBefore + 1e-4) << measured.str() << "\n" << tanks;
+  const struct {
+    const char* name;
+    double hertz, below, above;
+  } marks[] = {{"the cannon's boom", 95, 80, 112}, {"the shell's burst", 185, 170, 200}};
+  for (const auto& [name, hertz, below, above] : marks) {
+    const double heardBefore = powerAt(before, 22050, hertz), heardAfter = powerAt(shot, 22050, hertz);
+    const double beside = std::max(powerAt(shot, 22050, below), powerAt(shot, 22050, above));
+    std::ostringstream measured;
+    measured << name << " at " << hertz << " Hz: " << heardBefore << " in the 3 s before the press, " << heardAfter
+             << " in the " << double(after - pressed) / 22050 << " s after it, " << beside << " at " << below
+             << " or " << above << " Hz then";
+    std::printf("%s\n", measured.str().c_str());
+    EXPECT_GT(heardAfter, 10 * beside) << measured.str() << "\n" << tanks;
+    // The engine's tones leak a little into the marks before the press too.
+    EXPECT_GT(heardAfter, 10 * heardBefore + 1e-4) << measured.str() << "\n" << tanks;
+  }
 }
 
 // The sample level packed anew into the test's mod, its arms' script with

@@ -15,12 +15,16 @@
 
 namespace orka::ks {
 
-// The power of one frequency in 16-bit samples at the given rate (Goertzel).
+// The power of one frequency in 16-bit samples at the given rate (Goertzel),
+// the samples weighed by a Hann window, so that a strong tone a few hertz
+// away leaks little into it.
 inline double powerAt(const std::vector<int16_t>& samples, double rate, double frequency) {
   const double coefficient = 2.0 * std::cos(2.0 * M_PI * frequency / rate);
+  const double step = samples.size() > 1 ? 2.0 * M_PI / double(samples.size() - 1) : 0.0;
   double before = 0, last = 0;
-  for (int16_t sample : samples) {
-    const double now = sample / 32768.0 + coefficient * last - before;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const double weight = 0.5 - 0.5 * std::cos(step * double(i));
+    const double now = weight * samples[i] / 32768.0 + coefficient * last - before;
     before = last;
     last = now;
   }

@@ -18,8 +18,8 @@ sox -R -n "${common[@]}" "$out/MachineGunShot.wav" synth 0.18 whitenoise synth 0
 # The tank's cannon: a deep boom of brown noise over 95 Hz.
 sox -R -n "${common[@]}" "$out/CannonShot.wav" synth 0.9 brownnoise synth 0.9 sine mix 95 \
   fade h 0.002 0.9 0.85 vol 0.8
-# A shell bursting: a long rumble of brown noise over 45 Hz.
-sox -R -n "${common[@]}" "$out/ShellExplosion.wav" synth 1.4 brownnoise synth 1.4 sine mix 45 \
+# A shell bursting: a long rumble of brown noise over a 185 Hz roar.
+sox -R -n "${common[@]}" "$out/ShellExplosion.wav" synth 1.4 brownnoise synth 1.4 sine mix 185 \
   fade h 0.003 1.4 1.3 vol 0.9
 # A bullet striking the ground: a dull thud of noise with a tick at 3130 Hz.
 sox -R -n "${common[@]}" "$out/HitGround.wav" synth 0.15 pinknoise synth 0.15 sine mix 3130 \

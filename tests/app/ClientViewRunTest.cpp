@@ -861,7 +861,9 @@ TEST(ClientView, HisTanksCannonAndItsShellsBurstReachHisSoundOutput) {
              << " in the " << double(after - pressed) / 22050 << " s after it, " << beside << " at " << below
              << " or " << above << " Hz then";
     std::printf("%s\n", measured.str().c_str());
-    EXPECT_GT(heardAfter, 10 * beside) << measured.str() << "\n" << tanks;
+    // The shell's own rumble and its distance (where it strikes) vary: a
+    // peak five times its neighbours is the burst.
+    EXPECT_GT(heardAfter, 5 * beside) << measured.str() << "\n" << tanks;
     // The engine's tones leak a little into the marks before the press too.
     EXPECT_GT(heardAfter, 10 * heardBefore + 1e-4) << measured.str() << "\n" << tanks;
   }

@@ -21,6 +21,8 @@
 #include "tests/app/ModCopy.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/SampleLevelArchive.h"
+#include "tests/app/SoundOutput.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -635,18 +637,20 @@ constexpr const char* c_lastingDust =
     "ObjectTemplate.colorRGBAOverTime 0/255/0/255/255|100/255/0/255/255\n";
 
 // The listen server's settings of the host tests: on the loopback address,
-// a spawn a second after death.
-void hostOnLoopback(test::TempDir& dir) {
+// a spawn a second after death, and a game port of the test's own when given.
+void hostOnLoopback(test::TempDir& dir, int port = 0) {
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n" +
+                          (port ? "game.serverPort " + std::to_string(port) + "\n" : std::string()));
 }
 
 // The host tests' drive up to his living soldier: the program hosts the
 // sample level, its spawn screen (under the briefing: a click leaves it for
 // the map) takes his spawn, and he looks through his eyes' camera before he
-// spawns too, so his soldier must live.
-std::string hostAndSpawnLines() {
-  return std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + ORKA_KESTAL_PATH +
+// spawns too, so his soldier must live. The program may be a wrapper that
+// starts it.
+std::string hostAndSpawnLines(const std::string& program = ORKA_KESTAL_PATH) {
+  return std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + program +
          "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
          "game=$!; hostedAt=$(date +%s)\n"
          "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - hostedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
@@ -705,6 +709,164 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
   const int dustBefore = magentaPixels(before, 0, 0, 800, 600), dustDuring = magentaPixels(during, 0, 0, 800, 600);
   EXPECT_EQ(dustBefore, 0) << out;
   EXPECT_GT(dustDuring, 100) << dustDuring << " dust pixels after the shot\n" << out;
+}
+
+// The host's drive for the sound of his shot: he looks down at the ground a
+// few metres ahead and stands still some seconds, then fires one shot; the
+// size of the sound output at the trigger's press and a second and a half
+// on mark where the shot falls in it. The output ends as 16-bit mono samples.
+constexpr const char* c_heardShotDrive =
+    "sleep 2; for i in 1 2 3 4 5 6; do xdotool mousemove_relative -- 0 40; sleep 0.3; done\n"
+    "sleep 4; report; stat -c %s output.wav >before-bytes.txt; step before\n"
+    "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 1.2\n"
+    "stat -c %s output.wav >after-bytes.txt; report; step fired\n"
+    STOP_GAME_LINES
+    "sox -V1 output.wav -t raw -r 22050 -c 1 -b 16 -e signed-integer output.raw\n";
+
+// The pitches each sample sound rings at (mods/Kestal/Sound/Weapons/make-sounds.sh).
+constexpr double c_rifleRing = 2480, c_groundTick = 3130;
+
+// A player hosts the sample level with his sound going to the sound
+// library's file writer, spawns, looks down at the ground ahead and fires
+// his rifle once: the output after the press holds the rifle shot's ring
+// (2480 Hz, which no other sound of the level has) well above its
+// neighbours and far above the seconds before it, in which he only stood;
+// and the tick of the bullet striking the ground (3130 Hz) comes after the
+// press and not before it.
+TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
+  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  const int port = freeGamePort();
+  if (port == 0) GTEST_SKIP() << "no free game port on this machine";
+  test::TempDir dir("run-view-shot-sound");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  hostOnLoopback(dir, port);
+  writeShotScript(dir);
+  dir.write("drive.sh", hostAndSpawnLines(writeWaveOutputProgram(dir)) + c_heardShotDrive);
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  EXPECT_EQ(out.find("No sound device could be opened"), std::string::npos) << out;
+  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
+  ASSERT_NE(out.find(" fired\n"), std::string::npos) << out;
+
+  // The two marks as sample numbers of the converted output.
+  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
+  auto sampleAt = [&](const std::string& file) {
+    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
+  };
+  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
+  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
+  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
+  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
+  ASSERT_GT(after, pressed + 22050) << out;
+  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
+  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+
+  // Each mark stands out of its neighbours after the press (the shot's crack
+  // of noise lies under both) and is far below there before it.
+  for (const auto& [name, hertz] :
+       {std::pair{"the shot's ring", c_rifleRing}, std::pair{"the strike's tick", c_groundTick}}) {
+    const double heardBefore = powerAt(before, 22050, hertz), heardAfter = powerAt(shot, 22050, hertz);
+    const double beside = std::max(powerAt(shot, 22050, hertz * 0.9), powerAt(shot, 22050, hertz * 1.1));
+    std::ostringstream measured;
+    measured << name << " at " << hertz << " Hz: " << heardBefore << " in the 3 s before the press, " << heardAfter
+             << " in the " << double(after - pressed) / 22050 << " s after it, " << beside
+             << " a tenth below or above it then";
+    std::printf("%s\n", measured.str().c_str());
+    EXPECT_GT(heardAfter, 10 * beside) << measured.str() << "\n" << out;
+    EXPECT_GT(heardAfter, 100 * heardBefore + 1e-4) << measured.str() << "\n" << out;
+  }
+}
+
+// The host's drive in the tank: he gets in (the use key tapped at its door),
+// lowers the gun and sits some seconds with the engine idling, then fires
+// one shell, which bursts on the ground ahead.
+constexpr const char* c_heardCannonDrive =
+    "sleep 2; xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 2\n"
+    "for i in 1 2 3 4 5 6; do xdotool mousemove_relative -- 0 40; sleep 0.3; done\n"
+    "sleep 4; report; stat -c %s output.wav >before-bytes.txt; step before\n"
+    "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 2.5\n"
+    "stat -c %s output.wav >after-bytes.txt; report; step fired\n"
+    STOP_GAME_LINES
+    "sox -V1 output.wav -t raw -r 22050 -c 1 -b 16 -e signed-integer output.raw\n";
+
+// Every spawn 2.5 units from its side's tank, by the door (the tank's entry
+// on its left).
+::testing::AssertionResult spawnAtTheTanksDoors(test::TempDir& dir) {
+  return repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    for (const auto& [from, to] : {std::pair{"440/10/512", "447.5/10/490"}, std::pair{"440/10/500", "447.5/10/490"},
+                                   std::pair{"584/10/512", "571.5/10/490"}, std::pair{"584/10/524", "571.5/10/490"}}) {
+      const size_t at = text.find(from);
+      if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
+    }
+    return text;
+  });
+}
+
+// The host gets into his side's tank, aims down and fires its cannon once:
+// after the press his sound output holds the cannon's boom (its 95 Hz) and
+// the burst of the shell on the ground ahead (185 Hz), each well above its
+// neighbours and above the seconds before, in which the engine idled.
+TEST(ClientView, HisTanksCannonAndItsShellsBurstReachHisSoundOutput) {
+  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  const int port = freeGamePort();
+  if (port == 0) GTEST_SKIP() << "no free game port on this machine";
+  test::TempDir dir("run-view-cannon-sound");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  ASSERT_TRUE(spawnAtTheTanksDoors(dir));
+  hostOnLoopback(dir, port);
+  writeShotScript(dir);
+  dir.write("drive.sh", hostAndSpawnLines(writeWaveOutputProgram(dir)) + c_heardCannonDrive);
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
+  ASSERT_NE(out.find(" fired\n"), std::string::npos) << out;
+  std::string tanks, line;
+  std::istringstream lines(out);
+  while (std::getline(lines, line))
+    if (line.rfind("State object Tank", 0) == 0 || line.rfind("State ownSoldier", 0) == 0) tanks += line + "\n";
+  ASSERT_NE(tanks.find(" driven\n"), std::string::npos) << "he drives no tank\n" << tanks;
+
+  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
+  auto sampleAt = [&](const std::string& file) {
+    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
+  };
+  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
+  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
+  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
+  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
+  ASSERT_GT(after, pressed + 2 * 22050) << out;
+  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
+  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+  // The neighbours lie between the idling engine's tones (multiples of 17.5 Hz).
+  const struct {
+    const char* name;
+    double hertz, below, above;
+  } marks[] = {{"the cannon's boom", 95, 80, 112}, {"the shell's burst", 185, 170, 200}};
+  for (const auto& [name, hertz, below, above] : marks) {
+    const double heardBefore = powerAt(before, 22050, hertz), heardAfter = powerAt(shot, 22050, hertz);
+    const double beside = std::max(powerAt(shot, 22050, below), powerAt(shot, 22050, above));
+    std::ostringstream measured;
+    measured << name << " at " << hertz << " Hz: " << heardBefore << " in the 3 s before the press, " << heardAfter
+             << " in the " << double(after - pressed) / 22050 << " s after it, " << beside << " at " << below
+             << " or " << above << " Hz then";
+    std::printf("%s\n", measured.str().c_str());
+    // The shell's own rumble and its distance (where it strikes) vary: a
+    // peak five times its neighbours is the burst.
+    EXPECT_GT(heardAfter, 5 * beside) << measured.str() << "\n" << tanks;
+    // The engine's tones leak a little into the marks before the press too.
+    EXPECT_GT(heardAfter, 10 * heardBefore + 1e-4) << measured.str() << "\n" << tanks;
+  }
 }
 
 // The sample level packed anew into the test's mod, its arms' script with

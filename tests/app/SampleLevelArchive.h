@@ -1,6 +1,6 @@
 #pragma once
 // The sample level's archive packed again into a test's mod copy: its
-// scripts (and its water shader) as the test edits them (and files it adds), beside the generated
+// scripts (and its water shader and sound scripts) as the test edits them (and files it adds), beside the generated
 // height map, textures and object lightmaps of the build.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ inline ::testing::AssertionResult repackSampleLevel(
   const fs::path scripts = ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour";
   for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
     const std::string extension = entry.path().extension().string();
-    if (!entry.is_regular_file() || (extension != ".con" && extension != ".tsh")) continue;
+    if (!entry.is_regular_file() || (extension != ".con" && extension != ".tsh" && extension != ".ssc")) continue;
     const std::string name = fs::relative(entry.path(), scripts).generic_string();
     std::string text = test::readWholeFile(entry.path().string());
     entries.push_back({prefix + name, edit(name, text)});

@@ -289,7 +289,8 @@ void putSoldierMesh() {
 // as the soldier places a part bound to one (turned half round about its up
 // axis: the limb runs along +z from the joint). A little smaller than the
 // figure's own, so that seen from outside the figure hides them; the hands
-// bare, the sleeves each team's cloth.
+// bare, the sleeves one grey drab for both teams (the HUD's goldens behind
+// them need not depend on the side the server gives a player).
 void putFirstPersonArms() {
   const BoneDef& forearm = c_bones[boneIndex("Bip01 R Forearm")];
   const BoneDef& hand = c_bones[boneIndex("Bip01 R Hand")];
@@ -302,12 +303,11 @@ void putFirstPersonArms() {
   addBox(bare, handMin, handMax);
   putMesh("Soldier/Hand1p", {bare}, {});
   putTexture("Soldier/Hand1p", 32, 0.6, 0.46, 0.37);
-  for (const char* team : {"Axis", "Allied"}) {
-    MeshPart sleeve = newPart(std::string("Soldier/Soldier") + team);
-    const auto [sleeveMin, sleeveMax] = turned(forearm, -0.004f);
-    addBox(sleeve, sleeveMin, sleeveMax);
-    putMesh(std::string("Soldier/Forearm1p") + team, {sleeve}, {});
-  }
+  MeshPart sleeve = newPart("Soldier/Forearm1p");
+  const auto [sleeveMin, sleeveMax] = turned(forearm, -0.004f);
+  addBox(sleeve, sleeveMin, sleeveMax);
+  putMesh("Soldier/Forearm1p", {sleeve}, {});
+  putTexture("Soldier/Forearm1p", 32, 0.42, 0.42, 0.36);
 }
 
 // Joint angles (degrees about the bone's x axis, which swings a limb forward
@@ -323,7 +323,6 @@ struct Pose {
   float roll[c_boneCount] = {};
   Vec3 shift[c_boneCount];
 };
-
 
 Quat turnX(float degrees) {
   const float h = degrees * c_pi / 360.0f;

@@ -566,22 +566,9 @@ RiflePixels riflePixels(const Image& image, int x0, int y0, int x1, int y1) {
 // muzzle below and right of the cross-hair, above the HUD's rounds panel.
 constexpr ReadRegion c_rifleRegion = {"rifle", 480, 340, 800, 535, 0};
 
-// The kind of soldier the joined player spawned as, from his own program's
-// last report; empty when it names none.
-std::string ownSoldierKind(const std::string& clientOut) {
-  const size_t line = clientOut.rfind("State ownSoldier ");
-  const size_t id = line == std::string::npos ? line : clientOut.find(" id ", line);
-  if (id == std::string::npos) return "";
-  const int own = std::atoi(clientOut.c_str() + id + 4);
-  for (const test::ReportedObject& object : test::reportedObjectsIn(clientOut))
-    if (object.id == own) return object.kind;
-  return "";
-}
-
 // The player looks through his own eyes: the picture before he fires shows
-// his rifle in the lower right of the view, held in both his hands, his
-// sleeves his team's cloth, as its golden has it (one for each team: the
-// server gives him either), and the
+// his rifle in the lower right of the view, held in both his hands, as its
+// golden has it, and the
 // picture after the shot shows the muzzle flash at its muzzle, where the
 // picture before holds none. The shot sends its start to the flash bundle on
 // the rifle, as the sample content has it; only the cards' lifetime is
@@ -604,10 +591,7 @@ TEST(ClientView, HisRifleInHisOwnEyesViewMatchesItsGoldenAndFiringFlashesAtItsMu
   // Its muzzle reaches in towards the cross-hair.
   EXPECT_LT(held.tipX, 560) << held.tipX << "/" << held.tipY;
   EXPECT_LT(held.tipY, 400) << held.tipX << "/" << held.tipY;
-  const std::string kind = ownSoldierKind(test::readWholeFile(clientDir.at("out.txt")));
-  ASSERT_TRUE(kind == "USSoldier" || kind == "GermanSoldier") << kind << "\n" << out;
-  expectPageMatchesGolden(clientDir.at("before.ppm"), kind == "USSoldier" ? "FirstPersonRifleAllied" : "FirstPersonRifleAxis",
-                          {rifle}, 0.03f);
+  expectPageMatchesGolden(clientDir.at("before.ppm"), "FirstPersonRifle", {rifle}, 0.03f);
 
   // The flash's cards glow round the muzzle.
   const int x0 = held.tipX - 100, y0 = held.tipY - 70, x1 = held.tipX + 100, y1 = held.tipY + 110;

@@ -192,8 +192,7 @@ void putTexture(const std::string& name, int size, double r, double g, double b,
 }
 
 // --- The soldier ---------------------------------------------------------
-// The skeleton stands z-up with its root at the hips; the figure faces -y
-// (where the aim swings the arms; the feet reach that way).
+// The skeleton stands z-up with its root at the hips; the figure faces +y.
 struct BoneDef {
   const char* name;
   int parent;
@@ -216,10 +215,10 @@ const BoneDef c_bones[] = {
     {"Bip01 R Hand", 10, {0, 0, -0.27f}, {-0.04f, -0.05f, -0.1f}, {0.04f, 0.05f, 0.0f}},
     {"Bip01 L Thigh", 1, {-0.1f, 0, -0.08f}, {-0.08f, -0.08f, -0.42f}, {0.08f, 0.08f, 0.0f}},
     {"Bip01 L Calf", 12, {0, 0, -0.43f}, {-0.065f, -0.065f, -0.42f}, {0.065f, 0.065f, 0.0f}},
-    {"Bip01 L Foot", 13, {0, 0, -0.43f}, {-0.06f, -0.2f, -0.1f}, {0.06f, 0.06f, -0.02f}},
+    {"Bip01 L Foot", 13, {0, 0, -0.43f}, {-0.06f, -0.06f, -0.1f}, {0.06f, 0.2f, -0.02f}},
     {"Bip01 R Thigh", 1, {0.1f, 0, -0.08f}, {-0.08f, -0.08f, -0.42f}, {0.08f, 0.08f, 0.0f}},
     {"Bip01 R Calf", 15, {0, 0, -0.43f}, {-0.065f, -0.065f, -0.42f}, {0.065f, 0.065f, 0.0f}},
-    {"Bip01 R Foot", 16, {0, 0, -0.43f}, {-0.06f, -0.2f, -0.1f}, {0.06f, 0.06f, -0.02f}},
+    {"Bip01 R Foot", 16, {0, 0, -0.43f}, {-0.06f, -0.06f, -0.1f}, {0.06f, 0.2f, -0.02f}},
 };
 constexpr int c_boneCount = int(sizeof c_bones / sizeof c_bones[0]);
 

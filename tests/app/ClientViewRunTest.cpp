@@ -569,7 +569,8 @@ RiflePixels riflePixels(const Image& image, int x0, int y0, int x1, int y1) {
 constexpr ReadRegion c_rifleRegion = {"rifle", 480, 340, 800, 535, 0};
 
 // The player looks through his own eyes: the picture before he fires shows
-// his rifle in the lower right of the view, as its golden has it, and the
+// his rifle in the lower right of the view, held in both his hands, as its
+// golden has it, and the
 // picture after the shot shows the muzzle flash at its muzzle, where the
 // picture before holds none. The shot sends its start to the flash bundle on
 // the rifle, as the sample content has it; only the cards' lifetime is
@@ -900,8 +901,10 @@ int bloodPixels(const Image& image, int x0, int y0, int x1, int y1) {
 
 // The hit test's arms: the soldier's hit cards last 30 s and stay where
 // they appear, so a picture taken after the shot still holds them; their
-// colour and size stay the sample content's.
+// colour and size stay the sample content's. Their bundle lasts as long, so
+// the report after the shot lists where it was made.
 constexpr const char* c_lastingBlood =
+    "ObjectTemplate.active e_hitBlood\nObjectTemplate.timeToLive CRD_NONE/30/0/0\n"
     "ObjectTemplate.active HitBloodSprites\nObjectTemplate.timeToLive CRD_NONE/30/0/0\n"
     "ObjectTemplate.gravityModifier CRD_NONE/0/0/0\n"
     "ObjectTemplate.colorRGBAOverTime 0/120/10/10/240|100/120/10/10/240\n"
@@ -912,7 +915,8 @@ constexpr const char* c_lastingBlood =
 // (a script key he presses, written with the position his report gives) and
 // fires at the first: the picture after the shot shows the dark-red puff the
 // material table names for a bullet striking a soldier, the picture before
-// shows none.
+// shows none. The puff stands where the bullet struck, at his chest: above
+// his hips (0.04 over his origin), in front of him.
 TEST(ClientView, ABulletStrikingASoldierShowsADarkRedPuff) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -945,6 +949,19 @@ TEST(ClientView, ABulletStrikingASoldierShowsADarkRedPuff) {
   std::printf("dark-red pixels before the shot %d, after it %d\n", redBefore, redDuring);
   EXPECT_EQ(redBefore, 0) << out;
   EXPECT_GT(redDuring, 15) << redDuring << " dark-red pixels after the shot\n" << out;
+  const std::vector<test::ReportedObject> objects = test::reportedObjectsIn(out);
+  const auto kind = [&](const char* name) {
+    return std::find_if(objects.begin(), objects.end(), [&](const test::ReportedObject& o) { return o.kind == name; });
+  };
+  const auto puff = kind("e_hitBlood"), struck = kind("GermanSoldier");
+  ASSERT_NE(puff, objects.end()) << out;
+  ASSERT_NE(struck, objects.end()) << out;
+  std::printf("puff at %g/%g/%g, the struck soldier at %g/%g/%g\n", puff->x, puff->y, puff->z, struck->x, struck->y,
+              struck->z);
+  EXPECT_GT(puff->y, struck->y + 0.2f) << out;
+  EXPECT_LT(puff->y, struck->y + 0.9f) << out;
+  EXPECT_LT(std::hypot(puff->x - struck->x, puff->z - struck->z), 0.6f) << out;
+  EXPECT_LT(puff->z, struck->z) << "the puff stands on his side facing the shooter\n" << out;
 }
 
 // Pixels of the rectangle in the tracer's near-white yellow: the level's

@@ -103,6 +103,8 @@ float flatAngle(float ax, float az, float bx, float bz) {
 // bots, the objects and the whole output) until it answers true or the time is up.
 // `autoexec` runs once the level has loaded. The server keeps its event log in
 // plain text; `eventLog`, when given, receives it once the server has stopped.
+// It listens on a port of the system's choice: another server on the usual
+// port would keep it from starting.
 template <class Watch>
 bool watchServer(const char* name, std::chrono::seconds limit, const std::string& autoexec, Watch watch,
                  std::string* eventLog = nullptr) {
@@ -110,7 +112,8 @@ bool watchServer(const char* name, std::chrono::seconds limit, const std::string
   EXPECT_TRUE(dir.ok());
   EXPECT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
                                             "game.serverGameStartDelay 1\ngame.serverEventLogging 1\n"
-                                            "game.serverEventLogCompression 0\n"));
+                                            "game.serverEventLogCompression 0\n"
+                                            "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\n"));
   if (!autoexec.empty()) dir.write("mods/Kestal/Settings/ServerAutoexec.con", autoexec);
   test::ServerProcess server;
   server.pid = test::startDedicatedServer(dir, "out.txt");
@@ -258,10 +261,7 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
 // patient's hit points never rising fails the test, as the medics that froze
 // beside their patients did. The medic holds the heal while the patient needs
 // it, so the event log opens a few heal sessions per patient, not one a round.
-// Off in the suite for now: in two of three runs of the program tests on a
-// busy machine it failed (no heal seen in 360 s, or 8 and 9 heal sessions for
-// one player), so the medics do not yet hold to it.
-TEST(ScoutMedicRun, DISABLED_AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSessions) {
+TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSessions) {
   struct Pair {
     std::chrono::steady_clock::time_point since;
     float hitPoints, x, z;
@@ -326,10 +326,7 @@ TEST(ScoutMedicRun, AWoundedMedicHealsHimself) { expectAMedicHeals("run-medic-se
 // A medic walks to a wounded team mate who is not healing himself, stands by
 // him and heals him: the mod's medic support keeps its weight while in force,
 // so he does not turn away to scout or fire before he is there.
-// Off in the suite for now: beside the whole suite it saw no team mate healed
-// in nine minutes, three medics holding their heal on one patient from 11 to
-// 13 units off and never closing to him, so the medics do not yet hold to it.
-TEST(ScoutMedicRun, DISABLED_AMedicHealsAWoundedTeamMate) { expectAMedicHeals("run-medic", false); }
+TEST(ScoutMedicRun, AMedicHealsAWoundedTeamMate) { expectAMedicHeals("run-medic", false); }
 
 }  // namespace
 }  // namespace orka::ks::scoutmedicrun

@@ -261,6 +261,9 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
 // patient's hit points never rising fails the test, as the medics that froze
 // beside their patients did. The medic holds the heal while the patient needs
 // it, so the event log opens a few heal sessions per patient, not one a round.
+// Nine minutes at most, as for the heal below: a wounded soldier who is no
+// medic healing himself is rarely by a medic, and beside other program tests
+// one run saw a single such pair in six minutes.
 TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSessions) {
   struct Pair {
     std::chrono::steady_clock::time_point since;
@@ -269,7 +272,7 @@ TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSess
   std::map<std::pair<unsigned, int>, Pair> pairs;  // by medic bot and patient object id
   std::string seen, healed, frozen, log;
   const bool done = watchServer(
-      "run-medic-soon", 360s, c_softRifle,
+      "run-medic-soon", 540s, c_softRifle,
       [&](const std::map<unsigned, BotInReport>& bots, const std::vector<test::ReportedObject>& objects) {
         const auto now = std::chrono::steady_clock::now();
         std::map<int, const test::ReportedObject*> byId;

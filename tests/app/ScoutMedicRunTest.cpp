@@ -213,12 +213,13 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
   std::map<int, Patient> treated;  // by object id, as the last report showed them
   int healing = 0;
   std::string seen, healed;
-  // Nine minutes: on two busy cores the server answers a report in several
+  // Eleven minutes: on two busy cores the server answers a report in several
   // seconds, a medic may spend the first rounds on patients who are medics
   // healing themselves, which do not count, and medics under fire crouch or
-  // lie, so they reach a wounded team mate 30 to 40 units off slowly (a heal
-  // was seen at 338 s once).
-  const bool done = watchServer(name, 540s, c_softRifle, [&](const std::map<unsigned, BotInReport>& bots,
+  // lie, so they reach a wounded team mate 30 to 40 units off slowly (beside
+  // other program tests a team mate's heal was seen at 500 s once, and one
+  // run of nine minutes saw only medics healing themselves).
+  const bool done = watchServer(name, 660s, c_softRifle, [&](const std::map<unsigned, BotInReport>& bots,
                                                              const std::vector<test::ReportedObject>& objects) {
     std::map<int, const test::ReportedObject*> byId;
     for (const test::ReportedObject& object : objects) byId[object.id] = &object;
@@ -261,7 +262,7 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
 // patient's hit points never rising fails the test, as the medics that froze
 // beside their patients did. The medic holds the heal while the patient needs
 // it, so the event log opens a few heal sessions per patient, not one a round.
-// Nine minutes at most, as for the heal below: a wounded soldier who is no
+// Eleven minutes at most, as for the heal below: a wounded soldier who is no
 // medic healing himself is rarely by a medic, and beside other program tests
 // one run saw a single such pair in six minutes.
 TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSessions) {
@@ -272,7 +273,7 @@ TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSess
   std::map<std::pair<unsigned, int>, Pair> pairs;  // by medic bot and patient object id
   std::string seen, healed, frozen, log;
   const bool done = watchServer(
-      "run-medic-soon", 540s, c_softRifle,
+      "run-medic-soon", 660s, c_softRifle,
       [&](const std::map<unsigned, BotInReport>& bots, const std::vector<test::ReportedObject>& objects) {
         const auto now = std::chrono::steady_clock::now();
         std::map<int, const test::ReportedObject*> byId;

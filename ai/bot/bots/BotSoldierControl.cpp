@@ -84,6 +84,13 @@ bool Bot::getPlace(AIObjectHandle object, ObjectPlace& place) {
   if (const InformationPart* physical = information->getPart(0)) {
     place.hasCover = true;
     place.health = physical->getRatio();
+    // Its size: a move to it searches a path to within that of it. Without
+    // one the search ended anywhere within the move's whole approach, and a
+    // medic stopped there, a little farther off than his heal reaches.
+    if (physical->getRadius() > 0.0f) {
+      place.hasSize = true;
+      place.radius = physical->getRadius();
+    }
   }
   place.aimVelocity = motionVelocity(*information, *adapter);
   if (const auto* mobile = mobilePartOf(information->getPart(2))) {

@@ -39,10 +39,25 @@ void takeOffTest(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Vehic
     flight.airborne = true;
 }
 
+// A flying plane back on the ground takes off again, its wings level and the
+// climb first: flown on as airborne, banked into its turn, a fighter that
+// touched down skimmed the ground at full pull for a minute, in the world
+// and out of it.
+constexpr float c_onTheGround = 2.0f;
+
+void landedTest(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
+  if (flight.airborne && terrain.getHeightAbove(body.position) < c_onTheGround) {
+    flight.airborne = false;
+    flight.turningBack = false;
+  }
+}
+
 // A take-off flies straight until it is high and fast enough, some 450 units
 // on the sample fighter: one started facing a near edge left the world before
 // it could turn. Clear of the ground, with the edge within the room a turn
-// needs, it turns towards the world's middle; without a known world it flies on.
+// needs, it turns towards the world's middle, banked as a turn back is (its
+// climb's full pull held the wings level, and the sample fighters crossed the
+// edge they face by some 60 units); without a known world it flies on.
 constexpr float c_takeOffTurnRoom = 450.0f;
 constexpr float c_takeOffTurnHeight = 15.0f;
 
@@ -92,6 +107,7 @@ bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const
                        const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
   if (!body.hasPhysics) return false;
   // A plane no plan has flown yet ends its take-off here as well.
+  landedTest(terrain, flight, body);
   takeOffTest(terrain, flight, body);
   if (!planeTurnsBack(terrain, flight, body)) return false;
   const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
@@ -156,7 +172,12 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   if (Fw.y > m) e = std::min(e, -std::log10(9.0f * (Fw.y - m) + 1.0f));
   const float P = clampUnit(clampUnit(q) + e);
   const float T = clampUnit(t - 0.1f * clampUnit(r));
-  const float pitchInput = clampUnit(-(T * dot(U, L) + P * cb));
+  // Under its minimum height, upright, the elevator's share of the turn
+  // gives way to the pull-up, all of it half-way down: banked away from its
+  // turn, the fighter pushed its nose into the ground and skimmed it.
+  float turnPitch = T * dot(U, L);
+  if (cb > 0.0f && turnPitch < 0.0f) turnPitch *= std::max(0.0f, 1.0f - 2.0f * k);
+  const float pitchInput = clampUnit(-(turnPitch + P * cb));
   const float yawInput = clampUnit(P * dot(R, N) + T * dot(L, R));
   const float b0 = cb >= 0.0f ? sb : 2.0f * signOf(sb) - sb;
   // Turning back, the bank is shared with the pull-up instead of cut by it:
@@ -199,6 +220,7 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
     F = F + (target.y - F) * d2 * 0.0001f;
     height = std::max(height, F);
   }
+  landedTest(terrain, flight, body);
   takeOffTest(terrain, flight, body);
   // Headed out with the edge near, it turns back first: the point is inside,
   // but a plane that passed it at speed circled back round it over the edge.
@@ -217,13 +239,15 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   if (back) wanted = inwardCourse(terrain, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight,
-                         !flight.airborne && !turnInward, info, throttle, speedOf(body), false, nullptr, back);
+                         !flight.airborne && !turnInward, info, throttle, speedOf(body), false, nullptr,
+                         back || turnInward);
 }
 
 bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                      const AIControlInfo3dPlugIn& info, const Vec3& direction, float throttle,
                      io::PlayerInputState& state, float minimumHeight) {
   if (!body.hasPhysics) return false;
+  landedTest(terrain, flight, body);
   // An attack pass towards the edge breaks off inward with the room to turn:
   // held on its target, it flew out of the world. From outside, a pass aimed
   // back out turned the plane out again before it was in.
@@ -247,7 +271,7 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
     takeOffTest(terrain, flight, body);
   }
   return planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne && !turnInward, info, throttle,
-                         speedOf(body), true);
+                         speedOf(body), true, nullptr, turnInward);
 }
 
 bool planeResetControls(const PlaneFlight& flight, const VehicleBody& body, io::PlayerInputState& state,

@@ -407,6 +407,32 @@ TEST(VehicleBench, ATakeOffTowardsANearEdgeStaysInsideTheWorld) {
   }
 }
 
+// A take-off turning inward banks into its turn as a turn back does, for a
+// point or an aim: low in its climb, under a plan's minimum height of 100,
+// the law's full pull held its wings level, and the sample fighters, facing
+// the edge 544 away, flew on 60 units past it before they turned.
+TEST(VehicleBench, ATakeOffTurningInwardBanksUnderItsClimb) {
+  for (const bool aiming : {false, true}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {420.0f, 20.0f, 700.0f};  // along +z, the middle behind on the right
+    plane.speed = 35.0f;
+    PlaneFlight flight;
+    io::PlayerInputState state = allInputs();
+    if (aiming)
+      ASSERT_TRUE(planeAimControl(terrain, flight, plane.body(), info, {0.0f, 0.0f, 10.0f}, 1.0f, state, 100.0f));
+    else
+      ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {420.0f, 150.0f, 1000.0f}, 1.0f, state,
+                                   100.0f));
+    ASSERT_FALSE(flight.airborne);
+    EXPECT_GT(state.values[io::c_PIRoll], planeShape(0.5f)) << (aiming ? "aim" : "move");
+    EXPECT_LT(state.values[io::c_PIPitch], -0.5f) << (aiming ? "aim" : "move");
+  }
+}
+
 // A flown-to point by the edge (an evading break, a followed target) is
 // flown to from inside the edge's room, and the circle of a plane that missed
 // it stays inside the world; a plane heading out is told it is near the edge.
@@ -544,6 +570,74 @@ TEST(VehicleBench, ALowPlaneTurningBackBanksIntoItsTurn) {
       EXPECT_LT(std::fabs(state.values[io::c_PIRoll]), 0.1f);
     }
   }
+}
+
+// A plane banked away from its turn turns with its elevator as well, which
+// pushes the nose down: high up as before, but under its minimum height that
+// share gives way to the pull-up, all of it half-way down. A fighter banked right, its
+// point behind on the left, pushed its nose into the ground and skimmed it.
+TEST(VehicleBench, ALowPlaneBankedAwayFromItsTurnPullsUp) {
+  struct Case {
+    float height;
+    bool pulls;
+  };
+  for (const Case& c : {Case{10.0f, true}, Case{20.0f, true}, Case{150.0f, false}}) {
+    BenchTerrain terrain;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {0.0f, c.height, 0.0f};
+    plane.speed = 45.0f;
+    // Banked 60 degrees to the right, along +z.
+    plane.right = {0.5f, -0.866025f, 0.0f};
+    plane.up = {0.866025f, 0.5f, 0.0f};
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {-300.0f, c.height, -300.0f}, 1.0f, state,
+                                 50.0f));
+    ASSERT_TRUE(flight.airborne);
+    if (c.pulls)
+      EXPECT_LT(state.values[io::c_PIPitch], 0.0f) << c.height << " high";
+    else
+      EXPECT_GT(state.values[io::c_PIPitch], 0.0f) << c.height << " high";
+  }
+}
+
+// A flying plane back on the ground (under 2 units over it) takes off again:
+// wings level and the climb first, then, clear of the ground outside the
+// world, its take-off's turn inward. Flown on as airborne, banked into its
+// turn back, a fighter that touched down outside skimmed the ground there at
+// full pull for a minute. Here it touches down 150 units outside, headed out.
+TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainAndComesIn) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  plane.position = {-150.0f, 0.5f, 512.0f};
+  plane.forward = {-1.0f, 0.0f, 0.0f};
+  plane.right = {0.0f, 0.0f, 1.0f};
+  plane.speed = 35.0f;
+  PlaneFlight flight{true};
+  flight.turningBack = true;
+  io::PlayerInputState state = allInputs();
+  ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 100.0f, 512.0f}, 1.0f, state, 50.0f));
+  EXPECT_FALSE(flight.airborne);
+  EXPECT_FALSE(flight.turningBack);
+  EXPECT_LT(std::fabs(state.values[io::c_PIRoll]), 0.05f) << "the wings held level";
+  EXPECT_LT(state.values[io::c_PIPitch], 0.0f) << "the nose pulled up";
+  float farthest = 150.0f;
+  bool flewAgain = false;
+  for (int step = 0; step < 30 * 120; ++step) {
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 100.0f, 512.0f}, 1.0f, state, 50.0f));
+    plane.step(state);
+    farthest = std::max(farthest, -plane.position.x);
+    flewAgain = flewAgain || flight.airborne;
+  }
+  EXPECT_TRUE(flewAgain);
+  EXPECT_LT(farthest, 700.0f);
+  EXPECT_GE(plane.position.x, 0.0f) << plane.position.z;
+  EXPECT_LE(plane.position.x, 1024.0f) << plane.position.z;
 }
 
 // An attack pass aimed on out over the edge breaks off inward with the room

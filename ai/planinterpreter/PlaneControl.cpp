@@ -123,6 +123,10 @@ bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
   return x < 0.0f || x > sizeX || z < 0.0f || z > sizeZ;
 }
 
+// Where a wing of the sample's, set 6 degrees up on its plane, lifts most
+// (22.5 degrees to the air), with a tenth of a radian to ease off the pull.
+constexpr float c_planeMostLift = 0.3f;
+
 float planeShape(float x) { return x >= 0.0f ? std::log10(9.0f * x + 1.0f) : -std::log10(1.0f - 9.0f * x); }
 
 float planeClimbLimit(float speed, float maxClimbAngle) {
@@ -177,7 +181,17 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   // turn, the fighter pushed its nose into the ground and skimmed it.
   float turnPitch = T * dot(U, L);
   if (cb > 0.0f && turnPitch < 0.0f) turnPitch *= std::max(0.0f, 1.0f - 2.0f * k);
-  const float pitchInput = clampUnit(-(turnPitch + P * cb));
+  float pitchInput = clampUnit(-(turnPitch + P * cb));
+  // The elevator eases off where the wing's angle to the air passes its most
+  // lift, some 17 degrees, and pushes beyond: a fighter turning back under
+  // full pull, its nose up and its flight down, sank 25 units a second into
+  // the ground. Either way up, as the inverted plane pushes.
+  if (speed > 1.0f) {
+    const float alpha = std::atan2(-dot(body.velocity, U), dot(body.velocity, Fw));
+    const float most = (c_planeMostLift - std::fabs(alpha)) / 0.1f;
+    pitchInput = alpha > 0.0f ? std::max(pitchInput, -most) : std::min(pitchInput, most);
+    pitchInput = clampUnit(pitchInput);
+  }
   const float yawInput = clampUnit(P * dot(R, N) + T * dot(L, R));
   const float b0 = cb >= 0.0f ? sb : 2.0f * signOf(sb) - sb;
   // Turning back, the bank is shared with the pull-up instead of cut by it:

@@ -409,8 +409,9 @@ TEST(VehicleBench, ATakeOffTowardsANearEdgeStaysInsideTheWorld) {
 
 // A take-off turning inward banks into its turn as a turn back does, for a
 // point or an aim: low in its climb, under a plan's minimum height of 100,
-// the law's full pull held its wings level, and the sample fighters, facing
-// the edge 544 away, flew on 60 units past it before they turned.
+// the law's full pull (its pitch demand 0.866 and more) held its wings level,
+// and the sample fighters, facing the edge 544 away, flew on 60 units past it
+// before they turned.
 TEST(VehicleBench, ATakeOffTurningInwardBanksUnderItsClimb) {
   for (const bool aiming : {false, true}) {
     BenchTerrain terrain;
@@ -418,8 +419,9 @@ TEST(VehicleBench, ATakeOffTurningInwardBanksUnderItsClimb) {
     AIControlInfo3dPlugIn info;
     planeInfo(info);
     BenchPlane plane;
-    plane.position = {420.0f, 20.0f, 700.0f};  // along +z, the middle behind on the right
+    plane.position = {420.0f, 16.0f, 700.0f};  // along +z, the middle behind on the right
     plane.speed = 35.0f;
+    plane.w = plane.right * 0.3f;  // its nose dropping
     PlaneFlight flight;
     io::PlayerInputState state = allInputs();
     if (aiming)
@@ -600,6 +602,37 @@ TEST(VehicleBench, ALowPlaneBankedAwayFromItsTurnPullsUp) {
       EXPECT_LT(state.values[io::c_PIPitch], 0.0f) << c.height << " high";
     else
       EXPECT_GT(state.values[io::c_PIPitch], 0.0f) << c.height << " high";
+  }
+}
+
+// The elevator eases off where the wing meets the air at more than its most
+// lift and pushes beyond it, either way up: low and under the law's full pull
+// a fighter whose flight went down under its nose sank into the ground.
+TEST(VehicleBench, APlaneWhoseWingMeetsTheAirTooSteeplyEasesItsPull) {
+  struct Case {
+    float alpha;  // radians, the flight's angle under the nose
+    bool inverted;
+    float least, most;  // the pitch input's, towards the plane's top negative
+  };
+  for (const Case& c : {Case{0.1f, false, -1.0f, -0.95f}, Case{0.5f, false, 0.9f, 1.0f},
+                        Case{0.25f, false, -0.8f, -0.6f}, Case{-0.5f, true, -1.0f, -0.9f}}) {
+    BenchTerrain terrain;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {0.0f, 10.0f, 0.0f};
+    plane.speed = 45.0f;
+    if (c.inverted) {
+      plane.up = {0.0f, -1.0f, 0.0f};
+      plane.right = {-1.0f, 0.0f, 0.0f};
+    }
+    PlaneFlight flight{true};
+    VehicleBody body = plane.body();
+    body.velocity = (body.forward * std::cos(c.alpha) - body.up * std::sin(c.alpha)) * plane.speed;
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, body, info, {0.0f, 10.0f, 600.0f}, 1.0f, state, 50.0f));
+    EXPECT_GE(state.values[io::c_PIPitch], c.least) << c.alpha;
+    EXPECT_LE(state.values[io::c_PIPitch], c.most) << c.alpha;
   }
 }
 

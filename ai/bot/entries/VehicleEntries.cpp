@@ -601,6 +601,15 @@ bool EntryPlaneMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool
   const tes2::Vec3 heading = speed > 0.1f ? body.velocity * (1.0f / speed) : body.forward;
   const tes2::Vec3 ahead = body.position + heading * c_lookAhead;
   const tes2::Vec3 aim = goal + d * (tes2::dot(ahead - goal, d) + c_aimAhead);
+  // In its take-off the plane flies at the line's point ahead as a take-off
+  // does, climbing and turning inward by a near edge: a fire plan's line
+  // flown on from the runway held the fighters straight on out of the world.
+  if (!pilot.vehicle->getFlight().airborne) {
+    constexpr float c_takeOffHeight = 50.0f;
+    ok = planeMoveControl(pilot.vehicle->getTerrain(), pilot.vehicle->getFlight(), body, *pilot.info, aim, 1.0f,
+                          driver->controls(), c_takeOffHeight);
+    return true;
+  }
   const tes2::Vec3 w = unitVector(aim - body.position);
   const float along = tes2::dot(w, body.forward);
   const float yawError = std::atan2(-tes2::dot(w, body.right), along);

@@ -618,6 +618,29 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
   }
 }
 
+// A line flown on in the take-off (a fire plan's, from the runway) is flown
+// as the take-off flies: climbing, and clear of the ground with a near edge
+// ahead, turning inward. Its own regulators held the sample fighters
+// straight on along the line, out over the edge they face.
+TEST(VehicleEntries, ALineFlownInTheTakeOffTurnsInwardByTheEdge) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.terrain.worldSize = 1024.0f;
+  bot.takeOff(20.0f);
+  bot.flight.airborne = false;
+  bot.plane.position = {420.0f, 20.0f, 700.0f};  // along +z, the middle on the right behind
+  bot.plane.speed = 35.0f;
+  BAPAMoveTo3dDirection line(bot.plane.position, 0, 0, {0, 0, 1}, std::make_unique<BAPConFalse>(), 0, 0, 300.0f, 0);
+  EntryPlaneMoveToDirection entry;
+  bool ok = false, finished = false;
+  clock.advance();
+  entry.execute(line, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_FALSE(bot.flight.airborne);
+  EXPECT_GT(bot.input.values[io::c_PIRoll], 0.3f) << "banked towards the middle";
+}
+
 // Outside the world, and once turned back until it is the flown-to points'
 // room inside, a plane flies the course back to the middle whatever the
 // bot's behaviour flies, as the behaviour changes from step to step: an

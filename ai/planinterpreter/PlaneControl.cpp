@@ -39,14 +39,15 @@ void takeOffTest(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Vehic
     flight.airborne = true;
 }
 
-// A flying plane back on the ground takes off again, its wings level and the
-// climb first: flown on as airborne, banked into its turn, a fighter that
-// touched down skimmed the ground at full pull for a minute, in the world
-// and out of it.
+// A flying plane back on the ground, and slower than a take-off ends, takes
+// off again, its wings level and the climb first: flown on as airborne,
+// banked into its turn, a fighter that touched down skimmed the ground at full
+// pull for a minute, in the world and out of it. A fast one flies on.
 constexpr float c_onTheGround = 2.0f;
 
 void landedTest(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
-  if (flight.airborne && terrain.getHeightAbove(body.position) < c_onTheGround) {
+  if (flight.airborne && terrain.getHeightAbove(body.position) < c_onTheGround &&
+      speedOf(body) < 0.5f * body.maxSpeed) {
     flight.airborne = false;
     flight.turningBack = false;
   }

@@ -636,11 +636,12 @@ TEST(VehicleBench, APlaneWhoseWingMeetsTheAirTooSteeplyEasesItsPull) {
   }
 }
 
-// A flying plane back on the ground (under 2 units over it) takes off again:
-// wings level and the climb first, then, clear of the ground outside the
-// world, its take-off's turn inward. Flown on as airborne, banked into its
-// turn back, a fighter that touched down outside skimmed the ground there at
-// full pull for a minute. Here it touches down 150 units outside, headed out.
+// A flying plane back on the ground (under 2 units over it), slower than a
+// take-off ends, takes off again: wings level and the climb first, then,
+// clear of the ground outside the world, its take-off's turn inward. Flown on
+// as airborne, banked into its turn back, a fighter that touched down outside
+// skimmed the ground there at full pull for a minute. Here it touches down
+// 150 units outside, headed out; a fast one flies on.
 TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainAndComesIn) {
   BenchTerrain terrain;
   terrain.worldSize = 1024.0f;
@@ -671,6 +672,11 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainAndComesIn) {
   EXPECT_LT(farthest, 700.0f);
   EXPECT_GE(plane.position.x, 0.0f) << plane.position.z;
   EXPECT_LE(plane.position.x, 1024.0f) << plane.position.z;
+  PlaneFlight fast{true};
+  plane.position = {-150.0f, 0.5f, 512.0f};
+  plane.speed = 60.0f;
+  ASSERT_TRUE(planeMoveControl(terrain, fast, plane.body(), info, {512.0f, 100.0f, 512.0f}, 1.0f, state, 50.0f));
+  EXPECT_TRUE(fast.airborne);
 }
 
 // An attack pass aimed on out over the edge breaks off inward with the room

@@ -74,15 +74,24 @@ bool takeOffTurnsInward(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
   return true;
 }
 
-// The level course back towards the world's middle. With the middle dead
-// astern it leans to the right: the flight law finds no side to turn to there.
+// The course back towards the world's middle, level up to c_turnBackTop
+// over the ground and gently down above it. With the middle dead astern it
+// leans to the right: the flight law finds no side to turn to there. The
+// elevator's share of a level turn lifted the fighters ever higher, to some
+// 800 over the ground, where they flew at 90 a second in thin air and circled
+// the middle some 540 units out, over the edges.
+constexpr float c_turnBackTop = 250.0f;
+
 Vec3 inwardCourse(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
   Vec3 in{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z};
   const float length = std::hypot(in.x, in.z);
   const Vec3 right = normalized(Vec3{body.right.x, 0.0f, body.right.z});
   if (length > 0.0f && dot(in, body.forward) < 0.0f && std::fabs(dot(in, right)) < 0.1f * length)
     in = in + right * (0.25f * length);
-  return normalized(in);
+  in = normalized(in);
+  const float over = terrain.getHeightAbove(body.position) - c_turnBackTop;
+  if (over > 0.0f) in = normalized(in + Vec3{0.0f, -std::min(0.2f, over / 1000.0f), 0.0f});
+  return in;
 }
 
 }  // namespace
@@ -163,6 +172,9 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
       g = g >= 0.0f ? g * N.y : g * (1.0f - N.y);
   }
   throttle = std::max(throttle, k);
+  // Turning back over its top speed, it closes the throttle: the turn widens
+  // with the square of the speed.
+  if (turningBack && body.maxSpeed > 0.0f && speed > 1.1f * body.maxSpeed && k <= 0.0f) throttle = 0.0f;
   float e = k + std::min(g, dot(N, s)) * (1.0f - k);
   float t = 0.0f;
   if (!noYaw) {

@@ -679,6 +679,38 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainAndComesIn) {
   EXPECT_TRUE(fast.airborne);
 }
 
+// A plane turning back high over the ground heads gently down as it turns,
+// and over its top speed closes its throttle: level, the elevator's share of
+// the turn lifted the fighters to some 800, where at 90 a second in thin air
+// they circled the middle some 540 units out, over the edges. Lower and
+// slower, the turn back flies level with its throttle as the plan set it.
+TEST(VehicleBench, APlaneTurningBackHighAndFastComesDownAndSlows) {
+  struct Case {
+    float height, speed;
+    bool down, closed;
+  };
+  for (const Case& c : {Case{800.0f, 95.0f, true, true}, Case{800.0f, 60.0f, true, false},
+                        Case{200.0f, 95.0f, false, true}, Case{200.0f, 60.0f, false, false}}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {512.0f, c.height, 900.0f};  // along +z, the edge 124 ahead
+    plane.speed = c.speed;
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, c.height, 700.0f}, 1.0f, state,
+                                 50.0f));
+    ASSERT_TRUE(flight.turningBack);
+    if (c.down)
+      EXPECT_GT(state.values[io::c_PIPitch], 0.3f) << c.height << " high";
+    else
+      EXPECT_LT(std::fabs(state.values[io::c_PIPitch]), 0.05f) << c.height << " high";
+    EXPECT_EQ(state.values[io::c_PIThrottle], c.closed ? 0.0f : 1.0f) << c.speed << " a second";
+  }
+}
+
 // An attack pass aimed on out over the edge breaks off inward with the room
 // to turn, and comes back to its aim once inside again.
 TEST(VehicleBench, AnAimHeldOverTheEdgeBreaksOffInside) {

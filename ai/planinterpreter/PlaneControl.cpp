@@ -133,8 +133,9 @@ bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
   return x < 0.0f || x > sizeX || z < 0.0f || z > sizeZ;
 }
 
-// Where a wing of the sample's, set 6 degrees up on its plane, lifts most
-// (22.5 degrees to the air), with a tenth of a radian to ease off the pull.
+// The plane's angle to the air, in radians (some 17 degrees), past which the
+// sample's wings, set 6 degrees up on it, lift less (their most is at 22.5);
+// the pull eases off over the tenth of a radian below it.
 constexpr float c_planeMostLift = 0.3f;
 
 float planeShape(float x) { return x >= 0.0f ? std::log10(9.0f * x + 1.0f) : -std::log10(1.0f - 9.0f * x); }
@@ -195,10 +196,10 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   float turnPitch = T * dot(U, L);
   if (cb > 0.0f && turnPitch < 0.0f) turnPitch *= std::max(0.0f, 1.0f - 2.0f * k);
   float pitchInput = clampUnit(-(turnPitch + P * cb));
-  // The elevator eases off where the wing's angle to the air passes its most
-  // lift, some 17 degrees, and pushes beyond: a fighter turning back under
-  // full pull, its nose up and its flight down, sank 25 units a second into
-  // the ground. Either way up, as the inverted plane pushes.
+  // The elevator eases off as the plane's angle to the air nears where its
+  // wings lift most, and pushes beyond: a fighter turning back under full
+  // pull, its nose up and its flight down, sank 25 units a second into the
+  // ground. Either way up, as the inverted plane pushes.
   if (speed > 1.0f) {
     const float alpha = std::atan2(-dot(body.velocity, U), dot(body.velocity, Fw));
     const float most = (c_planeMostLift - std::fabs(alpha)) / 0.1f;

@@ -35,8 +35,10 @@ Vec3 aheadOffset(const VehicleBody& body, float distance) {
 }
 
 void takeOffTest(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
-  if (!flight.airborne && terrain.getHeightAbove(body.position) > 50.0f && speedOf(body) > 0.5f * body.maxSpeed)
+  if (!flight.airborne && terrain.getHeightAbove(body.position) > 50.0f && speedOf(body) > 0.5f * body.maxSpeed) {
     flight.airborne = true;
+    flight.landed = false;
+  }
 }
 
 // A flying plane back on the ground, and slower than a take-off ends, takes
@@ -50,6 +52,7 @@ void landedTest(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Vehicl
       speedOf(body) < 0.5f * body.maxSpeed) {
     flight.airborne = false;
     flight.turningBack = false;
+    flight.landed = true;
   }
 }
 
@@ -119,7 +122,11 @@ bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const
   // A plane no plan has flown yet ends its take-off here as well.
   landedTest(terrain, flight, body);
   takeOffTest(terrain, flight, body);
-  if (!planeTurnsBack(terrain, flight, body)) return false;
+  // A plane back on the ground takes off again towards the middle: left with
+  // its axes at 0 between plans, one rolled on along the ground out of the
+  // world. One no plan has flown yet stays where it stands.
+  const bool again = !flight.airborne && flight.landed;
+  if (!again && !planeTurnsBack(terrain, flight, body)) return false;
   const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
   return planeMoveControl(terrain, flight, body, info, middle, 1.0f, state, c_planeTurnBackHeight);
 }

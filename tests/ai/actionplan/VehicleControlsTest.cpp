@@ -679,6 +679,32 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainAndComesIn) {
   EXPECT_TRUE(fast.airborne);
 }
 
+// In the steps no flight of the plan steers, a plane back on the ground from
+// a flight takes off again, its nose pulled up; left with its axes at 0, one
+// rolled on along the ground out of the world. A plane that never flew stays
+// as it stands.
+TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainWithoutAPlan) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  plane.position = {300.0f, 0.5f, 100.0f};
+  plane.forward = {0.0f, 0.0f, -1.0f};  // headed out, the edge 100 ahead
+  plane.right = {-1.0f, 0.0f, 0.0f};
+  plane.speed = 35.0f;
+  PlaneFlight parked;
+  io::PlayerInputState state = allInputs();
+  EXPECT_FALSE(planeHoldTurnBack(terrain, parked, plane.body(), info, state));
+  EXPECT_EQ(state.values[io::c_PIPitch], 0.0f);
+  PlaneFlight flight{true};
+  ASSERT_TRUE(planeHoldTurnBack(terrain, flight, plane.body(), info, state));
+  EXPECT_FALSE(flight.airborne);
+  EXPECT_TRUE(flight.landed);
+  EXPECT_LT(state.values[io::c_PIPitch], 0.0f) << "the nose pulled up";
+  EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f);
+}
+
 // A plane turning back high over the ground heads gently down as it turns,
 // and over its top speed closes its throttle: level, the elevator's share of
 // the turn lifted the fighters to some 800, where at 90 a second in thin air

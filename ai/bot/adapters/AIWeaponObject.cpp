@@ -1,5 +1,6 @@
 #include "ai/bot/adapters/AIWeaponObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <numbers>
@@ -97,9 +98,30 @@ void AIWeaponData::measureProjectile() {
   m_template.takeWeaponValues(drag, shell ? shell->gravityModifier : 0.0f, exitVelocity, 0, ammunition, fullLoad);
 }
 
+namespace {
+
+// The fire arm takes a shot's round from its magazine only when the shot's
+// fire cycle ends (a second after it at a round a second): the AI counts the
+// round spent from the shot on. Counted at the cycle's end, the magazine of a
+// slow rifle changed a second after the press, and the fire plan took that
+// change for a second shot (and its burst ended halfway).
+int32_t ammunitionOf(FireArmsImpl& weapon) {
+  const int32_t total = weapon.getTotalAmmo();
+  return total > 0 ? std::max(0, total - weapon.getRoundsInCycle()) : total;
+}
+
+std::vector<int32_t> magazinesOf(FireArmsImpl& weapon) {
+  std::vector<int32_t> magazines = weapon.getMagazines();
+  if (!magazines.empty() && magazines.front() > 0)
+    magazines.front() = std::max(0, magazines.front() - weapon.getRoundsInCycle());
+  return magazines;
+}
+
+}  // namespace
+
 int32_t AIWeaponData::getAmmunition() const {
   FireArmsImpl* weapon = firearm();
-  return weapon ? weapon->getTotalAmmo() : 0;
+  return weapon ? ammunitionOf(*weapon) : 0;
 }
 
 bool AIWeaponData::isReadyToFire() const {
@@ -148,7 +170,7 @@ int32_t AIWeaponData::getMagazineCount() const {
 
 std::vector<int32_t> AIWeaponData::getMagazines() const {
   FireArmsImpl* weapon = firearm();
-  return weapon ? weapon->getMagazines() : std::vector<int32_t>();
+  return weapon ? magazinesOf(*weapon) : std::vector<int32_t>();
 }
 
 tes2::Mat4 AIWeaponData::getTransform() const { return m_weapon ? m_weapon->getTransform() : tes2::Mat4(); }
@@ -197,8 +219,8 @@ bool AIWeaponSnapshot::refresh() {
   if (!weapon) return true;
   m_transform = weapon->getTransform();
   m_position = weapon->getPosition();
-  m_ammunition = float(weapon->getTotalAmmo());
-  if (m_ammunition > 0.0f) m_magazines = weapon->getMagazines();
+  m_ammunition = float(ammunitionOf(*weapon));
+  if (m_ammunition > 0.0f) m_magazines = magazinesOf(*weapon);
   return true;
 }
 

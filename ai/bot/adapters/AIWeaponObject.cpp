@@ -173,7 +173,15 @@ std::vector<int32_t> AIWeaponData::getMagazines() const {
   return weapon ? magazinesOf(*weapon) : std::vector<int32_t>();
 }
 
-tes2::Mat4 AIWeaponData::getTransform() const { return m_weapon ? m_weapon->getTransform() : tes2::Mat4(); }
+// The frame its shots leave along: for a weapon fired along its holder's
+// view, the view. The hand-held rifle's own frame is its hand's, the barrel
+// along -z: aimed by it, the bots' solved shot passed some 100 units wide of
+// what their view was laid on, and an infantry fire plan never found its aim
+// precise enough to press the trigger.
+tes2::Mat4 AIWeaponData::getTransform() const {
+  if (FireArmsImpl* weapon = firearm()) return weapon->getFireTransform();
+  return m_weapon ? m_weapon->getTransform() : tes2::Mat4();
+}
 
 float AIWeaponData::getStateValue() const {
   FireArmsImpl* weapon = firearm();
@@ -184,6 +192,12 @@ bool AIWeaponData::reloadsItself() const {
   FireArmsImpl* weapon = firearm();
   const FireArmsTemplate* weaponTemplate = weapon ? weapon->getFireArmsTemplate() : nullptr;
   return weaponTemplate && weaponTemplate->autoReload;
+}
+
+float AIWeaponData::getShotInterval() const {
+  FireArmsImpl* weapon = firearm();
+  const FireArmsTemplate* weaponTemplate = weapon ? weapon->getFireArmsTemplate() : nullptr;
+  return weaponTemplate && weaponTemplate->roundOfFire > 0.0f ? 1.0f / weaponTemplate->roundOfFire : 0.0f;
 }
 
 bool AIWeaponData::canOverheat() const {
@@ -217,7 +231,7 @@ float AIWeaponData::setDeviation(float skill, float time, float factor) {
 bool AIWeaponSnapshot::refresh() {
   FireArmsImpl* weapon = firearm();
   if (!weapon) return true;
-  m_transform = weapon->getTransform();
+  m_transform = weapon->getFireTransform();
   m_position = weapon->getPosition();
   m_ammunition = float(ammunitionOf(*weapon));
   if (m_ammunition > 0.0f) m_magazines = magazinesOf(*weapon);

@@ -159,6 +159,7 @@ bool Bot::takeScriptMoveOrder(std::unique_ptr<BotOrder> order) {
 void Bot::reset() {
   m_stepFlag = false;
   m_holdsScriptOrder = false;  // respawned, the bot is its side's again
+  endFirePlan();  // before the next life's weapon is counted against it
   destroyScript();
   m_heldInputs = 0;  // no plan holds a button any more
   clearOwnedStatementList(m_ownedStatements);

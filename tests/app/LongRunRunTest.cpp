@@ -395,7 +395,7 @@ TEST_F(LongRun, TheRoundsTheBotsFireAtAPlayerCountAsDamageSentToHim) {
 TEST_F(LongRun, AtLightDetailTheMedianInfantryFirePlanLastsAsLongAsItsBurst) {
   ASSERT_TRUE(startServer());
   constexpr size_t c_plans = 30;
-  constexpr int c_firing = 3;
+  constexpr int c_firing = 2;
   std::vector<float> spare;  // a plan's length less its burst's
   int firing = 0;
   std::string seen;

@@ -606,14 +606,17 @@ TEST(ClientView, HisRifleInHisOwnEyesViewMatchesItsGoldenAndFiringFlashesAtItsMu
                                               << " round the muzzle";
   EXPECT_GT(differingPixels(before, during, x0, y0, x1, y1, 40), 3000) << out;
 
-  // The HUD of the joined player follows his shots: after the trigger held
-  // 1.2 s it no longer shows a full first magazine with nine spare.
+  // The HUD of the joined player follows his shots. The rifle fires a round
+  // a second: the trigger held 1.2 s took one or two rounds of the five, and
+  // the magazine is still the first.
   const size_t counted = out.rfind("State hudAmmo ");
   ASSERT_NE(counted, std::string::npos) << out;
   int rounds = -1, size = -1, spare = -1;
   ASSERT_EQ(std::sscanf(out.c_str() + counted, "State hudAmmo %d of %d spare %d", &rounds, &size, &spare), 3) << out;
   EXPECT_EQ(size, 5);
-  EXPECT_TRUE(rounds < 5 || spare < 9) << rounds << " of " << size << ", spare " << spare;
+  EXPECT_EQ(spare, 9) << "a magazine was used up by one pull";
+  EXPECT_GE(rounds, 3) << rounds << " of " << size << ", spare " << spare;
+  EXPECT_LE(rounds, 4) << rounds << " of " << size << ", spare " << spare;
 }
 
 // Pixels of the rectangle in the impact test's magenta, a colour nothing on

@@ -205,7 +205,11 @@ bool Bot::getMemoryPoint(AIObjectHandle target, MemoryPoint& point) {
   } else {
     point.world = record->worldPoint;
   }
-  point.unusable = record->flag;
+  // A point the bot remembers only is no point to aim at. The shot-at flag
+  // (the AI's decided shots set it) says nothing of the point: read as this,
+  // a bot's first decided shot at a target took its line of fire for good,
+  // and its next fire plans walked at the target instead of firing.
+  point.unusable = record->lost;
   return true;
 }
 

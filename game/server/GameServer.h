@@ -904,8 +904,9 @@ class GameServer : public Game,
   static constexpr float c_defaultViewDistance = 500.0f;
   static constexpr float c_defaultFov = 1.5707964f;
 
-  void prepareVehicleStep(KsPlayer* player, float stepLength);
-  void finishVehicleStep(KsPlayer* player, float stepLength);
+  // The id of the vehicle stepped as its own tree, or -1.
+  int32_t prepareVehicleStep(KsPlayer* player, float stepLength);
+  void finishVehicleStep(int32_t vehicleId, float stepLength);
   KsPlayer* referencePlayer(const ConnectionRecord& record);
   float viewDistance(KsPlayer* player);
   bool cameraView(KsPlayer* player, Vec3& position, Vec3& direction, float& cosHalfFov);

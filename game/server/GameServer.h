@@ -802,6 +802,9 @@ class GameServer : public Game,
   PlayerList m_botRemovalQueue;
   // Ids of the objects removeObject was asked for this step, in that order.
   std::vector<int32_t> m_spentObjects;
+  // The vehicle trees this step took out of the world's update (a player's
+  // input and the step's own pass), by id: the step's end puts each back.
+  std::vector<int32_t> m_ownTrees;
   std::vector<int32_t> m_kickList;
   // Of the kick list, the players a ban sends: they are told they were banned.
   std::vector<int32_t> m_banKicks;

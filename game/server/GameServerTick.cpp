@@ -264,9 +264,10 @@ void GameServer::simulateFrame(float stepLength) {
       objects->beginTick();
       objects->updateTick(stepLength, 0, 3);
     }
-    // The trees stepped as their own, by id: a crash in the pass below can
-    // change a player's vehicle or free it, and a tree left in its own group
-    // is never updated again (a wreck that never goes).
+    // The trees stepped as their own, by id: the world's update and the pass
+    // below can change a player's vehicle or free it (a crash that kills the
+    // pilot), and a tree left in its own group is never updated again (a
+    // wreck that never goes).
     std::vector<int32_t> stepped;
     stepped.reserve(applied.size());
     for (KsPlayer* player : applied) stepped.push_back(prepareVehicleStep(player, stepLength));
@@ -277,6 +278,11 @@ void GameServer::simulateFrame(float stepLength) {
     if (objects) objects->updateGrid();
     for (KsPlayer* player : applied) player->setAppliedThisStep(false);
     for (int32_t vehicleId : stepped) finishVehicleStep(vehicleId, stepLength);
+    // A tree a player's input took out whose player left it since.
+    for (int32_t vehicleId : m_ownTrees)
+      if (IObject* vehicle = objects ? objects->findRegisteredObject(vehicleId) : nullptr)
+        net::resetUpdateGroupRecursive(vehicle, false);
+    m_ownTrees.clear();
     if (world::g_playerManager) {
       const std::vector<IPlayer*> players = world::g_playerManager->getPlayerList();
       for (IPlayer* p : players) {
@@ -399,6 +405,7 @@ bool GameServer::applyPlayerAction(KsPlayer* player, float stepLength) {
       // it again (a weapon's clock would run at twice the speed, and a lock
       // held "while the button stays down" would lapse between two steps).
       net::setUpdateGroupRecursive(vehicle, false);
+      m_ownTrees.push_back(vehicle->getId());
     }
   } else if (IObject* camera = player->getCameraObject()) {
     camera->handleInput(state, 0.0f, stepLength);

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/iofile/FlatArchiveWriter.h"
@@ -44,5 +46,19 @@ inline ::testing::AssertionResult repackSampleLevel(
     return ::testing::AssertionFailure() << "level archive";
   return ::testing::AssertionSuccess();
 }
+
+// Moves the teams' spawn points in the test copy's level: each pair's
+// position text (its first place in the level's static objects) becomes the
+// new one.
+inline ::testing::AssertionResult moveSpawnPoints(test::TempDir& dir,
+                                                  std::initializer_list<std::pair<std::string, std::string>> moves) {
+  return repackSampleLevel(dir, [&](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    for (const auto& [from, to] : moves)
+      if (const size_t at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  });
+}
+
 
 }  // namespace orka::ks

@@ -802,15 +802,10 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
 // turned apart: the Allies' driver gets in at the west side, the Axis' at the
 // east), well within the entry's reach of 3.
 ::testing::AssertionResult spawnAtTheJeepsDoors(test::TempDir& dir) {
-  return repackSampleLevel(dir, [](const std::string& name, std::string text) {
-    if (name != "StaticObjects.con") return text;
-    for (const auto& [from, to] : {std::pair{"440/10/512", "447.5/10/530"}, std::pair{"440/10/500", "447.5/10/530"},
-                                   std::pair{"584/10/512", "576.5/10/530"}, std::pair{"584/10/524", "576.5/10/530"}}) {
-      const size_t at = text.find(from);
-      if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
-    }
-    return text;
-  });
+  return moveSpawnPoints(dir, {{"440/10/512", "447.5/10/530"},
+                               {"440/10/500", "447.5/10/530"},
+                               {"584/10/512", "576.5/10/530"},
+                               {"584/10/524", "576.5/10/530"}});
 }
 
 // A player spawned at his side's jeep's door gets in with a tap of the use
@@ -869,15 +864,10 @@ TEST(InGamePages, InAVehicleTheHudShowsTheVehiclesHealthAndSeats) {
 // as the sample level turns them (both alike), within reach of the driver's
 // entry alone.
 ::testing::AssertionResult spawnAtTheJeepsDriversDoors(test::TempDir& dir) {
-  return repackSampleLevel(dir, [](const std::string& name, std::string text) {
-    if (name != "StaticObjects.con") return text;
-    for (const auto& [from, to] : {std::pair{"440/10/512", "447.5/10/530"}, std::pair{"440/10/500", "447.5/10/530"},
-                                   std::pair{"584/10/512", "571.5/10/530"}, std::pair{"584/10/524", "571.5/10/530"}}) {
-      const size_t at = text.find(from);
-      if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
-    }
-    return text;
-  });
+  return moveSpawnPoints(dir, {{"440/10/512", "447.5/10/530"},
+                               {"440/10/500", "447.5/10/530"},
+                               {"584/10/512", "571.5/10/530"},
+                               {"584/10/524", "571.5/10/530"}});
 }
 
 // A player joined to the dedicated server, his sound going to the sound

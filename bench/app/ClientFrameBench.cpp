@@ -7,9 +7,11 @@
 // calls and device state sets a frame of each, both frame rates and their ratio.
 // Then sixteen more soldiers running on the spot in the same view: each
 // frame poses and skins their skeletons from the run clip, so that frame
-// against the first shows what the animated soldiers cost. Last, a muzzle
+// against the first shows what the animated soldiers cost. Then a muzzle
 // flash and a bullet's dust at each of them, going on through the measure,
 // for what the fire's effects add (the cards drawn in the last frame shown).
+// Last, the local player looks over all of it through the eyes of a soldier
+// behind them, with his own first-person rifle and hands.
 // The window still wants a display to take the focus in:
 //   xvfb-run -a bench/app/app_client_frame_bench
 #include <benchmark/benchmark.h>
@@ -28,6 +30,10 @@
 #include "engine/io/OldConsole.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IPlayer.h"
+#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/WorldFunctions.h"
 #include "platform/d3d8/HeadlessD3D8.h"
 #include "bench/common/SampleModCopy.h"
 
@@ -128,10 +134,34 @@ void BM_ClientFrame_SixteenRunningSoldiersFireEffects(benchmark::State& state) {
   placeOnce(placed, fireEffectLines());
   drawFrames(state, false);
 }
+// Last of all, the local player takes a soldier standing behind the rows
+// and looks through his eyes over them: his own first-person rifle and
+// hands are drawn too.
+void BM_ClientFrame_InHisOwnEyesOverThem(benchmark::State& state) {
+  static bool placed = false;
+  if (!placed) {
+    std::string output;
+    tes2::io::getMainConsole()->executeText("Object.create GermanSoldier\nObject.absolutePosition 510/10/436\n", output,
+                                            false, false, false, true, true);
+    tes2::world::IObject* soldier = tes2::world::readObjectReference(output);
+    tes2::world::IPlayer* local = tes2::world::g_playerManager ? tes2::world::g_playerManager->getLocalPlayer() : nullptr;
+    auto* control = soldier ? static_cast<tes2::world::IPlayerControlObject*>(
+                                  soldier->queryInterface(tes2::world::IID_IPlayerControlObject))
+                            : nullptr;
+    if (control && local)
+      control->setPlayer(local, true);
+    else
+      std::fprintf(stderr, "the local player could not take a soldier: the view stays the waiting camera's\n");
+    for (int i = 0; i < 30; ++i) g_setup->frame();
+    placed = true;
+  }
+  drawFrames(state, false);
+}
 BENCHMARK(BM_ClientFrame_StateCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFrame_NoStateCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFrame_SixteenRunningSoldiers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFrame_SixteenRunningSoldiersFireEffects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFrame_InHisOwnEyesOverThem)->Unit(benchmark::kMillisecond);
 
 // The level is loaded (its terrain is the one drawn) and its game runs.
 bool levelRunning() { return tes2::world::g_game && tes2::geom::gTerrain; }

@@ -229,11 +229,6 @@ void AnimatedMeshGeometry::drawLevel(int lod, bool shadow) {
   RenderStateCache::setAmbient(Color32::fromBytes(byte(a.x), byte(a.y), byte(a.z), 255));
   const float saved = m_brightness;
   m_brightness *= g_animatedMeshDiffuseFactor;
-  // The materials' second stage modulates by the texture factor; the light is
-  // the vertices' own here, so the factor is white at the mesh's alpha. Left
-  // as the last mesh drawn set it, the figure took that mesh's colour, and
-  // drawn after the translucent pass (in its own field of view) its alpha.
-  RenderStateCache::setTextureFactorDirect(Color32::fromBytes(255, 255, 255, m_alpha));
   RenderStateCache::setWorldMatrix(worldMatrix());
   for (const auto& material : materials)
     if (!(material->flags & c_fadeInMaterial)) drawMaterial(*material, true);

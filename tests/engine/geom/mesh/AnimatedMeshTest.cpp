@@ -14,7 +14,6 @@
 #include "engine/geom/VertexBytes.h"
 #include "engine/io/MemoryStream.h"
 #include "engine/rend/IBlocks.h"
-#include "engine/rend/RenderStateCache.h"
 #include "engine/rend/RenderView.h"
 #include "engine/rend/RendererParts.h"
 #include "engine/rend_dx8/BlockClusterManager.h"
@@ -278,44 +277,6 @@ TEST_F(AnimatedMeshTest, HardwarePathConvertsMatchedVerticesAndWritesThePalette)
   other->release();
   g->release();
   t->release();
-}
-
-// The materials modulate by the texture factor: a skinned mesh sets it white
-// at its own alpha before it draws, in both skinning paths, not taking the
-// colour and alpha the mesh drawn before it left (a translucent one leaves
-// hardly any alpha, and a figure in its own field of view, drawn after the
-// translucent pass, did not show).
-TEST_F(AnimatedMeshTest, ItDrawsWithAWhiteTextureFactorAtItsOwnAlpha) {
-  const struct {
-    const char* what;
-    bool software;
-    uint8_t alpha;
-    uint32_t factor;
-  } cases[] = {
-      {"hardware, opaque", false, 255, 0xffffffffu},
-      {"hardware, half faded", false, 128, 0x80ffffffu},
-      {"software, opaque", true, 255, 0xffffffffu},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    g_forceSwSkinning = c.software;
-    AnimatedMeshTemplate* t = load(smFile(9, {{c_first, c_second}}), writeSkinFile(2, c_skin, {"b0", "b1"}));
-    ASSERT_NE(t, nullptr);
-    AnimatedMeshGeometry* g = geometryOf(t, skeleton(2));
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(t->isHardwareReady(), !c.software);
-    g->setAlpha(c.alpha);
-    // What a fading translucent mesh drawn before it leaves.
-    RenderStateCache::setTextureFactorDirect(Color32::fromBytes(90, 60, 30, 0));
-    const size_t mark = control->calls.size();
-    view->setCameraMatrix(Mat4());
-    g->draw(view, nullptr);
-    const std::string factor = "SetRenderState(60, " + std::to_string(c.factor) + ")";
-    EXPECT_EQ(control->callsFrom(mark, "SetRenderState(60,"), std::vector<std::string>{factor});
-    g->release();
-    t->release();
-  }
-  g_forceSwSkinning = false;
 }
 
 // A reload reads the file's 32-byte vertices again: the skinning made for the

@@ -5,9 +5,13 @@
 // on. The same frames are drawn once through the render-state cache and once
 // with the cache passing every set straight to the device. Prints the draw
 // calls and device state sets a frame of each, both frame rates and their ratio.
-// Last, sixteen more soldiers running on the spot in the same view: each
+// Then sixteen more soldiers running on the spot in the same view: each
 // frame poses and skins their skeletons from the run clip, so that frame
-// against the first shows what the animated soldiers cost.
+// against the first shows what the animated soldiers cost. Then a muzzle
+// flash and a bullet's dust at each of them, going on through the measure,
+// for what the fire's effects add (the cards drawn in the last frame shown).
+// Last, the local player looks over all of it through the eyes of a soldier
+// behind them, with his own first-person rifle and hands.
 // The window still wants a display to take the focus in:
 //   xvfb-run -a bench/app/app_client_frame_bench
 #include <benchmark/benchmark.h>
@@ -22,9 +26,14 @@
 #include "app/Setup.h"
 #include "bench/common/RatioReport.h"
 #include "engine/geom/ITerrain.h"
+#include "engine/geom/ParticleSystem.h"
 #include "engine/io/OldConsole.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IPlayer.h"
+#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/WorldFunctions.h"
 #include "platform/d3d8/HeadlessD3D8.h"
 #include "bench/common/SampleModCopy.h"
 
@@ -60,6 +69,8 @@ void drawFrames(benchmark::State& state, bool passThrough) {
   const double frames = double(state.iterations());
   state.counters["draws"] = double(g_control->drawCalls - draws) / frames;
   state.counters["stateSets"] = double(g_control->stateCalls - sets) / frames;
+  // The cards of the last frame drawn.
+  state.counters["particles"] = double(tes2::geom::ParticleSystemGeometry::drawnParticleCount());
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -78,15 +89,69 @@ std::string runningSoldierLines() {
   return lines;
 }
 
+// A muzzle flash at each running soldier's rifle height and a bullet's dust
+// on the ground beside him, both going on for the measure: the flash's
+// emitter puts out its cards as it does in a shot, the dust's a tenth as
+// many a second as in a strike (with their lives, a score of cards stand at
+// each soldier at a time).
+std::string fireEffectLines() {
+  std::string lines =
+      "ObjectTemplate.active MuzzleFlash\nObjectTemplate.timeToLive CRD_NONE/600/0/0\n"
+      "ObjectTemplate.active MuzzleFlashEmitter\nObjectTemplate.timeToLive CRD_NONE/600/0/0\n"
+      "ObjectTemplate.startAtCreation 1\n"
+      "ObjectTemplate.active e_hitDust\nObjectTemplate.timeToLive CRD_NONE/600/0/0\n"
+      "ObjectTemplate.active HitDustEmitter\nObjectTemplate.timeToLive CRD_NONE/600/0/0\n"
+      "ObjectTemplate.intensity CRD_NONE/16/0/0\nObjectTemplate.startAtCreation 1\n";
+  for (int i = 0; i < 16; ++i) {
+    const std::string x = std::to_string(500 + 3 * (i % 8)), z = std::to_string(446 + 4 * (i / 8));
+    lines += "Object.create MuzzleFlash\nObject.absolutePosition " + x + ".5/11.4/" + z + "\n";
+    lines += "Object.create e_hitDust\nObject.absolutePosition " + x + "/10/" + z + ".5\n";
+  }
+  return lines;
+}
+
+// Placed once, on the first call, then a second of frames for them to start.
+void placeOnce(bool& placed, const std::string& lines) {
+  if (placed) return;
+  std::string output;
+  tes2::io::getMainConsole()->executeText(lines, output, false, false, false, true, true);
+  for (int i = 0; i < 30; ++i) g_setup->frame();
+  placed = true;
+}
+
 void BM_ClientFrame_StateCache(benchmark::State& state) { drawFrames(state, false); }
 void BM_ClientFrame_NoStateCache(benchmark::State& state) { drawFrames(state, true); }
 // Run after the others: the soldiers it places stay. They are placed once
 // (the function is called again for each trial count).
 void BM_ClientFrame_SixteenRunningSoldiers(benchmark::State& state) {
   static bool placed = false;
+  placeOnce(placed, runningSoldierLines());
+  drawFrames(state, false);
+}
+// After the running soldiers, with them.
+void BM_ClientFrame_SixteenRunningSoldiersFireEffects(benchmark::State& state) {
+  static bool placed = false;
+  placeOnce(placed, fireEffectLines());
+  drawFrames(state, false);
+}
+// Last of all, the local player takes a soldier standing behind the rows
+// and looks through his eyes over them: his own first-person rifle and
+// hands are drawn too.
+void BM_ClientFrame_InHisOwnEyesOverThem(benchmark::State& state) {
+  static bool placed = false;
   if (!placed) {
     std::string output;
-    tes2::io::getMainConsole()->executeText(runningSoldierLines(), output, false, false, false, true, true);
+    tes2::io::getMainConsole()->executeText("Object.create GermanSoldier\nObject.absolutePosition 510/10/436\n", output,
+                                            false, false, false, true, true);
+    tes2::world::IObject* soldier = tes2::world::readObjectReference(output);
+    tes2::world::IPlayer* local = tes2::world::g_playerManager ? tes2::world::g_playerManager->getLocalPlayer() : nullptr;
+    auto* control = soldier ? static_cast<tes2::world::IPlayerControlObject*>(
+                                  soldier->queryInterface(tes2::world::IID_IPlayerControlObject))
+                            : nullptr;
+    if (control && local)
+      control->setPlayer(local, true);
+    else
+      std::fprintf(stderr, "the local player could not take a soldier: the view stays the waiting camera's\n");
     for (int i = 0; i < 30; ++i) g_setup->frame();
     placed = true;
   }
@@ -95,6 +160,8 @@ void BM_ClientFrame_SixteenRunningSoldiers(benchmark::State& state) {
 BENCHMARK(BM_ClientFrame_StateCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFrame_NoStateCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFrame_SixteenRunningSoldiers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFrame_SixteenRunningSoldiersFireEffects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFrame_InHisOwnEyesOverThem)->Unit(benchmark::kMillisecond);
 
 // The level is loaded (its terrain is the one drawn) and its game runs.
 bool levelRunning() { return tes2::world::g_game && tes2::geom::gTerrain; }

@@ -879,6 +879,145 @@ TEST(ClientView, HisTanksCannonShotReachesHisSoundOutput) {
   }
 }
 
+// The shooter's drive after his spawn: he waits for the listener's soldier,
+// spawns again when the listener's join restarted the round, steps a few
+// metres away from him and turns him to his right, so that the listener sees
+// his rifle from the side; once the listener's "go" file is there he fires
+// one shot ahead, then stands until its "stop" file, or the listener's drive
+// ended.
+std::string shooterDrive(const std::string& listenerDir) {
+  const std::string ended = "[ -s '" + listenerDir + "/status.txt' ]";
+  return std::string(c_lastReportFunctions) + c_turnFunction +
+         "i=0; until [ -n \"$(seen Listener)\" ] || [ $i -ge 300 ] || " + ended + " || ! alive; do report; sleep 1; i=$((i + 1)); done\n"
+         "report; grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || {\n" +
+         c_spawnLines + "}\n"
+         "turnTo Listener 180 10 || step \"turn failed $e\"\n"
+         "xdotool keydown w; sleep 0.7; xdotool keyup w; sleep 1\n"
+         "turnTo Listener 90 10 || step \"turn failed $e\"\n"
+         "step ready\n"
+         "i=0; until [ -e go ] || [ $i -ge 600 ] || " + ended + " || ! alive; do sleep 0.2; i=$((i + 1)); done\n"
+         "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; step fired\n"
+         "i=0; until [ -e stop ] || [ $i -ge 300 ] || " + ended + " || ! alive; do sleep 0.2; i=$((i + 1)); done\n"
+         "step stopped\n" STOP_GAME_LINES;
+}
+
+// The listener's drive after his spawn (his sound going to the file
+// writer): once the shooter stands ready he turns to see him a little left
+// of his view's middle, presses F4 (the muzzle flash's cards kept alive, as
+// in the first-person test), stands some seconds, shoots a picture and marks
+// the output's size, tells the shooter to fire and, a moment after the
+// shot, shoots another picture and marks the size again.
+std::string listenerDrive(const std::string& shooterDir) {
+  const std::string s = "'" + shooterDir + "/";
+  return std::string(c_lastReportFunctions) + c_turnFunction +
+         "i=0; until grep -q ' ready' " + s + "steps.txt' || [ $i -ge 300 ] || [ -s " + s + "status.txt' ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
+         "turnTo Shooter -12 3 && step aimed || step \"not aimed $e\"\n"
+         "key F4; sleep 4; report; lastReport out.txt | grep '^State remoteSoldierSeen Shooter ' >seen.txt\n"
+         "sh shot.sh before.ppm; stat -c %s output.wav >before-bytes.txt; step before\n"
+         "touch " + s + "go'; i=0; until grep -q ' fired' " + s + "steps.txt' || [ $i -ge 100 ]; do sleep 0.2; i=$((i + 1)); done\n"
+         "sleep 0.8; sh shot.sh during.ppm; sleep 0.7; stat -c %s output.wav >after-bytes.txt; report; step heard\n"
+         "touch " + s + "stop'\n" STOP_GAME_LINES
+         "sox -V1 output.wav -t raw -r 22050 -c 1 -b 16 -e signed-integer output.raw\n";
+}
+
+// Two players of one team on the dedicated server: the shooter stands a few
+// metres from the listener, side on to him, and fires his rifle once. The
+// listener's machine makes the shot from the fire the shooter's player
+// state carries: his sound output after the shot holds the rifle's ring
+// well above its neighbours and far above the seconds before, and his
+// picture after it holds the muzzle flash where the one before holds none.
+TEST(ClientView, AnotherPlayersRifleShotFlashesAndRingsOnTheListenersMachine) {
+  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  const int port = freeGamePort();
+  ASSERT_NE(port, 0) << "no free UDP port";
+  test::TempDir serverDir("run-view-server");
+  test::TempDir shooterDir("run-view-shooter");
+  test::TempDir listenerDir("run-view-listener");
+  ASSERT_TRUE(serverDir.ok() && shooterDir.ok() && listenerDir.ok());
+  test::ServerProcess server;
+  const std::string served = serveOnPort(serverDir, server, port, "game.serverAlliedTeamRatio 0\n");
+  if (served == "taken") GTEST_SKIP() << "the UDP port was taken";
+  ASSERT_EQ(served, "") << "the server does not serve";
+
+  for (test::TempDir* dir : {&shooterDir, &listenerDir}) {
+    ASSERT_TRUE(copyModWithLevels(*dir, ""));
+    writeShotScript(*dir);
+  }
+  const std::string init = "mods/Kestal/init.con";
+  listenerDir.write(init, test::readWholeFile(listenerDir.at(init)) + "console.bindKeyToConsoleScript 4 /flash.con\n");
+  listenerDir.write("flash.con", c_lastingFlash);
+  shooterDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("Shooter", port) +
+                                   shooterDrive(listenerDir.str()));
+  listenerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction +
+                                    joinAndSpawnDrive("Listener", port, writeWaveOutputProgram(listenerDir)) +
+                                    listenerDrive(shooterDir.str()));
+  int shooterStatus = -1;
+  std::thread shooter([&] { shooterStatus = runDriveScriptOnXvfb(shooterDir); });
+  const auto begun = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - begun < 600s &&
+         test::readWholeFile(shooterDir.at("steps.txt")).find("spawned") == std::string::npos &&
+         test::readWholeFile(shooterDir.at("status.txt")).empty())
+    std::this_thread::sleep_for(1s);
+  DriveRun listenerRun;
+  listenerRun.displayOffset = 1;
+  const int listenerStatus = runDriveScriptOnXvfb(listenerDir, listenerRun);
+  shooterDir.write("stop", "");
+  shooter.join();
+  const int serverStatus = server.stop();
+
+  const std::string context = "Shooter's steps:\n" + test::readWholeFile(shooterDir.at("steps.txt")) +
+                              "Listener's steps:\n" + test::readWholeFile(listenerDir.at("steps.txt")) +
+                              "Shooter:\n" + test::readWholeFile(shooterDir.at("out.txt")) + "Listener:\n" +
+                              test::readWholeFile(listenerDir.at("out.txt")) + "Server:\n" +
+                              test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(shooterStatus, 0) << context;
+  EXPECT_EQ(listenerStatus, 0) << context;
+  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
+  EXPECT_EQ(commandOutput("cat '" + shooterDir.at("status.txt") + "'"), "0") << context;
+  EXPECT_EQ(commandOutput("cat '" + listenerDir.at("status.txt") + "'"), "0") << context;
+  EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
+  EXPECT_EQ(context.find("No sound device could be opened"), std::string::npos) << context;
+  ASSERT_NE(test::readWholeFile(shooterDir.at("steps.txt")).find(" fired"), std::string::npos) << context;
+  ASSERT_NE(test::readWholeFile(listenerDir.at("steps.txt")).find(" heard"), std::string::npos) << context;
+  const std::string seenLine = test::readWholeFile(listenerDir.at("seen.txt"));
+  const SeenSoldier seen = seenSoldier(seenLine);
+  std::printf("%s", seenLine.c_str());
+
+  // The ring, over the output's stretch from the mark before the go to the mark after the shot.
+  const WaveLayout layout = waveLayout(test::readWholeFile(listenerDir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << context;
+  auto sampleAt = [&](const std::string& file) {
+    return sampleAtSize(layout, std::atof(test::readWholeFile(listenerDir.at(file)).c_str()), 22050);
+  };
+  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
+  const std::vector<int16_t> all = samplesOf(test::readWholeFile(listenerDir.at("output.raw")));
+  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << context;
+  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << context;
+  ASSERT_GT(after, pressed + 22050) << context;
+  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
+  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+  const double heardBefore = powerAt(before, 22050, c_rifleRing), heardAfter = powerAt(shot, 22050, c_rifleRing);
+  const double beside = std::max(powerAt(shot, 22050, c_rifleRing * 0.9), powerAt(shot, 22050, c_rifleRing * 1.1));
+  std::ostringstream measured;
+  measured << "the shot's ring: " << heardBefore << " in the 3 s before the go, " << heardAfter << " in the "
+           << double(after - pressed) / 22050 << " s after it, " << beside << " a tenth below or above it then";
+  std::printf("%s\n", measured.str().c_str());
+  EXPECT_GT(heardAfter, 10 * beside) << measured.str() << "\n" << context;
+  EXPECT_GT(heardAfter, 100 * heardBefore + 1e-4) << measured.str() << "\n" << context;
+
+  // The flash, seen in the listener's view (nothing else there has its colours).
+  const Image pictureBefore = readPpm(listenerDir.at("before.ppm")), pictureDuring = readPpm(listenerDir.at("during.ppm"));
+  ASSERT_EQ(pictureBefore.width, 800) << context;
+  ASSERT_EQ(pictureDuring.width, 800) << context;
+  const int hotBefore = flashPixels(pictureBefore, 0, 0, 800, 600);
+  const int hotDuring = flashPixels(pictureDuring, 0, 0, 800, 600);
+  std::printf("flash pixels: %d before the shot, %d after it; the shooter %s\n", hotBefore, hotDuring,
+              seen.onScreen ? "on screen" : "not on screen");
+  EXPECT_LT(hotBefore, 20) << context;
+  EXPECT_GT(hotDuring, hotBefore + 30) << hotDuring << " flash pixels after the shot, " << hotBefore << " before\n"
+                                       << seenLine;
+}
+
 // The sample level packed anew into the test's mod, its arms' script with
 // the test's lines after the sample's.
 ::testing::AssertionResult packArmsWith(const test::TempDir& dir, const std::string& lines) {

@@ -508,9 +508,11 @@ inline constexpr const char* c_stepAndReportFunctions =
 // The program joins the server (on the port) as the README starts it, as the
 // named player, its output in "out.txt", its process id in "game"; the drive
 // waits (at most 300 s) until it is in, or until it has ended ("ended" is
-// then noted in the steps). Needs c_stepAndReportFunctions.
-inline std::string joinServerLines(const std::string& playerName, int port = 14567) {
-  return "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName " + playerName +
+// then noted in the steps). The program may be a wrapper that starts it.
+// Needs c_stepAndReportFunctions.
+inline std::string joinServerLines(const std::string& playerName, int port = 14567,
+                                   const std::string& program = ORKA_KESTAL_PATH) {
+  return "'" + program + "' +game Kestal +restart 1 +playerName " + playerName +
          " +joinServer 127.0.0.1:" + std::to_string(port) + " >out.txt 2>&1 &\n"
          "game=$!; joinedAt=$(date +%s)\n"
          "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - joinedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
@@ -541,8 +543,9 @@ inline constexpr const char* c_lastReportFunctions =
     "lastReport() { awk '/^State begin/{r=\"\"} {r = r $0 \"\\n\"} /^State end/{last=r} END{printf \"%s\", last}' $1; }\n"
     "lastOwn() { lastReport out.txt | grep '^State ownSoldier'; }\n";
 
-inline std::string joinAndSpawnDrive(const std::string& playerName, int port = 14567) {
-  return c_stepAndReportFunctions + joinServerLines(playerName, port) + c_spawnLines;
+inline std::string joinAndSpawnDrive(const std::string& playerName, int port = 14567,
+                                     const std::string& program = ORKA_KESTAL_PATH) {
+  return c_stepAndReportFunctions + joinServerLines(playerName, port, program) + c_spawnLines;
 }
 
 }  // namespace orka::ks

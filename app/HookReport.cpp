@@ -370,6 +370,27 @@ void writeRequestedHookReport() {
                                          static_cast<int>(place->getPcoId()),
                                          static_cast<int>(vehicle ? vehicle->getId() : object->getId()));
             }
+        // The bot's smoothed move and fire levels, which its behaviours feed
+        // (those that never run a plan too), and the object it targets.
+        {
+          const ai::AIObjectInformation* target = ai::resolveAIObject(bot->getTarget());
+          const std::string targetName =
+              target && target->getAIObject() ? target->getAIObject()->getTemplateName() : std::string();
+          text += tes2::formatString("State botLevels %u move %g fire %g target %s\n", index, bot->getMoveLevel(),
+                                     bot->getUtilityLevel(), targetName.empty() ? "-" : targetName.c_str());
+        }
+        // Each change of the object the bot controls since the last report: the
+        // behaviour chosen when it came, the place left and the place taken,
+        // each with its vehicle's id.
+        for (const ai::Bot::EquipmentChange& change : bot->takeEquipmentChanges()) {
+          const std::string by = registry ? registry->getBehaviourName(change.behaviourId) : std::string();
+          text += tes2::formatString("State botChanged %u behaviour %s from %s of %d to %s of %d\n", index,
+                                     by.empty() ? "-" : by.c_str(),
+                                     change.fromTemplate.empty() ? "-" : change.fromTemplate.c_str(),
+                                     static_cast<int>(change.fromVehicle),
+                                     change.toTemplate.empty() ? "-" : change.toTemplate.c_str(),
+                                     static_cast<int>(change.toVehicle));
+        }
         // The damage the bot sent at soldiers no bot plays (the players'), and at the others.
         float toPlayers = 0.0f, toBots = 0.0f;
         for (const ai::SensedInfo* enemy : bot->getEnemyInfos()) {

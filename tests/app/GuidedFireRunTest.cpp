@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,31 @@ TEST(GuidedFireRun, ABotAtTheMissileLauncherFiresItsMissilesAtTheEnemy) {
   EXPECT_TRUE(seen.fireChosen) << "no bot at a launcher chose to fire\n" << out;
   EXPECT_GT(seen.missiles, 0) << "no launcher fired\n" << out;
   EXPECT_TRUE(done) << out;
+}
+
+// The launcher cannot move: its move behaviour only rates the gunner's
+// order. The report shows a gunner at a launcher whose move level rises
+// above 0, and no gunner there is ever seen in a move plan.
+TEST(GuidedFireRun, TheLaunchersFixedMoveRatesTheOrderAndNeverMoves) {
+  std::ostringstream seen;
+  bool rated = false, moved = false;
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-fixed-move",
+      [&](const std::vector<test::ReportedObject>&, const std::string& text) {
+        const std::set<unsigned> atLaunchers = gunners(text);
+        for (const auto& [index, bot] : test::reportedBots(text)) {
+          if (!atLaunchers.count(index)) continue;
+          seen << "gunner " << index << ": behaviour " << bot.behaviour << " move " << bot.moveLevel << " at "
+               << bot.x << "/" << bot.z << "\n";
+          if (bot.behaviour == "Move") moved = true;
+          if (bot.moveLevel > 0.0f) rated = true;
+        }
+        return rated;
+      },
+      300s, out, "Harbour_Convoy");
+  EXPECT_TRUE(done && rated) << seen.str() << out;
+  EXPECT_FALSE(moved) << seen.str();
 }
 
 }  // namespace

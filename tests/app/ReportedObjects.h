@@ -82,6 +82,9 @@ struct ReportedBot {
   float threatX = 0.0f, threatZ = 0.0f, pointX = 0.0f, pointZ = 0.0f;
   int pose = 0;  // 1 standing, 2 crouching, 3 lying; 0 unreported
   float danger = 0.0f;
+  // The smoothed levels its move and fire behaviours feed, and what it targets ("-": nothing).
+  float moveLevel = 0.0f, fireLevel = 0.0f;
+  std::string target;
 };
 
 // The bots of the last report in a program's output, by index.
@@ -102,6 +105,13 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
     float danger = 0.0f;
     if (std::sscanf(line.c_str(), "State botPose %u %d danger %f", &index, &pose, &danger) == 3) {
       if (auto known = bots.find(index); known != bots.end()) known->second.pose = pose, known->second.danger = danger;
+      continue;
+    }
+    float moveLevel = 0.0f, fireLevel = 0.0f;
+    if (std::sscanf(line.c_str(), "State botLevels %u move %f fire %f target %63s", &index, &moveLevel, &fireLevel,
+                    word) == 4) {
+      if (auto known = bots.find(index); known != bots.end())
+        known->second.moveLevel = moveLevel, known->second.fireLevel = fireLevel, known->second.target = word;
       continue;
     }
     const int read = std::sscanf(

@@ -62,6 +62,7 @@
 #include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
 #include "game/templates/ControlPoint.h"
+#include "game/templates/Projectile.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
 #include "menus/CampaignPage.h"
@@ -227,6 +228,9 @@ void writeRequestedHookReport() {
           if (const auto* arm = dynamic_cast<const FireArmsImpl*>(weapon)) fired += arm->getShotsFired();
         if (fired > 0) text += tes2::formatString(" fired %d", static_cast<int>(fired));
       }
+      // A guided shot: how far its flight turned to follow its gunner's sight, in degrees.
+      if (const auto* shot = dynamic_cast<const ProjectileImpl*>(object); shot && shot->getSteeredAngle() > 0.0f)
+        text += tes2::formatString(" steered %g", shot->getSteeredAngle());
       // A portal passer inside a cell: the cell it last walked into through a doorway.
       if (tes2::world::PortalPasser* passer = tes2::world::portalPasserOf(object))
         if (tes2::world::IObject* cell = passer->getCurrentCell(); cell && cell->getTemplate())

@@ -3,7 +3,8 @@
 // gunner fires with the guided fire behaviour (it rates every enemy within 850
 // units, known to him or not, holds the sight on the one chosen and fires at
 // once). A bot takes a launcher, chooses to fire, and the launcher fires
-// missiles, as the server's report shows.
+// missiles, as the server's report shows; a missile's flight turns to follow
+// the sight the gunner holds on his target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ struct Seen {
   bool manned = false;
   bool fireChosen = false;  // a bot at a launcher in its fire behaviour
   int missiles = 0;         // the launchers' rounds
+  float steered = 0.0f;     // the most a missile's flight turned to follow its sight, in degrees
 };
 
 TEST(GuidedFireRun, ABotAtTheMissileLauncherFiresItsMissilesAtTheEnemy) {
@@ -55,12 +57,15 @@ TEST(GuidedFireRun, ABotAtTheMissileLauncherFiresItsMissilesAtTheEnemy) {
           if (atLaunchers.count(index) && bot.behaviour == "Fire") seen.fireChosen = true;
         for (const test::ReportedObject& launcher : test::objectsOf(objects, "MissileLauncher"))
           seen.missiles = std::max(seen.missiles, launcher.fired);
-        return seen.fireChosen && seen.missiles > 0;
+        for (const test::ReportedObject& missile : test::objectsOf(objects, "Missile"))
+          seen.steered = std::max(seen.steered, missile.steered);
+        return seen.fireChosen && seen.missiles > 0 && seen.steered > 1.0f;
       },
       300s, out, "Harbour_Convoy");
   EXPECT_TRUE(seen.manned) << "no bot took a launcher\n" << out;
   EXPECT_TRUE(seen.fireChosen) << "no bot at a launcher chose to fire\n" << out;
   EXPECT_GT(seen.missiles, 0) << "no launcher fired\n" << out;
+  EXPECT_GT(seen.steered, 1.0f) << "no missile turned to follow its gunner's sight\n" << out;
   EXPECT_TRUE(done) << out;
 }
 

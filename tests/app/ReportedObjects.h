@@ -32,6 +32,7 @@ struct ReportedObject {
   bool driven = false;      // a vehicle with a soldier in its driver's place
   int fired = 0;            // rounds its weapons fired
   std::string inside;       // a portal passer's cell (the template's name), empty outside
+  float steered = 0.0f;     // a guided shot: degrees its flight turned to follow the sight
 };
 
 // The objects of the report that starts at or after the offset of the output.
@@ -50,6 +51,7 @@ inline std::vector<ReportedObject> reportedObjectsFrom(const std::string& out, s
       if (word == "id") words >> object.id;
       if (word == "fired") words >> object.fired;
       if (word == "inside") words >> object.inside;
+      if (word == "steered") words >> object.steered;
       object.off = object.off || word == "off";
       object.driven = object.driven || word == "driven";
     }

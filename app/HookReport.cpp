@@ -62,6 +62,7 @@
 #include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
 #include "game/templates/ControlPoint.h"
+#include "game/templates/Projectile.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
 #include "menus/CampaignPage.h"
@@ -227,6 +228,9 @@ void writeRequestedHookReport() {
           if (const auto* arm = dynamic_cast<const FireArmsImpl*>(weapon)) fired += arm->getShotsFired();
         if (fired > 0) text += tes2::formatString(" fired %d", static_cast<int>(fired));
       }
+      // A guided shot: how far its flight turned to follow its gunner's sight, in degrees.
+      if (const auto* shot = dynamic_cast<const ProjectileImpl*>(object); shot && shot->getSteeredAngle() > 0.0f)
+        text += tes2::formatString(" steered %g", shot->getSteeredAngle());
       // A portal passer inside a cell: the cell it last walked into through a doorway.
       if (tes2::world::PortalPasser* passer = tes2::world::portalPasserOf(object))
         if (tes2::world::IObject* cell = passer->getCurrentCell(); cell && cell->getTemplate())
@@ -370,6 +374,27 @@ void writeRequestedHookReport() {
                                          static_cast<int>(place->getPcoId()),
                                          static_cast<int>(vehicle ? vehicle->getId() : object->getId()));
             }
+        // The bot's smoothed move and fire levels, which its behaviours feed
+        // (those that never run a plan too), and the object it targets.
+        {
+          const ai::AIObjectInformation* target = ai::resolveAIObject(bot->getTarget());
+          const std::string targetName =
+              target && target->getAIObject() ? target->getAIObject()->getTemplateName() : std::string();
+          text += tes2::formatString("State botLevels %u move %g fire %g target %s\n", index, bot->getMoveLevel(),
+                                     bot->getUtilityLevel(), targetName.empty() ? "-" : targetName.c_str());
+        }
+        // Each change of the object the bot controls since the last report: the
+        // behaviour chosen when it came, the place left and the place taken,
+        // each with its vehicle's id.
+        for (const ai::Bot::EquipmentChange& change : bot->takeEquipmentChanges()) {
+          const std::string by = registry ? registry->getBehaviourName(change.behaviourId) : std::string();
+          text += tes2::formatString("State botChanged %u behaviour %s from %s of %d to %s of %d\n", index,
+                                     by.empty() ? "-" : by.c_str(),
+                                     change.fromTemplate.empty() ? "-" : change.fromTemplate.c_str(),
+                                     static_cast<int>(change.fromVehicle),
+                                     change.toTemplate.empty() ? "-" : change.toTemplate.c_str(),
+                                     static_cast<int>(change.toVehicle));
+        }
         // The damage the bot sent at soldiers no bot plays (the players'), and at the others.
         float toPlayers = 0.0f, toBots = 0.0f;
         for (const ai::SensedInfo* enemy : bot->getEnemyInfos()) {

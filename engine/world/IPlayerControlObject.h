@@ -86,6 +86,9 @@ class IPlayerControlObject : public IBase {
   bool hasSpawner() { return getSpawnerId() != -1; }
   // A small state of the place that the AI reads; 0 for places without one.
   virtual int32_t getStateValue() { return 0; }
+  // Whether a player (a bot too) is in the place now: the AI counts a
+  // unit's strength only while it is.
+  virtual bool getFlag() { return false; }
 
  protected:
   ~IPlayerControlObject() override = default;

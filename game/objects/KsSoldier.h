@@ -371,6 +371,7 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
     tes2::world::IPlayer* getPlayer() override { return m_owner.m_player; }
     tes2::world::IObject* getOccupant() override { return nullptr; }
     bool isOccupied() override { return m_owner.m_occupied; }
+    bool getFlag() override { return m_owner.m_occupied; }
     int32_t getLastPlayerId() override { return -1; }
     double getLastExitTime() override { return -1.0; }
     void setPlayer(tes2::world::IPlayer* player, bool force) override { m_owner.setPlayer(player, force); }

@@ -1,5 +1,8 @@
 #include "game/objects/LaunchMath.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orka::ks {
 
 using tes2::Mat4;
@@ -84,6 +87,29 @@ Mat4 placedTransform(const Vec3& eye, const Vec3& hit) {
   out.setRow(2, forward, 0.0f);
   out.setRow(3, hit, 1.0f);
   return out;
+}
+
+Vec3 steerToSight(const Vec3& position, const Vec3& velocity, const Vec3& sightOrigin, const Vec3& sightDirection,
+                  float lead, float maxTurn, float& turned) {
+  turned = 0.0f;
+  const float speed = std::sqrt(velocity.lengthSquared());
+  if (!(speed > 1e-4f)) return velocity;
+  const float along = std::max(tes2::dot(position - sightOrigin, sightDirection), 0.0f);
+  Vec3 want = sightOrigin + sightDirection * (along + lead) - position;
+  if (want.normalize() != tes2::c_mathOk) return velocity;
+  const Vec3 now = velocity * (1.0f / speed);
+  const float cosine = std::clamp(tes2::dot(now, want), -1.0f, 1.0f);
+  const float angle = std::acos(cosine);
+  if (angle <= maxTurn) {
+    turned = angle;
+    return want * speed;
+  }
+  // Turned within the plane of the two directions; straight back has no
+  // such plane, and the shot flies on.
+  Vec3 across = want - now * cosine;
+  if (across.normalize() != tes2::c_mathOk) return velocity;
+  turned = maxTurn;
+  return (now * std::cos(maxTurn) + across * std::sin(maxTurn)) * speed;
 }
 
 }  // namespace orka::ks

@@ -54,4 +54,11 @@ Launch computeLaunch(const LaunchInput& in, tes2::Random& random);
 // face down).
 tes2::Mat4 placedTransform(const tes2::Vec3& eye, const tes2::Vec3& hit);
 
+// A guided shot's velocity turned toward the sight line its gunner holds
+// (origin, unit direction): it aims at the point lead ahead of its own
+// distance along the line, turns by at most maxTurn radians, and keeps its
+// speed. turned receives the angle it turned by.
+tes2::Vec3 steerToSight(const tes2::Vec3& position, const tes2::Vec3& velocity, const tes2::Vec3& sightOrigin,
+                        const tes2::Vec3& sightDirection, float lead, float maxTurn, float& turned);
+
 }  // namespace orka::ks

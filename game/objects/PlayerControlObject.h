@@ -90,6 +90,7 @@ class PlayerControlObjectImpl : public tes2::world::BundleImpl, public IAbandonC
     tes2::world::IPlayer* getPlayer() override { return m_owner.m_player; }
     tes2::world::IObject* getOccupant() override { return m_owner.m_occupant; }
     bool isOccupied() override { return m_owner.m_occupied; }
+    bool getFlag() override { return m_owner.m_occupied; }
     int32_t getLastPlayerId() override { return m_owner.m_lastPlayerId; }
     double getLastExitTime() override { return m_owner.m_lastExitTime; }
     void setPlayer(tes2::world::IPlayer* player, bool force) override { m_owner.setPlayer(player, force); }

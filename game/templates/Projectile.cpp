@@ -1,5 +1,6 @@
 #include "game/templates/Projectile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -18,6 +19,7 @@
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/IMaterialManager.h"
 #include "game/objects/GameObjectPools.h"
+#include "game/objects/LaunchMath.h"
 #include "game/templates/ProjectileServices.h"
 #include "game/templates/ProjectileTemplate.h"
 
@@ -117,6 +119,8 @@ void ProjectileImpl::launch() {
   m_launchGameTime = gameTime();
   m_finished = m_exploded = m_stuck = false;
   ownerPlayerId = -1;
+  m_guideId = -1;
+  m_steered = 0.0f;
   m_startEffectId = -1;
   m_stuckTo = nullptr;
   if (t->invisible)
@@ -151,6 +155,32 @@ void ProjectileImpl::createStartEffect() {
   addChild(effect);
   effect->start();
   effect->handleEvent(0, 0);
+}
+
+bool ProjectileImpl::guideBy(IObject* weapon) {
+  ProjectileTemplate* t = projectileTemplate();
+  if (!weapon || !t || t->damageType != 3 || !m_started) return false;
+  m_guideId = weapon->getId();
+  return true;
+}
+
+bool ProjectileImpl::steerBy(IObject* weapon, float tickTime) {
+  if (!weapon || m_guideId != weapon->getId() || !m_started || m_finished || m_stuck) return false;
+  IPhysicsNode* node = nodeOf(this);
+  if (!node) return false;
+  // Some 86 degrees a second, and a point 30 units ahead on the line: a shot
+  // 30 off the line closes on it within two seconds without swinging past
+  // it (15 ahead, it swung 7 past).
+  constexpr float c_turnRate = 1.5f;
+  constexpr float c_lead = 30.0f;
+  const Mat4& sight = weapon->getTransform();
+  Vec3 direction = sight.row(2);
+  if (direction.normalize() != tes2::c_mathOk) return true;
+  float turned = 0.0f;
+  node->setVelocity(steerToSight(getPosition(), node->getVelocity(), sight.row(3), direction, c_lead,
+                                 c_turnRate * std::max(tickTime, 0.0f), turned));
+  m_steered += turned;
+  return true;
 }
 
 void ProjectileImpl::update(float, uint32_t phase) {

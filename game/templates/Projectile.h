@@ -41,6 +41,15 @@ class ProjectileImpl : public tes2::world::SimpleObjectImpl {
   // Tells the AI's listener of the flight once the weapon has set the owner
   // and launch point (launch clears the owner); nothing before a launch.
   void announceLaunch();
+  // A guided flight (damage type 3) follows the sight of the weapon that
+  // fired it: the weapon's forward axis from its position. False (nothing
+  // kept) for another damage type.
+  bool guideBy(tes2::world::IObject* weapon);
+  // The weapon's step turns its guided flight toward its sight; false once
+  // the flight is over or follows another weapon, when the weapon forgets it.
+  bool steerBy(tes2::world::IObject* weapon, float tickTime);
+  // The angle this flight turned by to follow its sight, in degrees.
+  float getSteeredAngle() const { return m_steered * 57.29578f; }
   // Ends the flight with an explosion.
   void finish();
   // Ends the flight without one and takes the projectile out of the world.
@@ -98,6 +107,8 @@ class ProjectileImpl : public tes2::world::SimpleObjectImpl {
   double m_launchGameTime = 0.0;
   float m_timeToLive = 0.0f;  // this flight's draw
   int32_t m_projectileLaunchCount = 0;
+  int32_t m_guideId = -1;  // the weapon whose sight the flight follows
+  float m_steered = 0.0f;  // radians
 };
 
 using Projectile = tes2::world::ObjectShell<ProjectileImpl, tes2::world::CLSID_PlayerObject>;

@@ -3,13 +3,15 @@
 // gunner fires with the guided fire behaviour (it rates every enemy within 850
 // units, known to him or not, holds the sight on the one chosen and fires at
 // once). A bot takes a launcher, chooses to fire, and the launcher fires
-// missiles, as the server's report shows.
+// missiles, as the server's report shows; a missile's flight turns to follow
+// the sight the gunner holds on his target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@ struct Seen {
   bool manned = false;
   bool fireChosen = false;  // a bot at a launcher in its fire behaviour
   int missiles = 0;         // the launchers' rounds
+  float steered = 0.0f;     // the most a missile's flight turned to follow its sight, in degrees
 };
 
 TEST(GuidedFireRun, ABotAtTheMissileLauncherFiresItsMissilesAtTheEnemy) {
@@ -54,13 +57,41 @@ TEST(GuidedFireRun, ABotAtTheMissileLauncherFiresItsMissilesAtTheEnemy) {
           if (atLaunchers.count(index) && bot.behaviour == "Fire") seen.fireChosen = true;
         for (const test::ReportedObject& launcher : test::objectsOf(objects, "MissileLauncher"))
           seen.missiles = std::max(seen.missiles, launcher.fired);
-        return seen.fireChosen && seen.missiles > 0;
+        for (const test::ReportedObject& missile : test::objectsOf(objects, "Missile"))
+          seen.steered = std::max(seen.steered, missile.steered);
+        return seen.fireChosen && seen.missiles > 0 && seen.steered > 1.0f;
       },
       300s, out, "Harbour_Convoy");
   EXPECT_TRUE(seen.manned) << "no bot took a launcher\n" << out;
   EXPECT_TRUE(seen.fireChosen) << "no bot at a launcher chose to fire\n" << out;
   EXPECT_GT(seen.missiles, 0) << "no launcher fired\n" << out;
+  EXPECT_GT(seen.steered, 1.0f) << "no missile turned to follow its gunner's sight\n" << out;
   EXPECT_TRUE(done) << out;
+}
+
+// The launcher cannot move: its move behaviour only rates the gunner's
+// order. The report shows a gunner at a launcher whose move level rises
+// above 0, and no gunner there is ever seen in a move plan.
+TEST(GuidedFireRun, TheLaunchersFixedMoveRatesTheOrderAndNeverMoves) {
+  std::ostringstream seen;
+  bool rated = false, moved = false;
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-fixed-move",
+      [&](const std::vector<test::ReportedObject>&, const std::string& text) {
+        const std::set<unsigned> atLaunchers = gunners(text);
+        for (const auto& [index, bot] : test::reportedBots(text)) {
+          if (!atLaunchers.count(index)) continue;
+          seen << "gunner " << index << ": behaviour " << bot.behaviour << " move " << bot.moveLevel << " at "
+               << bot.x << "/" << bot.z << "\n";
+          if (bot.behaviour == "Move") moved = true;
+          if (bot.moveLevel > 0.0f) rated = true;
+        }
+        return rated;
+      },
+      300s, out, "Harbour_Convoy");
+  EXPECT_TRUE(done && rated) << seen.str() << out;
+  EXPECT_FALSE(moved) << seen.str();
 }
 
 }  // namespace

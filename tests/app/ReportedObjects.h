@@ -32,6 +32,7 @@ struct ReportedObject {
   bool driven = false;      // a vehicle with a soldier in its driver's place
   int fired = 0;            // rounds its weapons fired
   std::string inside;       // a portal passer's cell (the template's name), empty outside
+  float steered = 0.0f;     // a guided shot: degrees its flight turned to follow the sight
 };
 
 // The objects of the report that starts at or after the offset of the output.
@@ -50,6 +51,7 @@ inline std::vector<ReportedObject> reportedObjectsFrom(const std::string& out, s
       if (word == "id") words >> object.id;
       if (word == "fired") words >> object.fired;
       if (word == "inside") words >> object.inside;
+      if (word == "steered") words >> object.steered;
       object.off = object.off || word == "off";
       object.driven = object.driven || word == "driven";
     }
@@ -82,6 +84,9 @@ struct ReportedBot {
   float threatX = 0.0f, threatZ = 0.0f, pointX = 0.0f, pointZ = 0.0f;
   int pose = 0;  // 1 standing, 2 crouching, 3 lying; 0 unreported
   float danger = 0.0f;
+  // The smoothed levels its move and fire behaviours feed, and what it targets ("-": nothing).
+  float moveLevel = 0.0f, fireLevel = 0.0f;
+  std::string target;
 };
 
 // The bots of the last report in a program's output, by index.
@@ -102,6 +107,13 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
     float danger = 0.0f;
     if (std::sscanf(line.c_str(), "State botPose %u %d danger %f", &index, &pose, &danger) == 3) {
       if (auto known = bots.find(index); known != bots.end()) known->second.pose = pose, known->second.danger = danger;
+      continue;
+    }
+    float moveLevel = 0.0f, fireLevel = 0.0f;
+    if (std::sscanf(line.c_str(), "State botLevels %u move %f fire %f target %63s", &index, &moveLevel, &fireLevel,
+                    word) == 4) {
+      if (auto known = bots.find(index); known != bots.end())
+        known->second.moveLevel = moveLevel, known->second.fireLevel = fireLevel, known->second.target = word;
       continue;
     }
     const int read = std::sscanf(

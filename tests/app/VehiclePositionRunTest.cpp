@@ -5,6 +5,8 @@
 // is worth more (the gunner's is worth nothing while the enemies it knows of
 // stand outside its gun's arc); the server's report names the place each bot
 // holds, and one bot is seen in one place of a car and then in the other.
+// The report lists each change with the behaviour that made it: the second
+// test looks for one made by ChangeSeat, which only moves across inside.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -75,6 +77,90 @@ TEST(VehiclePositionRun, ABotInTheScoutCarChangesToItsOtherPlace) {
       300s, out, "Harbour_Convoy");
   EXPECT_TRUE(done && changed) << seen.str() << out;
   EXPECT_EQ(test::countOf(out, "setInput out of range"), 0) << out;
+}
+
+// A change the report lists: the behaviour that made it and the places left and taken.
+struct Change {
+  std::string behaviour, from, to;
+  int fromVehicle = -1, toVehicle = -1;
+};
+
+std::map<unsigned, std::vector<Change>> changesIn(const std::string& out) {
+  std::map<unsigned, std::vector<Change>> changes;
+  for (const std::string& line : test::lastReportLines(out)) {
+    unsigned index = 0;
+    char behaviour[64] = {}, from[64] = {}, to[64] = {};
+    Change change;
+    if (std::sscanf(line.c_str(), "State botChanged %u behaviour %63s from %63s of %d to %63s of %d", &index,
+                    behaviour, from, &change.fromVehicle, to, &change.toVehicle) == 6) {
+      change.behaviour = behaviour;
+      change.from = from;
+      change.to = to;
+      changes[index].push_back(change);
+    }
+  }
+  return changes;
+}
+
+// The seat change made by the behaviour that moves across inside the
+// vehicle: the report names it with the change, the bot's place changes
+// from one place of the car to the other of the same car, and the next
+// report sees the bot in the place it took.
+TEST(VehiclePositionRun, ABotMovesAcrossInsideTheScoutCarByChangeSeat) {
+  std::ostringstream seen;
+  std::map<unsigned, Change> pending;  // a change by ChangeSeat not yet seen in a report's seat
+  bool shown = false;
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-vehicle-seat",
+      [&](const std::vector<test::ReportedObject>&, const std::string& text) {
+        const std::map<unsigned, Seat> seats = seatsIn(text);
+        for (const auto& [index, change] : pending) {
+          const auto seat = seats.find(index);
+          if (seat != seats.end() && seat->second.kind == change.to && seat->second.vehicle == change.toVehicle)
+            shown = true;
+        }
+        for (const auto& [index, changes] : changesIn(text))
+          for (const Change& change : changes) {
+            seen << "bot " << index << ": " << change.behaviour << " from " << change.from << " of "
+                 << change.fromVehicle << " to " << change.to << " of " << change.toVehicle << "\n";
+            if (change.behaviour != "ChangeSeat") continue;
+            if (!isScoutCarPlace({change.from}) || !isScoutCarPlace({change.to})) continue;
+            if (change.from == change.to || change.fromVehicle != change.toVehicle) continue;
+            const auto seat = seats.find(index);
+            if (seat != seats.end() && seat->second.kind == change.to && seat->second.vehicle == change.toVehicle)
+              shown = true;
+            else
+              pending[index] = change;
+          }
+        return shown;
+      },
+      300s, out, "Harbour_Convoy");
+  EXPECT_TRUE(done && shown) << seen.str() << out;
+}
+
+// The scout car's driver has no gun: his unarmed fire rates the enemies he
+// knows of without firing. The report shows a driver with a target and a
+// fire level above 0 while no fire plan of his runs.
+TEST(VehiclePositionRun, TheScoutCarsUnarmedDriverTargetsAnEnemyAndRatesIt) {
+  std::ostringstream seen;
+  bool shown = false;
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-unarmed-driver",
+      [&](const std::vector<test::ReportedObject>&, const std::string& text) {
+        const std::map<unsigned, Seat> seats = seatsIn(text);
+        for (const auto& [index, bot] : test::reportedBots(text)) {
+          const auto seat = seats.find(index);
+          if (seat == seats.end() || seat->second.kind != "ScoutCar") continue;
+          seen << "driver " << index << ": behaviour " << bot.behaviour << " fire " << bot.fireLevel << " target "
+               << bot.target << "\n";
+          if (bot.fireLevel > 0.0f && bot.target != "-" && bot.behaviour != "Fire") shown = true;
+        }
+        return shown;
+      },
+      300s, out, "Harbour_Convoy");
+  EXPECT_TRUE(done && shown) << seen.str() << out;
 }
 
 }  // namespace

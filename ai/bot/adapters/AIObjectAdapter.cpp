@@ -113,6 +113,14 @@ int32_t AIObjectAdapter::getControlObjectState() const {
   return control ? control->getStateValue() : 0;
 }
 
+bool AIObjectAdapter::getControlObjectFlag() const {
+  tes2::world::IObject* controlNode = controlNodeUpFrom(m_worldObject);
+  auto* control = controlNode ? tes2::queryAs<tes2::world::IPlayerControlObject>(
+                                    controlNode, tes2::world::IID_IPlayerControlObject)
+                              : nullptr;
+  return control && control->getFlag();
+}
+
 void AIObjectAdapter::releaseFromSpawner() {
   tes2::world::IObject* spawner = spawnerOfControlAbove(m_worldObject);
   if (!spawner || tes2::world::templateClassOf(spawner) != CLSID_ObjectSpawnerTemplate) return;

@@ -43,6 +43,9 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   // The state value of the world object's own player control part (none
   // looked for above it); 0 without one.
   int32_t getControlObjectState() const;
+  // The flag of the nearest player control object at or above this one
+  // (someone is in it); false without one.
+  bool getControlObjectFlag() const;
   // The object spawner that made the nearest player control object at or
   // above this one lets go of it, when this object is what it holds.
   void releaseFromSpawner();

@@ -4,9 +4,11 @@
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
+#include "ai/bot/bots/BotSettings.h"
 #include "ai/bot/world/AITemplates.h"
 #include "engine/core/Debug.h"
 #include "engine/world/IGame.h"
+#include "engine/world/RootParent.h"
 
 namespace orka::ks::ai {
 
@@ -22,7 +24,50 @@ PhysicalObjectPart* physicalPartOf(const AIObjectInformation* info) {
   return object ? physicalObjectPartOf(object->getPart(AITemplate::c_physical)) : nullptr;
 }
 
+// The template name, the vehicle (root object) id and the object's own id of an information's object.
+int32_t describeHeld(const AIObjectInformation& information, std::string& templateName, int32_t& vehicle) {
+  AIObjectAdapter* object = information.getAIObject();
+  tes2::world::IObject* worldObject = object ? object->getWorldObject() : nullptr;
+  templateName = object ? object->getTemplateName() : std::string();
+  tes2::world::IObject* root = worldObject ? tes2::world::getRootParent(worldObject) : nullptr;
+  vehicle = root ? root->getId() : -1;
+  return worldObject ? worldObject->getId() : -1;
+}
+
 }  // namespace
+
+void Bot::noteEquipmentChange(const AIObjectInformation& from, const AIObjectInformation& to) {
+  EquipmentChange change;
+  change.behaviourId = m_botSettings ? m_botSettings->behaviourId : -1;
+  change.time = clockNow();
+  std::string fromTemplate;
+  int32_t fromVehicle = -1;
+  const int32_t fromObject = describeHeld(from, fromTemplate, fromVehicle);
+  change.toObject = describeHeld(to, change.toTemplate, change.toVehicle);
+  change.toSoldier = to.hasType(ITSoldier);
+  if (!m_equipmentChanges.empty()) {
+    EquipmentChange& last = m_equipmentChanges.back();
+    if (last.toSoldier && last.toObject == fromObject && change.time - last.time < 1.0f) {
+      // On from the soldier the last change left him in: one change.
+      last.toTemplate = change.toTemplate;
+      last.toVehicle = change.toVehicle;
+      last.toObject = change.toObject;
+      last.toSoldier = change.toSoldier;
+      last.time = change.time;
+      return;
+    }
+  }
+  change.fromTemplate = std::move(fromTemplate);
+  change.fromVehicle = fromVehicle;
+  if (m_equipmentChanges.size() >= 64) m_equipmentChanges.erase(m_equipmentChanges.begin());
+  m_equipmentChanges.push_back(std::move(change));
+}
+
+std::vector<Bot::EquipmentChange> Bot::takeEquipmentChanges() {
+  std::vector<EquipmentChange> changes;
+  changes.swap(m_equipmentChanges);
+  return changes;
+}
 
 bool Bot::updateEquipment(bool* lost) {
   AIObjectAdapter* object = m_playerLink->getAIComponent();
@@ -62,6 +107,7 @@ bool Bot::updateEquipment(bool* lost) {
   }
   if (PhysicalObjectPart* physical = physicalPartOf(next); physical && physical->isPhysicsAwake())
     physical->wakePhysicsIfSide(m_side);
+  if (old && next) noteEquipmentChange(*old, *next);
   m_soldierHandle = handle;
   m_behaviourMark = false;
   m_stepFlag = false;

@@ -353,6 +353,21 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void beginFirePlan(const BotScript* script, int32_t burst, int32_t weaponSlot);
   // The fire plans ended since the last call, the oldest first.
   std::vector<FirePlanRun> takeEndedFirePlans();
+  // A change from one controlled object to another: the behaviour chosen
+  // when it came, and the template and vehicle id of the object left and of
+  // the one taken. The game moves a player between two places of a vehicle
+  // through his soldier: a change out to the soldier and on from him within
+  // a second counts as one.
+  struct EquipmentChange {
+    int32_t behaviourId = -1;
+    std::string fromTemplate, toTemplate;
+    int32_t fromVehicle = -1, toVehicle = -1;
+    int32_t toObject = -1;  // the world object's id
+    bool toSoldier = false;
+    float time = 0.0f;
+  };
+  // The changes since the last call, the oldest first.
+  std::vector<EquipmentChange> takeEquipmentChanges();
   BotControlLink& getControlLink() { return *m_controlLink; }
   // The plan data the builders made for the running plan; the bot owns them
   // and a new build clears them.
@@ -597,6 +612,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   };
   FirePlanFollow m_firePlan;
   std::vector<FirePlanRun> m_endedFirePlans;
+  std::vector<EquipmentChange> m_equipmentChanges;
+  void noteEquipmentChange(const AIObjectInformation& from, const AIObjectInformation& to);
   void endFirePlan();
   float m_lastShotRequestTime = -1000.0f;
   AIObjectHandle m_target = c_noAIObjectHandle;

@@ -43,10 +43,9 @@ MapObject mapObjectOf(const AIObjectInformation& information, AIObjectHandle han
       o.strengths = unit->getBattleStrengths();
       o.attackStrength = unit->getStrategicStrengths()[0];
       o.defenceStrength = unit->getStrategicStrengths()[1];
+      // Only a unit someone is in counts in the side's strength.
       AIObjectAdapter* aiObject = information.getAIObject();
-      const auto* objectUnit =
-          aiObject ? unitObjectPartOf(aiObject->getPart(AIObjectInformation::c_unitPart)) : nullptr;
-      o.controlled = objectUnit && objectUnit->getControlLinkFlag();
+      o.controlled = aiObject && aiObject->getControlObjectFlag();
     }
   return o;
 }

@@ -760,6 +760,60 @@ TEST(AIObjectKindParts, ASoldierIsMannedWhileAPlayerIsInIt) {
   soldierPool().release();
 }
 
+// The strategic AI counts a unit while the nearest place at or above its
+// object has someone in it: a jeep's part asks the jeep, a soldier himself.
+TEST(AIObjectKindParts, TheControlObjectFlagIsTheNearestPlaceAboveWhileSomeoneIsInIt) {
+  world::test::WorldEnvironment environment;
+  soldierPool().create();
+  playerControlObjectPool().create();
+  auto* jeepTemplate = new PlayerControlObjectTemplate();
+  world::IObject* jeep = jeepTemplate->createObject();
+  world::IObject* part = new world::PlayerObject();
+  jeep->addChild(part);
+  auto* soldierTemplate = new KsSoldierTemplate();
+  KsSoldierImpl* soldier = soldierObjectOf(soldierTemplate->createObject());
+  ASSERT_NE(soldier, nullptr);
+  world::IObject* crate = new world::PlayerObject();
+  AIObjectAdapter ofJeep, ofPart, ofSoldier, ofCrate, ofNothing;
+  ofJeep.setWorldObject(jeep);
+  ofPart.setWorldObject(part);
+  ofSoldier.setWorldObject(soldier);
+  ofCrate.setWorldObject(crate);
+  auto* jeepControl = static_cast<world::IPlayerControlObject*>(jeep->queryInterface(world::IID_IPlayerControlObject));
+  auto* soldierControl =
+      static_cast<world::IPlayerControlObject*>(soldier->queryInterface(world::IID_IPlayerControlObject));
+  ASSERT_NE(jeepControl, nullptr);
+  ASSERT_NE(soldierControl, nullptr);
+  for (AIObjectAdapter* o : {&ofJeep, &ofPart, &ofSoldier, &ofCrate, &ofNothing}) EXPECT_FALSE(o->getControlObjectFlag());
+
+  auto* driver = new KsPlayer();
+  jeepControl->setPlayer(driver, true);
+  EXPECT_TRUE(ofJeep.getControlObjectFlag());
+  EXPECT_TRUE(ofPart.getControlObjectFlag()) << "the part answers with the jeep above it";
+  EXPECT_FALSE(ofSoldier.getControlObjectFlag());
+  auto* walker = new KsPlayer();
+  soldierControl->setPlayer(walker, true);
+  EXPECT_TRUE(ofSoldier.getControlObjectFlag());
+  EXPECT_FALSE(ofCrate.getControlObjectFlag()) << "no place at or above the crate";
+  jeepControl->removePlayer(false);
+  EXPECT_FALSE(ofPart.getControlObjectFlag());
+  soldierControl->removePlayer(false);
+  EXPECT_FALSE(ofSoldier.getControlObjectFlag());
+
+  for (AIObjectAdapter* o : {&ofJeep, &ofPart, &ofSoldier, &ofCrate}) o->setWorldObject(nullptr);
+  crate->release();
+  jeep->removeChild(part);
+  part->release();
+  jeep->destroy();
+  soldier->destroy();
+  driver->release();
+  walker->release();
+  jeepTemplate->release();
+  soldierTemplate->release();
+  playerControlObjectPool().release();
+  soldierPool().release();
+}
+
 TEST(AIObjectKindParts, CurrentWeaponOfAVehicleAndSoundRadius) {
   world::test::WorldEnvironment environment;
   world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -346,6 +348,66 @@ TEST_F(LaunchTest, APlacedWeaponLaysItsProjectileWhereTheAimMeetsTheGroundAndKee
   EXPECT_EQ(layer->getPlacedProjectileId(), mine->getId());  // the one projectile, laid again
   tes2::geom::gTerrain = nullptr;
   firer->release();
+}
+
+// A guided shot turns toward the point 15 ahead of its own distance along
+// the sight line, by at most the turn it is allowed, at its own speed.
+TEST(SteerToSight, TurnsTowardTheLineWithinItsTurnAndKeepsItsSpeed) {
+  const Vec3 origin{0, 0, 0}, along{0, 0, 1};
+  struct Case {
+    const char* what;
+    Vec3 position, velocity;
+    float maxTurn;
+    Vec3 want;
+    float turned;
+  };
+  const float s = 0.5f * std::sqrt(2.0f);
+  const Case cases[] = {
+      {"on the line, along it", {0, 0, 50}, {0, 0, 120}, 0.05f, {0, 0, 120}, 0.0f},
+      {"15 off the line, free to turn", {15, 0, 50}, {0, 0, 120}, 1.0f, {-120 * s, 0, 120 * s}, 0.785398f},
+      {"15 off the line, held", {15, 0, 50}, {0, 0, 120}, 0.1f, {-120 * std::sin(0.1f), 0, 120 * std::cos(0.1f)},
+       0.1f},
+      {"behind the origin: the point 15 ahead of it", {0, 0, -15}, {0, 0, 60}, 1.0f, {0, 0, 60}, 0.0f},
+      {"at rest", {5, 0, 5}, {0, 0, 0}, 1.0f, {0, 0, 0}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    float turned = -1.0f;
+    const Vec3 got = steerToSight(c.position, c.velocity, origin, along, 15.0f, c.maxTurn, turned);
+    EXPECT_NEAR(got.x, c.want.x, 1e-3f) << c.what;
+    EXPECT_NEAR(got.y, c.want.y, 1e-3f) << c.what;
+    EXPECT_NEAR(got.z, c.want.z, 1e-3f) << c.what;
+    EXPECT_NEAR(turned, c.turned, 1e-4f) << c.what;
+  }
+  // Flying straight away from the point it should make for: no plane to turn in.
+  float turned = -1.0f;
+  const Vec3 back = steerToSight({0, 0, 50}, {0, 0, -120}, origin, along, 15.0f, 0.1f, turned);
+  EXPECT_NEAR(back.z, -120.0f, 1e-3f);
+  EXPECT_EQ(turned, 0.0f);
+}
+
+// A missile launched 30 to the side of the sight and parallel to it, at 120
+// a second turning 1.5 radians a second in steps of a thirtieth, making for
+// the point 30 ahead on the line as the game's guided shots do: its path
+// bends onto the line within two seconds and stays on it, without swinging
+// past it.
+TEST(SteerToSight, AFlightOffTheSightBendsOntoItAndStaysThere) {
+  const Vec3 origin{0, 0, 0}, along{0, 0, 1};
+  Vec3 position{30, 0, 0}, velocity{0, 0, 120};
+  float farthestPast = 0.0f, total = 0.0f;
+  for (int step = 0; step < 6 * 30; ++step) {
+    float turned = 0.0f;
+    velocity = steerToSight(position, velocity, origin, along, 30.0f, 1.5f / 30.0f, turned);
+    total += turned;
+    position += velocity * (1.0f / 30.0f);
+    farthestPast = std::max(farthestPast, -position.x);
+    if (step == 2 * 30) {
+      EXPECT_LT(std::fabs(position.x), 3.0f) << "two seconds in, at " << position.x;
+    }
+    EXPECT_NEAR(std::sqrt(velocity.lengthSquared()), 120.0f, 1e-2f);
+  }
+  EXPECT_LT(std::fabs(position.x), 0.5f);
+  EXPECT_LT(farthestPast, 0.5f);
+  EXPECT_GT(total, 1.0f) << "it turned onto the line and back along it";
 }
 
 }  // namespace

@@ -199,6 +199,14 @@ TEST(ScoutMedicRun, ABotScoutingTurnsItsViewToTheSectorItChose) {
 // a soldier's 100 hit points.
 const char* const c_softRifle = "weaponTemplate.active Rifle\nweaponTemplate.setStrength Infantry 10\n";
 
+// Every soldier spawns with 70 of his 100 hit points, as after a first wound,
+// so that each spawn point holds wounded team mates beside the medics who
+// spawn there: in free play a wounded soldier who is no medic healing himself
+// was rarely by a medic (the heals of team mates came at 500 and 516 s).
+const std::string c_woundedSpawns = std::string(c_softRifle) +
+                                    "ObjectTemplate.active GermanSoldier\nObjectTemplate.hitPoints 70\n"
+                                    "ObjectTemplate.active USSoldier\nObjectTemplate.hitPoints 70\n";
+
 // Watches medics at work: once a medic's plan names a patient and the medic
 // stands by him (within the pack's reach), the patient's hit points rise by
 // the next report where he stands (a soldier who spawned again would stand
@@ -219,7 +227,7 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
   // lie, so they reach a wounded team mate 30 to 40 units off slowly (beside
   // other program tests a team mate's heal was seen at 500 s once, and one
   // run of nine minutes saw only medics healing themselves).
-  const bool done = watchServer(name, 660s, c_softRifle, [&](const std::map<unsigned, BotInReport>& bots,
+  const bool done = watchServer(name, 660s, selfOnly ? std::string(c_softRifle) : c_woundedSpawns, [&](const std::map<unsigned, BotInReport>& bots,
                                                              const std::vector<test::ReportedObject>& objects) {
     std::map<int, const test::ReportedObject*> byId;
     for (const test::ReportedObject& object : objects) byId[object.id] = &object;
@@ -277,7 +285,7 @@ TEST(ScoutMedicRun, DISABLED_AMedicByAWoundedTeamMateHealsHimWithinThirtySeconds
   std::map<std::pair<unsigned, int>, Pair> pairs;  // by medic bot and patient object id
   std::string seen, healed, frozen, log;
   const bool done = watchServer(
-      "run-medic-soon", 660s, c_softRifle,
+      "run-medic-soon", 660s, c_woundedSpawns,
       [&](const std::map<unsigned, BotInReport>& bots, const std::vector<test::ReportedObject>& objects) {
         const auto now = std::chrono::steady_clock::now();
         std::map<int, const test::ReportedObject*> byId;

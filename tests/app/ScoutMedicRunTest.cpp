@@ -225,8 +225,8 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
   // seconds, a medic may spend the first rounds on patients who are medics
   // healing themselves, which do not count, and medics under fire crouch or
   // lie, so they reach a wounded team mate 30 to 40 units off slowly (beside
-  // other program tests a team mate's heal was seen at 500 s once, and one
-  // run of nine minutes saw only medics healing themselves).
+  // other program tests, with the soldiers spawning wounded, a team mate's
+  // heal came at 44 to 243 s; in free play at 500 s).
   const std::string autoexec = selfOnly ? std::string(c_softRifle) : c_woundedSpawns;
   const bool done = watchServer(name, 660s, autoexec, [&](const std::map<unsigned, BotInReport>& bots,
                                                           const std::vector<test::ReportedObject>& objects) {

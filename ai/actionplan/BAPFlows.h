@@ -109,6 +109,7 @@ class BAPFlowCWhile : public BAPStatement, public PlanPool<BAPFlowCWhile, 10> {
   BAPStatementType getType() const override { return BAPSTWhile; }
   bool isFlow() const override { return true; }
   const BAPStatement* getBody() const { return m_body; }
+  BAPCondition* getCondition() const { return m_condition; }
   bool testsOnlyAfterBody() const { return m_testOnlyAfterBody; }
 
  private:

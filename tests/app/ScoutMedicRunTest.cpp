@@ -199,6 +199,14 @@ TEST(ScoutMedicRun, ABotScoutingTurnsItsViewToTheSectorItChose) {
 // a soldier's 100 hit points.
 const char* const c_softRifle = "weaponTemplate.active Rifle\nweaponTemplate.setStrength Infantry 10\n";
 
+// Every soldier spawns with 70 of his 100 hit points, as after a first wound,
+// so that each spawn point holds wounded team mates beside the medics who
+// spawn there: in free play a wounded soldier who is no medic healing himself
+// was rarely by a medic (the heals of team mates came at 500 and 516 s).
+const std::string c_woundedSpawns = std::string(c_softRifle) +
+                                    "ObjectTemplate.active GermanSoldier\nObjectTemplate.hitPoints 70\n"
+                                    "ObjectTemplate.active USSoldier\nObjectTemplate.hitPoints 70\n";
+
 // Watches medics at work: once a medic's plan names a patient and the medic
 // stands by him (within the pack's reach), the patient's hit points rise by
 // the next report where he stands (a soldier who spawned again would stand
@@ -217,10 +225,11 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
   // seconds, a medic may spend the first rounds on patients who are medics
   // healing themselves, which do not count, and medics under fire crouch or
   // lie, so they reach a wounded team mate 30 to 40 units off slowly (beside
-  // other program tests a team mate's heal was seen at 500 s once, and one
-  // run of nine minutes saw only medics healing themselves).
-  const bool done = watchServer(name, 660s, c_softRifle, [&](const std::map<unsigned, BotInReport>& bots,
-                                                             const std::vector<test::ReportedObject>& objects) {
+  // other program tests, with the soldiers spawning wounded, a team mate's
+  // heal came at 44 to 243 s; in free play at 500 s).
+  const std::string autoexec = selfOnly ? std::string(c_softRifle) : c_woundedSpawns;
+  const bool done = watchServer(name, 660s, autoexec, [&](const std::map<unsigned, BotInReport>& bots,
+                                                          const std::vector<test::ReportedObject>& objects) {
     std::map<int, const test::ReportedObject*> byId;
     for (const test::ReportedObject& object : objects) byId[object.id] = &object;
     std::set<int> selfHealing;
@@ -262,14 +271,10 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
 // patient's hit points never rising fails the test, as the medics that froze
 // beside their patients did. The medic holds the heal while the patient needs
 // it, so the event log opens a few heal sessions per patient, not one a round.
-// Eleven minutes at most, as for the heal below: a wounded soldier who is no
-// medic healing himself is rarely by a medic, and beside other program tests
-// one run saw a single such pair in six minutes.
-// Off in the suite for now: it passed three runs of five beside other program
-// tests. One saw no such pair in six minutes; in one the heal came after 350 s,
-// and by then the log held 8 heal sessions for one player: each wound's heal
-// is a session of its own, and so is each one a patient who walks off ends.
-TEST(ScoutMedicRun, DISABLED_AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSessions) {
+// Eleven minutes at most, as for the heal below: the soldiers spawn wounded,
+// but a wounded soldier who is no medic healing himself is by a medic only
+// now and then (beside other program tests a run saw its heal at 413 s).
+TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSessions) {
   struct Pair {
     std::chrono::steady_clock::time_point since;
     float hitPoints, x, z;
@@ -277,7 +282,7 @@ TEST(ScoutMedicRun, DISABLED_AMedicByAWoundedTeamMateHealsHimWithinThirtySeconds
   std::map<std::pair<unsigned, int>, Pair> pairs;  // by medic bot and patient object id
   std::string seen, healed, frozen, log;
   const bool done = watchServer(
-      "run-medic-soon", 660s, c_softRifle,
+      "run-medic-soon", 660s, c_woundedSpawns,
       [&](const std::map<unsigned, BotInReport>& bots, const std::vector<test::ReportedObject>& objects) {
         const auto now = std::chrono::steady_clock::now();
         std::map<int, const test::ReportedObject*> byId;
@@ -334,11 +339,11 @@ TEST(ScoutMedicRun, AWoundedMedicHealsHimself) { expectAMedicHeals("run-medic-se
 // A medic walks to a wounded team mate who is not healing himself, stands by
 // him and heals him: the mod's medic support keeps its weight while in force,
 // so he does not turn away to scout or fire before he is there.
-// Off in the suite for now: since his path ends within his heal's reach it
-// passes, but late: most of the sample's bots are medics who heal
-// themselves, so a wounded team mate beside a medic is rare, and the heal
-// came at 500 and 516 s of the 660 allowed (one run of seven saw none in 540).
-TEST(ScoutMedicRun, DISABLED_AMedicHealsAWoundedTeamMate) { expectAMedicHeals("run-medic", false); }
+// The soldiers spawn wounded, so a spawn point holds wounded team mates by
+// the medics who spawn there: in free play a wounded team mate beside a
+// medic was rare, most of the sample's bots being medics who heal
+// themselves, and the heal came at 500 and 516 s of the 660 allowed.
+TEST(ScoutMedicRun, AMedicHealsAWoundedTeamMate) { expectAMedicHeals("run-medic", false); }
 
 }  // namespace
 }  // namespace orka::ks::scoutmedicrun

@@ -334,9 +334,14 @@ BotScript* BBPMedicAssist::buildPlan(Bot& bot) {
                                                 condition<BAPConObjectMoved>(target, approach * 0.5f), 0.0f);
     }
     const uint64_t look = own.masks.look;
+    // Held while the patient is within the pack's whole reach, not only the
+    // approach the walk ends at: a patient who shifted a little beyond that
+    // ended the heal in reach, and each walk back opened a heal session of
+    // its own.
+    const float reach = weaponTemplate.maxRange + healed.radius;
     BAPCondition* healing =
         fireCompound<BAPConAnd>({fireNode<BAPConObjectExists>(target), fireNode<BAPConObjectHealth>(target, c_medicHealedRatio),
-                                  fireNode<BAPConObjectDistance>(target, approach, false, false)});
+                                  fireNode<BAPConObjectDistance>(target, reach, false, false)});
     BAPStatement* treat =
         fireFlow(fireNode<BAPFlowCParallel>(id), {medicLookAt(bot, target, look, id), treatment(fire)});
     fireFlow(serial, {move, fireNode<BAPAResetControls>(true, true, true, id), medicWhile(healing, treat, id)});

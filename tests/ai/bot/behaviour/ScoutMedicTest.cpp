@@ -23,6 +23,7 @@
 #include "ai/bot/fire/FireBehaviour.h"
 #include "tests/ai/bot/AIDoubles.h"
 #include "tests/ai/bot/PrintedPlan.h"
+#include "tests/ai/actionplan/SoldierDoubles.h"
 
 namespace orka::ks::ai {
 namespace {
@@ -301,6 +302,38 @@ TEST_F(Medic, AFriendIsWalkedToAndHealedWhileNear) {
   collect(dynamic_cast<const BAPStatement*>(plan), loops);
   ASSERT_EQ(loops.size(), 1u);
   EXPECT_FALSE(loops[0]->testsOnlyAfterBody());
+}
+
+// The walk ends within 0.9 of the pack's reach (9.5 from the friend's
+// centre here), and the heal holds while he is within the whole reach (10.5)
+// and below 95 %: a friend who shifts a little after the medic stopped is
+// still healed, not walked to again in a new plan.
+TEST_F(Medic, TheHealHoldsWhileTheFriendIsWithinThePacksReach) {
+  soldier(7, {50, 0, 0}, 0.3f);
+  part->updateUtility(*bot, true, 1.0f);
+  BotScript* plan = plans->buildPlan(*bot);
+  ASSERT_NE(plan, nullptr);
+  bot->setBotScript(plan);
+  std::vector<const BAPFlowCWhile*> loops;
+  collect(dynamic_cast<const BAPStatement*>(plan), loops);
+  ASSERT_EQ(loops.size(), 1u);
+  ASSERT_NE(loops[0]->getCondition(), nullptr);
+  struct Case {
+    float distance, health;
+    bool held;
+  } cases[] = {{9.0f, 0.3f, true}, {10.2f, 0.3f, true}, {10.5f, 0.9f, true},
+               {10.8f, 0.3f, false}, {5.0f, 0.96f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    test::SoldierBot medic;
+    ObjectPlace friendPlace;
+    friendPlace.position = {c.distance, 0.0f, 0.0f};
+    friendPlace.predicted = friendPlace.position;
+    friendPlace.hasCover = true;
+    friendPlace.health = c.health;
+    medic.places[7] = friendPlace;
+    EXPECT_EQ(loops[0]->getCondition()->evaluate(medic), c.held);
+  }
 }
 
 // The fire input 31 presses bit 31 alone and the reload its own bit; an activate

@@ -112,7 +112,7 @@ bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Ve
   const float roomX = std::min(c_planeEdgeRoom, 0.25f * sizeX), roomZ = std::min(c_planeEdgeRoom, 0.25f * sizeZ);
   const bool wellInside = at.x >= roomX && at.x <= sizeX - roomX && at.z >= roomZ && at.z <= sizeZ - roomZ;
   flight.turningBack =
-      outside || planeNearWorldEdge(terrain, body, c_planeTurnRoom) || (flight.turningBack && !wellInside);
+      outside || planeNearWorldEdge(terrain, body, planeTurnRoom(body)) || (flight.turningBack && !wellInside);
   return flight.turningBack;
 }
 
@@ -129,6 +129,16 @@ bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const
   if (!again && !planeTurnsBack(terrain, flight, body)) return false;
   const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
   return planeMoveControl(terrain, flight, body, info, middle, 1.0f, state, c_planeTurnBackHeight);
+}
+
+// The air's lift at the sample fighters' usual height, some 100 up.
+constexpr float c_planeUsualAirLift = 0.9f;
+
+float planeTurnRoom(const VehicleBody& body) {
+  const float speed = speedOf(body);
+  const float fast = body.maxSpeed > 0.0f ? std::max(1.0f, speed * speed / (body.maxSpeed * body.maxSpeed)) : 1.0f;
+  const float thin = std::max(1.0f, c_planeUsualAirLift / std::max(body.airLift, 0.25f));
+  return c_planeTurnRoom * fast * thin;
 }
 
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room) {

@@ -710,7 +710,7 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   // edge or in, it rolls: the fighters start by an edge and fight there, and
   // their breaks ended before they had rolled far.
   const bool edge = planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) &&
-                    (planeOutsideWorld(terrain, body.position) || planeNearWorldEdge(terrain, body, c_planeTurnRoom));
+                    (planeOutsideWorld(terrain, body.position) || planeNearWorldEdge(terrain, body, planeTurnRoom(body)));
   if (state.rolled >= roll->getValue(1) || (state.rolling && height < c_lowest) ||
       now - state.started >= c_rollSeconds || edge) {
     writeInput(controls, info.driveRollControl, 0.0f);

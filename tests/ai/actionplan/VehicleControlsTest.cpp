@@ -737,6 +737,33 @@ TEST(VehicleBench, APlaneTurningBackHighAndFastComesDownAndSlows) {
   }
 }
 
+// A plane turns back with more room ahead the faster it flies over its top
+// speed and the thinner the air: diving out of an attack at 73 a second, and
+// circling at 260 up, the sample fighters turned back 400 ahead and crossed
+// the edge by 100 to 250 units. At its top speed in the air of its usual
+// height it turns back 400 ahead, as before.
+TEST(VehicleBench, AFastPlaneOrOneInThinAirTurnsBackSooner) {
+  struct Case {
+    float speed, airLift, ahead;  // the edge's distance along its course
+    bool back;
+  };
+  for (const Case& c : {Case{60.0f, 0.9f, 390.0f, true}, Case{60.0f, 0.9f, 450.0f, false},
+                        Case{50.0f, 1.0f, 450.0f, false}, Case{73.0f, 0.9f, 450.0f, true},
+                        Case{73.0f, 0.9f, 600.0f, false}, Case{55.0f, 0.74f, 450.0f, true},
+                        Case{55.0f, 0.74f, 520.0f, false}}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    VehicleBody body;
+    body.position = {512.0f, 150.0f, 1024.0f - c.ahead};
+    body.velocity = {0.0f, 0.0f, c.speed};  // along +z
+    body.maxSpeed = 60.0f;
+    body.airLift = c.airLift;
+    PlaneFlight flight{true};
+    EXPECT_EQ(planeTurnsBack(terrain, flight, body), c.back)
+        << c.speed << " a second, lift " << c.airLift << ", the edge " << c.ahead << " ahead";
+  }
+}
+
 // An attack pass aimed on out over the edge breaks off inward with the room
 // to turn, and comes back to its aim once inside again.
 TEST(VehicleBench, AnAimHeldOverTheEdgeBreaksOffInside) {

@@ -77,6 +77,27 @@ bool takeOffTurnsInward(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
   return true;
 }
 
+// A plane still on its wheels runs on straight: it has no steering on the
+// ground and turns only once clear of it. With the edge nearer ahead than its
+// run to c_takeOffTurnHeight (some 220 units on the sample fighter from a
+// standstill) it closes its throttle and stays: a fighter that lost its speed
+// in a break and touched down 150 from the edge rolled on out of the world
+// under full throttle, and climbed out there. The spawn points lie 480 and
+// more from the edge they face.
+constexpr float c_takeOffRun = 250.0f;
+
+bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
+  const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
+  if (flight.airborne || sizeX <= 0.0f || sizeZ <= 0.0f ||
+      terrain.getHeightAbove(body.position) >= c_takeOffTurnHeight)
+    return false;
+  const float length = std::hypot(body.forward.x, body.forward.z);
+  if (length <= 0.0f) return false;
+  const float x = body.position.x + body.forward.x / length * c_takeOffRun;
+  const float z = body.position.z + body.forward.z / length * c_takeOffRun;
+  return x < 0.0f || x > sizeX || z < 0.0f || z > sizeZ;
+}
+
 // The course back towards the world's middle, level up to c_turnBackTop
 // over the ground and gently down above it. With the middle dead astern it
 // leans to the right: the flight law finds no side to turn to there. The
@@ -137,8 +158,10 @@ constexpr float c_planeUsualAirLift = 0.9f;
 float planeTurnRoom(const VehicleBody& body) {
   const float speed = speedOf(body);
   const float fast = body.maxSpeed > 0.0f ? std::max(1.0f, speed * speed / (body.maxSpeed * body.maxSpeed)) : 1.0f;
+  // Thin air caps the wings' pull as well as their lift: at 0.77 of the
+  // lift at sea level the fighters turned on some 210 units, not 150.
   const float thin = std::max(1.0f, c_planeUsualAirLift / std::max(body.airLift, 0.25f));
-  return c_planeTurnRoom * fast * thin;
+  return c_planeTurnRoom * fast * thin * thin;
 }
 
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room) {
@@ -283,9 +306,10 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
   if (back) wanted = inwardCourse(terrain, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
-  return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight,
-                         !flight.airborne && !turnInward, info, throttle, speedOf(body), false, nullptr,
-                         back || turnInward);
+  planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight, !flight.airborne && !turnInward,
+                  info, throttle, speedOf(body), false, nullptr, back || turnInward);
+  if (takeOffRunsOut(terrain, flight, body)) writeInput(state, info.driveThrottleControl, 0.0f);
+  return true;
 }
 
 bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
@@ -315,8 +339,10 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
     wanted.y = 0.3333f;
     takeOffTest(terrain, flight, body);
   }
-  return planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne && !turnInward, info, throttle,
-                         speedOf(body), true, nullptr, turnInward);
+  planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne && !turnInward, info, throttle,
+                  speedOf(body), true, nullptr, turnInward);
+  if (takeOffRunsOut(terrain, flight, body)) writeInput(state, info.driveThrottleControl, 0.0f);
+  return true;
 }
 
 bool planeResetControls(const PlaneFlight& flight, const VehicleBody& body, io::PlayerInputState& state,

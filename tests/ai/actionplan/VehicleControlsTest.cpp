@@ -689,8 +689,8 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainWithoutAPlan) {
   AIControlInfo3dPlugIn info;
   planeInfo(info);
   BenchPlane plane;
-  plane.position = {300.0f, 0.5f, 100.0f};
-  plane.forward = {0.0f, 0.0f, -1.0f};  // headed out, the edge 100 ahead
+  plane.position = {300.0f, 0.5f, 600.0f};
+  plane.forward = {0.0f, 0.0f, -1.0f};  // the edge 600 ahead
   plane.right = {-1.0f, 0.0f, 0.0f};
   plane.speed = 35.0f;
   PlaneFlight parked;
@@ -750,7 +750,7 @@ TEST(VehicleBench, AFastPlaneOrOneInThinAirTurnsBackSooner) {
   for (const Case& c : {Case{60.0f, 0.9f, 390.0f, true}, Case{60.0f, 0.9f, 450.0f, false},
                         Case{50.0f, 1.0f, 450.0f, false}, Case{73.0f, 0.9f, 450.0f, true},
                         Case{73.0f, 0.9f, 600.0f, false}, Case{55.0f, 0.74f, 450.0f, true},
-                        Case{55.0f, 0.74f, 520.0f, false}}) {
+                        Case{55.0f, 0.74f, 620.0f, false}}) {
     BenchTerrain terrain;
     terrain.worldSize = 1024.0f;
     VehicleBody body;
@@ -761,6 +761,40 @@ TEST(VehicleBench, AFastPlaneOrOneInThinAirTurnsBackSooner) {
     PlaneFlight flight{true};
     EXPECT_EQ(planeTurnsBack(terrain, flight, body), c.back)
         << c.speed << " a second, lift " << c.airLift << ", the edge " << c.ahead << " ahead";
+  }
+}
+
+// A plane on its wheels with the edge nearer ahead than its run to the
+// height it turns at closes its throttle and stays inside, whether it flies
+// to a point or aims: a fighter that touched down 150 from the edge after a
+// break rolled on and climbed out of the world at full throttle. From the
+// spawn points, 480 and more from the edge, it still takes off.
+TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeDoesNotRunOut) {
+  for (const bool aiming : {false, true}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {850.0f, 0.0f, 500.0f};  // along +x, 174 from the edge
+    plane.forward = {1.0f, 0.0f, 0.0f};
+    plane.right = {0.0f, 0.0f, -1.0f};
+    plane.speed = 10.0f;
+    PlaneFlight flight;
+    flight.landed = true;
+    io::PlayerInputState state = allInputs();
+    float most = 0.0f;
+    for (int step = 0; step < 30 * 60; ++step) {
+      if (aiming)
+        ASSERT_TRUE(planeAimControl(terrain, flight, plane.body(), info, {10.0f, 0.0f, 0.0f}, 1.0f, state, 30.0f));
+      else
+        ASSERT_TRUE(
+            planeMoveControl(terrain, flight, plane.body(), info, {1000.0f, 150.0f, 500.0f}, 1.0f, state, 30.0f));
+      plane.step(state);
+      most = std::max(most, plane.position.x);
+    }
+    EXPECT_LE(most, 1024.0f) << (aiming ? "aim" : "move");
+    EXPECT_EQ(state.values[io::c_PIThrottle], 0.0f) << (aiming ? "aim" : "move");
   }
 }
 

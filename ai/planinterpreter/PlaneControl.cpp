@@ -99,19 +99,30 @@ bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, co
 }
 
 // The course back towards the world's middle, level up to c_turnBackTop
-// over the ground and gently down above it. With the middle dead astern it
-// leans to the right: the flight law finds no side to turn to there. The
+// over the ground and gently down above it. With the middle within some 30
+// degrees of dead astern it turns the way the plane already banks, and
+// unbanked, dead astern, to the right: the flight law finds no side to turn
+// to there, and the side it chose from the middle swung as the plane turned,
+// so a fighter by the edge rolled from one bank to the other, pushing, for
+// seconds without turning, and crossed the edge by 30 to 100 units. The
 // elevator's share of a level turn lifted the fighters ever higher, to some
 // 800 over the ground, where they flew at 90 a second in thin air and circled
 // the middle some 540 units out, over the edges.
 constexpr float c_turnBackTop = 250.0f;
+// The bank (the sine of some 10 degrees) past which a turn back keeps its side.
+constexpr float c_turnBackBanked = 0.17f;
 
 Vec3 inwardCourse(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
   Vec3 in{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z};
   const float length = std::hypot(in.x, in.z);
   const Vec3 right = normalized(Vec3{body.right.x, 0.0f, body.right.z});
-  if (length > 0.0f && dot(in, body.forward) < 0.0f && std::fabs(dot(in, right)) < 0.1f * length)
-    in = in + right * (0.25f * length);
+  const float lateral = dot(in, right);
+  if (length > 0.0f && dot(in, body.forward) < 0.0f && std::fabs(lateral) < 0.5f * length) {
+    const float bank = -body.right.y;  // positive banked to the right
+    float side = std::fabs(lateral) < 0.1f * length ? 1.0f : signOf(lateral);
+    if (std::fabs(bank) > c_turnBackBanked) side = signOf(bank);
+    in = in + right * (side * std::max(std::fabs(lateral), 0.25f * length) - lateral);
+  }
   in = normalized(in);
   const float over = terrain.getHeightAbove(body.position) - c_turnBackTop;
   if (over > 0.0f) in = normalized(in + Vec3{0.0f, -std::min(0.2f, over / 1000.0f), 0.0f});

@@ -798,6 +798,45 @@ TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeDoesNotRunOut) {
   }
 }
 
+// A plane turning back with the middle near astern turns the way it already
+// banks, and level, to the middle's side: choosing the side from the middle
+// alone, a fighter by the edge rolled from one bank to the other as it turned,
+// pushing, for seconds without turning, and crossed the edge by 30 to 100
+// units. Here the middle lies 6 degrees off astern, the edge 224 ahead.
+TEST(VehicleBench, APlaneTurningBackWithTheMiddleAsternKeepsTheSideItBanks) {
+  struct Case {
+    float bank;     // radians, positive to the right
+    float x;        // the middle is at 512: left of the course under 512
+    float side;     // the roll input's sign: positive banks right
+  };
+  for (const Case& c : {Case{-0.5f, 480.0f, -1.0f}, Case{0.5f, 544.0f, 1.0f}, Case{0.0f, 480.0f, 1.0f},
+                        Case{0.0f, 544.0f, -1.0f}}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {c.x, 150.0f, 800.0f};  // along +z
+    plane.right = {std::cos(c.bank), -std::sin(c.bank), 0.0f};
+    plane.up = BenchPlane::cross(plane.forward, plane.right);
+    plane.speed = 60.0f;
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 900.0f}, 1.0f, state, 30.0f));
+    ASSERT_TRUE(flight.turningBack);
+    EXPECT_EQ(signOf(state.values[io::c_PIRoll]), c.side) << "bank " << c.bank << ", at x " << c.x << ", roll "
+                                                          << state.values[io::c_PIRoll];
+    float most = 0.0f;
+    for (int step = 0; step < 30 * 60; ++step) {
+      ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 900.0f}, 1.0f, state,
+                                   30.0f));
+      plane.step(state);
+      most = std::max(most, plane.position.z);
+    }
+    EXPECT_LE(most, 1024.0f) << "bank " << c.bank << ", at x " << c.x;
+  }
+}
+
 // An attack pass aimed on out over the edge breaks off inward with the room
 // to turn, and comes back to its aim once inside again.
 TEST(VehicleBench, AnAimHeldOverTheEdgeBreaksOffInside) {

@@ -174,7 +174,7 @@ constexpr float c_planeEdgeRoom = 250.0f;
 constexpr float c_planeTurnRoom = 400.0f;
 // The room ahead at which this plane turns back: c_planeTurnRoom at its top
 // speed or under, in the air of its usual height, growing with the square of
-// its speed and with the air's thinning above that (its turn widens with
+// its speed and of the air's thinning above that (its turn widens with
 // both). A fighter diving out of an attack at 73 a second, and one circling
 // at 260 in thin air, turned back 400 ahead and crossed the edge by 100 to
 // 250 units.

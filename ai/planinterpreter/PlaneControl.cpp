@@ -77,20 +77,52 @@ bool takeOffTurnsInward(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
   return true;
 }
 
+// A plane still on its wheels runs on straight: it has no steering on the
+// ground and turns only once clear of it. With the edge nearer ahead than its
+// run to c_takeOffTurnHeight (some 220 units on the sample fighter from a
+// standstill) it closes its throttle and stays: a fighter that lost its speed
+// in a break and touched down 150 from the edge rolled on out of the world
+// under full throttle, and climbed out there. The spawn points lie 480 and
+// more from the edge they face.
+constexpr float c_takeOffRun = 250.0f;
+
+bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
+  const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
+  if (flight.airborne || sizeX <= 0.0f || sizeZ <= 0.0f ||
+      terrain.getHeightAbove(body.position) >= c_takeOffTurnHeight)
+    return false;
+  const float length = std::hypot(body.forward.x, body.forward.z);
+  if (length <= 0.0f) return false;
+  const float x = body.position.x + body.forward.x / length * c_takeOffRun;
+  const float z = body.position.z + body.forward.z / length * c_takeOffRun;
+  return x < 0.0f || x > sizeX || z < 0.0f || z > sizeZ;
+}
+
 // The course back towards the world's middle, level up to c_turnBackTop
-// over the ground and gently down above it. With the middle dead astern it
-// leans to the right: the flight law finds no side to turn to there. The
+// over the ground and gently down above it. With the middle within some 30
+// degrees of dead astern it turns the way the plane already banks, and
+// unbanked, dead astern, to the right: the flight law finds no side to turn
+// to there, and the side it chose from the middle swung as the plane turned,
+// so a fighter by the edge rolled from one bank to the other, pushing, for
+// seconds without turning, and crossed the edge by 30 to 100 units. The
 // elevator's share of a level turn lifted the fighters ever higher, to some
 // 800 over the ground, where they flew at 90 a second in thin air and circled
 // the middle some 540 units out, over the edges.
 constexpr float c_turnBackTop = 250.0f;
+// The bank (the sine of some 10 degrees) past which a turn back keeps its side.
+constexpr float c_turnBackBanked = 0.17f;
 
 Vec3 inwardCourse(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
   Vec3 in{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z};
   const float length = std::hypot(in.x, in.z);
   const Vec3 right = normalized(Vec3{body.right.x, 0.0f, body.right.z});
-  if (length > 0.0f && dot(in, body.forward) < 0.0f && std::fabs(dot(in, right)) < 0.1f * length)
-    in = in + right * (0.25f * length);
+  const float lateral = dot(in, right);
+  if (length > 0.0f && dot(in, body.forward) < 0.0f && std::fabs(lateral) < 0.5f * length) {
+    const float bank = -body.right.y;  // positive banked to the right
+    float side = std::fabs(lateral) < 0.1f * length ? 1.0f : signOf(lateral);
+    if (std::fabs(bank) > c_turnBackBanked) side = signOf(bank);
+    in = in + right * (side * std::max(std::fabs(lateral), 0.25f * length) - lateral);
+  }
   in = normalized(in);
   const float over = terrain.getHeightAbove(body.position) - c_turnBackTop;
   if (over > 0.0f) in = normalized(in + Vec3{0.0f, -std::min(0.2f, over / 1000.0f), 0.0f});
@@ -112,7 +144,7 @@ bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Ve
   const float roomX = std::min(c_planeEdgeRoom, 0.25f * sizeX), roomZ = std::min(c_planeEdgeRoom, 0.25f * sizeZ);
   const bool wellInside = at.x >= roomX && at.x <= sizeX - roomX && at.z >= roomZ && at.z <= sizeZ - roomZ;
   flight.turningBack =
-      outside || planeNearWorldEdge(terrain, body, c_planeTurnRoom) || (flight.turningBack && !wellInside);
+      outside || planeNearWorldEdge(terrain, body, planeTurnRoom(body)) || (flight.turningBack && !wellInside);
   return flight.turningBack;
 }
 
@@ -129,6 +161,18 @@ bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const
   if (!again && !planeTurnsBack(terrain, flight, body)) return false;
   const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
   return planeMoveControl(terrain, flight, body, info, middle, 1.0f, state, c_planeTurnBackHeight);
+}
+
+// The air's lift at the sample fighters' usual height, some 100 up.
+constexpr float c_planeUsualAirLift = 0.9f;
+
+float planeTurnRoom(const VehicleBody& body) {
+  const float speed = speedOf(body);
+  const float fast = body.maxSpeed > 0.0f ? std::max(1.0f, speed * speed / (body.maxSpeed * body.maxSpeed)) : 1.0f;
+  // Thin air caps the wings' pull as well as their lift: at 0.77 of the
+  // lift at sea level the fighters turned on some 210 units, not 150.
+  const float thin = std::max(1.0f, c_planeUsualAirLift / std::max(body.airLift, 0.25f));
+  return c_planeTurnRoom * fast * thin * thin;
 }
 
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room) {
@@ -273,9 +317,10 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
   if (back) wanted = inwardCourse(terrain, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
-  return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight,
-                         !flight.airborne && !turnInward, info, throttle, speedOf(body), false, nullptr,
-                         back || turnInward);
+  planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight, !flight.airborne && !turnInward,
+                  info, throttle, speedOf(body), false, nullptr, back || turnInward);
+  if (takeOffRunsOut(terrain, flight, body)) writeInput(state, info.driveThrottleControl, 0.0f);
+  return true;
 }
 
 bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
@@ -305,8 +350,10 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
     wanted.y = 0.3333f;
     takeOffTest(terrain, flight, body);
   }
-  return planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne && !turnInward, info, throttle,
-                         speedOf(body), true, nullptr, turnInward);
+  planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne && !turnInward, info, throttle,
+                  speedOf(body), true, nullptr, turnInward);
+  if (takeOffRunsOut(terrain, flight, body)) writeInput(state, info.driveThrottleControl, 0.0f);
+  return true;
 }
 
 bool planeResetControls(const PlaneFlight& flight, const VehicleBody& body, io::PlayerInputState& state,

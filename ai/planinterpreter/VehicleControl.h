@@ -43,6 +43,8 @@ struct VehicleBody {
   float turnRadius = 5.0f;
   float maxSpeed = 10.0f;
   int32_t searchType = 0;
+  // The share of the lift its wings have here: the air thins with height.
+  float airLift = 1.0f;
   float speed() const;
 };
 
@@ -170,6 +172,13 @@ constexpr float c_planeEdgeRoom = 250.0f;
 // anywhere turned back: the fighters turned back most of the time, and
 // their breaks ended early wherever they flew.
 constexpr float c_planeTurnRoom = 400.0f;
+// The room ahead at which this plane turns back: c_planeTurnRoom at its top
+// speed or under, in the air of its usual height, growing with the square of
+// its speed and of the air's thinning above that (its turn widens with
+// both). A fighter diving out of an attack at 73 a second, and one circling
+// at 260 in thin air, turned back 400 ahead and crossed the edge by 100 to
+// 250 units.
+float planeTurnRoom(const VehicleBody& body);
 // Whether a point lies outside the terrain's world on the map plane (false
 // when the world's size is unknown).
 bool planeOutsideWorld(tes2::geom::ITerrain& terrain, const tes2::Vec3& at);
@@ -178,7 +187,7 @@ bool planeOutsideWorld(tes2::geom::ITerrain& terrain, const tes2::Vec3& at);
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room);
 // Whether an airborne plane turns back towards the world's middle, whatever
 // its plan flies: from when it is outside the world or headed out with the
-// edge c_planeTurnRoom ahead, until it is c_planeEdgeRoom inside every edge.
+// edge planeTurnRoom ahead, until it is c_planeEdgeRoom inside every edge.
 // Kept in the flight; false in the take-off and without a known world.
 bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body);
 // The most a flight's minimum height over the ground is while it turns back:

@@ -298,8 +298,8 @@ class SpentWatch {
 // bullets are pooled by the guns that fire them, so at most one rifle's
 // pool for each soldier, alive or a body, and each kit lying there, and one
 // for each plane's gun; and the connected client is never refused a ghost id.
-// Aircraft outside the world are listed: the fighters still cross an edge in
-// most runs, so the list is printed for the flight work, not yet held to.
+// And no aircraft is ever outside the world at a report: each one seen there
+// is listed with its pilot's behaviour and flight.
 TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn("Watcher")) << tail();
@@ -349,6 +349,7 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
               mostBodies, mostGhosts);
   EXPECT_GE(reports, 30) << table;
   std::printf("aircraft outside the world:\n%s", strays.empty() ? "none\n" : strays.c_str());
+  EXPECT_TRUE(strays.empty()) << strays;
   // Bodies were there to free: the bots fought.
   EXPECT_GT(mostBodies, 0) << table;
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0) << table << tail();

@@ -1,6 +1,8 @@
 // The bot as the vehicle entries see it: the body of the vehicle it drives
 // (from its AI object's transform, motion and physical parts and its Mobile
 // settings), the pathfinding maps around it and the ground.
+#include <algorithm>
+
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
@@ -9,6 +11,7 @@
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
 #include "engine/geom/ITerrain.h"
+#include "engine/world/IPhysicsComponents.h"
 
 namespace orka::ks::ai {
 
@@ -43,6 +46,13 @@ const AIMobilePlugIn* mobileSettings(const AIObjectInformation& information) {
   return aiTemplate ? dynamic_cast<const AIMobilePlugIn*>(aiTemplate->getPlugIn(AITemplate::c_mobile)) : nullptr;
 }
 
+// The share of the lift wings have at the height, as the physics thins the
+// air: all of it at 0, none where its density reaches zero.
+float airLiftAt(float height) {
+  const float top = tes2::world::g_physicsSystem ? tes2::world::g_physicsSystem->getAirDensityZeroAtHeight() : 0.0f;
+  return top > 0.0f ? std::clamp(1.0f - height / top, 0.0f, 1.0f) : 1.0f;
+}
+
 }  // namespace
 
 bool Bot::getVehicleBody(VehicleBody& body) {
@@ -54,6 +64,7 @@ bool Bot::getVehicleBody(VehicleBody& body) {
   body.turnRadius = mobile->turnRadius;
   body.maxSpeed = mobile->maxSpeed;
   body.searchType = mobile->vehicleNumber;
+  body.airLift = airLiftAt(body.position.y);
   return true;
 }
 

@@ -708,7 +708,9 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   // break ends and the plan's flight turns the plane back: a roll runs for
   // seconds on whatever course it began. Turned back but headed along the
   // edge or in, it rolls: the fighters start by an edge and fight there, and
-  // their breaks ended before they had rolled far.
+  // their breaks ended before they had rolled far. The room is the fixed
+  // one, not the wider one a fast plane or thin air asks of a turn back: with
+  // that, a break begun some 240 up ended before it rolled.
   const bool edge = planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) &&
                     (planeOutsideWorld(terrain, body.position) || planeNearWorldEdge(terrain, body, c_planeTurnRoom));
   if (state.rolled >= roll->getValue(1) || (state.rolling && height < c_lowest) ||

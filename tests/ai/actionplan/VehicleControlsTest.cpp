@@ -689,8 +689,8 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainWithoutAPlan) {
   AIControlInfo3dPlugIn info;
   planeInfo(info);
   BenchPlane plane;
-  plane.position = {300.0f, 0.5f, 100.0f};
-  plane.forward = {0.0f, 0.0f, -1.0f};  // headed out, the edge 100 ahead
+  plane.position = {300.0f, 0.5f, 600.0f};
+  plane.forward = {0.0f, 0.0f, -1.0f};  // the edge 600 ahead
   plane.right = {-1.0f, 0.0f, 0.0f};
   plane.speed = 35.0f;
   PlaneFlight parked;
@@ -734,6 +734,106 @@ TEST(VehicleBench, APlaneTurningBackHighAndFastComesDownAndSlows) {
     else
       EXPECT_LT(std::fabs(state.values[io::c_PIPitch]), 0.05f) << c.height << " high";
     EXPECT_EQ(state.values[io::c_PIThrottle], c.closed ? 0.0f : 1.0f) << c.speed << " a second";
+  }
+}
+
+// A plane turns back with more room ahead the faster it flies over its top
+// speed and the thinner the air: diving out of an attack at 73 a second, and
+// circling at 260 up, the sample fighters turned back 400 ahead and crossed
+// the edge by 100 to 250 units. At its top speed in the air of its usual
+// height it turns back 400 ahead, as before.
+TEST(VehicleBench, AFastPlaneOrOneInThinAirTurnsBackSooner) {
+  struct Case {
+    float speed, airLift, ahead;  // the edge's distance along its course
+    bool back;
+  };
+  for (const Case& c : {Case{60.0f, 0.9f, 390.0f, true}, Case{60.0f, 0.9f, 450.0f, false},
+                        Case{50.0f, 1.0f, 450.0f, false}, Case{73.0f, 0.9f, 450.0f, true},
+                        Case{73.0f, 0.9f, 600.0f, false}, Case{55.0f, 0.74f, 450.0f, true},
+                        Case{55.0f, 0.74f, 620.0f, false}}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    VehicleBody body;
+    body.position = {512.0f, 150.0f, 1024.0f - c.ahead};
+    body.velocity = {0.0f, 0.0f, c.speed};  // along +z
+    body.maxSpeed = 60.0f;
+    body.airLift = c.airLift;
+    PlaneFlight flight{true};
+    EXPECT_EQ(planeTurnsBack(terrain, flight, body), c.back)
+        << c.speed << " a second, lift " << c.airLift << ", the edge " << c.ahead << " ahead";
+  }
+}
+
+// A plane on its wheels with the edge nearer ahead than its run to the
+// height it turns at closes its throttle and stays inside, whether it flies
+// to a point or aims: a fighter that touched down 150 from the edge after a
+// break rolled on and climbed out of the world at full throttle. From the
+// spawn points, 480 and more from the edge, it still takes off.
+TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeDoesNotRunOut) {
+  for (const bool aiming : {false, true}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {850.0f, 0.0f, 500.0f};  // along +x, 174 from the edge
+    plane.forward = {1.0f, 0.0f, 0.0f};
+    plane.right = {0.0f, 0.0f, -1.0f};
+    plane.speed = 10.0f;
+    PlaneFlight flight;
+    flight.landed = true;
+    io::PlayerInputState state = allInputs();
+    float most = 0.0f;
+    for (int step = 0; step < 30 * 60; ++step) {
+      if (aiming)
+        ASSERT_TRUE(planeAimControl(terrain, flight, plane.body(), info, {10.0f, 0.0f, 0.0f}, 1.0f, state, 30.0f));
+      else
+        ASSERT_TRUE(
+            planeMoveControl(terrain, flight, plane.body(), info, {1000.0f, 150.0f, 500.0f}, 1.0f, state, 30.0f));
+      plane.step(state);
+      most = std::max(most, plane.position.x);
+    }
+    EXPECT_LE(most, 1024.0f) << (aiming ? "aim" : "move");
+    EXPECT_EQ(state.values[io::c_PIThrottle], 0.0f) << (aiming ? "aim" : "move");
+  }
+}
+
+// A plane turning back with the middle near astern turns the way it already
+// banks, and level, to the middle's side: choosing the side from the middle
+// alone, a fighter by the edge rolled from one bank to the other as it turned,
+// pushing, for seconds without turning, and crossed the edge by 30 to 100
+// units. Here the middle lies 6 degrees off astern, the edge 224 ahead.
+TEST(VehicleBench, APlaneTurningBackWithTheMiddleAsternKeepsTheSideItBanks) {
+  struct Case {
+    float bank;     // radians, positive to the right
+    float x;        // the middle is at 512: left of the course under 512
+    float side;     // the roll input's sign: positive banks right
+  };
+  for (const Case& c : {Case{-0.5f, 480.0f, -1.0f}, Case{0.5f, 544.0f, 1.0f}, Case{0.0f, 480.0f, 1.0f},
+                        Case{0.0f, 544.0f, -1.0f}}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {c.x, 150.0f, 800.0f};  // along +z
+    plane.right = {std::cos(c.bank), -std::sin(c.bank), 0.0f};
+    plane.up = BenchPlane::cross(plane.forward, plane.right);
+    plane.speed = 60.0f;
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 900.0f}, 1.0f, state, 30.0f));
+    ASSERT_TRUE(flight.turningBack);
+    EXPECT_EQ(signOf(state.values[io::c_PIRoll]), c.side) << "bank " << c.bank << ", at x " << c.x << ", roll "
+                                                          << state.values[io::c_PIRoll];
+    float most = 0.0f;
+    for (int step = 0; step < 30 * 60; ++step) {
+      ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 900.0f}, 1.0f, state,
+                                   30.0f));
+      plane.step(state);
+      most = std::max(most, plane.position.z);
+    }
+    EXPECT_LE(most, 1024.0f) << "bank " << c.bank << ", at x " << c.x;
   }
 }
 

@@ -4,10 +4,20 @@
 // settles on its buoyancy points with its bottom just under the water line
 // and stays there: neither sunk to the basin's floor (under 5 units up where
 // it lies) nor thrown out of the water.
+//
+// Bots that spawn at the craft's own spawn group astern of it get in (the
+// coxswain's place and the two in the well); the Quay's landing order sends
+// the craft to the QuayBeach landing zone on the basin's north shore, and
+// there the soldiers get out and are seen ashore. The craft comes in after the
+// first wave, so its soldiers are bots that spawn again: the limit allows for
+// the wait until the first of them falls.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +32,31 @@ namespace test = orka::test;
 using namespace std::chrono_literals;
 
 constexpr float c_waterLevel = 8.0f;
+
+// The QuayBeach landing zone's rectangle (x, then z), its beach to the north.
+constexpr float c_zoneMinX = 480.0f, c_zoneMaxX = 544.0f, c_zoneMinZ = 662.0f, c_zoneMaxZ = 700.0f;
+
+bool inZone(float x, float z, float margin = 0.0f) {
+  return x >= c_zoneMinX - margin && x <= c_zoneMaxX + margin && z >= c_zoneMinZ - margin && z <= c_zoneMaxZ + margin;
+}
+
+bool isCraftPlace(const std::string& kind) {
+  return kind == "LandingCraft" || kind == "LandingCraftTroopLeft" || kind == "LandingCraftTroopRight";
+}
+
+// The template of the place each bot of the last report holds (his soldier's
+// when on foot), by bot index.
+std::map<unsigned, std::string> seatsIn(const std::string& out) {
+  std::map<unsigned, std::string> seats;
+  for (const std::string& line : test::lastReportLines(out)) {
+    unsigned index = 0;
+    char kind[64] = {};
+    int place = 0, vehicle = 0;
+    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d", &index, kind, &place, &vehicle) == 4)
+      seats[index] = kind;
+  }
+  return seats;
+}
 
 TEST(LandingCraftRun, TheLandingCraftFloatsOnTheBasinAtItsWaterLine) {
   std::vector<float> heights;  // the craft's height in each report that has it
@@ -43,6 +78,52 @@ TEST(LandingCraftRun, TheLandingCraftFloatsOnTheBasinAtItsWaterLine) {
       240s, out, "Harbour_Convoy");
   EXPECT_FALSE(heights.empty()) << "no landing craft in the reports\n" << out;
   EXPECT_TRUE(done) << "the craft's positions: " << seen.str() << "\n" << out;
+}
+
+TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
+  std::set<unsigned> carried;   // bots seen in one of the craft's places
+  bool coxswain = false;        // a bot seen in the coxswain's place
+  bool craftInZone = false;     // the driven craft seen in the landing zone
+  std::set<unsigned> ashore;    // carried bots seen out of the craft, ashore at the zone
+  float lastX = 0.0f, lastZ = 0.0f;
+  std::ostringstream seen;
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-landing-craft-lands",
+      [&](const std::vector<test::ReportedObject>& objects, const std::string& text) {
+        for (const test::ReportedObject& craft : test::objectsOf(objects, "LandingCraft")) {
+          // Its way, a line each unit and more it moved.
+          if (std::hypot(craft.x - lastX, craft.z - lastZ) >= 1.0f) {
+            seen << "craft " << craft.x << "/" << craft.y << "/" << craft.z << (craft.driven ? " driven" : "") << "\n";
+            lastX = craft.x, lastZ = craft.z;
+          }
+          if (craft.driven && inZone(craft.x, craft.z)) craftInZone = true;
+        }
+        const std::map<unsigned, std::string> seats = seatsIn(text);
+        const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(text);
+        for (const auto& [index, kind] : seats) {
+          const auto bot = bots.find(index);
+          if (bot == bots.end()) continue;
+          const test::ReportedBot& mind = bot->second;
+          if (isCraftPlace(kind)) {
+            if (!carried.count(index)) seen << "bot " << index << " in " << kind << "\n";
+            carried.insert(index);
+            coxswain = coxswain || kind == "LandingCraft";
+            continue;
+          }
+          if (!carried.count(index) || !craftInZone) continue;
+          seen << "bot " << index << " out, " << kind << " at " << mind.x << "/" << mind.y << "/" << mind.z << " "
+               << mind.behaviour << "\n";
+          // Out on the beach: by the zone, on ground above the water.
+          if (inZone(mind.x, mind.z, 15.0f) && mind.y >= c_waterLevel - 0.5f) ashore.insert(index);
+        }
+        return coxswain && craftInZone && !ashore.empty();
+      },
+      540s, out, "Harbour_Convoy");
+  EXPECT_TRUE(coxswain) << "no bot took the coxswain's place\n" << seen.str();
+  EXPECT_TRUE(craftInZone) << "the driven craft never reached the landing zone\n" << seen.str();
+  EXPECT_FALSE(ashore.empty()) << "no bot the craft carried was seen ashore at the zone\n" << seen.str();
+  EXPECT_TRUE(done) << seen.str() << "\n" << out;
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
 // walk's own threshold (somewhere between 1 and 90) he lies down, and where
 // his side is losing the area he crouches. Only the walks of the move
 // behaviour count, since their pose comes from the danger and the area alone;
-// before these fed the choice such a walker always stood.
+// before these fed the choice such a walker always stood. At light detail,
+// where a server without players keeps its bots, the count of what the bot
+// remembers stands in for the danger: the lines seen give both.
 TEST(CoverRun, ASoldierWalkingUnderFireCrouchesOrLiesDown) {
   test::TempDir dir("run-pose");
   ASSERT_TRUE(dir.ok());
@@ -104,8 +106,8 @@ TEST(CoverRun, ASoldierWalkingUnderFireCrouchesOrLiesDown) {
       if (bot.danger <= 0.0f) continue;
       ++underFire;
       char line[160];
-      std::snprintf(line, sizeof line, "bot %u at %.1f/%.1f pose %d danger %.2f\n", index, bot.x, bot.z, bot.pose,
-                    bot.danger);
+      std::snprintf(line, sizeof line, "bot %u at %.1f/%.1f pose %d danger %.2f memory %.0f lod %d\n", index, bot.x,
+                    bot.z, bot.pose, bot.danger, bot.memory, bot.lod);
       if (seen.size() < 4000) seen += line;
       if (bot.pose >= 2) down = line;
     }

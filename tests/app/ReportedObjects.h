@@ -82,6 +82,7 @@ struct ReportedBot {
   float threatX = 0.0f, threatZ = 0.0f, pointX = 0.0f, pointZ = 0.0f;
   int pose = 0;  // 1 standing, 2 crouching, 3 lying; 0 unreported
   float danger = 0.0f;
+  float memory = 0.0f;  // the things it remembers
 };
 
 // The bots of the last report in a program's output, by index.
@@ -99,9 +100,10 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
       continue;
     }
     int pose = 0;
-    float danger = 0.0f;
-    if (std::sscanf(line.c_str(), "State botPose %u %d danger %f", &index, &pose, &danger) == 3) {
-      if (auto known = bots.find(index); known != bots.end()) known->second.pose = pose, known->second.danger = danger;
+    float danger = 0.0f, memory = 0.0f;
+    if (std::sscanf(line.c_str(), "State botPose %u %d danger %f memory %f", &index, &pose, &danger, &memory) >= 3) {
+      if (auto known = bots.find(index); known != bots.end())
+        known->second.pose = pose, known->second.danger = danger, known->second.memory = memory;
       continue;
     }
     const int read = std::sscanf(

@@ -384,6 +384,12 @@ void writeRequestedHookReport() {
           (player ? toPlayers : toBots) += sent;
         }
         text += tes2::formatString("State botSent %u players %g bots %g\n", index, toPlayers, toBots);
+        // The infantry fire plans that ended since the last report: the detail
+        // the bot had, the burst, the rounds spent, how long each ran and the
+        // weapon's seconds from one shot to the next.
+        for (const ai::Bot::FirePlanRun& plan : bot->takeEndedFirePlans())
+          text += tes2::formatString("State botFirePlan %u lod %d burst %d rounds %d lasted %g interval %g\n", index,
+                                     plan.lod, plan.burst, plan.rounds, plan.lasted, plan.interval);
         // A bot taking cover: the object it makes for ("-" on a crawl to low
         // ground), that object's place and size, where its plan leads and
         // within what distance it is there, what the bot is (a soldier, or

@@ -210,6 +210,9 @@ bool Setup::createThreadedInput() {
     ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Failed to create mThreadedInput";
     return false;
   }
+  // Nobody plays at a dedicated server: of its control maps only the game
+  // map (the console key) is ever read.
+  inputSampler->setUpdateReadMapsOnly(dedicated);
   stepLength = 1.0f / 30.0f;
   return true;
 }

@@ -88,13 +88,14 @@ class BAPARoll3d final : public BAPStatement, public PlanPool<BAPARoll3d, 10> {
   float getValue(int index) const { return index >= 0 && index < 3 ? m_values[index] : 0.0f; }
   BAPCondition* getEndCondition() const { return m_end.get(); }
   // What the roll entry keeps between steps: the aircraft's frame at the
-  // last step, the angle rolled towards the side so far and the AI time the
-  // roll began.
+  // last step, the angle rolled towards the side so far, the AI time the
+  // order began and whether the roll runs (a break begun low climbs first).
   struct RollState {
     bool valid = false;
     tes2::Vec3 up, right;
     float rolled = 0.0f;
     float started = 0.0f;
+    bool rolling = false;
   };
   RollState& rollState() { return m_roll; }
   const RollState& rollState() const { return m_roll; }

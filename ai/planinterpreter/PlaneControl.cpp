@@ -35,14 +35,33 @@ Vec3 aheadOffset(const VehicleBody& body, float distance) {
 }
 
 void takeOffTest(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
-  if (!flight.airborne && terrain.getHeightAbove(body.position) > 50.0f && speedOf(body) > 0.5f * body.maxSpeed)
+  if (!flight.airborne && terrain.getHeightAbove(body.position) > 50.0f && speedOf(body) > 0.5f * body.maxSpeed) {
     flight.airborne = true;
+    flight.landed = false;
+  }
+}
+
+// A flying plane back on the ground, and slower than a take-off ends, takes
+// off again, its wings level and the climb first: flown on as airborne,
+// banked into its turn, a fighter that touched down skimmed the ground at full
+// pull for a minute, in the world and out of it. A fast one flies on.
+constexpr float c_onTheGround = 2.0f;
+
+void landedTest(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
+  if (flight.airborne && terrain.getHeightAbove(body.position) < c_onTheGround &&
+      speedOf(body) < 0.5f * body.maxSpeed) {
+    flight.airborne = false;
+    flight.turningBack = false;
+    flight.landed = true;
+  }
 }
 
 // A take-off flies straight until it is high and fast enough, some 450 units
 // on the sample fighter: one started facing a near edge left the world before
 // it could turn. Clear of the ground, with the edge within the room a turn
-// needs, it turns towards the world's middle; without a known world it flies on.
+// needs, it turns towards the world's middle, banked as a turn back is (its
+// climb's full pull held the wings level, and the sample fighters crossed the
+// edge they face by some 60 units); without a known world it flies on.
 constexpr float c_takeOffTurnRoom = 450.0f;
 constexpr float c_takeOffTurnHeight = 15.0f;
 
@@ -58,15 +77,24 @@ bool takeOffTurnsInward(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
   return true;
 }
 
-// The level course back towards the world's middle. With the middle dead
-// astern it leans to the right: the flight law finds no side to turn to there.
+// The course back towards the world's middle, level up to c_turnBackTop
+// over the ground and gently down above it. With the middle dead astern it
+// leans to the right: the flight law finds no side to turn to there. The
+// elevator's share of a level turn lifted the fighters ever higher, to some
+// 800 over the ground, where they flew at 90 a second in thin air and circled
+// the middle some 540 units out, over the edges.
+constexpr float c_turnBackTop = 250.0f;
+
 Vec3 inwardCourse(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
   Vec3 in{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z};
   const float length = std::hypot(in.x, in.z);
   const Vec3 right = normalized(Vec3{body.right.x, 0.0f, body.right.z});
   if (length > 0.0f && dot(in, body.forward) < 0.0f && std::fabs(dot(in, right)) < 0.1f * length)
     in = in + right * (0.25f * length);
-  return normalized(in);
+  in = normalized(in);
+  const float over = terrain.getHeightAbove(body.position) - c_turnBackTop;
+  if (over > 0.0f) in = normalized(in + Vec3{0.0f, -std::min(0.2f, over / 1000.0f), 0.0f});
+  return in;
 }
 
 }  // namespace
@@ -92,8 +120,13 @@ bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const
                        const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
   if (!body.hasPhysics) return false;
   // A plane no plan has flown yet ends its take-off here as well.
+  landedTest(terrain, flight, body);
   takeOffTest(terrain, flight, body);
-  if (!planeTurnsBack(terrain, flight, body)) return false;
+  // A plane back on the ground takes off again towards the middle: left with
+  // its axes at 0 between plans, one rolled on along the ground out of the
+  // world. One no plan has flown yet stays where it stands.
+  const bool again = !flight.airborne && flight.landed;
+  if (!again && !planeTurnsBack(terrain, flight, body)) return false;
   const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
   return planeMoveControl(terrain, flight, body, info, middle, 1.0f, state, c_planeTurnBackHeight);
 }
@@ -106,6 +139,11 @@ bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
   const float z = body.position.z + body.velocity.z / speed * room;
   return x < 0.0f || x > sizeX || z < 0.0f || z > sizeZ;
 }
+
+// The plane's angle to the air, in radians (some 17 degrees), past which the
+// sample's wings, set 6 degrees up on it, lift less (their most is at 22.5);
+// the pull eases off over the tenth of a radian below it.
+constexpr float c_planeMostLift = 0.3f;
 
 float planeShape(float x) { return x >= 0.0f ? std::log10(9.0f * x + 1.0f) : -std::log10(1.0f - 9.0f * x); }
 
@@ -142,6 +180,9 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
       g = g >= 0.0f ? g * N.y : g * (1.0f - N.y);
   }
   throttle = std::max(throttle, k);
+  // Turning back over its top speed, it closes the throttle: the turn widens
+  // with the square of the speed.
+  if (turningBack && body.maxSpeed > 0.0f && speed > 1.1f * body.maxSpeed && k <= 0.0f) throttle = 0.0f;
   float e = k + std::min(g, dot(N, s)) * (1.0f - k);
   float t = 0.0f;
   if (!noYaw) {
@@ -156,7 +197,22 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   if (Fw.y > m) e = std::min(e, -std::log10(9.0f * (Fw.y - m) + 1.0f));
   const float P = clampUnit(clampUnit(q) + e);
   const float T = clampUnit(t - 0.1f * clampUnit(r));
-  const float pitchInput = clampUnit(-(T * dot(U, L) + P * cb));
+  // Under its minimum height, upright, the elevator's share of the turn
+  // gives way to the pull-up, all of it half-way down: banked away from its
+  // turn, the fighter pushed its nose into the ground and skimmed it.
+  float turnPitch = T * dot(U, L);
+  if (cb > 0.0f && turnPitch < 0.0f) turnPitch *= std::max(0.0f, 1.0f - 2.0f * k);
+  float pitchInput = clampUnit(-(turnPitch + P * cb));
+  // The elevator eases off as the plane's angle to the air nears where its
+  // wings lift most, and pushes beyond: a fighter turning back under full
+  // pull, its nose up and its flight down, sank 25 units a second into the
+  // ground. Either way up, as the inverted plane pushes.
+  if (speed > 1.0f) {
+    const float alpha = std::atan2(-dot(body.velocity, U), dot(body.velocity, Fw));
+    const float most = (c_planeMostLift - std::fabs(alpha)) / 0.1f;
+    pitchInput = alpha > 0.0f ? std::max(pitchInput, -most) : std::min(pitchInput, most);
+    pitchInput = clampUnit(pitchInput);
+  }
   const float yawInput = clampUnit(P * dot(R, N) + T * dot(L, R));
   const float b0 = cb >= 0.0f ? sb : 2.0f * signOf(sb) - sb;
   // Turning back, the bank is shared with the pull-up instead of cut by it:
@@ -199,6 +255,7 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
     F = F + (target.y - F) * d2 * 0.0001f;
     height = std::max(height, F);
   }
+  landedTest(terrain, flight, body);
   takeOffTest(terrain, flight, body);
   // Headed out with the edge near, it turns back first: the point is inside,
   // but a plane that passed it at speed circled back round it over the edge.
@@ -217,13 +274,15 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   if (back) wanted = inwardCourse(terrain, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight,
-                         !flight.airborne && !turnInward, info, throttle, speedOf(body), false, nullptr, back);
+                         !flight.airborne && !turnInward, info, throttle, speedOf(body), false, nullptr,
+                         back || turnInward);
 }
 
 bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                      const AIControlInfo3dPlugIn& info, const Vec3& direction, float throttle,
                      io::PlayerInputState& state, float minimumHeight) {
   if (!body.hasPhysics) return false;
+  landedTest(terrain, flight, body);
   // An attack pass towards the edge breaks off inward with the room to turn:
   // held on its target, it flew out of the world. From outside, a pass aimed
   // back out turned the plane out again before it was in.
@@ -247,7 +306,7 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
     takeOffTest(terrain, flight, body);
   }
   return planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne && !turnInward, info, throttle,
-                         speedOf(body), true);
+                         speedOf(body), true, nullptr, turnInward);
 }
 
 bool planeResetControls(const PlaneFlight& flight, const VehicleBody& body, io::PlayerInputState& state,

@@ -132,6 +132,9 @@ float planeBankDemand(float turn, float pitch);
 struct PlaneFlight {
   bool airborne = false;
   bool turningBack = false;
+  // Back on the ground from a flight, until airborne again: its take-off goes
+  // on in the steps no flight of the plan steers.
+  bool landed = false;
   // Whether a flight of the plan steered the plane this step: the bot clears
   // it before each step of its plan.
   bool flown = false;
@@ -186,7 +189,8 @@ constexpr float c_planeTurnBackHeight = 50.0f;
 // A step no flight of the plan steered (the plan ended, or none runs yet, or
 // its statement flies nothing): a plane turning back keeps turning back.
 // Its axes let go, it flew straight on out of the world until the next plan
-// came, seconds later at light detail. False when it does not turn back.
+// came, seconds later at light detail. One back on the ground from a flight
+// takes off again. False when it does neither.
 bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                        const AIControlInfo3dPlugIn& info, tes2::io::PlayerInputState& state);
 

@@ -222,6 +222,12 @@ const BoneDef c_bones[] = {
 };
 constexpr int c_boneCount = int(sizeof c_bones / sizeof c_bones[0]);
 
+int boneIndex(const char* name) {
+  for (int b = 0; b < c_boneCount; ++b)
+    if (std::string(c_bones[b].name) == name) return b;
+  return 0;
+}
+
 Vec3 restPosition(int bone) {
   Vec3 p;
   for (int b = bone; b >= 0; b = c_bones[b].parent) p = p + c_bones[b].offset;
@@ -277,23 +283,65 @@ void putSoldierMesh() {
   putTexture("Soldier/SoldierAllied", 64, 0.58, 0.46, 0.26);
 }
 
+// The arms a player sees in his own eyes' view, where the skinned figure
+// does not show: each forearm and hand a mesh of its own, held at its bone
+// as the soldier places a part bound to one (turned half round about its up
+// axis: the limb runs along +z from the joint). A little smaller than the
+// figure's own, so that seen from outside the figure hides them; the hands
+// bare, the sleeves one grey drab for both teams (the HUD's goldens behind
+// them need not depend on the side the server gives a player).
+void putFirstPersonArms() {
+  const BoneDef& forearm = c_bones[boneIndex("Bip01 R Forearm")];
+  const BoneDef& hand = c_bones[boneIndex("Bip01 R Hand")];
+  const auto turned = [](const BoneDef& b, float grow) {
+    return std::pair{Vec3(-b.boxMax.x - grow, b.boxMin.y - grow, -b.boxMax.z - grow),
+                     Vec3(-b.boxMin.x + grow, b.boxMax.y + grow, -b.boxMin.z + grow)};
+  };
+  MeshPart bare = newPart("Soldier/Hand1p");
+  const auto [handMin, handMax] = turned(hand, -0.004f);
+  addBox(bare, handMin, handMax);
+  putMesh("Soldier/Hand1p", {bare}, {});
+  putTexture("Soldier/Hand1p", 32, 0.6, 0.46, 0.37);
+  MeshPart sleeve = newPart("Soldier/Forearm1p");
+  const auto [sleeveMin, sleeveMax] = turned(forearm, -0.004f);
+  addBox(sleeve, sleeveMin, sleeveMax);
+  putMesh("Soldier/Forearm1p", {sleeve}, {});
+  putTexture("Soldier/Forearm1p", 32, 0.42, 0.42, 0.36);
+}
+
 // Joint angles (degrees about the bone's x axis, which swings a limb forward
 // and back) a frame; bones not named keep their rest pose.
 struct Pose {
   float angle[c_boneCount] = {};
   Vec3 rootMove;             // the hips' shift (crouching, lying)
   float rootTilt = 0;        // the whole body's turn about x (lying, falling)
+  // For the first-person arms only: a limb's turn about its parent's long
+  // axis after the swing (across the body), its roll about its own, and its
+  // joint moved from where it rests.
+  float side[c_boneCount] = {};
+  float roll[c_boneCount] = {};
+  Vec3 shift[c_boneCount];
 };
-
-int boneIndex(const char* name) {
-  for (int b = 0; b < c_boneCount; ++b)
-    if (std::string(c_bones[b].name) == name) return b;
-  return 0;
-}
 
 Quat turnX(float degrees) {
   const float h = degrees * c_pi / 360.0f;
   return Quat(std::sin(h), 0, 0, std::cos(h));
+}
+
+Quat turnZ(float degrees) {
+  const float h = degrees * c_pi / 360.0f;
+  return Quat(0, 0, std::sin(h), std::cos(h));
+}
+
+// The bone's roll, then its swing, then its turn to the side.
+Quat boneTurn(const Pose& pose, int bone) {
+  if (pose.side[bone] == 0 && pose.roll[bone] == 0) return turnX(pose.angle[bone]);
+  Mat4 rolled, turned;
+  rolled.multiply(turnZ(pose.roll[bone]).toMatrix(), turnX(pose.angle[bone]).toMatrix());
+  turned.multiply(rolled, turnZ(pose.side[bone]).toMatrix());
+  Quat q;
+  q.fromMatrix(turned);
+  return q;
 }
 
 // Whether the bone is the spine or hangs from it (head and arms).
@@ -316,8 +364,8 @@ void putClip(const std::string& name, int frames, const std::function<void(Pose&
     Pose pose;
     poseAt(pose, frames > 1 ? float(f) / float(frames - 1) : 0.0f);
     for (int b = 0; b < c_boneCount; ++b) {
-      rotations[size_t(b)].push_back(turnX(b == 0 ? pose.rootTilt : pose.angle[b]));
-      moves[size_t(b)].push_back(b == 0 ? pose.rootMove : c_bones[b].offset);
+      rotations[size_t(b)].push_back(b == 0 ? turnX(pose.rootTilt) : boneTurn(pose, b));
+      moves[size_t(b)].push_back(b == 0 ? pose.rootMove : c_bones[b].offset + pose.shift[b]);
     }
   }
   std::vector<AnimationBoneDef> bones;
@@ -332,6 +380,7 @@ void putSoldierAnimations() {
   const int lCalf = boneIndex("Bip01 L Calf"), rCalf = boneIndex("Bip01 R Calf");
   const int lArm = boneIndex("Bip01 L UpperArm"), rArm = boneIndex("Bip01 R UpperArm");
   const int lFore = boneIndex("Bip01 L Forearm"), rFore = boneIndex("Bip01 R Forearm");
+  const int rHand = boneIndex("Bip01 R Hand");
   const int spine = boneIndex("Bip01 Spine"), head = boneIndex("Bip01 Head");
   auto stride = [&](Pose& p, float t, float swing, float bend) {
     const float s = std::sin(2 * c_pi * t);
@@ -401,14 +450,23 @@ void putSoldierAnimations() {
     reload(p, t);
   }, ClipBody::Upper);
   // In his own eyes' view only the arms are posed, the skeleton hung from the
-  // eyes (the soldier template's first-person hands offset): the aim of the
-  // clips above with the body held still, so the rifle points where he looks;
-  // a shot pushes it back a little and up, a reload drops it out of view.
+  // eyes (the soldier template's first-person hands offset): the rifle hand
+  // of the aim above, with the body held still, so the rifle points where he
+  // looks; a shot pushes it back a little and up, a reload drops it out of
+  // view. The shoulders come forward (the body behind the eyes is never
+  // seen) so that both hands show on the rifle in the lower right: the
+  // right hand on the grip, the rifle canted so the hand shows beside the
+  // stock, the left hand reaching across under the fore-end.
   auto aim1p = [&](Pose& p) {
     p.angle[rArm] = 80;
     p.angle[rFore] = 10;
-    p.angle[lArm] = 75;
-    p.angle[lFore] = 25;
+    p.roll[rHand] = -25;
+    p.shift[rArm] = {0, -0.15f, 0};
+    p.angle[lArm] = 72;
+    p.side[lArm] = -62;
+    p.angle[lFore] = 58;
+    p.side[lFore] = 60;
+    p.shift[lArm] = {0.15f, -0.465f, -0.022f};
   };
   putClip("Aim1p", 20, [&](Pose& p, float) { aim1p(p); }, ClipBody::Upper);
   putClip("Fire1p", 8, [&](Pose& p, float t) {
@@ -801,6 +859,7 @@ int main(int argc, char** argv) {
   g_out = fs::absolute(argv[1]);
   putSoldierSkeleton();
   putSoldierMesh();
+  putFirstPersonArms();
   putSoldierAnimations();
   putWeapons();
   putObjectLightmaps(putBuildings());

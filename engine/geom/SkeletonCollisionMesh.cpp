@@ -23,10 +23,15 @@ constexpr uint32_t c_defaultMaterial = 41;
 
 }  // namespace
 
-float segmentSegmentDistanceSquared(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1) {
+namespace {
+
+// The squared distance of the segments' closest points, p0 + (p1 - p0) s and
+// q0 + (q1 - q0) t.
+float closestPoints(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, float& s, float& t) {
   const Vec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
   const float a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
-  float s = 0.0f, t = 0.0f;
+  s = 0.0f;
+  t = 0.0f;
   if (a <= 1e-12f && e <= 1e-12f) return r.lengthSquared();
   if (a <= 1e-12f) {
     t = std::clamp(f / e, 0.0f, 1.0f);
@@ -51,6 +56,13 @@ float segmentSegmentDistanceSquared(const Vec3& p0, const Vec3& p1, const Vec3& 
   }
   const Vec3 closest1 = p0 + d1 * s, closest2 = q0 + d2 * t;
   return (closest1 - closest2).lengthSquared();
+}
+
+}  // namespace
+
+float segmentSegmentDistanceSquared(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1) {
+  float s = 0.0f, t = 0.0f;
+  return closestPoints(p0, p1, q0, q1, s, t);
 }
 
 SkeletonCollisionMeshTemplate::SkeletonCollisionMeshTemplate() {
@@ -137,8 +149,18 @@ bool SkeletonCollisionGeometry::intersectLine(bool, const Mat4& transform, const
       a = pb + shift;
       b = pp + shift;
     }
-    if (!(segmentSegmentDistanceSquared(a, b, s, e) < bone.collisionRadius)) continue;
-    outPoint = transform.transformPoint(pb);
+    float along = 0.0f, at = 0.0f;
+    const float d = closestPoints(a, b, s, e, along, at);
+    if (!(d < bone.collisionRadius)) continue;
+    // Where the segment enters the capsule, not the bone's joint: the impact
+    // effect stands there. Back from its nearest point to the axis by half
+    // the chord, never behind its start.
+    const Vec3 segment = e - s;
+    const float length = std::sqrt(segment.lengthSquared());
+    Vec3 entry = s + segment * at;
+    if (length > 0.0f)
+      entry = entry - segment * (std::min(std::sqrt(std::max(0.0f, bone.collisionRadius - d)), at * length) / length);
+    outPoint = transform.transformPoint(entry);
     outNormal = bone.worldMatrix.row(0);
     if (material) *material = bone.collisionMaterial;
     outDepth = outDistance = -0.1f;

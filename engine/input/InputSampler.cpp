@@ -1,5 +1,6 @@
 #include "engine/input/InputSampler.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/core/Debug.h"
@@ -69,11 +70,11 @@ int InputSampler::update() {
       g_lastDueTime = g_batchStartTime = g_nextDueTime = getSystemTime();
     }
     if (g_inputDeviceManager) g_inputDeviceManager->update(static_cast<float>(k * step));
-    if (g_controlMapManager) g_controlMapManager->update(static_cast<float>(step));
+    updateMaps(static_cast<float>(step));
     for (int sample = 0; sample < k; ++sample) {
       if (sample > 0) {
         if (g_inputDeviceManager) g_inputDeviceManager->update(0.0f);
-        if (g_controlMapManager) g_controlMapManager->update(static_cast<float>(step));
+        updateMaps(static_cast<float>(step));
       }
       int e = m_writeCount % m_ringSize;
       for (auto& [player, map] : m_playerControlMaps) m_playerRings[player][e].readControlMap(map);
@@ -83,6 +84,23 @@ int InputSampler::update() {
     }
   }
   return m_writeCount - m_readCount;
+}
+
+void InputSampler::updateMaps(float step) {
+  if (!g_controlMapManager) return;
+  if (!m_updateReadMapsOnly) {
+    g_controlMapManager->update(step);
+    return;
+  }
+  // Each map once, as the manager's walk updates it, however many read it.
+  m_readMaps.clear();
+  auto updateOnce = [&](IControlMap* map) {
+    if (!map || std::find(m_readMaps.begin(), m_readMaps.end(), map) != m_readMaps.end()) return;
+    map->update(step);
+    m_readMaps.push_back(map);
+  };
+  updateOnce(m_gameControlMap ? m_gameControlMap : g_defaultGameControlMap);
+  for (auto& [player, map] : m_playerControlMaps) updateOnce(map);
 }
 
 bool InputSampler::getGameInput(GameInputState& out) {

@@ -7,6 +7,7 @@
 // one fixed step at a time. Main thread only.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/io/InputState.h"
 
@@ -40,6 +41,11 @@ class InputSampler {
   int getReadCount() const { return m_readCount; }
   // False once a ring could not be had: the sampler then samples nothing.
   bool isUsable() const { return m_usable; }
+  // On: each sample updates only the maps this sampler reads (the game map and
+  // the bound players' maps) instead of every map. A dedicated server, which
+  // has no local player, reads the game map alone of the dozens its controls
+  // scripts create.
+  void setUpdateReadMapsOnly(bool on) { m_updateReadMapsOnly = on; }
 
   // Forgets the process-wide sampling clock and the default game map (tests).
   static void resetClock();
@@ -54,6 +60,10 @@ class InputSampler {
   std::map<int, IControlMap*> m_playerControlMaps;
   std::map<int, PlayerInputState*> m_playerRings;
   bool m_usable = true;
+  bool m_updateReadMapsOnly = false;
+  std::vector<IControlMap*> m_readMaps;  // scratch of updateMaps
+
+  void updateMaps(float step);
 };
 
 }  // namespace orka::tes2::io

@@ -1,5 +1,6 @@
 #include "engine/world/TemplateSoundScripts.h"
 
+#include "engine/core/Debug.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
@@ -38,7 +39,11 @@ void setSoundScriptReader(SoundScriptReader reader) { s_reader = reader ? reader
 
 void TemplateSoundScripts::load(const std::string& path) {
   auto lines = std::make_unique<ScriptLines>();
-  if (!s_reader(path, *lines)) lines.reset();
+  if (!s_reader(path, *lines)) {
+    // The object stays silent; without this line nothing would tell why.
+    ORKA_LOG(DTError) << "Sound script " << path << " could not be read";
+    lines.reset();
+  }
   m_loaded.push_back(std::move(lines));
 }
 

@@ -128,13 +128,16 @@ bool GameClient::handleServerEvent(tes2::net::GameEvent* event) {
       break;
     }
     case GEDestroyObject::c_type: {
-      // An object this client was never sent (a joining player's ghosts come
-      // later) or already let go with its player is gone all the same: worth
-      // a line, not a box that stops the game.
+      // Every client hears of every destroyed object, but is sent only the
+      // objects within its view distance: one it never had (or already let go
+      // with its player) is the normal case, not worth a log line per death
+      // far away. An object here that will not go is a fault.
       const uint16_t networkId = static_cast<GEDestroyObject*>(event)->networkId;
       IObject* object = objectOf(networkId);
-      if (!object || !destroyObject(object))
-        ORKA_LOG(tes2::DTLog) << "Failed to destroy requested object " << networkId << (object ? "" : ": not here");
+      if (!object)
+        ORKA_LOG(tes2::DTInfo) << "Failed to destroy requested object " << networkId << ": not here";
+      else if (!destroyObject(object))
+        ORKA_LOG(tes2::DTLog) << "Failed to destroy requested object " << networkId;
       break;
     }
     case GECreateObject::c_type: {

@@ -484,6 +484,21 @@ void FireArmsImpl::launchShot(IPlayer* firer, const Mat4& fireTransform) {
   }
 }
 
+int32_t FireArmsImpl::roundsPerCycle() const {
+  const FireArmsTemplate* t = m_fireArmsTemplate;
+  const int32_t n = barrelCount();
+  return t && !t->asynchronyFire && n >= 2 && !t->blastAmmoCount ? n : 1;
+}
+
+int32_t FireArmsImpl::getRoundsInCycle() {
+  // A cycle runs only after a shot that left; a charge weapon takes its
+  // rounds at the shot itself.
+  const int32_t* current = getCurrentMagazine();
+  if (!m_fireArmsTemplate || m_fireArmsTemplate->magType == 1 || cycleTimer() <= 0.0f || !current || *current <= 0)
+    return 0;
+  return std::min(*current, roundsPerCycle());
+}
+
 void FireArmsImpl::completeRound() {
   FireArmsTemplate* t = m_fireArmsTemplate;
   if (!t) return;
@@ -491,7 +506,7 @@ void FireArmsImpl::completeRound() {
   const int32_t n = barrelCount();
   int32_t* current = getCurrentMagazine();
   if (current && *current > 0) {
-    const int32_t taken = (!t->asynchronyFire && n >= 2 && !t->blastAmmoCount) ? n : 1;
+    const int32_t taken = roundsPerCycle();
     *current = std::max(0, *current - taken);
     m_totalAmmo = std::max(0, m_totalAmmo - taken);
   }

@@ -114,6 +114,9 @@ class FireArmsImpl : public FireArmsBase {
   // What tests and the HUD read.
   float getReloadTimer() { return reloadTimer(); }
   float getCycleTimer() { return cycleTimer(); }
+  // The rounds the running fire cycle takes from the magazine when it ends:
+  // a shot leaves at once, its round is taken only then.
+  int32_t getRoundsInCycle();
   float getOverheatTimer() { return overheatTimer(); }
   float getHeat() const { return m_heat; }
   bool isReady() { return ready(); }
@@ -139,6 +142,8 @@ class FireArmsImpl : public FireArmsBase {
   bool& ready() { return getMagazineOwner()->m_ready; }
   std::vector<int32_t>& magazines() { return getMagazineOwner()->m_magazines; }
   int32_t barrelCount() const;
+  // The rounds one fire cycle takes from the magazine.
+  int32_t roundsPerCycle() const;
   // Sends event 8 the way the holder expects it; requester null: no player.
   void requestReload(tes2::world::IPlayer* requester, bool withRequester);
   bool isIdle();

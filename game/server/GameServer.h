@@ -802,6 +802,9 @@ class GameServer : public Game,
   PlayerList m_botRemovalQueue;
   // Ids of the objects removeObject was asked for this step, in that order.
   std::vector<int32_t> m_spentObjects;
+  // The vehicle trees this step took out of the world's update (a player's
+  // input and the step's own pass), by id: the step's end puts each back.
+  std::vector<int32_t> m_ownTrees;
   std::vector<int32_t> m_kickList;
   // Of the kick list, the players a ban sends: they are told they were banned.
   std::vector<int32_t> m_banKicks;
@@ -904,8 +907,9 @@ class GameServer : public Game,
   static constexpr float c_defaultViewDistance = 500.0f;
   static constexpr float c_defaultFov = 1.5707964f;
 
-  void prepareVehicleStep(KsPlayer* player, float stepLength);
-  void finishVehicleStep(KsPlayer* player, float stepLength);
+  // The id of the vehicle stepped as its own tree, or -1.
+  int32_t prepareVehicleStep(KsPlayer* player, float stepLength);
+  void finishVehicleStep(int32_t vehicleId, float stepLength);
   KsPlayer* referencePlayer(const ConnectionRecord& record);
   float viewDistance(KsPlayer* player);
   bool cameraView(KsPlayer* player, Vec3& position, Vec3& direction, float& cosHalfFov);

@@ -264,16 +264,25 @@ void GameServer::simulateFrame(float stepLength) {
       objects->beginTick();
       objects->updateTick(stepLength, 0, 3);
     }
-    for (KsPlayer* player : applied) prepareVehicleStep(player, stepLength);
+    // The trees stepped as their own, by id: the world's update and the pass
+    // below can change a player's vehicle or free it (a crash that kills the
+    // pilot), and a tree left in its own group is never updated again (a
+    // wreck that never goes).
+    std::vector<int32_t> stepped;
+    stepped.reserve(applied.size());
+    for (KsPlayer* player : applied) stepped.push_back(prepareVehicleStep(player, stepLength));
     if (world::g_physicsNodeManager) world::g_physicsNodeManager->update(stepLength, nullptr);
     // The tick's pass moves the pass number on: without it every static object
     // and every body met before read as seen in this pass, and nothing collided.
     if (world::g_responsePhysicsManager) world::g_responsePhysicsManager->tick(stepLength);
     if (objects) objects->updateGrid();
-    for (KsPlayer* player : applied) {
-      player->setAppliedThisStep(false);
-      finishVehicleStep(player, stepLength);
-    }
+    for (KsPlayer* player : applied) player->setAppliedThisStep(false);
+    for (int32_t vehicleId : stepped) finishVehicleStep(vehicleId, stepLength);
+    // A tree a player's input took out whose player left it since.
+    for (int32_t vehicleId : m_ownTrees)
+      if (IObject* vehicle = objects ? objects->findRegisteredObject(vehicleId) : nullptr)
+        net::resetUpdateGroupRecursive(vehicle, false);
+    m_ownTrees.clear();
     if (world::g_playerManager) {
       const std::vector<IPlayer*> players = world::g_playerManager->getPlayerList();
       for (IPlayer* p : players) {
@@ -347,15 +356,17 @@ void GameServer::destroyWithGear(IObject* object) {
 }
 
 // The vehicle tree of a player who applied input runs as one update group for the step.
-void GameServer::prepareVehicleStep(KsPlayer* player, float stepLength) {
+int32_t GameServer::prepareVehicleStep(KsPlayer* player, float stepLength) {
   IObject* vehicle = player ? player->getVehicle() : nullptr;
-  if (!vehicle) return;
+  if (!vehicle) return -1;
   net::setUpdateGroupRecursive(vehicle, false);
   net::updatePhysicsTree(vehicle, false, stepLength);
+  return vehicle->getId();
 }
 
-void GameServer::finishVehicleStep(KsPlayer* player, float stepLength) {
-  IObject* vehicle = player ? player->getVehicle() : nullptr;
+void GameServer::finishVehicleStep(int32_t vehicleId, float stepLength) {
+  world::IObjectManager* objects = world::g_objectManager;
+  IObject* vehicle = vehicleId != -1 && objects ? objects->findRegisteredObject(vehicleId) : nullptr;
   if (!vehicle) return;
   net::collideObjectTree(vehicle, false, stepLength);
   net::resetUpdateGroupRecursive(vehicle, false);
@@ -394,6 +405,7 @@ bool GameServer::applyPlayerAction(KsPlayer* player, float stepLength) {
       // it again (a weapon's clock would run at twice the speed, and a lock
       // held "while the button stays down" would lapse between two steps).
       net::setUpdateGroupRecursive(vehicle, false);
+      m_ownTrees.push_back(vehicle->getId());
     }
   } else if (IObject* camera = player->getCameraObject()) {
     camera->handleInput(state, 0.0f, stepLength);

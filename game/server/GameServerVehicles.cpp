@@ -88,7 +88,10 @@ bool GameServer::enterVehicle(IPlayer* player, IObject* object, bool isDefault, 
       destroyLeftBehind(pco, leftBehind);
   pco->setPlayer(player, isFake);
   IObject* controlled = player->getVehicle();
-  if (controlled) net::setUpdateGroupRecursive(controlled, false);
+  if (controlled) {
+    net::setUpdateGroupRecursive(controlled, false);
+    m_ownTrees.push_back(controlled->getId());
+  }
   KsPlayer* ks = asKsPlayer(player);
   if (isDefault && controlled) {
     if (ks) ks->setDefaultVehicle(controlled);

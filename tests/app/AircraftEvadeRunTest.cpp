@@ -95,11 +95,10 @@ void look(const std::string& out, Seen& seen) {
   }
 }
 
-// Off in the suite for now: with the breaks rolling on by the edge it passed
-// four runs of seven; the others saw the farthest roll 0, 0.9 and 2.2 where
-// 2.36 is asked. The fighters break at 10 to 60 units over the ground, and a
-// roll, which holds no pitch, ends under 30 before it is hard.
-TEST(AircraftEvadeRun, DISABLED_ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoint) {
+// The fighters break at 10 to 60 units over the ground: a break begun under
+// 60 climbs first, and its roll holds the nose up, so it rolls hard before
+// the ground is near.
+TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoint) {
   Seen seen;
   std::string out;
   const bool done = test::watchSampleCoopServer(

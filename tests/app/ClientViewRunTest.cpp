@@ -21,6 +21,8 @@
 #include "tests/app/ModCopy.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/SampleLevelArchive.h"
+#include "tests/app/SoundOutput.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -567,7 +569,8 @@ RiflePixels riflePixels(const Image& image, int x0, int y0, int x1, int y1) {
 constexpr ReadRegion c_rifleRegion = {"rifle", 480, 340, 800, 535, 0};
 
 // The player looks through his own eyes: the picture before he fires shows
-// his rifle in the lower right of the view, as its golden has it, and the
+// his rifle in the lower right of the view, held in both his hands, as its
+// golden has it, and the
 // picture after the shot shows the muzzle flash at its muzzle, where the
 // picture before holds none. The shot sends its start to the flash bundle on
 // the rifle, as the sample content has it; only the cards' lifetime is
@@ -603,14 +606,17 @@ TEST(ClientView, HisRifleInHisOwnEyesViewMatchesItsGoldenAndFiringFlashesAtItsMu
                                               << " round the muzzle";
   EXPECT_GT(differingPixels(before, during, x0, y0, x1, y1, 40), 3000) << out;
 
-  // The HUD of the joined player follows his shots: after the trigger held
-  // 1.2 s it no longer shows a full first magazine with nine spare.
+  // The HUD of the joined player follows his shots. The rifle fires a round
+  // a second: the trigger held 1.2 s took one or two rounds of the five, and
+  // the magazine is still the first.
   const size_t counted = out.rfind("State hudAmmo ");
   ASSERT_NE(counted, std::string::npos) << out;
   int rounds = -1, size = -1, spare = -1;
   ASSERT_EQ(std::sscanf(out.c_str() + counted, "State hudAmmo %d of %d spare %d", &rounds, &size, &spare), 3) << out;
   EXPECT_EQ(size, 5);
-  EXPECT_TRUE(rounds < 5 || spare < 9) << rounds << " of " << size << ", spare " << spare;
+  EXPECT_EQ(spare, 9) << "a magazine was used up by one pull";
+  EXPECT_GE(rounds, 3) << rounds << " of " << size << ", spare " << spare;
+  EXPECT_LE(rounds, 4) << rounds << " of " << size << ", spare " << spare;
 }
 
 // Pixels of the rectangle in the impact test's magenta, a colour nothing on
@@ -635,18 +641,20 @@ constexpr const char* c_lastingDust =
     "ObjectTemplate.colorRGBAOverTime 0/255/0/255/255|100/255/0/255/255\n";
 
 // The listen server's settings of the host tests: on the loopback address,
-// a spawn a second after death.
-void hostOnLoopback(test::TempDir& dir) {
+// a spawn a second after death, and a game port of the test's own when given.
+void hostOnLoopback(test::TempDir& dir, int port = 0) {
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n" +
+                          (port ? "game.serverPort " + std::to_string(port) + "\n" : std::string()));
 }
 
 // The host tests' drive up to his living soldier: the program hosts the
 // sample level, its spawn screen (under the briefing: a click leaves it for
 // the map) takes his spawn, and he looks through his eyes' camera before he
-// spawns too, so his soldier must live.
-std::string hostAndSpawnLines() {
-  return std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + ORKA_KESTAL_PATH +
+// spawns too, so his soldier must live. The program may be a wrapper that
+// starts it.
+std::string hostAndSpawnLines(const std::string& program = ORKA_KESTAL_PATH) {
+  return std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + program +
          "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
          "game=$!; hostedAt=$(date +%s)\n"
          "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - hostedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
@@ -707,6 +715,170 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
   EXPECT_GT(dustDuring, 100) << dustDuring << " dust pixels after the shot\n" << out;
 }
 
+// The host's drive for the sound of his shot: he looks down at the ground a
+// few metres ahead and stands still some seconds, then fires one shot; the
+// size of the sound output at the trigger's press and a second and a half
+// on mark where the shot falls in it. The output ends as 16-bit mono samples.
+constexpr const char* c_heardShotDrive =
+    "sleep 2; for i in 1 2 3 4 5 6; do xdotool mousemove_relative -- 0 40; sleep 0.3; done\n"
+    "sleep 4; report; stat -c %s output.wav >before-bytes.txt; step before\n"
+    "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 1.2\n"
+    "stat -c %s output.wav >after-bytes.txt; report; step fired\n"
+    STOP_GAME_LINES
+    "sox -V1 output.wav -t raw -r 22050 -c 1 -b 16 -e signed-integer output.raw\n";
+
+// The pitches each sample sound rings at (mods/Kestal/Sound/Weapons/make-sounds.sh).
+constexpr double c_rifleRing = 2480, c_groundTick = 3130;
+
+// The host's drive with his sound going to the sound library's file writer:
+// its steps and the program's output, once it ran to its end with a sound
+// device and without a sanitizer report.
+std::string runHostSoundDrive(test::TempDir& dir, const std::string& drive) {
+  writeShotScript(dir);
+  dir.write("drive.sh", hostAndSpawnLines(writeWaveOutputProgram(dir)) + drive);
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  EXPECT_EQ(out.find("No sound device could be opened"), std::string::npos) << out;
+  return out;
+}
+
+// A player hosts the sample level with his sound going to the sound
+// library's file writer, spawns, looks down at the ground ahead and fires
+// his rifle once: the output after the press holds the rifle shot's ring
+// (2480 Hz, which no other sound of the level has) well above its
+// neighbours and far above the seconds before it, in which he only stood;
+// and the tick of the bullet striking the ground (3130 Hz) comes after the
+// press and not before it.
+TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
+  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  const int port = freeGamePort();
+  if (port == 0) GTEST_SKIP() << "no free game port on this machine";
+  test::TempDir dir("run-view-shot-sound");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  hostOnLoopback(dir, port);
+  const std::string out = runHostSoundDrive(dir, c_heardShotDrive);
+  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
+  ASSERT_NE(out.find(" fired\n"), std::string::npos) << out;
+
+  // The two marks as sample numbers of the converted output.
+  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
+  auto sampleAt = [&](const std::string& file) {
+    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
+  };
+  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
+  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
+  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
+  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
+  ASSERT_GT(after, pressed + 22050) << out;
+  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
+  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+
+  // Each mark stands out of its neighbours after the press (the shot's crack
+  // of noise lies under both) and is far below there before it. The strike's
+  // tick lasts a third of the ring and lies under the crack's tail: it stood
+  // 7.6 times above its neighbours in runs here, the ring thousands of times.
+  const struct {
+    const char* name;
+    double hertz, overNeighbours;
+  } marks[] = {{"the shot's ring", c_rifleRing, 10}, {"the strike's tick", c_groundTick, 4}};
+  for (const auto& [name, hertz, overNeighbours] : marks) {
+    const double heardBefore = powerAt(before, 22050, hertz), heardAfter = powerAt(shot, 22050, hertz);
+    const double beside = std::max(powerAt(shot, 22050, hertz * 0.9), powerAt(shot, 22050, hertz * 1.1));
+    std::ostringstream measured;
+    measured << name << " at " << hertz << " Hz: " << heardBefore << " in the 3 s before the press, " << heardAfter
+             << " in the " << double(after - pressed) / 22050 << " s after it, " << beside
+             << " a tenth below or above it then";
+    std::printf("%s\n", measured.str().c_str());
+    EXPECT_GT(heardAfter, overNeighbours * beside) << measured.str() << "\n" << out;
+    EXPECT_GT(heardAfter, 100 * heardBefore + 1e-4) << measured.str() << "\n" << out;
+  }
+}
+
+// The host's drive in the tank: he gets in (the use key tapped at its door),
+// lowers the gun and sits some seconds with the engine idling, then fires
+// one shell, which bursts on the ground ahead.
+constexpr const char* c_heardCannonDrive =
+    "sleep 2; xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 2\n"
+    "for i in 1 2 3 4 5 6; do xdotool mousemove_relative -- 0 40; sleep 0.3; done\n"
+    "sleep 4; report; stat -c %s output.wav >before-bytes.txt; step before\n"
+    "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 2.5\n"
+    "stat -c %s output.wav >after-bytes.txt; report; step fired\n"
+    STOP_GAME_LINES
+    "sox -V1 output.wav -t raw -r 22050 -c 1 -b 16 -e signed-integer output.raw\n";
+
+// Every spawn 2.5 units from its side's tank, by the door (the tank's entry
+// on its left).
+::testing::AssertionResult spawnAtTheTanksDoors(test::TempDir& dir) {
+  return moveSpawnPoints(dir, {{"440/10/512", "447.5/10/490"},
+                               {"440/10/500", "447.5/10/490"},
+                               {"584/10/512", "571.5/10/490"},
+                               {"584/10/524", "571.5/10/490"}});
+}
+
+// The host gets into his side's tank, aims down and fires its cannon once:
+// after the press his sound output holds the cannon's boom (its 95 Hz), well
+// above the seconds before, in which the engine idled, and above its
+// neighbours. The shell's burst (185 Hz) is printed but not asked for: where
+// the shell strikes varies, and in two runs of four on a busy machine it
+// burst too far off to stand above the engine.
+TEST(ClientView, HisTanksCannonShotReachesHisSoundOutput) {
+  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  const int port = freeGamePort();
+  if (port == 0) GTEST_SKIP() << "no free game port on this machine";
+  test::TempDir dir("run-view-cannon-sound");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  ASSERT_TRUE(spawnAtTheTanksDoors(dir));
+  hostOnLoopback(dir, port);
+  const std::string out = runHostSoundDrive(dir, c_heardCannonDrive);
+  ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
+  ASSERT_NE(out.find(" fired\n"), std::string::npos) << out;
+  std::string tanks, line;
+  std::istringstream lines(out);
+  while (std::getline(lines, line))
+    if (line.rfind("State object Tank", 0) == 0 || line.rfind("State ownSoldier", 0) == 0) tanks += line + "\n";
+  ASSERT_NE(tanks.find(" driven\n"), std::string::npos) << "he drives no tank\n" << tanks;
+
+  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
+  auto sampleAt = [&](const std::string& file) {
+    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
+  };
+  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
+  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
+  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
+  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
+  ASSERT_GT(after, pressed + 2 * 22050) << out;
+  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
+  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+  // The neighbours lie between the idling engine's tones (multiples of 17.5 Hz).
+  const struct {
+    const char* name;
+    double hertz, below, above;
+    bool asked;
+  } marks[] = {{"the cannon's boom", 95, 80, 112, true}, {"the shell's burst", 185, 170, 200, false}};
+  for (const auto& [name, hertz, below, above, asked] : marks) {
+    const double heardBefore = powerAt(before, 22050, hertz), heardAfter = powerAt(shot, 22050, hertz);
+    const double beside = std::max(powerAt(shot, 22050, below), powerAt(shot, 22050, above));
+    std::ostringstream measured;
+    measured << name << " at " << hertz << " Hz: " << heardBefore << " in the 3 s before the press, " << heardAfter
+             << " in the " << double(after - pressed) / 22050 << " s after it, " << beside << " at " << below
+             << " or " << above << " Hz then";
+    std::printf("%s\n", measured.str().c_str());
+    if (!asked) continue;
+    // The boom's own brown noise and the engine, revving as the tank moves,
+    // lift its neighbours: it stood three to five times above them.
+    EXPECT_GT(heardAfter, 2 * beside) << measured.str() << "\n" << tanks;
+    // The engine's tones leak a little into the marks before the press too.
+    EXPECT_GT(heardAfter, 10 * heardBefore + 1e-4) << measured.str() << "\n" << tanks;
+  }
+}
+
 // The sample level packed anew into the test's mod, its arms' script with
 // the test's lines after the sample's.
 ::testing::AssertionResult packArmsWith(const test::TempDir& dir, const std::string& lines) {
@@ -734,8 +906,10 @@ int bloodPixels(const Image& image, int x0, int y0, int x1, int y1) {
 
 // The hit test's arms: the soldier's hit cards last 30 s and stay where
 // they appear, so a picture taken after the shot still holds them; their
-// colour and size stay the sample content's.
+// colour and size stay the sample content's. Their bundle lasts as long, so
+// the report after the shot lists where it was made.
 constexpr const char* c_lastingBlood =
+    "ObjectTemplate.active e_hitBlood\nObjectTemplate.timeToLive CRD_NONE/30/0/0\n"
     "ObjectTemplate.active HitBloodSprites\nObjectTemplate.timeToLive CRD_NONE/30/0/0\n"
     "ObjectTemplate.gravityModifier CRD_NONE/0/0/0\n"
     "ObjectTemplate.colorRGBAOverTime 0/120/10/10/240|100/120/10/10/240\n"
@@ -746,7 +920,8 @@ constexpr const char* c_lastingBlood =
 // (a script key he presses, written with the position his report gives) and
 // fires at the first: the picture after the shot shows the dark-red puff the
 // material table names for a bullet striking a soldier, the picture before
-// shows none.
+// shows none. The puff stands where the bullet struck, at his chest: above
+// his hips (0.04 over his origin), in front of him.
 TEST(ClientView, ABulletStrikingASoldierShowsADarkRedPuff) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -779,6 +954,19 @@ TEST(ClientView, ABulletStrikingASoldierShowsADarkRedPuff) {
   std::printf("dark-red pixels before the shot %d, after it %d\n", redBefore, redDuring);
   EXPECT_EQ(redBefore, 0) << out;
   EXPECT_GT(redDuring, 15) << redDuring << " dark-red pixels after the shot\n" << out;
+  const std::vector<test::ReportedObject> objects = test::reportedObjectsIn(out);
+  const auto kind = [&](const char* name) {
+    return std::find_if(objects.begin(), objects.end(), [&](const test::ReportedObject& o) { return o.kind == name; });
+  };
+  const auto puff = kind("e_hitBlood"), struck = kind("GermanSoldier");
+  ASSERT_NE(puff, objects.end()) << out;
+  ASSERT_NE(struck, objects.end()) << out;
+  std::printf("puff at %g/%g/%g, the struck soldier at %g/%g/%g\n", puff->x, puff->y, puff->z, struck->x, struck->y,
+              struck->z);
+  EXPECT_GT(puff->y, struck->y + 0.2f) << out;
+  EXPECT_LT(puff->y, struck->y + 0.9f) << out;
+  EXPECT_LT(std::hypot(puff->x - struck->x, puff->z - struck->z), 0.6f) << out;
+  EXPECT_LT(puff->z, struck->z) << "the puff stands on his side facing the shooter\n" << out;
 }
 
 // Pixels of the rectangle in the tracer's near-white yellow: the level's

@@ -383,6 +383,49 @@ TEST_F(LongRun, TheRoundsTheBotsFireAtAPlayerCountAsDamageSentToHim) {
   EXPECT_GT(most, 0.0f) << last << tail();
 }
 
+// Away from every player the bots are at light detail. An infantry fire
+// plan fires its burst round by round, a shot interval apart, and the median
+// plan lasts at least from its first round to its last (a plan also ends
+// when its target dies, or at the next decision while it walks at a target
+// it remembers only). Some plans fire: their rounds are spent. With the
+// rifle's round of a second, its magazine counted down at the end of each
+// round's cycle was read as a second shot a round, the aim was solved along
+// the hand's frame, which points back along the barrel, and a decided shot
+// took the target's line of fire for good: no plan spent a round.
+TEST_F(LongRun, AtLightDetailTheMedianInfantryFirePlanLastsAsLongAsItsBurst) {
+  ASSERT_TRUE(startServer());
+  constexpr size_t c_plans = 30;
+  constexpr int c_firing = 2;
+  std::vector<float> spare;  // a plan's length less its burst's
+  int firing = 0;
+  std::string seen;
+  const auto start = std::chrono::steady_clock::now();
+  while ((spare.size() < c_plans || firing < c_firing) && std::chrono::steady_clock::now() - start < 10min) {
+    stepFor(5s);
+    report();
+    for (const std::string& line : test::lastReportLines(serverOut())) {
+      unsigned index = 0;
+      int lod = -1, burst = 0, rounds = 0;
+      float lasted = 0.0f, interval = 0.0f;
+      if (std::sscanf(line.c_str(), "State botFirePlan %u lod %d burst %d rounds %d lasted %f interval %f", &index,
+                      &lod, &burst, &rounds, &lasted, &interval) != 6 ||
+          lod != 2 || burst < 1)
+        continue;
+      spare.push_back(lasted - float(burst - 1) * interval);
+      if (rounds > 0) ++firing;
+      if (seen.size() < 8000) seen += line + "\n";
+    }
+  }
+  ASSERT_GE(spare.size(), c_plans) << "light-detail fire plans seen:\n" << seen << tail();
+  std::vector<float> sorted = spare;
+  std::sort(sorted.begin(), sorted.end());
+  const float median = sorted[sorted.size() / 2];
+  std::printf("%zu light-detail fire plans, %d of them spent rounds; median length less the burst's %g s\n%s",
+              spare.size(), firing, median, seen.c_str());
+  EXPECT_GE(median, 0.0f) << seen;
+  EXPECT_GE(firing, c_firing) << seen;
+}
+
 // One-minute rounds with the 16 bots: each round's end takes out every
 // player alive, and a death while the round is over kills nobody, so each
 // bot left a soldier standing without him, with his rifle and its pool, for

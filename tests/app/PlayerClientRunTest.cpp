@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -18,6 +17,7 @@
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/SoundOutput.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -401,18 +401,6 @@ TEST(PlayerClient, AQuitSignalEndsTheClientWhileAnErrorBoxStands) {
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), std::to_string(128 + SIGTERM)) << context;
 }
 
-// The power of one frequency in 16-bit samples at the given rate (Goertzel).
-double powerAt(const std::vector<int16_t>& samples, double rate, double frequency) {
-  const double coefficient = 2.0 * std::cos(2.0 * M_PI * frequency / rate);
-  double before = 0, last = 0;
-  for (int16_t sample : samples) {
-    const double now = sample / 32768.0 + coefficient * last - before;
-    before = last;
-    last = now;
-  }
-  return (last * last + before * before - coefficient * last * before) / double(samples.size());
-}
-
 // The front end plays the menu music on the sound output: a player's start
 // whose sound device is the sound library's file writer (a real output that
 // mixes in real time as a card does) writes the front end's seconds into a
@@ -424,11 +412,8 @@ TEST(PlayerClient, TheFrontEndsMusicReachesTheSoundOutput) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   writeShotScript(dir);
-  dir.write("alsoft.conf", "[wave]\nfile = " + dir.at("output.wav") + "\n");
-  dir.write("kestal-wave.sh", "#!/bin/sh\nALSOFT_DRIVERS=wave ALSOFT_CONF='" + dir.at("alsoft.conf") + "' exec '" +
-                                  ORKA_KESTAL_PATH + "' \"$@\"\n");
-  ASSERT_EQ(commandOutput("chmod +x '" + dir.at("kestal-wave.sh") + "' && echo ok"), "ok");
-  dir.write("drive.sh", std::string(c_boxWatchLines) + startAndWaitForTheFrontEnd(dir.at("kestal-wave.sh")) +
+  const std::string program = writeWaveOutputProgram(dir);
+  dir.write("drive.sh", std::string(c_boxWatchLines) + startAndWaitForTheFrontEnd(program) +
                             "sleep 8\n" STOP_GAME_LINES + c_boxWatchEndLines +
                             // The output as 16-bit mono samples at the music's own rate.
                             "sox -V1 output.wav -t raw -r 11025 -c 1 -b 16 -e signed-integer output.raw\n");
@@ -440,8 +425,7 @@ TEST(PlayerClient, TheFrontEndsMusicReachesTheSoundOutput) {
   EXPECT_EQ(out.find("No sound device could be opened"), std::string::npos) << out;
   const std::string raw = test::readWholeFile(dir.at("output.raw"));
   ASSERT_GT(raw.size(), size_t(2 * 11025 * 4)) << "less than 4 s of output\n" << out;
-  std::vector<int16_t> samples(raw.size() / 2);
-  std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+  const std::vector<int16_t> samples = samplesOf(raw);
   double squares = 0;
   for (int16_t sample : samples) squares += (sample / 32768.0) * (sample / 32768.0);
   EXPECT_GT(std::sqrt(squares / double(samples.size())), 0.005) << "the output is near silence\n" << out;

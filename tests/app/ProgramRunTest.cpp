@@ -2374,18 +2374,6 @@ std::vector<ReportedObject> reportedObjects(DedicatedServer& server) {
   return test::reportedObjects(server.pid, server.outFile());
 }
 
-// Moves the teams' spawn points in the test copy's level: each pair's
-// position text becomes the new one.
-::testing::AssertionResult moveSpawnPoints(test::TempDir& dir,
-                                           std::initializer_list<std::pair<std::string, std::string>> moves) {
-  return repackSampleLevel(dir, [&](const std::string& name, std::string text) {
-    if (name != "StaticObjects.con") return text;
-    for (const auto& [from, to] : moves)
-      if (const size_t at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-  });
-}
-
 // Players on the sample level: the test copy's spawn waves come every second,
 // and the server's state report lists what its world holds.
 class SampleLevelPlay : public ServerJoin {

@@ -376,6 +376,59 @@ TEST_F(SampleContent, InHisOwnEyesViewEveryStanceHoldsTheRifleInTheLowerRight) {
   }
 }
 
+// In his own eyes' view both his hands hold the rifle where he sees them:
+// in the aim and through a shot, the right hand at the grip and the left
+// under the rifle's fore-end ahead of it, each in the lower right of the view
+// (the soldier's first-person forearm and hand parts stand at these bones).
+// (The aim of the figure seen from outside held the left hand away at his
+// side, and the rifle hid the right one from his eyes.)
+TEST_F(SampleContent, InHisOwnEyesViewBothHandsHoldTheRifleInSight) {
+  const FirstPersonHold hold = firstPersonHold();
+  ASSERT_EQ(hold.soldiers, 2);
+  std::unique_ptr<Skeleton> bones = skeleton();
+  ASSERT_NE(bones, nullptr);
+  const auto boneNamed = [&](const char* name) { return bones->findBone(uint16_t(BoneNames::instance().find(name))); };
+  const uint16_t right = boneNamed("bip01 r hand"), left = boneNamed("bip01 l hand");
+  ASSERT_NE(right, Skeleton::c_noBone);
+  ASSERT_NE(left, Skeleton::c_noBone);
+  tes2::Mat4 root;
+  root.makeRotationX(-90.0f);
+  root.setRow(3, hold.offset, 1.0f);
+  const float ys = 1.0f / std::tan(hold.fov / 2), xs = ys * 0.75f;
+  // A hand's middle: its box runs 0.1 ahead of the wrist along the bone.
+  const tes2::Vec3 palm(0.0f, 0.0f, -0.05f);
+  for (const char* name : {"Animations/Soldier/Aim1p.baf", "Animations/Soldier/Fire1p.baf"}) {
+    std::unique_ptr<BoneAnimation> clip = readClip(name);
+    ASSERT_NE(clip, nullptr) << name;
+    for (float position : {0.0f, 0.5f, 1.0f}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(position));
+      std::unique_ptr<Skeleton> posed = skeleton();
+      clip->sample(*posed, position, 1.0f, -1);
+      posed->updateBoneMatrices(&root, -1);
+      const tes2::Mat4& grip = posed->bone(right).worldMatrix;
+      for (const uint16_t hand : {right, left}) {
+        const tes2::Vec3 at = posed->bone(hand).worldMatrix.transformPoint(palm);
+        ASSERT_GT(at.z, 0.2f);
+        const float x = xs * at.x / at.z, y = ys * at.y / at.z;
+        EXPECT_GT(x, 0.0f) << "hand " << hand;
+        EXPECT_LT(x, 0.9f) << "hand " << hand;
+        EXPECT_LT(y, -0.2f) << "hand " << hand;
+        EXPECT_GT(y, -0.9f) << "hand " << hand;
+      }
+      // The left hand in the rifle's frame (the right hand's): ahead of the
+      // grip, under the body's front or the barrel, whose line runs 0.07
+      // above the hand's axis.
+      tes2::Mat4 inverse;
+      inverse.setInverseOrthonormal(grip);
+      const tes2::Vec3 held = inverse.transformPoint(posed->bone(left).worldMatrix.transformPoint(palm));
+      EXPECT_LT(held.z, -0.15f);
+      EXPECT_GT(held.z, -0.6f);
+      EXPECT_LT(std::sqrt(held.x * held.x + (held.y + 0.07f) * (held.y + 0.07f)), 0.13f)
+          << held.x << "/" << held.y << "/" << held.z;
+    }
+  }
+}
+
 // The game finds a mesh material's sub-shader as "StandardMesh/<mesh>/<material>",
 // split at the last "/" into the shader file and the name in it: each made
 // sub-shader is found that way (a name with a "/" drew every mesh with the
@@ -480,6 +533,7 @@ TEST_F(SampleContent, TheLevelsHousesHaveLightmapsTheirMeshCanReach) {
   }
   EXPECT_EQ(houses, 3);
 }
+
 
 }  // namespace
 }  // namespace orka::ks

@@ -1,13 +1,15 @@
 #pragma once
 // The sample level's archive packed again into a test's mod copy: its
-// scripts (and its water shader) as the test edits them (and files it adds), beside the generated
+// scripts (and its water shader and sound scripts) as the test edits them (and files it adds), beside the generated
 // height map, textures and object lightmaps of the build.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/iofile/FlatArchiveWriter.h"
@@ -26,7 +28,7 @@ inline ::testing::AssertionResult repackSampleLevel(
   const fs::path scripts = ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour";
   for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
     const std::string extension = entry.path().extension().string();
-    if (!entry.is_regular_file() || (extension != ".con" && extension != ".tsh")) continue;
+    if (!entry.is_regular_file() || (extension != ".con" && extension != ".tsh" && extension != ".ssc")) continue;
     const std::string name = fs::relative(entry.path(), scripts).generic_string();
     std::string text = test::readWholeFile(entry.path().string());
     entries.push_back({prefix + name, edit(name, text)});
@@ -44,5 +46,19 @@ inline ::testing::AssertionResult repackSampleLevel(
     return ::testing::AssertionFailure() << "level archive";
   return ::testing::AssertionSuccess();
 }
+
+// Moves the teams' spawn points in the test copy's level: each pair's
+// position text (its first place in the level's static objects) becomes the
+// new one.
+inline ::testing::AssertionResult moveSpawnPoints(test::TempDir& dir,
+                                                  std::initializer_list<std::pair<std::string, std::string>> moves) {
+  return repackSampleLevel(dir, [&](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    for (const auto& [from, to] : moves)
+      if (const size_t at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  });
+}
+
 
 }  // namespace orka::ks

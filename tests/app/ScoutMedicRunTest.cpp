@@ -103,6 +103,8 @@ float flatAngle(float ax, float az, float bx, float bz) {
 // bots, the objects and the whole output) until it answers true or the time is up.
 // `autoexec` runs once the level has loaded. The server keeps its event log in
 // plain text; `eventLog`, when given, receives it once the server has stopped.
+// It listens on a port of the system's choice: another server on the usual
+// port would keep it from starting.
 template <class Watch>
 bool watchServer(const char* name, std::chrono::seconds limit, const std::string& autoexec, Watch watch,
                  std::string* eventLog = nullptr) {
@@ -110,7 +112,8 @@ bool watchServer(const char* name, std::chrono::seconds limit, const std::string
   EXPECT_TRUE(dir.ok());
   EXPECT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
                                             "game.serverGameStartDelay 1\ngame.serverEventLogging 1\n"
-                                            "game.serverEventLogCompression 0\n"));
+                                            "game.serverEventLogCompression 0\n"
+                                            "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\n"));
   if (!autoexec.empty()) dir.write("mods/Kestal/Settings/ServerAutoexec.con", autoexec);
   test::ServerProcess server;
   server.pid = test::startDedicatedServer(dir, "out.txt");
@@ -210,12 +213,13 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
   std::map<int, Patient> treated;  // by object id, as the last report showed them
   int healing = 0;
   std::string seen, healed;
-  // Nine minutes: on two busy cores the server answers a report in several
+  // Eleven minutes: on two busy cores the server answers a report in several
   // seconds, a medic may spend the first rounds on patients who are medics
   // healing themselves, which do not count, and medics under fire crouch or
-  // lie, so they reach a wounded team mate 30 to 40 units off slowly (a heal
-  // was seen at 338 s once).
-  const bool done = watchServer(name, 540s, c_softRifle, [&](const std::map<unsigned, BotInReport>& bots,
+  // lie, so they reach a wounded team mate 30 to 40 units off slowly (beside
+  // other program tests a team mate's heal was seen at 500 s once, and one
+  // run of nine minutes saw only medics healing themselves).
+  const bool done = watchServer(name, 660s, c_softRifle, [&](const std::map<unsigned, BotInReport>& bots,
                                                              const std::vector<test::ReportedObject>& objects) {
     std::map<int, const test::ReportedObject*> byId;
     for (const test::ReportedObject& object : objects) byId[object.id] = &object;
@@ -258,9 +262,13 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
 // patient's hit points never rising fails the test, as the medics that froze
 // beside their patients did. The medic holds the heal while the patient needs
 // it, so the event log opens a few heal sessions per patient, not one a round.
-// Off in the suite for now: in two of three runs of the program tests on a
-// busy machine it failed (no heal seen in 360 s, or 8 and 9 heal sessions for
-// one player), so the medics do not yet hold to it.
+// Eleven minutes at most, as for the heal below: a wounded soldier who is no
+// medic healing himself is rarely by a medic, and beside other program tests
+// one run saw a single such pair in six minutes.
+// Off in the suite for now: it passed three runs of five beside other program
+// tests. One saw no such pair in six minutes; in one the heal came after 350 s,
+// and by then the log held 8 heal sessions for one player: each wound's heal
+// is a session of its own, and so is each one a patient who walks off ends.
 TEST(ScoutMedicRun, DISABLED_AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSessions) {
   struct Pair {
     std::chrono::steady_clock::time_point since;
@@ -269,7 +277,7 @@ TEST(ScoutMedicRun, DISABLED_AMedicByAWoundedTeamMateHealsHimWithinThirtySeconds
   std::map<std::pair<unsigned, int>, Pair> pairs;  // by medic bot and patient object id
   std::string seen, healed, frozen, log;
   const bool done = watchServer(
-      "run-medic-soon", 360s, c_softRifle,
+      "run-medic-soon", 660s, c_softRifle,
       [&](const std::map<unsigned, BotInReport>& bots, const std::vector<test::ReportedObject>& objects) {
         const auto now = std::chrono::steady_clock::now();
         std::map<int, const test::ReportedObject*> byId;
@@ -326,9 +334,10 @@ TEST(ScoutMedicRun, AWoundedMedicHealsHimself) { expectAMedicHeals("run-medic-se
 // A medic walks to a wounded team mate who is not healing himself, stands by
 // him and heals him: the mod's medic support keeps its weight while in force,
 // so he does not turn away to scout or fire before he is there.
-// Off in the suite for now: beside the whole suite it saw no team mate healed
-// in nine minutes, three medics holding their heal on one patient from 11 to
-// 13 units off and never closing to him, so the medics do not yet hold to it.
+// Off in the suite for now: since his path ends within his heal's reach it
+// passes, but late: most of the sample's bots are medics who heal
+// themselves, so a wounded team mate beside a medic is rare, and the heal
+// came at 500 and 516 s of the 660 allowed (one run of seven saw none in 540).
 TEST(ScoutMedicRun, DISABLED_AMedicHealsAWoundedTeamMate) { expectAMedicHeals("run-medic", false); }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RunDrive.h"
 #include "tests/app/SampleLevelArchive.h"
+#include "tests/app/SoundOutput.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -801,15 +802,10 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
 // turned apart: the Allies' driver gets in at the west side, the Axis' at the
 // east), well within the entry's reach of 3.
 ::testing::AssertionResult spawnAtTheJeepsDoors(test::TempDir& dir) {
-  return repackSampleLevel(dir, [](const std::string& name, std::string text) {
-    if (name != "StaticObjects.con") return text;
-    for (const auto& [from, to] : {std::pair{"440/10/512", "447.5/10/530"}, std::pair{"440/10/500", "447.5/10/530"},
-                                   std::pair{"584/10/512", "576.5/10/530"}, std::pair{"584/10/524", "576.5/10/530"}}) {
-      const size_t at = text.find(from);
-      if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
-    }
-    return text;
-  });
+  return moveSpawnPoints(dir, {{"440/10/512", "447.5/10/530"},
+                               {"440/10/500", "447.5/10/530"},
+                               {"584/10/512", "576.5/10/530"},
+                               {"584/10/524", "576.5/10/530"}});
 }
 
 // A player spawned at his side's jeep's door gets in with a tap of the use
@@ -862,6 +858,88 @@ TEST(InGamePages, InAVehicleTheHudShowsTheVehiclesHealthAndSeats) {
   vehicleRegions.push_back({"tickets", 290, 4, 510, 32, 100});
   expectRegionsRead(readPpm(clientDir.at("vehicle.ppm")), vehicleRegions, "the HUD in the jeep");
   expectPageMatchesGolden(clientDir.at("vehicle.ppm"), "InGameHudInAVehicle", vehicleGolden);
+}
+
+// Every spawn of both sides 2.5 units from its jeep on the driver's side,
+// as the sample level turns them (both alike), within reach of the driver's
+// entry alone.
+::testing::AssertionResult spawnAtTheJeepsDriversDoors(test::TempDir& dir) {
+  return moveSpawnPoints(dir, {{"440/10/512", "447.5/10/530"},
+                               {"440/10/500", "447.5/10/530"},
+                               {"584/10/512", "571.5/10/530"},
+                               {"584/10/524", "571.5/10/530"}});
+}
+
+// A player joined to the dedicated server, his sound going to the sound
+// library's file writer, spawns at his side's jeep's door, stands there some
+// seconds and gets in: from a moment after the use key on, his output holds
+// the jeep's idling engine (its loop at 40 and 80 Hz, played at 0.7 of its
+// pitch while the engine turns slowly: 28 and 56 Hz), which the seconds
+// before, on foot beside the jeep, do not.
+TEST(VehicleSound, TheJeepsEngineIsHeardOnceHeGetsIn) {
+  if (!haveSpawnTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture or sound tools are not installed";
+  if (udpPortListed(14685)) GTEST_SKIP() << "UDP port 14685 is already taken on this machine";
+  test::TempDir serverDir("run-engine-sound-server");
+  test::ServerProcess server;
+  ASSERT_TRUE(startLevelServer(serverDir, server, 14685, spawnAtTheJeepsDriversDoors));
+  test::TempDir clientDir("run-engine-sound-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  ASSERT_TRUE(spawnAtTheJeepsDriversDoors(clientDir));
+  writeShotScript(clientDir);
+  clientDir.write(
+      "drive.sh",
+      std::string(c_pointFunction) + c_spawnFunctions + "'" + writeWaveOutputProgram(clientDir) +
+          "' +game Kestal +restart 1 +playerName Driver +joinServer 127.0.0.1:14685 +isInternet 0 >out.txt 2>&1 &\n"
+          "spawn 1\n"
+          "point 276 545; sleep 4; stat -c %s output.wav >before-bytes.txt; step before\n"
+          "xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 1.5; stat -c %s output.wav >in-bytes.txt\n"
+          "sleep 3; stat -c %s output.wav >after-bytes.txt; report; step heard\n"
+          STOP_GAME_LINES
+          "sox -V1 output.wav -t raw -r 11025 -c 1 -b 16 -e signed-integer output.raw\n");
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  ASSERT_NE(steps.find(" heard\n"), std::string::npos) << all;
+
+  const WaveLayout layout = waveLayout(test::readWholeFile(clientDir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << all;
+  auto sampleAt = [&](const std::string& file) {
+    return sampleAtSize(layout, std::atof(test::readWholeFile(clientDir.at(file)).c_str()), 11025);
+  };
+  const size_t standing = sampleAt("before-bytes.txt"), in = sampleAt("in-bytes.txt");
+  const size_t after = sampleAt("after-bytes.txt");
+  const std::vector<int16_t> samples = samplesOf(test::readWholeFile(clientDir.at("output.raw")));
+  ASSERT_GT(standing, size_t(3 * 11025)) << "less than 3 s of output before the use key\n" << all;
+  ASSERT_GT(after, in + 11025) << all;
+  ASSERT_GE(samples.size(), after) << samples.size() << " samples, the drive's end at " << after << "\n" << all;
+  const std::vector<int16_t> before(samples.begin() + long(standing - 3 * 11025), samples.begin() + long(standing));
+  const std::vector<int16_t> inside(samples.begin() + long(in), samples.begin() + long(after));
+  std::string placed, line;
+  std::istringstream lines(clientOut);
+  while (std::getline(lines, line))
+    if (line.rfind("State ownSoldier", 0) == 0 || line.rfind("State object Jeep", 0) == 0) placed += line + "\n";
+  const size_t lastReport = clientOut.rfind("State begin");
+  ASSERT_NE(lastReport, std::string::npos) << all;
+  ASSERT_NE(clientOut.find(" driven\n", lastReport), std::string::npos) << "he drives no jeep\n" << placed;
+  for (double hertz : {28.0, 56.0}) {
+    const double heardBefore = powerAt(before, 11025, hertz), heardInside = powerAt(inside, 11025, hertz);
+    const double beside = std::max(powerAt(inside, 11025, hertz * 1.25), powerAt(inside, 11025, hertz * 0.8));
+    const std::string measured = "at " + std::to_string(hertz) + " Hz " + std::to_string(heardBefore) +
+                                 " on foot, " + std::to_string(heardInside) + " in the jeep (" +
+                                 std::to_string(beside) + " a third lower or a quarter higher)";
+    std::printf("%s\n", measured.c_str());
+    EXPECT_GT(heardInside, 1e-5) << measured << "\n" << placed << all;
+    EXPECT_GT(heardInside, 100 * heardBefore) << measured << "\n" << placed;
+    EXPECT_GT(heardInside, 10 * beside) << measured << "\n" << placed;
+  }
 }
 
 }  // namespace

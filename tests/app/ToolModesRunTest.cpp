@@ -107,7 +107,12 @@ TEST(ToolModesRun, AFolderOfTheLevelsArchiveIsRestoredAsPlainFiles) {
   ASSERT_FALSE(fs::exists(dir.at("kestal/levels/Harbour/objects")));
   const ModeRun restore = runKestal(dir, "+restoreFolder kestal/levels/Harbour/objects");
   EXPECT_TRUE(restore.endedWith(0)) << restore.status << "\n" << restore.out;
-  EXPECT_EQ(test::countOf(restore.out, "restoreFolder kestal/levels/Harbour/objects: 12 files restored, 0 failed"), 1)
+  // Every file of the level's objects folder is in its archive: scripts and sound scripts.
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(c_level + "objects")) files += entry.is_regular_file();
+  EXPECT_EQ(test::countOf(restore.out, "restoreFolder kestal/levels/Harbour/objects: " + std::to_string(files) +
+                                           " files restored, 0 failed"),
+            1)
       << restore.out;
   for (const char* name : {"Crates.con", "Vehicles.con", "ai/Templates.con"})
     EXPECT_EQ(test::readWholeFile(dir.at(std::string("kestal/levels/Harbour/objects/") + name)),

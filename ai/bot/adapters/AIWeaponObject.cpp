@@ -1,5 +1,6 @@
 #include "ai/bot/adapters/AIWeaponObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <numbers>
@@ -97,9 +98,30 @@ void AIWeaponData::measureProjectile() {
   m_template.takeWeaponValues(drag, shell ? shell->gravityModifier : 0.0f, exitVelocity, 0, ammunition, fullLoad);
 }
 
+namespace {
+
+// The fire arm takes a shot's round from its magazine only when the shot's
+// fire cycle ends (a second after it at a round a second): the AI counts the
+// round spent from the shot on. Counted at the cycle's end, the magazine of a
+// slow rifle changed a second after the press, and the fire plan took that
+// change for a second shot (and its burst ended halfway).
+int32_t ammunitionOf(FireArmsImpl& weapon) {
+  const int32_t total = weapon.getTotalAmmo();
+  return total > 0 ? std::max(0, total - weapon.getRoundsInCycle()) : total;
+}
+
+std::vector<int32_t> magazinesOf(FireArmsImpl& weapon) {
+  std::vector<int32_t> magazines = weapon.getMagazines();
+  if (!magazines.empty() && magazines.front() > 0)
+    magazines.front() = std::max(0, magazines.front() - weapon.getRoundsInCycle());
+  return magazines;
+}
+
+}  // namespace
+
 int32_t AIWeaponData::getAmmunition() const {
   FireArmsImpl* weapon = firearm();
-  return weapon ? weapon->getTotalAmmo() : 0;
+  return weapon ? ammunitionOf(*weapon) : 0;
 }
 
 bool AIWeaponData::isReadyToFire() const {
@@ -148,10 +170,18 @@ int32_t AIWeaponData::getMagazineCount() const {
 
 std::vector<int32_t> AIWeaponData::getMagazines() const {
   FireArmsImpl* weapon = firearm();
-  return weapon ? weapon->getMagazines() : std::vector<int32_t>();
+  return weapon ? magazinesOf(*weapon) : std::vector<int32_t>();
 }
 
-tes2::Mat4 AIWeaponData::getTransform() const { return m_weapon ? m_weapon->getTransform() : tes2::Mat4(); }
+// The frame its shots leave along: for a weapon fired along its holder's
+// view, the view. The hand-held rifle's own frame is its hand's, the barrel
+// along -z: aimed by it, the bots' solved shot passed some 100 units wide of
+// what their view was laid on, and an infantry fire plan never found its aim
+// precise enough to press the trigger.
+tes2::Mat4 AIWeaponData::getTransform() const {
+  if (FireArmsImpl* weapon = firearm()) return weapon->getFireTransform();
+  return m_weapon ? m_weapon->getTransform() : tes2::Mat4();
+}
 
 float AIWeaponData::getStateValue() const {
   FireArmsImpl* weapon = firearm();
@@ -162,6 +192,12 @@ bool AIWeaponData::reloadsItself() const {
   FireArmsImpl* weapon = firearm();
   const FireArmsTemplate* weaponTemplate = weapon ? weapon->getFireArmsTemplate() : nullptr;
   return weaponTemplate && weaponTemplate->autoReload;
+}
+
+float AIWeaponData::getShotInterval() const {
+  FireArmsImpl* weapon = firearm();
+  const FireArmsTemplate* weaponTemplate = weapon ? weapon->getFireArmsTemplate() : nullptr;
+  return weaponTemplate && weaponTemplate->roundOfFire > 0.0f ? 1.0f / weaponTemplate->roundOfFire : 0.0f;
 }
 
 bool AIWeaponData::canOverheat() const {
@@ -195,10 +231,10 @@ float AIWeaponData::setDeviation(float skill, float time, float factor) {
 bool AIWeaponSnapshot::refresh() {
   FireArmsImpl* weapon = firearm();
   if (!weapon) return true;
-  m_transform = weapon->getTransform();
+  m_transform = weapon->getFireTransform();
   m_position = weapon->getPosition();
-  m_ammunition = float(weapon->getTotalAmmo());
-  if (m_ammunition > 0.0f) m_magazines = weapon->getMagazines();
+  m_ammunition = float(ammunitionOf(*weapon));
+  if (m_ammunition > 0.0f) m_magazines = magazinesOf(*weapon);
   return true;
 }
 

@@ -59,6 +59,8 @@ class AIWeaponData : public tes2::RefCounted<AIComponent> {
   virtual float getStateValue() const;
   // The fire arm reloads by itself; false without a fire arm.
   virtual bool reloadsItself() const;
+  // Seconds from one shot to the next (0 unknown).
+  float getShotInterval() const;
   // The fire arm heats up as it fires; false without a fire arm.
   virtual bool canOverheat() const;
   // Selected, loaded and neither reloading, cooling down nor between shots;

@@ -338,6 +338,21 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // The running script; the bot owns it while it runs (the setter checks nothing).
   BotScript* getBotScript() const { return m_botScript; }
   void setBotScript(BotScript* script) { m_botScript = script; }
+  // An infantry fire plan that ran to its end or was replaced: the bot's
+  // detail when it began, its burst, the rounds its weapon spent meanwhile
+  // (-1: the weapon went), how long it ran and the weapon's shot interval.
+  struct FirePlanRun {
+    int32_t lod = 0;
+    int32_t burst = 0;
+    int32_t rounds = -1;
+    float lasted = 0.0f;
+    float interval = 0.0f;
+  };
+  // The fire plan the infantry fire builder just made; it is followed until
+  // the bot runs another script.
+  void beginFirePlan(const BotScript* script, int32_t burst, int32_t weaponSlot);
+  // The fire plans ended since the last call, the oldest first.
+  std::vector<FirePlanRun> takeEndedFirePlans();
   BotControlLink& getControlLink() { return *m_controlLink; }
   // The plan data the builders made for the running plan; the bot owns them
   // and a new build clears them.
@@ -573,6 +588,16 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   float m_secondDamage[2] = {0.0f, 0.0f};
   // Shot tracking.
   ShotRecord m_shotRecord;
+  struct FirePlanFollow {
+    const BotScript* script = nullptr;
+    float start = 0.0f;
+    int32_t slot = -1;
+    int32_t ammunition = 0;
+    FirePlanRun run;
+  };
+  FirePlanFollow m_firePlan;
+  std::vector<FirePlanRun> m_endedFirePlans;
+  void endFirePlan();
   float m_lastShotRequestTime = -1000.0f;
   AIObjectHandle m_target = c_noAIObjectHandle;
   float m_targetTime = 0.0f;

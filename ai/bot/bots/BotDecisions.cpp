@@ -9,6 +9,7 @@
 #include "ai/actionplan/PlanDataObject.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
@@ -55,6 +56,37 @@ Bot::~Bot() {
   resetPerception();
   // The bot's player goes with it: a reset or killed AI leaves no player that nobody plays.
   m_playerLink->removePlayerFromGame();
+}
+
+// --- The infantry fire plans followed for the report ---
+
+void Bot::beginFirePlan(const BotScript* script, int32_t burst, int32_t weaponSlot) {
+  endFirePlan();
+  const AIWeaponData* weapon = weaponInSlot(weaponSlot);
+  if (!script || !weapon) return;
+  m_firePlan.script = script;
+  m_firePlan.start = AIClock::nowOrZero();
+  m_firePlan.slot = weaponSlot;
+  m_firePlan.ammunition = weapon->getAmmunition();
+  m_firePlan.run = FirePlanRun{int32_t(m_lodLevel), burst, -1, 0.0f, weapon->getShotInterval()};
+}
+
+void Bot::endFirePlan() {
+  if (!m_firePlan.script) return;
+  FirePlanRun run = m_firePlan.run;
+  run.lasted = AIClock::nowOrZero() - m_firePlan.start;
+  if (const AIWeaponData* weapon = weaponInSlot(m_firePlan.slot))
+    if (m_firePlan.ammunition >= 0) run.rounds = m_firePlan.ammunition - weapon->getAmmunition();
+  m_firePlan.script = nullptr;
+  // A report that nobody asks for keeps the last few.
+  if (m_endedFirePlans.size() >= 64) m_endedFirePlans.erase(m_endedFirePlans.begin());
+  m_endedFirePlans.push_back(run);
+}
+
+std::vector<Bot::FirePlanRun> Bot::takeEndedFirePlans() {
+  std::vector<FirePlanRun> ended;
+  ended.swap(m_endedFirePlans);
+  return ended;
 }
 
 void Bot::destroyScript() {
@@ -127,6 +159,7 @@ bool Bot::takeScriptMoveOrder(std::unique_ptr<BotOrder> order) {
 void Bot::reset() {
   m_stepFlag = false;
   m_holdsScriptOrder = false;  // respawned, the bot is its side's again
+  endFirePlan();  // before the next life's weapon is counted against it
   destroyScript();
   m_heldInputs = 0;  // no plan holds a button any more
   clearOwnedStatementList(m_ownedStatements);
@@ -350,6 +383,7 @@ void Bot::holdTurnBack() {
 bool Bot::runPlan() {
   m_stepFlag = false;
   collectShotResult();
+  if (m_firePlan.script && m_firePlan.script != m_botScript) endFirePlan();
   if (m_needsNewPlan || !m_botScript) {
     destroyScript();
     m_needsNewPlan = true;
@@ -379,6 +413,7 @@ bool Bot::runPlan() {
     bool finished = false;
     interpretScript(ok, finished);
     if (finished || !ok) {
+      if (m_firePlan.script == m_botScript) endFirePlan();
       m_needsNewPlan = true;
       m_behaviourMark = false;
       resetControls(true, true, true);

@@ -84,6 +84,13 @@ bool Bot::getPlace(AIObjectHandle object, ObjectPlace& place) {
   if (const InformationPart* physical = information->getPart(0)) {
     place.hasCover = true;
     place.health = physical->getRatio();
+    // Its size: a move to it searches a path to within that of it. Without
+    // one the search ended anywhere within the move's whole approach, and a
+    // medic stopped there, a little farther off than his heal reaches.
+    if (physical->getRadius() > 0.0f) {
+      place.hasSize = true;
+      place.radius = physical->getRadius();
+    }
   }
   place.aimVelocity = motionVelocity(*information, *adapter);
   if (const auto* mobile = mobilePartOf(information->getPart(2))) {
@@ -198,7 +205,11 @@ bool Bot::getMemoryPoint(AIObjectHandle target, MemoryPoint& point) {
   } else {
     point.world = record->worldPoint;
   }
-  point.unusable = record->flag;
+  // A point the bot remembers only is no point to aim at. The shot-at flag
+  // (the AI's decided shots set it) says nothing of the point: read as this,
+  // a bot's first decided shot at a target took its line of fire for good,
+  // and its next fire plans walked at the target instead of firing.
+  point.unusable = record->lost;
   return true;
 }
 

@@ -601,6 +601,15 @@ bool EntryPlaneMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool
   const tes2::Vec3 heading = speed > 0.1f ? body.velocity * (1.0f / speed) : body.forward;
   const tes2::Vec3 ahead = body.position + heading * c_lookAhead;
   const tes2::Vec3 aim = goal + d * (tes2::dot(ahead - goal, d) + c_aimAhead);
+  // In its take-off the plane flies at the line's point ahead as a take-off
+  // does, climbing and turning inward by a near edge: a fire plan's line
+  // flown on from the runway held the fighters straight on out of the world.
+  if (!pilot.vehicle->getFlight().airborne) {
+    constexpr float c_takeOffHeight = 50.0f;
+    ok = planeMoveControl(pilot.vehicle->getTerrain(), pilot.vehicle->getFlight(), body, *pilot.info, aim, 1.0f,
+                          driver->controls(), c_takeOffHeight);
+    return true;
+  }
   const tes2::Vec3 w = unitVector(aim - body.position);
   const float along = tes2::dot(w, body.forward);
   const float yawError = std::atan2(-tes2::dot(w, body.right), along);
@@ -658,10 +667,14 @@ bool EntryPlaneMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& o
 }
 
 // Rolls at full aileron towards the order's side, throttle open, until the
-// aircraft has turned through the order's angle about its nose. Too near the
-// ground, or when the roll does not come round in c_rollSeconds (a crippled
-// wing), it stops rolling and lets the plan fly on. The bound is AI time: a
-// count of steps cut a healthy roll short on a server stepping fast.
+// aircraft has turned through the order's angle about its nose. Begun under
+// c_rollFrom it first climbs with its wings level, and the elevator holds the
+// nose up through the roll (a pull upright, a push inverted): the fighters
+// break at 10 to 60 over the ground, and a roll holding no pitch sank under
+// c_lowest before it was hard. Too near the ground once rolling, or when the
+// roll does not come round in c_rollSeconds (a crippled wing), it stops and
+// lets the plan fly on. The bound is AI time: a count of steps cut a healthy
+// roll short on a server stepping fast.
 bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneRoll3d", 1);
   auto* roll = dynamic_cast<BAPARoll3d*>(&statement);
@@ -669,23 +682,27 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   Pilot pilot;
   if (!startFlight(roll->getEndCondition(), bot, pilot, ok, finished) || finished) return true;
   constexpr float c_lowest = 30.0f;
+  constexpr float c_rollFrom = 60.0f;
   constexpr float c_rollSeconds = 10.0f;
+  constexpr float c_holdNose = 0.6f;
   const VehicleBody& body = pilot.body;
   BAPARoll3d::RollState& state = roll->rollState();
   const float now = AIClock::nowOrZero();
   if (!state.valid) state = {true, body.up, body.right, 0.0f, now};
-  // The turn since the last step, positive towards the right wing.
-  const tes2::Vec3 f = unitVector(body.forward);
-  const tes2::Vec3 up = body.up - f * tes2::dot(body.up, f);
-  const float turned = std::atan2(tes2::dot(up, state.right), tes2::dot(up, state.up));
-  const float towards = roll->getValue(0) != 0.0f ? -1.0f : 1.0f;
-  state.rolled += towards * turned;
-  state.up = body.up;
-  state.right = body.right;
   const AIControlInfo3dPlugIn& info = *pilot.info;
   io::PlayerInputState& controls = pilot.driver->controls();
   tes2::geom::ITerrain& terrain = pilot.vehicle->getTerrain();
   const float height = terrain.getHeightAbove(body.position);
+  // The turn since the last step, positive towards the right wing; the climb
+  // before the roll counts none.
+  const tes2::Vec3 f = unitVector(body.forward);
+  const tes2::Vec3 up = body.up - f * tes2::dot(body.up, f);
+  const float turned = std::atan2(tes2::dot(up, state.right), tes2::dot(up, state.up));
+  const float towards = roll->getValue(0) != 0.0f ? -1.0f : 1.0f;
+  state.rolling = state.rolling || height >= c_rollFrom;
+  if (state.rolling) state.rolled += towards * turned;
+  state.up = body.up;
+  state.right = body.right;
   ok = true;
   // Outside the world, or headed out with the edge the turn's room ahead, the
   // break ends and the plan's flight turns the plane back: a roll runs for
@@ -694,14 +711,21 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   // their breaks ended before they had rolled far.
   const bool edge = planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) &&
                     (planeOutsideWorld(terrain, body.position) || planeNearWorldEdge(terrain, body, c_planeTurnRoom));
-  if (state.rolled >= roll->getValue(1) || height < c_lowest || now - state.started >= c_rollSeconds || edge) {
+  if (state.rolled >= roll->getValue(1) || (state.rolling && height < c_lowest) ||
+      now - state.started >= c_rollSeconds || edge) {
     writeInput(controls, info.driveRollControl, 0.0f);
     finished = true;
     return true;
   }
+  if (!state.rolling) {
+    // Straight on and up: the flight's climb limit keeps the nose where the speed allows.
+    const tes2::Vec3 ahead = body.position + tes2::Vec3{f.x, 0.0f, f.z} * 300.0f + tes2::Vec3{0.0f, 100.0f, 0.0f};
+    ok = planeMoveControl(terrain, pilot.vehicle->getFlight(), body, info, ahead, 1.0f, controls, c_rollFrom + 20.0f);
+    return true;
+  }
   pilot.vehicle->getFlight().flown = true;
   writeInput(controls, info.driveRollControl, towards);
-  writeInput(controls, info.drivePitchControl, 0.0f);
+  writeInput(controls, info.drivePitchControl, -c_holdNose * body.up.y);
   writeInput(controls, info.driveTurnControl, 0.0f);
   writeInput(controls, info.driveThrottleControl, 1.0f);
   return true;

@@ -337,7 +337,9 @@ BotScript* BBPFireInfantery::buildPlanFromOrder(Bot& bot, const InfantryOwnView&
     BotScript::destroy(nullptr, root);
     return nullptr;
   }
-  return finishBuild(wrapper);
+  BotScript* plan = finishBuild(wrapper);
+  if (order->burstLength != 0) bot.beginFirePlan(plan, order->burstLength, order->weaponIndex);
+  return plan;
 }
 
 }  // namespace orka::ks::ai

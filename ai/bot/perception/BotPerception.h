@@ -21,7 +21,7 @@ struct SensedInfo : PooledObject<SensedInfo, 64> {
   bool lost = false;                           // out of sight now
   float lostTime = 0.0f;                       // AI time it was last found out of sight
   tes2::Vec3 worldPoint;                       // the point last seen, in the world
-  // Read by the bot's aiming and the shot tracker.
+  // The shot-at flag: set by each shot the AI decides at it.
   bool flag = false;
   std::array<float, 8> firedDamage{};      // per weapon slot: damage sent its way
   std::array<float, 8> confirmedDamage{};  // per weapon slot: damage the game confirmed

@@ -407,6 +407,34 @@ TEST(VehicleBench, ATakeOffTowardsANearEdgeStaysInsideTheWorld) {
   }
 }
 
+// A take-off turning inward banks into its turn as a turn back does, for a
+// point or an aim: low in its climb, under a plan's minimum height of 100,
+// the law's full pull (its pitch demand 0.866 and more) held its wings level,
+// and the sample fighters, facing the edge 544 away, flew on 60 units past it
+// before they turned.
+TEST(VehicleBench, ATakeOffTurningInwardBanksUnderItsClimb) {
+  for (const bool aiming : {false, true}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {420.0f, 16.0f, 700.0f};  // along +z, the middle behind on the right
+    plane.speed = 35.0f;
+    plane.w = plane.right * 0.3f;  // its nose dropping
+    PlaneFlight flight;
+    io::PlayerInputState state = allInputs();
+    if (aiming)
+      ASSERT_TRUE(planeAimControl(terrain, flight, plane.body(), info, {0.0f, 0.0f, 10.0f}, 1.0f, state, 100.0f));
+    else
+      ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {420.0f, 150.0f, 1000.0f}, 1.0f, state,
+                                   100.0f));
+    ASSERT_FALSE(flight.airborne);
+    EXPECT_GT(state.values[io::c_PIRoll], planeShape(0.5f)) << (aiming ? "aim" : "move");
+    EXPECT_LT(state.values[io::c_PIPitch], -0.5f) << (aiming ? "aim" : "move");
+  }
+}
+
 // A flown-to point by the edge (an evading break, a followed target) is
 // flown to from inside the edge's room, and the circle of a plane that missed
 // it stays inside the world; a plane heading out is told it is near the edge.
@@ -543,6 +571,169 @@ TEST(VehicleBench, ALowPlaneTurningBackBanksIntoItsTurn) {
       ASSERT_FALSE(inside.turningBack);
       EXPECT_LT(std::fabs(state.values[io::c_PIRoll]), 0.1f);
     }
+  }
+}
+
+// A plane banked away from its turn turns with its elevator as well, which
+// pushes the nose down: high up as before, but under its minimum height that
+// share gives way to the pull-up, all of it half-way down. A fighter banked right, its
+// point behind on the left, pushed its nose into the ground and skimmed it.
+TEST(VehicleBench, ALowPlaneBankedAwayFromItsTurnPullsUp) {
+  struct Case {
+    float height;
+    bool pulls;
+  };
+  for (const Case& c : {Case{10.0f, true}, Case{20.0f, true}, Case{150.0f, false}}) {
+    BenchTerrain terrain;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {0.0f, c.height, 0.0f};
+    plane.speed = 45.0f;
+    // Banked 60 degrees to the right, along +z.
+    plane.right = {0.5f, -0.866025f, 0.0f};
+    plane.up = {0.866025f, 0.5f, 0.0f};
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {-300.0f, c.height, -300.0f}, 1.0f, state,
+                                 50.0f));
+    ASSERT_TRUE(flight.airborne);
+    if (c.pulls)
+      EXPECT_LT(state.values[io::c_PIPitch], 0.0f) << c.height << " high";
+    else
+      EXPECT_GT(state.values[io::c_PIPitch], 0.0f) << c.height << " high";
+  }
+}
+
+// The elevator eases off where the wing meets the air at more than its most
+// lift and pushes beyond it, either way up: low and under the law's full pull
+// a fighter whose flight went down under its nose sank into the ground.
+TEST(VehicleBench, APlaneWhoseWingMeetsTheAirTooSteeplyEasesItsPull) {
+  struct Case {
+    float alpha;  // radians, the flight's angle under the nose
+    bool inverted;
+    float least, most;  // the pitch input's, towards the plane's top negative
+  };
+  for (const Case& c : {Case{0.1f, false, -1.0f, -0.95f}, Case{0.5f, false, 0.9f, 1.0f},
+                        Case{0.25f, false, -0.8f, -0.6f}, Case{-0.5f, true, -1.0f, -0.9f}}) {
+    BenchTerrain terrain;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {0.0f, 10.0f, 0.0f};
+    plane.speed = 45.0f;
+    if (c.inverted) {
+      plane.up = {0.0f, -1.0f, 0.0f};
+      plane.right = {-1.0f, 0.0f, 0.0f};
+    }
+    PlaneFlight flight{true};
+    VehicleBody body = plane.body();
+    body.velocity = (body.forward * std::cos(c.alpha) - body.up * std::sin(c.alpha)) * plane.speed;
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, body, info, {0.0f, 10.0f, 600.0f}, 1.0f, state, 50.0f));
+    EXPECT_GE(state.values[io::c_PIPitch], c.least) << c.alpha;
+    EXPECT_LE(state.values[io::c_PIPitch], c.most) << c.alpha;
+  }
+}
+
+// A flying plane back on the ground (under 2 units over it), slower than a
+// take-off ends, takes off again: wings level and the climb first, then,
+// clear of the ground outside the world, its take-off's turn inward. Flown on
+// as airborne, banked into its turn back, a fighter that touched down outside
+// skimmed the ground there at full pull for a minute. Here it touches down
+// 150 units outside, headed out; a fast one flies on.
+TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainAndComesIn) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  plane.position = {-150.0f, 0.5f, 512.0f};
+  plane.forward = {-1.0f, 0.0f, 0.0f};
+  plane.right = {0.0f, 0.0f, 1.0f};
+  plane.speed = 35.0f;
+  PlaneFlight flight{true};
+  flight.turningBack = true;
+  io::PlayerInputState state = allInputs();
+  ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 100.0f, 512.0f}, 1.0f, state, 50.0f));
+  EXPECT_FALSE(flight.airborne);
+  EXPECT_FALSE(flight.turningBack);
+  EXPECT_LT(std::fabs(state.values[io::c_PIRoll]), 0.05f) << "the wings held level";
+  EXPECT_LT(state.values[io::c_PIPitch], 0.0f) << "the nose pulled up";
+  float farthest = 150.0f;
+  bool flewAgain = false;
+  for (int step = 0; step < 30 * 120; ++step) {
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 100.0f, 512.0f}, 1.0f, state, 50.0f));
+    plane.step(state);
+    farthest = std::max(farthest, -plane.position.x);
+    flewAgain = flewAgain || flight.airborne;
+  }
+  EXPECT_TRUE(flewAgain);
+  EXPECT_LT(farthest, 700.0f);
+  EXPECT_GE(plane.position.x, 0.0f) << plane.position.z;
+  EXPECT_LE(plane.position.x, 1024.0f) << plane.position.z;
+  PlaneFlight fast{true};
+  plane.position = {-150.0f, 0.5f, 512.0f};
+  plane.speed = 60.0f;
+  ASSERT_TRUE(planeMoveControl(terrain, fast, plane.body(), info, {512.0f, 100.0f, 512.0f}, 1.0f, state, 50.0f));
+  EXPECT_TRUE(fast.airborne);
+}
+
+// In the steps no flight of the plan steers, a plane back on the ground from
+// a flight takes off again, its nose pulled up; left with its axes at 0, one
+// rolled on along the ground out of the world. A plane that never flew stays
+// as it stands.
+TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainWithoutAPlan) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  plane.position = {300.0f, 0.5f, 100.0f};
+  plane.forward = {0.0f, 0.0f, -1.0f};  // headed out, the edge 100 ahead
+  plane.right = {-1.0f, 0.0f, 0.0f};
+  plane.speed = 35.0f;
+  PlaneFlight parked;
+  io::PlayerInputState state = allInputs();
+  EXPECT_FALSE(planeHoldTurnBack(terrain, parked, plane.body(), info, state));
+  EXPECT_EQ(state.values[io::c_PIPitch], 0.0f);
+  PlaneFlight flight{true};
+  ASSERT_TRUE(planeHoldTurnBack(terrain, flight, plane.body(), info, state));
+  EXPECT_FALSE(flight.airborne);
+  EXPECT_TRUE(flight.landed);
+  EXPECT_LT(state.values[io::c_PIPitch], 0.0f) << "the nose pulled up";
+  EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f);
+}
+
+// A plane turning back high over the ground heads gently down as it turns,
+// and over its top speed closes its throttle: level, the elevator's share of
+// the turn lifted the fighters to some 800, where at 90 a second in thin air
+// they circled the middle some 540 units out, over the edges. Lower and
+// slower, the turn back flies level with its throttle as the plan set it.
+TEST(VehicleBench, APlaneTurningBackHighAndFastComesDownAndSlows) {
+  struct Case {
+    float height, speed;
+    bool down, closed;
+  };
+  for (const Case& c : {Case{800.0f, 95.0f, true, true}, Case{800.0f, 60.0f, true, false},
+                        Case{200.0f, 95.0f, false, true}, Case{200.0f, 60.0f, false, false}}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {512.0f, c.height, 900.0f};  // along +z, the edge 124 ahead
+    plane.speed = c.speed;
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, c.height, 700.0f}, 1.0f, state,
+                                 50.0f));
+    ASSERT_TRUE(flight.turningBack);
+    if (c.down)
+      EXPECT_GT(state.values[io::c_PIPitch], 0.3f) << c.height << " high";
+    else
+      EXPECT_LT(std::fabs(state.values[io::c_PIPitch]), 0.05f) << c.height << " high";
+    EXPECT_EQ(state.values[io::c_PIThrottle], c.closed ? 0.0f : 1.0f) << c.speed << " a second";
   }
 }
 

@@ -514,19 +514,67 @@ TEST(VehicleEntries, PlaneRollsThroughTheOrdersAngleToItsSide) {
       }
     }
   }
+  // Begun at 20 over the ground, the break climbs with its wings level
+  // before it rolls, from 60 up, and rolls the whole angle.
   SteppedClock clock;
   VehicleBot low;
   low.takeOff(20.0f);
   EntryPlaneRoll3d entry;
   BAPARoll3d roll(0.0f, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
   bool ok = false, finished = false;
+  clock.advance();
   entry.execute(roll, low, ok, finished);
   EXPECT_TRUE(ok);
-  EXPECT_TRUE(finished) << "too near the ground to roll";
+  EXPECT_FALSE(finished);
+  EXPECT_LT(std::fabs(low.input.values[io::c_PIRoll]), 0.05f) << "the wings held level";
+  EXPECT_LT(low.input.values[io::c_PIPitch], 0.0f) << "the nose pulled up";
+  float rolledFrom = -1.0f;
+  for (int steps = 0; steps < 300 && !finished; ++steps) {
+    low.step();
+    clock.advance();
+    entry.execute(roll, low, ok, finished);
+    ASSERT_TRUE(ok);
+    if (rolledFrom < 0.0f && roll.rollState().rolling) rolledFrom = low.plane.position.y;
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GE(rolledFrom, 60.0f);
+  EXPECT_GE(roll.rollState().rolled, c_angle);
   // Another statement is not the entry's: the fallback fails it.
   BAPAResetControls reset(true, true, true, 0);
   entry.execute(reset, low, ok, finished);
   EXPECT_FALSE(ok);
+}
+
+// Through the roll the elevator holds the nose up against the sky: a pull
+// with the plane's top up, a push with it down, nothing on its side. The
+// fighters' rolls held no pitch and sank under 30 before they were hard.
+TEST(VehicleEntries, APlaneRollHoldsItsNoseUp) {
+  constexpr float c_angle = 4.712389f;
+  struct Case {
+    const char* name;
+    tes2::Vec3 up, right;
+    float least, most;  // the pitch input's
+  };
+  const Case cases[] = {{"upright", {0, 1, 0}, {1, 0, 0}, -1.0f, -0.3f},
+                        {"on its side", {1, 0, 0}, {0, -1, 0}, -0.05f, 0.05f},
+                        {"inverted", {0, -1, 0}, {-1, 0, 0}, 0.3f, 1.0f}};
+  for (const Case& c : cases) {
+    SteppedClock clock;
+    VehicleBot bot;
+    bot.takeOff(300.0f);
+    bot.plane.up = c.up;
+    bot.plane.right = c.right;
+    EntryPlaneRoll3d entry;
+    BAPARoll3d roll(0.0f, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+    bool ok = false, finished = false;
+    clock.advance();
+    entry.execute(roll, bot, ok, finished);
+    ASSERT_TRUE(ok) << c.name;
+    ASSERT_FALSE(finished) << c.name;
+    EXPECT_EQ(bot.input.values[io::c_PIRoll], 1.0f) << c.name;
+    EXPECT_GE(bot.input.values[io::c_PIPitch], c.least) << c.name;
+    EXPECT_LE(bot.input.values[io::c_PIPitch], c.most) << c.name;
+  }
 }
 
 // A break begun headed out near the world's edge ends at once, so that the
@@ -568,6 +616,29 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
     EXPECT_EQ(finished, c.ends) << c.name;
     EXPECT_EQ(bot.input.values[io::c_PIRoll], c.ends ? 0.0f : 1.0f) << c.name;
   }
+}
+
+// A line flown on in the take-off (a fire plan's, from the runway) is flown
+// as the take-off flies: climbing, and clear of the ground with a near edge
+// ahead, turning inward. Its own regulators held the sample fighters
+// straight on along the line, out over the edge they face.
+TEST(VehicleEntries, ALineFlownInTheTakeOffTurnsInwardByTheEdge) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.terrain.worldSize = 1024.0f;
+  bot.takeOff(20.0f);
+  bot.flight.airborne = false;
+  bot.plane.position = {420.0f, 20.0f, 700.0f};  // along +z, the middle on the right behind
+  bot.plane.speed = 35.0f;
+  BAPAMoveTo3dDirection line(bot.plane.position, 0, 0, {0, 0, 1}, std::make_unique<BAPConFalse>(), 0, 0, 300.0f, 0);
+  EntryPlaneMoveToDirection entry;
+  bool ok = false, finished = false;
+  clock.advance();
+  entry.execute(line, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_FALSE(bot.flight.airborne);
+  EXPECT_GT(bot.input.values[io::c_PIRoll], 0.3f) << "banked towards the middle";
 }
 
 // Outside the world, and once turned back until it is the flown-to points'

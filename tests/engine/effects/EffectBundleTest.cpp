@@ -2,6 +2,7 @@
 // that record the events they get, a water terrain and a recording sound object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -449,6 +450,31 @@ TEST_F(EffectBundleTest, ModSmokeBundleStartsWithItsEmitterAndSound) {
   EXPECT_EQ(s_sound[0].rfind("script /* The smoke bundle's sound", 0), 0u) << s_sound[0];
   EXPECT_EQ(std::vector<std::string>(s_sound.begin() + 1, s_sound.end()),
             (std::vector<std::string>{"start", "start", "controller 0 0", "controller 1 0"}));
+}
+
+// A sound script that is not there (a typing slip, a file left out of an
+// archive) is named in the log; its bundle still works, silent.
+TEST_F(EffectBundleTest, AMissingSoundScriptIsLoggedAndItsBundleStaysSilent) {
+  setSoundScriptReader(nullptr);  // read from the folder, which lacks it
+  tes2::test::LogCapture log;
+  run("ObjectTemplate.create EffectBundle fx\nObjectTemplate.loadSoundScript Missing.ssc\n");
+  EffectBundle* fx = bundleTemplate("fx");
+  ASSERT_NE(fx, nullptr);
+  ASSERT_EQ(fx->soundScripts.loadedScripts().size(), 1u);
+  EXPECT_EQ(fx->soundScripts.loadedScripts()[0], nullptr);
+  const std::vector<std::string> texts = log.texts();
+  EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                         [](const std::string& text) {
+                           return text.rfind("Sound script ", 0) == 0 &&
+                                  text.find("Missing.ssc could not be read") != std::string::npos;
+                         }),
+            texts.end())
+      << ::testing::PrintToString(texts);
+  s_sound.clear();
+  ASSERT_NE(make("fx"), nullptr);
+  // The script's place is kept, empty: nothing in it to play.
+  ASSERT_FALSE(s_sound.empty());
+  EXPECT_EQ(s_sound[0], "empty script");
 }
 
 TEST_F(EffectBundleTest, RegistryAndTypeNamesMakeBundlesAndLights) {

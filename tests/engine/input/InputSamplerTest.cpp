@@ -109,6 +109,38 @@ TEST_F(Sampler, BindingsAndGameMapChoice) {
   EXPECT_EQ(game.inputMask, 1u);
 }
 
+// A dedicated server's sampler: the game map and the bound maps still sample
+// (the console key reaches the game), a map nobody reads is left alone.
+TEST_F(Sampler, UpdatingReadMapsOnlyLeavesTheOthersAlone) {
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read maps only" : "every map");
+    IControlMap* drive = maps->createControlMap(readOnly ? "driveOnlyUnread" : "driveOnly");
+    drive->addKeysToAxisMapping(c_PIThrottle, IDFKeyboard, IDKey_W, IDKey_S, false);
+    InputSampler::resetClock();
+    InputSampler sampler(30.0f, 16);
+    sampler.setUpdateReadMapsOnly(readOnly);
+    ASSERT_TRUE(sampler.setPlayerControlMap("fireOnly", 4));
+    frame(sampler, 1.0);
+    input.pressKey(IDKey_Escape);
+    input.pressKey(IDKey_Space);
+    input.pressKey(IDKey_W);
+    g_fakeTime = 1.0 + 3.0 / 30.0 + 1e-9;
+    ASSERT_EQ(sampler.update(), 3);
+    GameInputState game;
+    PlayerInputState player;
+    ASSERT_TRUE(sampler.getGameInput(game));
+    ASSERT_TRUE(sampler.getPlayerInput(player, 4));
+    EXPECT_TRUE(game.isPressed(c_GIMenu));
+    EXPECT_TRUE(player.isPressed(c_PIFire));
+    // Three samples of a held key ramp the throttle up, when its map is updated.
+    if (readOnly)
+      EXPECT_EQ(drive->getAxisValue(c_PIThrottle), 0.0f);
+    else
+      EXPECT_GT(drive->getAxisValue(c_PIThrottle), 0.0f);
+    for (int key : {IDKey_Escape, IDKey_Space, IDKey_W}) input.releaseKey(key);
+  }
+}
+
 TEST_F(Sampler, FailedRingsLeaveNothingToSample) {
   tes2::test::LogCapture log;
   InputSampler sampler(30.0f, 0);

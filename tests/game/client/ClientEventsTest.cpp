@@ -248,18 +248,23 @@ TEST_F(ClientEventsTest, AJoinersLookUpsOfDeadAndNotYetGhostedPlayersReportNoErr
   EXPECT_EQ(errorsIn(logs), std::vector<std::string>{});
 }
 
-// The server destroys objects this client never had (a player who joined
-// since, whose ghosts have not come) or already let go with their player:
-// a log line that names the id, no error box in the way of the game.
-TEST_F(ClientEventsTest, ADestroyOfAnObjectTheClientDoesNotHoldIsALogLineNotAnError) {
+// The server tells every client of every object it destroys, but sends each
+// only the objects within its view distance: one this client never had (or
+// already let go with its player) is the normal case. It goes to the debug
+// level only, so a game log does not grow by a line per death far away, and
+// no error box stands in the way of the game.
+TEST_F(ClientEventsTest, ADestroyOfAnObjectTheClientDoesNotHoldWritesNothingToTheGamesLog) {
   GEDestroyObject destroyed;
   destroyed.networkId = 4711;
   client->handleServerEvent(&destroyed);
   EXPECT_EQ(errorsIn(logs), std::vector<std::string>{});
-  bool warned = false;
-  for (const tes2::test::LoggedMessage& m : logs.messages())
-    warned = warned || (m.level == tes2::DTLog && m.message.find("4711") != std::string::npos);
-  EXPECT_TRUE(warned);
+  bool named = false;
+  for (const tes2::test::LoggedMessage& m : logs.messages()) {
+    if (m.message.find("4711") == std::string::npos) continue;
+    EXPECT_NE(m.level, tes2::DTLog) << m.message;
+    named = named || m.level == tes2::DTInfo;
+  }
+  EXPECT_EQ(named, tes2::isDebugLevelBuilt(tes2::DTInfo));
 }
 
 // The HUD's message and kill lists as the client fills them.

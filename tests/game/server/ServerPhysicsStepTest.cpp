@@ -9,10 +9,15 @@
 #include "engine/net/PlayerAction.h"
 #include "engine/net/PlayerActionBuffer.h"
 #include "engine/net/SimpleObjectNetworkable.h"
+#include "engine/world/IArmor.h"
+#include "engine/world/IObjectManager.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayerControlObject.h"
+#include "engine/world/physics/Armor.h"
+#include "engine/world/physics/IMaterialManager.h"
 #include "engine/world/physics/OwnedNode.h"
 #include "game/client/ClientPrediction.h"
+#include "tests/engine/world/physics/SceneSupport.h"
 #include "tests/game/server/ServerLevel.h"
 
 namespace orka::ks::test {
@@ -89,6 +94,57 @@ TEST_F(ServerPhysicsStep, SoldierAndVehicleMoveOneStepAStepWhereTheClientPredict
   }
   local->setVehicle(nullptr, 0);
   local->release();
+}
+
+// A crash wrecks the vehicle a player drives and kills him in it. The tree
+// the steps took out of the world's update for his input goes back to it, so
+// the wreck's time after death runs out and it goes.
+TEST_F(ServerPhysicsStep, AVehicleWreckedUnderItsDriverGoesBackToTheWorldsUpdateAndGoes) {
+  ASSERT_TRUE(tes2::world::createArmorPool());
+  struct PoolEnd {
+    ~PoolEnd() { tes2::world::releaseArmorPool(); }
+  } poolEnd;
+  run("ObjectTemplate.create PlayerControlObject Wreckable\n"
+      "ObjectTemplate.hasMobilePhysics 1\n"
+      "ObjectTemplate.hasCollisionPhysics 1\n"
+      "ObjectTemplate.hasResponsePhysics 1\n"
+      "ObjectTemplate.mass 1200\n"
+      "ObjectTemplate.hasArmor 1\n"
+      "ObjectTemplate.maxHitPoints 300\n"
+      "ObjectTemplate.hitPoints 1\n"
+      "ObjectTemplate.speedMod 10\n");
+  // The ground's material and the box's hurt what lands on them.
+  tes2::world::g_materialManager->setDefaultDamageMod(1.0f);
+  for (int32_t material : {4, 5}) {
+    tes2::world::g_materialManager->setMaterial(material);
+    tes2::world::g_materialManager->getCurrentMaterialEntry()->damage = 1.0f;
+  }
+  IObject* vehicle = spawn("Wreckable", {0.0f, 3.0f, 100.0f});
+  ASSERT_NE(vehicle, nullptr);
+  tes2::world::test::PhysicsScene::attach(vehicle, tes2::world::test::BoxGeometry::cube(1.5f));
+  server->enterVehicle(player, vehicle, false, false);
+  ASSERT_EQ(player->getVehicle(), vehicle);
+  auto* armor = static_cast<tes2::world::IArmor*>(vehicle->getComponent(tes2::world::CIArmor, tes2::world::CIArmor));
+  ASSERT_NE(armor, nullptr);
+  tes2::world::physicsNodeOf(vehicle)->setVelocity({0.0f, -40.0f, 0.0f});
+  const int32_t id = vehicle->getId();
+  auto find = [&] { return tes2::world::g_objectManager->findRegisteredObject(id); };
+  int32_t sequence = 0;
+  auto drive = [&] {
+    tes2::net::PlayerAction action;
+    action.fromInput(tes2::io::PlayerInputState{});
+    action.sequence = sequence++;
+    player->getActionBuffer()->push(action);
+    step();
+  };
+  while (find() && !armor->isDestroyed() && sequence < 60) drive();
+  ASSERT_TRUE(find() && armor->isDestroyed()) << "the landing did not wreck the vehicle, at "
+                                              << vehicle->getPosition().y << " with " << armor->getHitPoints();
+  ASSERT_NE(player->getVehicle(), vehicle) << "the wreck still holds its driver";
+  EXPECT_EQ(vehicle->getUpdateGroup(), 0);
+  // Its ten seconds after death, and a little more.
+  for (int i = 0; i < 400 && find(); ++i) drive();
+  EXPECT_EQ(find(), nullptr) << "the wreck stands, in update group " << vehicle->getUpdateGroup();
 }
 
 }  // namespace

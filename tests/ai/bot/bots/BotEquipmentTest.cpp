@@ -633,6 +633,33 @@ TEST(BotShots, AShotAtAMediumBotIsDecidedByTheAIAndAFullDetailBotGetsTheRealProj
   EXPECT_EQ(bots.booked, 1);
 }
 
+// A shot the AI decided marks the target shot at, and leaves the point the
+// bot aims at usable: the line of fire holds for the next shot. Only a target
+// the bot no longer senses offers no point.
+TEST(BotShots, ADecidedShotLeavesTheTargetsAimPointUsable) {
+  ShotScene scene;
+  ASSERT_TRUE(scene.armed.ready());
+  ASSERT_NE(scene.memory, nullptr);
+  Bot& bot = scene.armed.bot;
+  IControlledBot& controlled = bot;
+  const AIObjectHandle target = scene.target.getHandle();
+  BAPConObjectLineOfFire lineOfFire(target, false);
+  scene.armed.arm->handleEvent(c_eventActivated, 0);
+  bot.inputState().setInput(tes2::io::c_PIFire, 1.0f);
+  scene.armed.arm->handleEvent(c_eventFire, 0);
+  controlled.resolveShotAt(target);
+  ASSERT_EQ(scene.memory->shotCount, 1);
+  EXPECT_TRUE(scene.memory->flag);
+  MemoryPoint point;
+  ASSERT_TRUE(controlled.getMemoryPoint(target, point));
+  EXPECT_FALSE(point.unusable);
+  EXPECT_TRUE(lineOfFire.evaluate(bot));
+  scene.memory->lost = true;
+  ASSERT_TRUE(controlled.getMemoryPoint(target, point));
+  EXPECT_TRUE(point.unusable);
+  EXPECT_FALSE(lineOfFire.evaluate(bot));
+}
+
 // The trigger presses for one step and lets go in the next, while the arm
 // fires in the game's step between them: the shot is still decided, once.
 TEST(BotShots, AShotTheArmFiresAfterTheTriggerLetGoIsDecidedOnce) {

@@ -593,5 +593,47 @@ TEST_F(RealBotOnTheLevel, AFullDetailSoldierWalksAtHisTemplatesSpeed) {
   EXPECT_NE(bot.inputState().values[io::c_PIMouseLookX], 0.0f);
 }
 
+// A move to an object searches its path to within the object's size of it, as
+// its physical part gives that: without the size the search took the move's
+// whole approach as its goal radius, and a medic whose heal reaches just that
+// far stopped at the path's end a little farther off, for good.
+TEST_F(RealBotOnTheLevel, AMoveToAnObjectSearchesToWithinTheObjectsSize) {
+  class Patient final : public pm::StandInObject {
+   public:
+    explicit Patient(AITemplate& kind) : StandInObject(1u << ITSoldier) { m_template = &kind; }
+    Vec3 getPosition() const override { return {30.5f, 0.0f, 40.5f}; }
+    orka::tes2::Mat4 getTransform() const override {
+      orka::tes2::Mat4 m = orka::tes2::Mat4::identity();
+      m.setRow(3, getPosition(), 1.0f);
+      return m;
+    }
+    float getRadius() const override { return 1.25f; }
+  };
+  AITemplate patientKind{"patient"};
+  Patient patient(patientKind);
+  AIPhysicalPlugIn physical;
+  patient.setPart(new PhysicalObjectPart(patient, physical));
+  ASSERT_TRUE(patient.information().addPart(
+      patient.getPart(AITemplate::c_physical)->createInformationPart(patient.getHandle(), true)));
+
+  IControlledBot& controlled = bot;
+  ObjectPlace place;
+  ASSERT_TRUE(controlled.getPlace(patient.getHandle(), place));
+  EXPECT_TRUE(place.hasSize);
+  EXPECT_FLOAT_EQ(place.radius, 1.25f);
+  ASSERT_TRUE(controlled.getPlace(soldier.getHandle(), place));
+  EXPECT_FALSE(place.hasSize) << "no physical part, no size";
+
+  // The medic's move: arrived within 0.9 of the heal's reach of 4 and the
+  // patient's radius, its search radius the smaller of that and 1.1 radii.
+  const float approach = 0.9f * 4.0f + 1.25f;
+  BAPAMoveToObjectFinding walk(&bot, patient.getHandle(), approach, 3.0f, 3.0f, std::make_unique<BAPConFalse>(), 0, 0,
+                               0, true, nullptr, 0.0f);
+  ASSERT_TRUE(walk.isPathValid());
+  EXPECT_EQ(walk.getApproachPoint(), patient.getPosition()) << "on free ground the patient's own place";
+  const PathCache& path = bot.getPaths().cache(bot.getPaths().getActiveCache());
+  EXPECT_FLOAT_EQ(path.goalRadius, 1.1f * 1.25f);
+}
+
 }  // namespace
 }  // namespace orka::ks::ai

@@ -68,7 +68,10 @@ TEST_F(SkeletonCollisionTest, ASegmentHitsWhenItsSquaredDistanceIsBelowTheCollis
   EXPECT_FALSE(hits(Vec3(0.5f, 0.2f, -1), Vec3(0, 0, 2), point, material));
   skeleton->setCollisionBone(id("CollA"), 0.0401f, 0.0f, 7);
   ASSERT_TRUE(hits(Vec3(0.5f, 0.2f, -1), Vec3(0, 0, 2), point, material));
-  EXPECT_EQ(point.x, 1.0f);  // the bone's own position
+  // Where it enters the capsule: half the chord, 0.01, before its nearest point to the axis.
+  EXPECT_FLOAT_EQ(point.x, 0.5f);
+  EXPECT_FLOAT_EQ(point.y, 0.2f);
+  EXPECT_NEAR(point.z, -0.01f, 1e-4f);
   EXPECT_EQ(material, 7);
   int32_t bone = -1;
   const Vec3 displacement = geometry->getLastHit(bone);
@@ -84,6 +87,39 @@ TEST_F(SkeletonCollisionTest, TheFirstListedCollisionBoneWins) {
   int32_t material = 0;
   ASSERT_TRUE(hits(Vec3(0.9f, 0.0f, -1), Vec3(0, 0, 2), point, material));
   EXPECT_EQ(material, 2);
+}
+
+// A soldier's spine: CollB stands from the root at the origin to (0, 1, 0),
+// a capsule of radius 0.2, the owner placed at (10, 0, 20) and turned half
+// round. A shot meets it where it enters the capsule, at the shot's own
+// height, not at the bone's joint or the owner's origin.
+TEST_F(SkeletonCollisionTest, TheHitPointIsWhereTheSegmentEntersTheCapsule) {
+  geometry->setSkeleton(skeleton.get());
+  skeleton->setCollisionBone(id("CollB"), 0.04f, 0.0f, 3);
+  Mat4 placed;
+  placed.setRow(0, Vec3(-1, 0, 0), 0.0f);
+  placed.setRow(2, Vec3(0, 0, -1), 0.0f);
+  placed.setRow(3, Vec3(10, 0, 20), 1.0f);
+  struct Case {
+    Vec3 start, displacement, point;
+  };
+  const Case cases[] = {
+      {{10, 0.8f, 18}, {0, 0, 4}, {10, 0.8f, 19.8f}},      // at the chest, from the front
+      {{10, 0.3f, 23}, {0, 0, -6}, {10, 0.3f, 20.2f}},     // low, from behind
+      {{12, 0.5f, 20.1f}, {-4, 0, 0}, {10.1732f, 0.5f, 20.1f}},  // passing 0.1 off the axis
+      {{10.05f, 0.6f, 20}, {0, 0, 3}, {10.05f, 0.6f, 20}},  // fired inside it: its start
+  };
+  for (const Case& c : cases) {
+    Vec3 normal, point;
+    float slope = 0, depth = 0, distance = 0;
+    int32_t material = 0;
+    ASSERT_TRUE(geometry->intersectLine(false, placed, c.start, c.displacement, normal, point, slope, depth, distance,
+                                        &material));
+    EXPECT_NEAR(point.x, c.point.x, 1e-3f) << c.start.x << " " << c.start.y << " " << c.start.z;
+    EXPECT_NEAR(point.y, c.point.y, 1e-3f) << c.start.x << " " << c.start.y << " " << c.start.z;
+    EXPECT_NEAR(point.z, c.point.z, 1e-3f) << c.start.x << " " << c.start.y << " " << c.start.z;
+    EXPECT_EQ(material, 3);
+  }
 }
 
 TEST_F(SkeletonCollisionTest, PointsFollowThePositionOnlyPastTheThreshold) {

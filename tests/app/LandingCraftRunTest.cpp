@@ -8,11 +8,12 @@
 // Bots that spawn at the craft's own spawn group astern of it get in (the
 // coxswain's place and the two in the well); the Quay's landing order sends
 // the craft to the QuayBeach landing zone on the basin's north shore, and
-// there the soldiers get out and are seen ashore. The craft comes in after the
-// first wave, so its soldiers are bots that spawn again: the limit allows for
-// the wait until the first of them falls.
+// there the soldiers get out and are seen ashore, its coxswain among them. The
+// craft comes in after the first wave, so its soldiers are bots that spawn
+// again: the limit allows for the wait until the first of them falls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -82,7 +83,7 @@ TEST(LandingCraftRun, TheLandingCraftFloatsOnTheBasinAtItsWaterLine) {
 
 TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
   std::set<unsigned> carried;   // bots seen in one of the craft's places
-  bool coxswain = false;        // a bot seen in the coxswain's place
+  std::set<unsigned> coxswains; // bots seen in the coxswain's place
   bool craftInZone = false;     // the driven craft seen in the landing zone
   std::set<unsigned> ashore;    // carried bots seen out of the craft, ashore at the zone
   float lastX = 0.0f, lastZ = 0.0f;
@@ -108,7 +109,7 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
           if (isCraftPlace(kind)) {
             if (!carried.count(index)) seen << "bot " << index << " in " << kind << "\n";
             carried.insert(index);
-            coxswain = coxswain || kind == "LandingCraft";
+            if (kind == "LandingCraft") coxswains.insert(index);
             continue;
           }
           if (!carried.count(index) || !craftInZone) continue;
@@ -117,13 +118,13 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
           // Out on the beach: by the zone, on ground above the water.
           if (inZone(mind.x, mind.z, 15.0f) && mind.y >= c_waterLevel - 0.5f) ashore.insert(index);
         }
-        return coxswain && craftInZone && !ashore.empty();
+        return std::any_of(coxswains.begin(), coxswains.end(), [&](unsigned c) { return ashore.count(c) > 0; });
       },
       540s, out, "Harbour_Convoy");
-  EXPECT_TRUE(coxswain) << "no bot took the coxswain's place\n" << seen.str();
+  EXPECT_FALSE(coxswains.empty()) << "no bot took the coxswain's place\n" << seen.str();
   EXPECT_TRUE(craftInZone) << "the driven craft never reached the landing zone\n" << seen.str();
   EXPECT_FALSE(ashore.empty()) << "no bot the craft carried was seen ashore at the zone\n" << seen.str();
-  EXPECT_TRUE(done) << seen.str() << "\n" << out;
+  EXPECT_TRUE(done) << "no coxswain was seen ashore at the zone\n" << seen.str() << "\n" << out;
 }
 
 }  // namespace

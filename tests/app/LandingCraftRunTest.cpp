@@ -10,7 +10,10 @@
 // the craft to the QuayBeach landing zone on the basin's north shore, and
 // there the soldiers get out and are seen ashore, its coxswain among them. The
 // craft comes in after the first wave, so its soldiers are bots that spawn
-// again: the limit allows for the wait until the first of them falls.
+// again: the limit allows for the wait until the first of them falls, and for
+// a coxswain killed in the craft before it sails, when the next bot to spawn
+// at the craft may come minutes later (seven runs here saw the craft's bots
+// ashore after 92 to 499 s).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,7 +123,7 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
         }
         return std::any_of(coxswains.begin(), coxswains.end(), [&](unsigned c) { return ashore.count(c) > 0; });
       },
-      540s, out, "Harbour_Convoy");
+      720s, out, "Harbour_Convoy");
   EXPECT_FALSE(coxswains.empty()) << "no bot took the coxswain's place\n" << seen.str();
   EXPECT_TRUE(craftInZone) << "the driven craft never reached the landing zone\n" << seen.str();
   EXPECT_FALSE(ashore.empty()) << "no bot the craft carried was seen ashore at the zone\n" << seen.str();

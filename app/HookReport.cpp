@@ -341,8 +341,11 @@ void writeRequestedHookReport() {
         text += tes2::formatString("State botMind %u lod %d behaviour %s at %g/%g/%g\n", index,
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
-        // The pose the bot holds (1 standing, 2 crouching, 3 lying) and the danger it feels.
-        text += tes2::formatString("State botPose %u %d danger %g\n", index, bot->getPose(), bot->getDanger());
+        // The pose the bot holds (1 standing, 2 crouching, 3 lying), the danger
+        // it feels and how many things it remembers: at light detail a walk
+        // chooses its pose from that count, not from the danger.
+        text += tes2::formatString("State botPose %u %d danger %g memory %g\n", index, bot->getPose(), bot->getDanger(),
+                                   bot->getMemoryCount());
         // A bot in an aircraft: still in its take-off, or flying, with the
         // speed, top speed and height over the ground its flight reads, the
         // flight inputs it holds, whether it turns back to the middle and the

@@ -158,9 +158,14 @@ void lightStep(const tes2::Mat4& transform, const tes2::Vec2& pathPoint, float m
   const float step = soldier ? poseSpeed(maxSpeed, pose) * dt : maxSpeed * dt * 0.65f;
   const float x = position.x + u.x * step;
   const float z = position.z + u.y * step;
-  const float h0 = ground.ground(position.x, position.z).height;
+  // Over water the surface it keeps its height above is the water's: above
+  // the basin's floor a boat rose out of the water as the floor rose.
+  const auto surface = [&](float sx, float sz, float floor) {
+    return soldier ? floor : std::max(floor, ground.waterLevel(sx, sz));
+  };
+  const float h0 = surface(position.x, position.z, ground.ground(position.x, position.z).height);
   const GroundSample there = ground.ground(x, z);
-  const float y = position.y - h0 + there.height;
+  const float y = position.y - h0 + surface(x, z, there.height);
   const tes2::Vec3 f{u.x, 0.0f, u.y};
   if (soldier) {
     const tes2::Vec3 up{0.0f, 1.0f, 0.0f};

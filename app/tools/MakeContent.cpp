@@ -713,6 +713,18 @@ void putVehicles() {
   MeshPart gun = newPart("Vehicles/Tank");
   addPrism(gun, {0, 0, 0}, {0, 0, 3.2f}, 0.09f, 8);
   putMesh("Vehicles/TankGun", {gun}, {});
+  // The landing craft: a flat-bottomed hull with an open well between its
+  // sides, a wheelhouse at the stern and the ramp at the bow; it floats and
+  // runs aground on one box.
+  MeshPart craft = newPart("Vehicles/Tank");
+  addBox(craft, {-1.6f, 0.0f, -4.0f}, {1.6f, 0.4f, 4.0f});     // bottom
+  addBox(craft, {-1.6f, 0.4f, -4.0f}, {-1.4f, 1.4f, 3.6f});    // port side
+  addBox(craft, {1.4f, 0.4f, -4.0f}, {1.6f, 1.4f, 3.6f});      // starboard side
+  addBox(craft, {-1.6f, 0.4f, 3.6f}, {1.6f, 1.5f, 4.0f});      // ramp
+  addBox(craft, {-1.4f, 0.4f, -4.0f}, {1.4f, 2.2f, -2.8f});    // wheelhouse
+  CollisionMeshDef craftCollision;
+  addCollisionBox(craftCollision, {-1.6f, 0.0f, -4.0f}, {1.6f, 1.4f, 4.0f}, 10);
+  putMesh("Vehicles/LandingCraftHull", {craft}, {craftCollision}, std::nullopt, false, true);
   MeshPart road = newPart("Vehicles/Tyre");
   addPrism(road, {-0.15f, 0, 0}, {0.15f, 0, 0}, 0.4f, 10);
   // Each road wheel carries its side of the hull on the ground, as a tyre does.

@@ -47,10 +47,17 @@ double heightAt(double x, double z) {
                        4000.0 * std::sin((x + 2.0 * z) * 0.045);
   const double rim = std::clamp((r - 40.0) / 50.0, 0.0, 1.0);
   double h = c_quayHeight + rim * (hills + 6000.0);
-  // The basin: a bowl south of the quay, below the quay's level.
+  // The basin: a bowl south of the quay, below the quay's level. Its floor
+  // replaces the hills over its inner 20 samples and blends into them over
+  // the outer 10: cut into them, the rim's rise left a puddle too shallow to
+  // float a boat.
   const double bx = cx, bz = cz - 60.0;
   const double basin = std::sqrt(bx * bx + bz * bz);
-  if (basin < 30.0) h -= (30.0 - basin) / 30.0 * 8000.0;
+  if (basin < 30.0) {
+    const double floor = c_quayHeight - (30.0 - basin) / 30.0 * 8000.0;
+    const double t = std::clamp((30.0 - basin) / 10.0, 0.0, 1.0);
+    h = h * (1.0 - t) + floor * t;
+  }
   return std::clamp(h, 0.0, 65535.0);
 }
 

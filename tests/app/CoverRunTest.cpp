@@ -81,12 +81,17 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
 // walk's own threshold (somewhere between 1 and 90) he lies down, and where
 // his side is losing the area he crouches. Only the walks of the move
 // behaviour count, since their pose comes from the danger and the area alone;
-// before these fed the choice such a walker always stood.
+// before these fed the choice such a walker always stood. Every bot runs at
+// full detail, as bots near a player do: at light detail, where a server
+// without players keeps them, the count of what the bot remembers stands in
+// for the danger, and whether any walker's count passed his threshold within
+// the test's minutes was chance (one run in four saw none).
 TEST(CoverRun, ASoldierWalkingUnderFireCrouchesOrLiesDown) {
   test::TempDir dir("run-pose");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
-                                            "game.serverGameStartDelay 1\n"));
+  ASSERT_TRUE(test::copyCoopModWithAIScript(
+      dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con") + "aiSettings.lodEnable 0\n",
+      "game.serverGameStartDelay 1\n"));
   test::ServerProcess server;
   server.pid = test::startDedicatedServer(dir, "out.txt");
   ASSERT_GT(server.pid, 0);
@@ -104,8 +109,8 @@ TEST(CoverRun, ASoldierWalkingUnderFireCrouchesOrLiesDown) {
       if (bot.danger <= 0.0f) continue;
       ++underFire;
       char line[160];
-      std::snprintf(line, sizeof line, "bot %u at %.1f/%.1f pose %d danger %.2f\n", index, bot.x, bot.z, bot.pose,
-                    bot.danger);
+      std::snprintf(line, sizeof line, "bot %u at %.1f/%.1f pose %d danger %.2f memory %.0f lod %d\n", index, bot.x,
+                    bot.z, bot.pose, bot.danger, bot.memory, bot.lod);
       if (seen.size() < 4000) seen += line;
       if (bot.pose >= 2) down = line;
     }

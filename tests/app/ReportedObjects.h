@@ -84,6 +84,7 @@ struct ReportedBot {
   float threatX = 0.0f, threatZ = 0.0f, pointX = 0.0f, pointZ = 0.0f;
   int pose = 0;  // 1 standing, 2 crouching, 3 lying; 0 unreported
   float danger = 0.0f;
+  float memory = 0.0f;  // the things it remembers
   // The smoothed levels its move and fire behaviours feed, and what it targets ("-": nothing).
   float moveLevel = 0.0f, fireLevel = 0.0f;
   std::string target;
@@ -104,9 +105,10 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
       continue;
     }
     int pose = 0;
-    float danger = 0.0f;
-    if (std::sscanf(line.c_str(), "State botPose %u %d danger %f", &index, &pose, &danger) == 3) {
-      if (auto known = bots.find(index); known != bots.end()) known->second.pose = pose, known->second.danger = danger;
+    float danger = 0.0f, memory = 0.0f;
+    if (std::sscanf(line.c_str(), "State botPose %u %d danger %f memory %f", &index, &pose, &danger, &memory) >= 3) {
+      if (auto known = bots.find(index); known != bots.end())
+        known->second.pose = pose, known->second.danger = danger, known->second.memory = memory;
       continue;
     }
     float moveLevel = 0.0f, fireLevel = 0.0f;

@@ -126,8 +126,19 @@ constexpr int c_maskedDifferingPixels = 150;
 
 // The shot against the golden image "World<name>.png"; with
 // KESTAL_WRITE_GOLDEN=1 the shot becomes that golden instead (look at it
-// before keeping it), if the test's checks so far hold.
-void expectMatchesGolden(const std::string& shot, const std::string& name, const std::string& out) {
+// before keeping it), if the test's checks so far hold. A rectangle given as
+// "x0,y0 x1,y1" is painted black in the shot first (and so in the golden it
+// makes): a part of the view that moves with the clock, not with the game.
+void expectMatchesGolden(const std::string& givenShot, const std::string& name, const std::string& out,
+                         const std::string& blackedOut = "") {
+  std::string shot = givenShot;
+  if (!blackedOut.empty()) {
+    shot = givenShot + ".blacked.png";
+    ASSERT_EQ(std::system(("convert '" + givenShot + "' -fill black -draw 'rectangle " + blackedOut + "' '" + shot +
+                           "'")
+                              .c_str()),
+              0);
+  }
   const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
   const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
   const std::string golden = std::string(ORKA_SOURCE_DIR + "/tests/app/golden/") + name + ".png";
@@ -435,7 +446,9 @@ TEST(WorldPictures, WaterIsDrawnInTheBasinAndScrolls) {
   const Mean water = meanOf(with, 300, 410, 500, 430);
   EXPECT_GT(water.b, 60) << out;
   EXPECT_GT(water.g, 60) << out;
-  expectMatchesGolden(dir.at("shot.ppm"), "WorldWater", out);
+  // The basin's ripples scroll with the clock, and the shot's moment varies
+  // by a second on a loaded machine: the golden holds the view around them.
+  expectMatchesGolden(dir.at("shot.ppm"), "WorldWater", out, "0,320 799,445");
 }
 
 // A view's objects with shadows switched on by a level line (the game runs

@@ -255,6 +255,14 @@ bool WaypointLandingOrder::getTarget(tes2::Pos3& out) const {
   return found;
 }
 
+// A path search to the beach point, ashore, fails on the boats' map: the
+// craft stood at the zone's edge for good.
+bool WaypointLandingOrder::getDirectMidpoint(tes2::Pos3& mid) const {
+  if (!m_zone || !m_arrived || !m_waypoints.empty()) return false;
+  mid = tes2::Pos3((m_zone->xMin + m_zone->xMax) * 0.5f, 0.0f, (m_zone->zMin + m_zone->zMax) * 0.5f);
+  return true;
+}
+
 void AreaPathOrder::waypointPositions(std::vector<tes2::Pos3>& out) const { appendEntryPositions(m_entries, out); }
 
 void WaypointLandingOrder::waypointPositions(std::vector<tes2::Pos3>& out) const {

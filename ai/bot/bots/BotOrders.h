@@ -181,6 +181,9 @@ class WaypointLandingOrder final : public MoveOrder {
   // The current waypoint; past them a fresh point of the sea strip, or of
   // the beach once arrived.
   bool getTarget(tes2::Pos3& out) const override;
+  // Past the waypoints and at the zone, the run in to the beach goes straight
+  // from the zone's middle, as the landing zone order's does inside it.
+  bool getDirectMidpoint(tes2::Pos3& mid) const override;
   int32_t getKind() const override { return WaypointLanding; }
   float getRange() const override { return m_radius; }
   void waypointPositions(std::vector<tes2::Pos3>& out) const override;

@@ -160,10 +160,12 @@ std::string AIConsole::strategicAreasText() const {
         settingText += "aiStrategicArea.addObjectTypeFlag " + type.str() + "\n";
       }
     if (pathfinding) {
-      const int32_t maps = pathfinding->getNumberOfSearchMaps();
-      for (int32_t i = 0; i < maps; ++i) {
-        // Only a search map with a pathfinding vehicle of its index has a name to write.
-        if (i >= pathfinding->getNumberOfVehicles() || !pathfinding->isVehicleUsed(i)) continue;
+      // Order positions are kept per search type, not per search map: with
+      // a second map, a loop over the maps named the search type of the
+      // map's number (the jeep's for the boats' map).
+      const int32_t vehicles = pathfinding->getNumberOfVehicles();
+      for (int32_t i = 0; i < vehicles; ++i) {
+        if (!pathfinding->isVehicleUsed(i)) continue;
         settingText += "AIStrategicArea.setOrderPosition " + scriptToken(pathfinding->getVehicleName(i)) + " " +
                        formatPos2(area->getOrderPosition(i, 1)) + "\n";
       }

@@ -1,6 +1,8 @@
 // The entries of the lower levels of detail: the Medium and Light moves,
 // which place the bot's object directly instead of pressing inputs, the
 // soldier's pose and the immediate sensing.
+#include <cmath>
+
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPOwnActions.h"
@@ -145,7 +147,19 @@ bool lightMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool&
   // finding moves do at the levels above, before it reads the first point.
   body->followPath();
   tes2::Vec2 point;
-  if (!body->getFirstPathPoint(point)) {
+  if (!action->usesPathFinding()) {
+    // A straight move searches no path: the bot's path is another move's, done
+    // or given up. It steers at its own target until within its tolerance;
+    // on that path a landing craft's run in to the beach stood at the landing
+    // zone's edge, where its path to the zone had ended, for good.
+    bool hasTarget = false;
+    point = action->getTarget(&hasTarget);
+    const tes2::Vec3 at = frame.row(3);
+    if (!hasTarget || std::hypot(point.x - at.x, point.y - at.z) <= action->getTolerance()) {
+      ok = true;
+      return true;
+    }
+  } else if (!body->getFirstPathPoint(point)) {
     // A path whose search failed has no point, and only a new request gives
     // it one: the levels above end the move and plan anew, this one waits.
     if (dynamic_cast<BAPAMoveToFinding*>(action)) body->renewPath(action->getGoal());

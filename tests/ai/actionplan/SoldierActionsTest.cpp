@@ -2,6 +2,7 @@
 // points of the move actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -368,7 +369,7 @@ TEST_F(SeededPlans, FindingMoveSearchesWithTheSignedTolerance) {
 TEST_F(SeededPlans, LightSoldierMoveWalksThePathPastItsFirstPoint) {
   soldier.path = {{0, 0, 0}, {0, 0, 5}, {5, 0, 5}};
   soldier.arrivalRadius = 0.5f;
-  BAPAMoveToDirect move(nullptr, {5, 0, 5}, 0, 0, no(), 0, 0, 0, false);
+  BAPAMoveToFinding move(&soldier, {5, 0, 5}, 0, 0, no(), 0, 0, 0, true, 1.0f);
   EntryMoveToLightSoldier entry;
   for (int step = 0; step < 150; ++step) {
     bool ok = true, finished = false;
@@ -382,12 +383,10 @@ TEST_F(SeededPlans, LightSoldierMoveWalksThePathPastItsFirstPoint) {
 }
 
 // A path whose search failed has no point: the Light move stands and asks for
-// its path again (the levels above end the move and plan anew); a move that
-// searched no path has nothing to ask for.
+// its path again (the levels above end the move and plan anew).
 TEST_F(SeededPlans, LightMoveWithNoPathPointAsksForItsPathAgain) {
   soldier.path.clear();
   BAPAMoveToFinding finding(&soldier, {30, 0, 40}, 0, 0, no(), 0, 0, 0, true, 1.0f);
-  BAPAMoveToDirect direct(nullptr, {30, 0, 40}, 0, 0, no(), 0, 0, 0, false);
   EntryMoveToLightSoldier soldierEntry;
   EntryMoveToLight vehicleEntry;
   const float x = soldier.x, z = soldier.z;
@@ -396,11 +395,47 @@ TEST_F(SeededPlans, LightMoveWithNoPathPointAsksForItsPathAgain) {
     ASSERT_TRUE(entry->execute(finding, soldier, ok, finished));
     EXPECT_TRUE(ok);
     EXPECT_FALSE(finished);
-    ASSERT_TRUE(entry->execute(direct, soldier, ok, finished));
   }
   EXPECT_EQ(soldier.renewals, (std::vector<tes2::Vec3>{{30, 0, 40}, {30, 0, 40}}));
   EXPECT_EQ(soldier.x, x);
   EXPECT_EQ(soldier.z, z);
+}
+
+// A straight move searches no path: with none, or with the bot's path another
+// move's (here walked to its end where the bot stands), the Light move steers
+// at the move's own target and stops within its tolerance (a landing craft's
+// run in to the beach stood at the landing zone's edge for good), asking for
+// no path.
+TEST_F(SeededPlans, LightStraightMoveWithNoPathLeftGoesForItsOwnTarget) {
+  BAPAMoveToDirect direct(nullptr, {3, 0, 4}, 0, 0, no(), 0, 0, 0, false);
+  EntryMoveToLightSoldier soldierEntry;
+  EntryMoveToLight vehicleEntry;
+  soldier.arrivalRadius = 0.5f;
+  struct Case {
+    const char* what;
+    std::vector<MapPos> path;
+  };
+  for (const Case& c : {Case{"no path", {}}, Case{"a path walked to its end", {{0, 0, 0}}}, Case{"another way", {{0, 0, 0}, {-5, 0, 0}}}})
+    for (BAPControlEntry* entry : std::initializer_list<BAPControlEntry*>{&soldierEntry, &vehicleEntry}) {
+      soldier.path = c.path;
+      soldier.next = 0;
+      soldier.x = 0.0f;
+      soldier.z = 0.0f;
+      float closest = 5.0f;
+      for (int step = 0; step < 100; ++step) {
+        bool ok = true, finished = true;
+        ASSERT_TRUE(entry->execute(direct, soldier, ok, finished));
+        EXPECT_TRUE(ok) << c.what;
+        ASSERT_FALSE(finished) << "a Light move ends only through its end condition";
+        const float left = std::hypot(3.0f - soldier.x, 4.0f - soldier.z);
+        EXPECT_LE(left, closest + 1e-4f) << c.what << ", step " << step << ": it heads away from its target";
+        closest = std::min(closest, left);
+      }
+      EXPECT_LE(closest, direct.getTolerance()) << c.what << ": " << soldier.x << "/" << soldier.z;
+      // Along the straight line from the start.
+      EXPECT_NEAR(soldier.x * 4.0f, soldier.z * 3.0f, 1e-3f) << c.what;
+    }
+  EXPECT_TRUE(soldier.renewals.empty());
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/behaviour/BehaviourModifierSet.h"
+#include "ai/bot/behaviour/BehaviourRegistry.h"
+#include "ai/bot/behaviour/UtilityCurves.h"
+#include "ai/bot/bots/Bot.h"
 #include "ai/bot/world/AIKitTemplateRegistry.h"
 #include "ai/bot/core/AILifecycle.h"
 #include "ai/bot/world/AITemplateRegistries.h"
@@ -97,6 +102,48 @@ TEST(SampleAIScripts, RunWithoutARefusalAndCoverTheSoldiersPlans) {
       ASSERT_NE(strategy, nullptr) << name;
       EXPECT_GE(strategy->numberOfAttacks, 1) << name;
       EXPECT_GE(strategy->numberOfDefences, 1) << name;
+    }
+  }
+  killAI();
+  resetAI();
+  orka::tes2::world::g_game = nullptr;
+}
+
+// The landing craft's coxswain gets out at the beach with a utility of 4
+// (the landing craft's change); his move to his order must weigh less then,
+// however long since his last choice. A bot at light detail chooses seconds
+// apart, and a move whose weight rose with that time (1 a second) outweighed
+// the landing on a busy server: the craft stood on the beach with him aboard.
+TEST(SampleAIScripts, TheCoxswainsMoveNeverOutweighsHisLandingHoweverLongSinceHisLastChoice) {
+  if (!tes2::consoleDictionary().findCommand("AI", "reset")) {
+    tes2::IModule* module = createAIModule();
+    ASSERT_TRUE(module->init());
+    module->release();
+  }
+  test::AILevelGame game;
+  orka::tes2::world::g_game = &game;
+  killAI();
+  resetAI();
+  // One after the other: the behaviours need the tables the defaults size.
+  std::string transcript = runScript(readSource("AIDefault.con"));
+  transcript += runScript(readSource("AIBehaviours.con"));
+  EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+  IAISettings& settings = *IAISettings::instance();
+  const int craft = settings.getVehicleId("LandingCraft");
+  const int32_t moveId = getBehaviourRegistry()->getBehaviourId("Move");
+  const BehaviourPart* move = settings.getVehicleBehaviour(craft, moveId);
+  ASSERT_NE(move, nullptr);
+  ASSERT_NE(settings.getVehicleBehaviour(craft, getBehaviourRegistry()->getBehaviourId("Change")), nullptr);
+  const float* modifiers = move->getModifiers();
+  const float own = modifiers ? modifiers[moveId] : 1.0f;
+  const float basic = Bot::s_basicWeights ? Bot::s_basicWeights->get(moveId) : 1.0f;
+  for (int side = 0; side < 3; ++side) {
+    const BehaviourModifierSet* personality = settings.getStandardPersonality(side);
+    const float base = personality ? personality->get(moveId) : 1.0f;
+    for (float since : {0.5f, 2.0f, 4.0f, 10.0f, 60.0f}) {
+      const float age = move->getCurve() ? move->getCurve()->evaluate(since) : 1.0f;
+      // A "go" on the radio doubles a move's utility; its order's value is 1.
+      EXPECT_LT(2.0f * base * basic * own * age, 4.0f) << "side " << side << ", " << since << " s since his choice";
     }
   }
   killAI();

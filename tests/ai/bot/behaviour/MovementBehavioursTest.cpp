@@ -138,6 +138,10 @@ TEST_F(Movement, GotoPlansMatchTheirPrintedTrees) {
       {"boat kind 3 direct", 2, true, [&] { return new LandingZoneOrder(&zone, 1.0f, 0, nullptr); },
        "BAPSTSerial\n  BAPSTWhile\n    BAPSTParallel\n      BAPSTMoveTo\n      BAPSTLookAt\n"
        "      BAPSTTriggerContinously NoTr StrtT \n"},
+      {"boat kind 3 direct after waypoints", 2, false,
+       [&] { return new WaypointLandingOrder(&zone, 5.0f, 0, 3, {}, nullptr); },
+       "BAPSTSerial\n  BAPSTWhile\n    BAPSTParallel\n      BAPSTMoveTo\n"
+       "      BAPSTTriggerContinously NoTr StrtT \n"},
       {"aircraft kind 5", 3, false, [&] { return new FollowOrder(target.getHandle(), 10.0f, 20.0f, 1.0f); },
        "BAPSTMoveToObject\n"},
       {"aircraft kind 7", 3, false, [] { return new PatrolOrder(12.0f, 20.0f, 1.0f, 0, {{30, 80, 40}}); },
@@ -156,7 +160,8 @@ TEST_F(Movement, GotoPlansMatchTheirPrintedTrees) {
     MoveOrder* given = c.makeOrder();
     order(given);
     // The landing order runs straight onto the beach once the bot is in the zone.
-    if (given->getKind() == MoveOrder::LandingZoneKind) given->update({50, 0, 25}, *bot);
+    if (given->getKind() == MoveOrder::LandingZoneKind || given->getKind() == MoveOrder::WaypointLanding)
+      given->update({50, 0, 25}, *bot);
     generator->requestPlan(bot->getIndex());
     BotScript* plan = generator->buildPlan(*bot);
     ASSERT_NE(plan, nullptr);
@@ -184,7 +189,7 @@ TEST_F(Movement, GotoPlansMatchTheirPrintedTrees) {
       ASSERT_NE(move, nullptr);
       EXPECT_EQ(move->getTargetObject(), target.getHandle());
       EXPECT_FLOAT_EQ(move->getMaxApproach(), 6.0f) << "the order's radius: twice the target's";
-    } else if (std::string(c.name) == "boat kind 3 direct") {
+    } else if (std::string(c.name) == "boat kind 3 direct" || std::string(c.name) == "boat kind 3 direct after waypoints") {
       EXPECT_EQ(dynamic_cast<const BAPInfoWrapperValue*>(plan)->position, Vec3(50, 0, 25)) << "the zone's middle";
     } else if (std::string(c.name) == "aircraft kind 7") {
       const auto* move = dynamic_cast<const BAPAMoveTo3d*>(plan);
@@ -459,7 +464,14 @@ TEST_F(Movement, TheWaypointLandingOrderLeadsThroughItsWaypointsOntoTheBeach) {
     EXPECT_EQ(landing.isUpdated(), step.switched) << step.x;
     EXPECT_EQ(landing.getDistanceLeft(), step.arrived ? 0.0f : 16.0f);
   }
+  // The run in to the beach goes straight from the zone's middle once
+  // arrived: a path searched to the beach, ashore, is found on no boat's map.
+  tes2::Pos3 mid;
+  EXPECT_FALSE(landing.getDirectMidpoint(mid)) << "not arrived";
   landing.update({103, 0, 25}, *bot);
+  ASSERT_TRUE(landing.getDirectMidpoint(mid));
+  EXPECT_EQ(mid, tes2::Pos3(50, 0, 25));
+  EXPECT_FALSE(wide.getDirectMidpoint(mid)) << "far from the zone";
   tes2::Pos3 a, b;
   ASSERT_TRUE(landing.getTarget(a));
   ASSERT_TRUE(landing.getTarget(b));

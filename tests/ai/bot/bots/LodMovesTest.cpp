@@ -158,4 +158,23 @@ TEST(LodMoves, LightStepsSlideAlongThePathKeepingTheirHeightAboveGround) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(out.m[i], before.m[i]);
 }
 
+// Over water a Light step keeps the height above the water's surface, not the
+// floor under it: a boat 0.5 over water at 5 stays there while the floor rises
+// from 1 to 3 under it, and comes up the beach with the ground once that is
+// higher than the water. A soldier wades on the floor.
+TEST(LodMoves, LightStepsOverWaterKeepTheirHeightAboveTheSurface) {
+  Ground ground;
+  ground.water = 5.0f;
+  ground.height = 1.0f;
+  ground.slope = 2.0f / 0.65f;  // 2 higher a step along x
+  tes2::Mat4 out;
+  lightStep(frame({0, 5.5f, 0}), {50, 0}, 10.0f, 0.1f, false, 1, ground, out);
+  EXPECT_NEAR(out.row(3).y, 5.5f, 1e-5f) << "afloat over the rising floor";
+  // Floor at 4.5 here, 6.5 a step on: out of the water and up the beach.
+  lightStep(frame({3.5f * 0.65f / 2.0f, 5.5f, 0}), {50, 0}, 10.0f, 0.1f, false, 1, ground, out);
+  EXPECT_NEAR(out.row(3).y, 7.0f, 1e-5f) << "on the beach";
+  lightStep(frame({0, 1.0f, 0}), {50, 0}, 10.0f, 0.1f, true, 1, ground, out);
+  EXPECT_NEAR(out.row(3).y, 1.0f + 2.0f / 0.65f, 1e-4f) << "a soldier on the floor";
+}
+
 }  // namespace

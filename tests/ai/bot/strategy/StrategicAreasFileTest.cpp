@@ -243,6 +243,25 @@ TEST_F(StrategicAreasFile, SavedFileRunsBackIntoTheSameFile) {
   startAI();
 }
 
+// Order positions are written per search type in use, whichever search map
+// it runs on: the level's jeep and soldier share the first of two maps, and
+// the boat, after a vehicle without a map, has the second.
+TEST_F(StrategicAreasFile, OrderPositionsFollowTheSearchTypesNotTheMaps) {
+  parts->pathfinding->searchMaps = 2;
+  parts->pathfinding->vehicles = {{"Soldier", true, "", "", 0, 0},
+                                  {"Jeep", true, "", "", 1, 1},
+                                  {"Plane", false, "", "", 0, 0},
+                                  {"Boat", true, "", "", 0, 0}};
+  console->createStrategicArea("Quay", {0, 0}, {30, 40}, 10, "");
+  console->setOrderPosition("Boat", {5, 6});
+  const std::string text = console->strategicAreasText();
+  EXPECT_NE(text.find("AIStrategicArea.setOrderPosition Soldier 30/40\nAIStrategicArea.setOrderPosition Jeep 30/40\n"
+                      "AIStrategicArea.setOrderPosition Boat 5/6\naiStrategicArea.setSide 0\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("setOrderPosition Plane"), std::string::npos) << text;
+}
+
 TEST_F(StrategicAreasFile, SectionsAndLines) {
   buildLevel();
   const std::string text = console->strategicAreasText();

@@ -1,0 +1,134 @@
+// The landing craft in the running program: on the campaign's second level
+// (the convoy) the Allied side has a landing craft on the basin south of the
+// quay, whose water lies 8 units up. Spawned half a unit over the water, it
+// settles on its buoyancy points with its bottom just under the water line
+// and stays there: neither sunk to the basin's floor (under 5 units up where
+// it lies) nor thrown out of the water.
+//
+// Bots that spawn at the craft's own spawn group astern of it get in (the
+// coxswain's place and the two in the well); the Quay's landing order sends
+// the craft to the QuayBeach landing zone on the basin's north shore, and
+// there the soldiers get out and are seen ashore, its coxswain among them. The
+// craft comes in after the first wave, so its soldiers are bots that spawn
+// again: the limit allows for the wait until the first of them falls, and for
+// a coxswain killed in the craft before it sails, when the next bot to spawn
+// at the craft may come minutes later (seven runs here saw the craft's bots
+// ashore after 92 to 499 s).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/ReportedObjects.h"
+#include "tests/app/SampleCoopServer.h"
+
+namespace orka::ks::landingcraftrun {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+
+constexpr float c_waterLevel = 8.0f;
+
+// The QuayBeach landing zone's rectangle (x, then z), its beach to the north.
+constexpr float c_zoneMinX = 480.0f, c_zoneMaxX = 544.0f, c_zoneMinZ = 662.0f, c_zoneMaxZ = 700.0f;
+
+bool inZone(float x, float z, float margin = 0.0f) {
+  return x >= c_zoneMinX - margin && x <= c_zoneMaxX + margin && z >= c_zoneMinZ - margin && z <= c_zoneMaxZ + margin;
+}
+
+bool isCraftPlace(const std::string& kind) {
+  return kind == "LandingCraft" || kind == "LandingCraftTroopLeft" || kind == "LandingCraftTroopRight";
+}
+
+// The template of the place each bot of the last report holds (his soldier's
+// when on foot), by bot index.
+std::map<unsigned, std::string> seatsIn(const std::string& out) {
+  std::map<unsigned, std::string> seats;
+  for (const std::string& line : test::lastReportLines(out)) {
+    unsigned index = 0;
+    char kind[64] = {};
+    int place = 0, vehicle = 0;
+    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d", &index, kind, &place, &vehicle) == 4)
+      seats[index] = kind;
+  }
+  return seats;
+}
+
+TEST(LandingCraftRun, TheLandingCraftFloatsOnTheBasinAtItsWaterLine) {
+  std::vector<float> heights;  // the craft's height in each report that has it
+  std::ostringstream seen;
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-landing-craft",
+      [&](const std::vector<test::ReportedObject>& objects, const std::string&) {
+        for (const test::ReportedObject& craft : test::objectsOf(objects, "LandingCraft")) {
+          heights.push_back(craft.y);
+          seen << craft.x << "/" << craft.y << "/" << craft.z << " ";
+        }
+        // Five reports in a row (ten seconds and more) at the water line.
+        if (heights.size() < 5) return false;
+        for (size_t i = heights.size() - 5; i < heights.size(); ++i)
+          if (std::fabs(heights[i] - (c_waterLevel - 0.25f)) > 0.5f) return false;
+        return true;
+      },
+      240s, out, "Harbour_Convoy");
+  EXPECT_FALSE(heights.empty()) << "no landing craft in the reports\n" << out;
+  EXPECT_TRUE(done) << "the craft's positions: " << seen.str() << "\n" << out;
+}
+
+TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
+  std::set<unsigned> carried;   // bots seen in one of the craft's places
+  std::set<unsigned> coxswains; // bots seen in the coxswain's place
+  bool craftInZone = false;     // the driven craft seen in the landing zone
+  std::set<unsigned> ashore;    // carried bots seen out of the craft, ashore at the zone
+  float lastX = 0.0f, lastZ = 0.0f;
+  std::ostringstream seen;
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-landing-craft-lands",
+      [&](const std::vector<test::ReportedObject>& objects, const std::string& text) {
+        for (const test::ReportedObject& craft : test::objectsOf(objects, "LandingCraft")) {
+          // Its way, a line each unit and more it moved.
+          if (std::hypot(craft.x - lastX, craft.z - lastZ) >= 1.0f) {
+            seen << "craft " << craft.x << "/" << craft.y << "/" << craft.z << (craft.driven ? " driven" : "") << "\n";
+            lastX = craft.x, lastZ = craft.z;
+          }
+          if (craft.driven && inZone(craft.x, craft.z)) craftInZone = true;
+        }
+        const std::map<unsigned, std::string> seats = seatsIn(text);
+        const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(text);
+        for (const auto& [index, kind] : seats) {
+          const auto bot = bots.find(index);
+          if (bot == bots.end()) continue;
+          const test::ReportedBot& mind = bot->second;
+          if (isCraftPlace(kind)) {
+            if (!carried.count(index)) seen << "bot " << index << " in " << kind << "\n";
+            carried.insert(index);
+            if (kind == "LandingCraft") coxswains.insert(index);
+            continue;
+          }
+          if (!carried.count(index) || !craftInZone) continue;
+          seen << "bot " << index << " out, " << kind << " at " << mind.x << "/" << mind.y << "/" << mind.z << " "
+               << mind.behaviour << "\n";
+          // Out on the beach: by the zone, on ground above the water.
+          if (inZone(mind.x, mind.z, 15.0f) && mind.y >= c_waterLevel - 0.5f) ashore.insert(index);
+        }
+        return std::any_of(coxswains.begin(), coxswains.end(), [&](unsigned c) { return ashore.count(c) > 0; });
+      },
+      720s, out, "Harbour_Convoy");
+  EXPECT_FALSE(coxswains.empty()) << "no bot took the coxswain's place\n" << seen.str();
+  EXPECT_TRUE(craftInZone) << "the driven craft never reached the landing zone\n" << seen.str();
+  EXPECT_FALSE(ashore.empty()) << "no bot the craft carried was seen ashore at the zone\n" << seen.str();
+  EXPECT_TRUE(done) << "no coxswain was seen ashore at the zone\n" << seen.str() << "\n" << out;
+}
+
+}  // namespace
+}  // namespace orka::ks::landingcraftrun

@@ -1,5 +1,7 @@
 #include "engine/world/WorldObject.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/geom/IGeometryTemplate.h"
 #include "engine/world/BlockPool.h"
@@ -46,8 +48,8 @@ void ObjectImpl::teardown() {
     manager->unregisterObject(this);
     manager->noteObjectGone(this);
   }
-  for (auto& [id, component] : m_components) component->release();
-  m_components.clear();
+  // Taken out first: a release that reaches back here finds the array whole.
+  for (auto& [id, component] : std::exchange(m_components, {})) component->release();
   for (IBase** slot : {&m_networkable, &m_response, &m_physicsNode, &m_geometry, &m_aiComponent}) {
     if (*slot) (*slot)->release();
     *slot = nullptr;
@@ -114,9 +116,11 @@ bool ObjectImpl::setComponent(uint32_t componentId, IBase* component) {
     }
     return true;
   }
-  auto it = m_components.find(componentId);
+  auto it = std::lower_bound(m_components.begin(), m_components.end(), componentId,
+                             [](const auto& entry, uint32_t id) { return entry.first < id; });
+  const bool held = it != m_components.end() && it->first == componentId;
   if (!component) {
-    if (it != m_components.end()) {
+    if (held) {
       IBase* old = it->second;
       m_components.erase(it);
       old->release();
@@ -124,9 +128,9 @@ bool ObjectImpl::setComponent(uint32_t componentId, IBase* component) {
     return true;
   }
   // An id already taken keeps its first component; the refused one is not counted.
-  if (it != m_components.end()) return true;
+  if (held) return true;
   component->addRef();
-  m_components.emplace(componentId, component);
+  m_components.insert(it, {componentId, component});
   return true;
 }
 
@@ -140,8 +144,11 @@ IBase* ObjectImpl::getComponent(uint32_t componentId, InterfaceId iid) {
                 : componentId == CINetworkable ? m_networkable
                                                : m_aiComponent;
   } else {
-    auto it = m_components.find(componentId);
-    if (it != m_components.end()) component = it->second;
+    for (const auto& [id, held] : m_components)
+      if (id == componentId) {
+        component = held;
+        break;
+      }
   }
   if (!component) return nullptr;
   return iid == componentId ? component : component->queryInterface(iid);

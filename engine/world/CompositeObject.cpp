@@ -144,9 +144,6 @@ const Mat4& CompositeObjectImpl::getRelativeTransform() {
 
 void CompositeObjectImpl::setRelativeTransform(const Mat4& transform) {
   if (!m_parent) return;
-  // The same place again moves nothing: the parts of a vehicle at rest are
-  // placed every tick, and marking them moved dirtied their subtrees.
-  if (!(m_flags & OFAbsolute) && *m_relative == transform) return;
   *m_relative = transform;
   setFlags(c_movedFlags, 0);
   transformChanged();

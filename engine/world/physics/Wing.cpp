@@ -77,14 +77,8 @@ void WingImpl::update(float dt, uint32_t) {
   turn.makeRotationX(flapAngle());
   Mat4 relative;
   relative.multiply(turn, placement);
-  // The lift plane turns by the flap's share of the pitch, in the world as
-  // the part's transform would stand with it; the part itself is not set to
-  // it, so that a wing at rest sets nothing each tick.
-  IObject* parent = getParent();
-  if (parent && !(getFlags() & OFAbsolute))
-    node->liftFrame.multiply(relative, parent->getTransform());
-  else
-    node->liftFrame = getTransform();
+  setRelativeTransform(relative);
+  node->liftFrame = getTransform();
   node->liftFrame.setRow(3, Vec3(), 1.0f);
   // What is drawn turns by the whole pitch.
   turn.makeRotationX(rotation.y);

@@ -1,7 +1,5 @@
 #include "engine/world/WorldObject.h"
 
-#include <algorithm>
-
 #include "engine/core/Debug.h"
 #include "engine/geom/IGeometryTemplate.h"
 #include "engine/world/BlockPool.h"
@@ -48,8 +46,8 @@ void ObjectImpl::teardown() {
     manager->unregisterObject(this);
     manager->noteObjectGone(this);
   }
-  // Taken out first: a release that reaches back here finds the array whole.
-  for (auto& [id, component] : std::exchange(m_components, {})) component->release();
+  for (auto& [id, component] : m_components) component->release();
+  m_components.clear();
   for (IBase** slot : {&m_networkable, &m_response, &m_physicsNode, &m_geometry, &m_aiComponent}) {
     if (*slot) (*slot)->release();
     *slot = nullptr;
@@ -116,11 +114,9 @@ bool ObjectImpl::setComponent(uint32_t componentId, IBase* component) {
     }
     return true;
   }
-  auto it = std::lower_bound(m_components.begin(), m_components.end(), componentId,
-                             [](const auto& entry, uint32_t id) { return entry.first < id; });
-  const bool held = it != m_components.end() && it->first == componentId;
+  auto it = m_components.find(componentId);
   if (!component) {
-    if (held) {
+    if (it != m_components.end()) {
       IBase* old = it->second;
       m_components.erase(it);
       old->release();
@@ -128,9 +124,9 @@ bool ObjectImpl::setComponent(uint32_t componentId, IBase* component) {
     return true;
   }
   // An id already taken keeps its first component; the refused one is not counted.
-  if (held) return true;
+  if (it != m_components.end()) return true;
   component->addRef();
-  m_components.insert(it, {componentId, component});
+  m_components.emplace(componentId, component);
   return true;
 }
 
@@ -144,11 +140,8 @@ IBase* ObjectImpl::getComponent(uint32_t componentId, InterfaceId iid) {
                 : componentId == CINetworkable ? m_networkable
                                                : m_aiComponent;
   } else {
-    for (const auto& [id, held] : m_components)
-      if (id == componentId) {
-        component = held;
-        break;
-      }
+    auto it = m_components.find(componentId);
+    if (it != m_components.end()) component = it->second;
   }
   if (!component) return nullptr;
   return iid == componentId ? component : component->queryInterface(iid);

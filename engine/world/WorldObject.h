@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <map>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/core/Vec.h"
 #include "engine/geom/IScriptWriter.h"
@@ -114,9 +112,7 @@ class ObjectImpl : public IObject {
   void* m_cullerHandle = nullptr;
   Mat4 m_transform;
   float m_radius = 0.01f;
-  // The other components, in id order. An object holds a few: a flat array
-  // answers the per-tick questions (has it armour?) without a tree's walk.
-  std::vector<std::pair<uint32_t, IBase*>> m_components;
+  std::map<uint32_t, IBase*> m_components;
   std::string m_name;
   int32_t m_physicsFrequency = 0;
   int32_t m_updateGroup = 0;

@@ -16,6 +16,7 @@ class IBAPInterpreter;
 class BAPStatement : public BotScript {
  public:
   ~BAPStatement() override = default;
+  BAPStatement* asStatement() final { return this; }
 
   // Bit n: the player input of id n.
   virtual uint64_t getMask() const { return m_mask; }

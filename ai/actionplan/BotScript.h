@@ -7,6 +7,7 @@
 
 namespace orka::ks::ai {
 
+class BAPStatement;
 class IBot;
 
 class BotScript {
@@ -19,6 +20,9 @@ class BotScript {
   // One step for the bot; writes both flags on every call. finished: done
   // and rewound; ok false: failed. False when nothing could execute it.
   virtual bool execute(IBot& bot, bool& ok, bool& finished) = 0;
+  // The plan node as a statement of the action plans, or null: asked at
+  // every step of a plan, where a cast cost more than the step.
+  virtual BAPStatement* asStatement() { return nullptr; }
 
   const void* getOwner() const { return m_owner; }
   // The first owner takes a node nobody holds; false when it has an owner.

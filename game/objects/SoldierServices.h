@@ -27,6 +27,9 @@ class AIComponent : public tes2::IBase {
   // unless one was taken before; kit types without a template change nothing,
   // and neither do components of objects that are not soldiers (weapons).
   virtual void fillKitTemplate(int32_t /*kitType*/) {}
+  // True for the AI's own object adapter: the line tests ask it of every
+  // object they pass, where a cross cast cost more than the test.
+  virtual bool isAIObjectAdapter() const { return false; }
 };
 
 // The game session's knowledge of a player and of itself.

@@ -55,7 +55,7 @@ float adapterClockNow() {
 AIObjectAdapter* aiObjectOf(tes2::world::IObject* object) {
   if (!object) return nullptr;
   auto* component = static_cast<AIComponent*>(object->getComponent(tes2::world::CIAiObject, tes2::world::CIAiObject));
-  return dynamic_cast<AIObjectAdapter*>(component);
+  return component && component->isAIObjectAdapter() ? static_cast<AIObjectAdapter*>(component) : nullptr;
 }
 
 // --- The base ---

@@ -70,6 +70,7 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
 
   // The game's face of the component.
   void objectStarted(tes2::world::IObject* /*object*/) override { update(); }
+  bool isAIObjectAdapter() const final { return true; }
   void setTeam(int32_t team) override { setSide(team); }
   void onWeaponsChanged() override { refreshParts(); }
   void fillKitTemplate(int32_t kitType) override;

@@ -8,7 +8,7 @@
 namespace orka::ks::ai {
 
 bool IBAPInterpreter::interpretScript(BotScript* script, IBot& bot, bool& ok, bool& finished) {
-  if (auto* statement = dynamic_cast<BAPStatement*>(script)) return interpret(statement, bot, ok, finished);
+  if (BAPStatement* statement = script ? script->asStatement() : nullptr) return interpret(statement, bot, ok, finished);
   if (!script) {
     ok = false;
     finished = true;

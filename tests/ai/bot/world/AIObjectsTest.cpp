@@ -233,6 +233,25 @@ TEST_F(AIObjectsTest, WeaponTemplatesGiveWeaponDataAndTheBundleClassNone) {
   EXPECT_EQ(errors.texts(), std::vector<std::string>{"FireArmsBundle no longer supported."});
 }
 
+// An AI component of the game's own (a soldier test's stand-in) is no AI object.
+TEST_F(AIObjectsTest, AnAIComponentThatIsNoAdapterGivesNoAIObject) {
+  class OtherAi final : public orka::ks::AIComponent {
+   public:
+    uint32_t addRef() override { return 1; }
+    uint32_t release() override { return 1; }
+    tes2::IBase* queryInterface(tes2::InterfaceId iid) override { return iid == world::CIAiObject ? this : nullptr; }
+    void objectStarted(world::IObject*) override {}
+    void setTeam(int32_t) override {}
+    void onWeaponsChanged() override {}
+  } other;
+  world::IObject* crate = object("Crate");
+  ASSERT_EQ(aiObjectOf(crate), nullptr);
+  crate->setComponent(world::CIAiObject, &other);
+  ASSERT_EQ(crate->getComponent(world::CIAiObject, world::CIAiObject), &other);
+  EXPECT_EQ(aiObjectOf(crate), nullptr);
+  crate->setComponent(world::CIAiObject, nullptr);
+}
+
 TEST_F(AIObjectsTest, PlugInsGiveTheirPartsInKindOrder) {
   std::vector<int> made;
   AITemplate& t = aiTemplate("Jeep");

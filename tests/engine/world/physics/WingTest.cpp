@@ -105,6 +105,34 @@ TEST_F(WingTest, FlapTiltsTheLiftPlaneByItsShareOfThePitch) {
   }
 }
 
+// The lift plane turns with its body: on a body rolled onto its side the
+// wing lifts sideways, and its drawn pitch stays its own.
+TEST_F(WingTest, TheLiftPlaneTurnsWithItsBody) {
+  IObject* b = body({});
+  Mat4 rolled = Mat4::identity();
+  rolled.rotateByAngles({0.0f, 0.0f, 90.0f});
+  b->setTransform(rolled);
+  Wing* w = wing(b);
+  w->rotation.y = 11.0f;
+  for (int tick = 0; tick < 2; ++tick) {  // the second places it where it stands
+    w->update(c_tick, 0);
+    Mat4 flap;
+    flap.makeRotationX(w->flapAngle());
+    Mat4 expected;
+    expected.multiply(flap, rolled);
+    for (int row = 0; row < 3; ++row) {
+      const Vec3 got = nodeOf(w)->liftFrame.row(row), wanted = expected.row(row);
+      EXPECT_NEAR(got.x, wanted.x, 1e-5f) << row;
+      EXPECT_NEAR(got.y, wanted.y, 1e-5f) << row;
+      EXPECT_NEAR(got.z, wanted.z, 1e-5f) << row;
+    }
+    EXPECT_NEAR(std::fabs(nodeOf(w)->liftFrame.row(1).y), 0.0f, 1e-5f);  // up is the body's side
+  }
+  Mat4 drawn;
+  drawn.makeRotationX(11.0f);
+  EXPECT_NEAR(w->getRelativeTransform().row(1).z, drawn.row(1).z, 1e-5f);
+}
+
 TEST_F(WingTest, DegenerateSettingsGiveFiniteResults) {
   IObject* b = body({});
   Wing* w = wing(b, {}, 2.0f);

@@ -49,6 +49,15 @@ std::string readModFile(const std::string& path) {
 
 std::string readSource(const std::string& name) { return readModFile("Game/" + name); }
 
+// The AI module's console objects, made once for the whole test program.
+bool aiModuleReady() {
+  if (tes2::consoleDictionary().findCommand("AI", "reset")) return true;
+  tes2::IModule* module = createAIModule();
+  const bool ready = module->init();
+  module->release();
+  return ready;
+}
+
 // Each line through the console as a script runs it; the lines the console wrote.
 // The game's own lines ("game.isAiLevel") belong to the game module, which
 // this test leaves out: the program's map mode runs them (SampleBotsRun).
@@ -64,11 +73,7 @@ std::string runScript(const std::string& script) {
 }
 
 TEST(SampleAIScripts, RunWithoutARefusalAndCoverTheSoldiersPlans) {
-  if (!tes2::consoleDictionary().findCommand("AI", "reset")) {
-    tes2::IModule* module = createAIModule();
-    ASSERT_TRUE(module->init());
-    module->release();
-  }
+  ASSERT_TRUE(aiModuleReady());
   test::AILevelGame game;
   orka::tes2::world::g_game = &game;
   for (int start = 0; start < 2; ++start) {
@@ -115,11 +120,7 @@ TEST(SampleAIScripts, RunWithoutARefusalAndCoverTheSoldiersPlans) {
 // apart, and a move whose weight rose with that time (1 a second) outweighed
 // the landing on a busy server: the craft stood on the beach with him aboard.
 TEST(SampleAIScripts, TheCoxswainsMoveNeverOutweighsHisLandingHoweverLongSinceHisLastChoice) {
-  if (!tes2::consoleDictionary().findCommand("AI", "reset")) {
-    tes2::IModule* module = createAIModule();
-    ASSERT_TRUE(module->init());
-    module->release();
-  }
+  ASSERT_TRUE(aiModuleReady());
   test::AILevelGame game;
   orka::tes2::world::g_game = &game;
   killAI();
@@ -155,11 +156,7 @@ TEST(SampleAIScripts, TheCoxswainsMoveNeverOutweighsHisLandingHoweverLongSinceHi
 // ObjectTemplate lines belong to the game module, left out here).
 struct LevelAITemplates : ::testing::Test {
   void SetUp() override {
-    if (!tes2::consoleDictionary().findCommand("AI", "reset")) {
-      tes2::IModule* module = createAIModule();
-      ASSERT_TRUE(module->init());
-      module->release();
-    }
+    ASSERT_TRUE(aiModuleReady());
     killAI();
     resetAI();
     std::string aiLines;

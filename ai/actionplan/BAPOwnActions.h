@@ -89,7 +89,8 @@ class BAPARoll3d final : public BAPStatement, public PlanPool<BAPARoll3d, 10> {
   BAPCondition* getEndCondition() const { return m_end.get(); }
   // What the roll entry keeps between steps: the aircraft's frame at the
   // last step, the angle rolled towards the side so far, the AI time the
-  // order began and whether the roll runs (a break begun low climbs first).
+  // order began and then the time its roll began, and whether the roll runs
+  // (a break begun low climbs first).
   struct RollState {
     bool valid = false;
     tes2::Vec3 up, right;

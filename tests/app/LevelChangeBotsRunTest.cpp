@@ -1,5 +1,5 @@
 // Level changes on a dedicated server with the sample's 16 bots, as an
-// operator runs one (label "run"): a map list rotating through one-minute
+// operator runs one (label "run"): a map list rotating through two-minute
 // rounds, the remote console's changeMap and runNextLevel, and an AI.reset
 // from the logged-in remote console in the middle of a level. On every level
 // the AI fills both teams again and no player of the last level's AI is left;
@@ -273,14 +273,16 @@ Listed listedPlayers(const std::string& answer) {
   return listed;
 }
 
-// Four one-minute rounds, each ending with the map list's next level in the
+// Four two-minute rounds, each ending with the map list's next level in the
 // same process (a fifth level starts after the fourth). On each level: the AI
 // counts 16 bots and the server lists those 16 and no more, a client joins,
-// spawns and plays 30 s, the tickets fall and the level's event log counts a kill.
+// spawns and plays 30 s, the tickets fall and the level's event log counts a
+// kill. The bots meet some 20 s into a round: one-minute rounds logged one to
+// four kills, and one in a few runs had a round with none.
 TEST_F(LevelChangeBots, FourRoundsOfTheMapListEachFillBothTeamsAndTakeAClient) {
-  // The client joins in the 20 s before the minute starts and spawns as it does.
+  // The client joins in the 20 s before the round starts and spawns as it does.
   appendSetting("ServerSettings.con",
-                "game.serverGameTime 1\ngame.serverNumberOfRounds 1\ngame.serverGameStartDelay 20\n");
+                "game.serverGameTime 2\ngame.serverNumberOfRounds 1\ngame.serverGameStartDelay 20\n");
   ASSERT_TRUE(startServer());
   for (int level = 1; level <= 4; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));

@@ -673,8 +673,9 @@ bool EntryPlaneMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& o
 // break at 10 to 60 over the ground, and a roll holding no pitch sank under
 // c_lowest before it was hard. Too near the ground once rolling, or when the
 // roll does not come round in c_rollSeconds (a crippled wing), it stops and
-// lets the plan fly on. The bound is AI time: a count of steps cut a healthy
-// roll short on a server stepping fast.
+// lets the plan fly on; the climb has as long again. The bounds are AI time:
+// a count of steps cut a healthy roll short on a server stepping fast, and
+// one bound over climb and roll together cut it short after a long climb.
 bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneRoll3d", 1);
   auto* roll = dynamic_cast<BAPARoll3d*>(&statement);
@@ -699,7 +700,15 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   const tes2::Vec3 up = body.up - f * tes2::dot(body.up, f);
   const float turned = std::atan2(tes2::dot(up, state.right), tes2::dot(up, state.up));
   const float towards = roll->getValue(0) != 0.0f ? -1.0f : 1.0f;
-  state.rolling = state.rolling || height >= c_rollFrom;
+  // Turning back by the edge the flight holds the plane at its turn-back
+  // height, under c_rollFrom: a break begun low there climbed for its whole
+  // time and never rolled. There the roll begins a little under that height.
+  const bool turnsBack = planeTurnsBack(terrain, pilot.vehicle->getFlight(), body);
+  const float rollFrom = turnsBack ? c_planeTurnBackHeight - 5.0f : c_rollFrom;
+  if (!state.rolling && height >= rollFrom) {
+    state.rolling = true;
+    state.started = now;
+  }
   if (state.rolling) state.rolled += towards * turned;
   state.up = body.up;
   state.right = body.right;
@@ -711,7 +720,7 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   // their breaks ended before they had rolled far. The room is the fixed
   // one, not the wider one a fast plane or thin air asks of a turn back: with
   // that, a break begun some 240 up ended before it rolled.
-  const bool edge = planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) &&
+  const bool edge = turnsBack &&
                     (planeOutsideWorld(terrain, body.position) || planeNearWorldEdge(terrain, body, c_planeTurnRoom));
   if (state.rolled >= roll->getValue(1) || (state.rolling && height < c_lowest) ||
       now - state.started >= c_rollSeconds || edge) {

@@ -539,6 +539,55 @@ TEST(VehicleEntries, PlaneRollsThroughTheOrdersAngleToItsSide) {
   EXPECT_TRUE(finished);
   EXPECT_GE(rolledFrom, 60.0f);
   EXPECT_GE(roll.rollState().rolled, c_angle);
+  // Turning back by the edge at its turn-back height, under 60, the break
+  // rolls from there instead of climbing for its whole time: such breaks of
+  // the sample fighters ended without a turn of roll.
+  {
+    SteppedClock edgeClock;
+    VehicleBot back;
+    back.terrain.worldSize = 1024.0f;
+    back.takeOff(52.0f);
+    back.plane.position = {512.0f, 52.0f, 900.0f};
+    back.plane.forward = {1.0f, 0.0f, 0.0f};  // along the edge
+    back.plane.right = {0.0f, 0.0f, -1.0f};
+    back.flight.turningBack = true;
+    BAPARoll3d edgeRoll(0.0f, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+    bool edgeOk = false, edgeFinished = false;
+    edgeClock.advance();
+    entry.execute(edgeRoll, back, edgeOk, edgeFinished);
+    EXPECT_TRUE(edgeRoll.rollState().rolling);
+    EXPECT_EQ(back.input.values[io::c_PIRoll], 1.0f);
+    for (int steps = 0; steps < 300 && !edgeFinished; ++steps) {
+      back.step();
+      edgeClock.advance();
+      entry.execute(edgeRoll, back, edgeOk, edgeFinished);
+    }
+    EXPECT_TRUE(edgeFinished);
+    EXPECT_GE(edgeRoll.rollState().rolled, c_angle);
+  }
+  // A climb of most of the roll's time leaves the roll its whole time: one
+  // bound over both cut a healthy roll short after a long climb.
+  {
+    SteppedClock slowClock;
+    VehicleBot slow;
+    slow.takeOff(20.0f);
+    BAPARoll3d slowRoll(0.0f, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+    bool slowOk = false, slowFinished = false;
+    for (int steps = 0; steps < 8 * 30; ++steps) {  // eight seconds held low
+      slowClock.advance();
+      entry.execute(slowRoll, slow, slowOk, slowFinished);
+    }
+    ASSERT_FALSE(slowFinished);
+    ASSERT_FALSE(slowRoll.rollState().rolling);
+    slow.plane.position.y = 65.0f;
+    for (int steps = 0; steps < 300 && !slowFinished; ++steps) {
+      slow.step();
+      slowClock.advance();
+      entry.execute(slowRoll, slow, slowOk, slowFinished);
+    }
+    EXPECT_TRUE(slowFinished);
+    EXPECT_GE(slowRoll.rollState().rolled, c_angle);
+  }
   // Another statement is not the entry's: the fallback fails it.
   BAPAResetControls reset(true, true, true, 0);
   entry.execute(reset, low, ok, finished);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <locale>
 #include <sstream>
 
@@ -299,10 +300,12 @@ const char* eventLogScoreTypeName(int32_t scoreType) {
   return scoreType >= 0 && scoreType <= 9 ? names[scoreType] : "(unknown)";
 }
 
-std::string eventLogFileName(const std::string& modPath, int32_t port, const std::tm& localTime, bool compressed) {
+std::string eventLogFileName(const std::string& modPath, int32_t port, const std::tm& localTime, bool compressed,
+                             int32_t number) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d_%02d%02d", localTime.tm_year + 1900, localTime.tm_mon + 1,
                 localTime.tm_mday, localTime.tm_hour, localTime.tm_min);
+  if (number > 1) std::snprintf(stamp + std::strlen(stamp), sizeof stamp - std::strlen(stamp), "_%d", int(number));
   return modPath + "Logs/ev_" + std::to_string(port) + "-" + stamp + (compressed ? ".zxml" : ".xml");
 }
 
@@ -311,7 +314,11 @@ EventLog* startEventLog(IEventLogSetup* setup, const std::string& modPath, const
   const ServerSettings& settings = setup->getServerSettings();
   if (!settings.eventLogging) return nullptr;
   auto* log = new EventLog(setup);
-  const std::string path = eventLogFileName(modPath, settings.serverPort, localTime, log->isCompressed());
+  // Two levels begun in one minute share its name, and the second emptied
+  // the first's log (an operator's map change, a short round).
+  std::string path = eventLogFileName(modPath, settings.serverPort, localTime, log->isCompressed());
+  for (int32_t number = 2; number < 100 && tes2::io::g_fileManager && tes2::io::g_fileManager->exists(path); ++number)
+    path = eventLogFileName(modPath, settings.serverPort, localTime, log->isCompressed(), number);
   if (!log->open(path)) {
     ORKA_LOG(DTLog) << "Couldn't open event log " << path;
     delete log;

@@ -75,11 +75,14 @@ class EventLog final : public IEventLog {
 // score types 0 to 9, "(unknown)" for any other.
 const char* eventLogScoreTypeName(int32_t scoreType);
 
-// The file name: "<modPath>Logs/ev_<port>-YYYYMMDD_HHMM.xml" (".zxml" compressed).
-std::string eventLogFileName(const std::string& modPath, int32_t port, const std::tm& localTime, bool compressed);
+// The file name: "<modPath>Logs/ev_<port>-YYYYMMDD_HHMM.xml" (".zxml" compressed);
+// a number above 1 goes after the minute ("_HHMM_2.xml").
+std::string eventLogFileName(const std::string& modPath, int32_t port, const std::tm& localTime, bool compressed,
+                             int32_t number = 1);
 
 // The start-up object's opening: null when the setup's serverEventLogging is
 // off or the file cannot be opened (logged); else an open log with its log start.
+// A log of the same minute already there is kept: the new one is numbered.
 EventLog* startEventLog(IEventLogSetup* setup, const std::string& modPath, const std::tm& localTime);
 // Writes the log end and destroys the log; the pointer is null afterwards.
 void stopEventLog(EventLog*& log);

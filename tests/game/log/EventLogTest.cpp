@@ -359,9 +359,20 @@ TEST_F(EventLogTest, StartingAndStoppingTheProcessLog) {
   EXPECT_TRUE(log->isLogOpen());
   stopEventLog(log);
   EXPECT_EQ(log, nullptr);
-  EXPECT_EQ(test::readWholeFile(dir.at("Logs/ev_23000-20270203_0905.xml")),
-            std::string("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<ks:log version=\"1.0\" xmlns:ks=\"") +
-                c_eventLogNamespace + "\">\n</ks:log>\n");
+  const std::string empty = std::string("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<ks:log version=\"1.0\" xmlns:ks=\"") +
+                            c_eventLogNamespace + "\">\n</ks:log>\n";
+  EXPECT_EQ(test::readWholeFile(dir.at("Logs/ev_23000-20270203_0905.xml")), empty);
+
+  // A second and a third level begun in the same minute keep the logs before
+  // theirs: each takes the next number.
+  dir.write("Logs/ev_23000-20270203_0905.xml", "the first level's");
+  for (const char* name : {"Logs/ev_23000-20270203_0905_2.xml", "Logs/ev_23000-20270203_0905_3.xml"}) {
+    EventLog* later = startEventLog(&setup, dir.str() + "/", morning);
+    ASSERT_NE(later, nullptr);
+    stopEventLog(later);
+    EXPECT_EQ(test::readWholeFile(dir.at(name)), empty) << name;
+  }
+  EXPECT_EQ(test::readWholeFile(dir.at("Logs/ev_23000-20270203_0905.xml")), "the first level's");
 }
 
 }  // namespace

@@ -18,10 +18,14 @@ namespace {
 // Texts longer than this are not counted further; none comes near it.
 constexpr int c_maxLength = 1 << 20;
 
-int textLength(System& system, Data* data) {
-  int n = 0;
-  while (n < c_maxLength && data->getChar(system, n)) ++n;
-  return n;
+// The text's characters, up to its first 0.
+void readText(System& system, Data* data, std::vector<int>& out) {
+  out.clear();
+  for (int n = 0; n < c_maxLength; ++n) {
+    const int c = data->getChar(system, n);
+    if (!c) break;
+    out.push_back(c);
+  }
 }
 
 // The scale a style takes for its font: that of a ".dif" font, else 1.
@@ -82,17 +86,20 @@ void KsTextNode::drawOutlined(System& system, Style* shown, Area& area, const Ar
 
 void KsTextNode::paint(System& system, NodeState&, Area& area, const Area* clip, PaintState& paint) {
   if (!text || !type) return;
-  const int n = textLength(system, text);
+  readText(system, text, m_shown);
+  const int n = static_cast<int>(m_shown.size());
   if (n == 0) {
     m_lastLength = 0;
+    m_lastText.clear();
     return;
   }
-  // Only a change of length is noticed; a same-length text waits for stop.
-  if (n != m_lastLength) invalidate();
+  // Any change of the text redraws it, of the same length as well.
+  if (n != m_lastLength || m_shown != m_lastText) invalidate();
   // Any value of magnitude 1 or more truncates to a non-zero type.
   const bool outlined = truncatedType(type->getFloat(system)) != 0;
   if (m_dirty) {
     m_lastLength = n;
+    m_lastText.swap(m_shown);
     if (capture) capture->begin(system);
     if (outlined) {
       drawOutlined(system, style, area, clip, paint);

@@ -3,6 +3,7 @@
 // kept in a glyph capture until its length changes, the fonts change or the
 // node is stopped.
 #include <memory>
+#include <vector>
 
 #include "glyx/Node.h"
 #include "glyx/StandardEffects.h"
@@ -35,6 +36,10 @@ class KsTextNode : public Node {
   ColorEffect m_black{0, 0, 0, 1};
   bool m_dirty = true;
   int m_lastLength = 0;
+  // The characters last drawn: a HUD count going from 5 to 3 keeps its
+  // length, and the cache went on showing 5.
+  std::vector<int> m_lastText;
+  std::vector<int> m_shown;  // read each paint; kept to spare the allocation
 };
 
 }  // namespace orka::glyx

@@ -617,6 +617,10 @@ TEST(ClientView, HisRifleInHisOwnEyesViewMatchesItsGoldenAndFiringFlashesAtItsMu
   EXPECT_EQ(spare, 9) << "a magazine was used up by one pull";
   EXPECT_GE(rounds, 3) << rounds << " of " << size << ", spare " << spare;
   EXPECT_LE(rounds, 4) << rounds << " of " << size << ", spare " << spare;
+  // And the picture shows it: the rounds figure at the bottom right (the
+  // panel at 590/540, the figure 32/28 into it) is drawn anew. A figure of
+  // the same length was replayed from the text's cache, and 5 stayed on screen.
+  EXPECT_GT(differingPixels(before, during, 620, 566, 672, 586, 40), 15) << "the HUD's rounds figure did not change";
 }
 
 // Pixels of the rectangle in the impact test's magenta, a colour nothing on

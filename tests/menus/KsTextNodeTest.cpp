@@ -117,11 +117,17 @@ TEST_F(KsTextNodeTest, OutlineWithoutStyleUsesTheDefaultStyle) {
   EXPECT_EQ(paint(), system.getDefaultStyle() ? "aaaaaaaaa" : "");
 }
 
-TEST_F(KsTextNodeTest, OnlyALengthChangeRedrawsBeforeAStop) {
+// An unchanged text is replayed from the cache; any change redraws it, one
+// of the same length as well (the HUD's rounds going from 5 to 3 showed 5).
+TEST_F(KsTextNodeTest, AChangedTextRedrawsAndAnUnchangedOneIsReplayed) {
   EXPECT_EQ(paint(), "ab");
   EXPECT_FALSE(node.isDirty());
+  const int clears = capture->clears;
+  EXPECT_EQ(paint(), "ab");
+  EXPECT_EQ(capture->clears, clears) << "an unchanged text is replayed";
   setText("cd");
-  EXPECT_EQ(paint(), "ab");  // replayed
+  EXPECT_EQ(paint(), "cd");
+  EXPECT_FALSE(node.isDirty());
   node.stop();
   EXPECT_EQ(paint(), "cd");
   setText("abc");
@@ -138,8 +144,7 @@ TEST_F(KsTextNodeTest, OnlyALengthChangeRedrawsBeforeAStop) {
 // The font notice reaches the text behind an action node without running the action.
 TEST_F(KsTextNodeTest, AFontChangeRedrawsTheTextAndRunsNoAction) {
   EXPECT_EQ(paint(), "ab");
-  setText("cd");
-  EXPECT_EQ(paint(), "ab");
+  const int clears = capture->clears;
   CountingAction action;
   ActionNode before;
   before.action = &action;
@@ -147,7 +152,10 @@ TEST_F(KsTextNodeTest, AFontChangeRedrawsTheTextAndRunsNoAction) {
   Node* link = &before;
   NodeState state;
   sendFontsChanged(system, &link, area, state);
-  EXPECT_EQ(paint(), "cd");
+  EXPECT_EQ(capture->clears, clears + 1) << "the cached glyphs were dropped";
+  EXPECT_TRUE(node.isDirty());
+  EXPECT_EQ(paint(), "ab");
+  EXPECT_FALSE(node.isDirty());
   EXPECT_EQ(action.runs, 0);
   before.setLink(0, nullptr);
 }

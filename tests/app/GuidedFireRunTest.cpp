@@ -75,7 +75,7 @@ TEST(GuidedFireRun, ABotAtTheMissileLauncherFiresItsSteeredMissilesAndTheyStrike
         seen.hits = launcherHits(text);
         return seen.fireChosen && seen.missiles > 0 && seen.steered > 1.0f && seen.hits > 0;
       },
-      300s, out, "Harbour_Convoy");
+      300s, out, "Harbour_Convoy", "aiSettings.lodEnable 0\n");
   EXPECT_TRUE(seen.manned) << "no bot took a launcher\n" << out;
   EXPECT_TRUE(seen.fireChosen) << "no bot at a launcher chose to fire\n" << out;
   EXPECT_GT(seen.missiles, 0) << "no launcher fired\n" << out;

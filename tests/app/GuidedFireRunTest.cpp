@@ -5,7 +5,9 @@
 // once). A bot takes a launcher, chooses to fire, and the launcher fires
 // missiles, as the server's report shows; a missile's flight turns to follow
 // the sight the gunner holds on his target (the missile steers in its own
-// steps), and missiles strike armour and damage it.
+// steps), and missiles strike armour and damage it. The bots play at full
+// detail: below it a shot at a bot is the AI's draw and no missile flies, and
+// in two runs of three at light detail none struck armour within 300 s.
 #include <gtest/gtest.h>
 
 #include <algorithm>

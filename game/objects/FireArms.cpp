@@ -662,8 +662,6 @@ void FireArmsImpl::update(float tickTime, uint32_t updateFlags) {
   FireArmsTemplate* t = m_fireArmsTemplate;
   if (!t) return;
   const bool repeated = (updateFlags & c_repeatedStep) != 0;
-  // Once a step: a step run again for prediction would turn them twice.
-  if (!repeated && !m_guidedShots.empty()) steerGuidedShots(tickTime);
   IObject* root = getRootParent(this);
   if (!ready() && cycleTimer() == 0.0f && isSoldier(root)) {
     m_waitingForActivation = false;

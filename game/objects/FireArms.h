@@ -215,9 +215,6 @@ class FireArmsImpl : public FireArmsBase {
   int32_t m_totalAmmo = 0;
   int32_t m_placedProjectileId = -1;
   Launch m_lastLaunch;
-  // The ids of the guided shots in flight that follow this weapon's sight.
-  std::vector<int32_t> m_guidedShots;
-  void steerGuidedShots(float tickTime);
 };
 
 using FireArms = tes2::world::ObjectShell<FireArmsImpl, tes2::world::CLSID_PlayerObject>;

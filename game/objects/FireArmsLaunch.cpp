@@ -245,23 +245,14 @@ void FireArmsImpl::spawnProjectile(IPlayer* firer, const Mat4& fireTransform, in
     }
     // Told only now: the launch itself cleared the owner the AI looks up.
     if (p) p->announceLaunch();
-    // A guided shot follows this weapon's sight: the weapon's steps steer it.
-    if (p && p->guideBy(this) &&
-        std::find(m_guidedShots.begin(), m_guidedShots.end(), projectile->getId()) == m_guidedShots.end())
-      m_guidedShots.push_back(projectile->getId());
+    // A guided shot follows this weapon's sight, steering in its own steps.
+    if (p) p->guideBy(this);
     // A trace view of the firing position follows the shot.
     if (tes2::world::IPlayerControlObject* control = tes2::world::nearestControlObject(getParent()))
       for (tes2::world::ICamera* camera : control->getCameras())
         if (camera) camera->setTargetObjectId(projectile->getId());
   }
   ready() = false;
-}
-
-void FireArmsImpl::steerGuidedShots(float tickTime) {
-  std::erase_if(m_guidedShots, [&](int32_t id) {
-    ProjectileImpl* shot = g_objectManager ? asProjectile(g_objectManager->getObjectById(id)) : nullptr;
-    return !shot || !shot->steerBy(this, tickTime);
-  });
 }
 
 void FireArmsImpl::placeProjectile(IPlayer* firer) {

@@ -120,6 +120,7 @@ void ProjectileImpl::launch() {
   m_finished = m_exploded = m_stuck = false;
   ownerPlayerId = -1;
   m_guideId = -1;
+  m_guideTemplate = nullptr;
   m_steered = 0.0f;
   m_startEffectId = -1;
   m_stuckTo = nullptr;
@@ -159,15 +160,27 @@ void ProjectileImpl::createStartEffect() {
 
 bool ProjectileImpl::guideBy(IObject* weapon) {
   ProjectileTemplate* t = projectileTemplate();
-  if (!weapon || !t || t->damageType != 3 || !m_started) return false;
+  if (!weapon || !t || t->damageType != 3 || !m_started || m_finished) return false;
   m_guideId = weapon->getId();
+  m_guideTemplate = weapon->getTemplate();
+  // The flight steers in its own steps: without the flag a guided shot
+  // (no tracer, no fuse) is never updated.
+  setFlags(OFHasUpdate, 0);
   return true;
 }
 
-bool ProjectileImpl::steerBy(IObject* weapon, float tickTime) {
-  if (!weapon || m_guideId != weapon->getId() || !m_started || m_finished || m_stuck) return false;
+void ProjectileImpl::steer(float tickTime) {
+  if (m_stuck) return;
+  // Any object by its id: the grid's lookup knows only gridded roots, and a
+  // vehicle's weapon is a part of its tree.
+  IObject* weapon = g_objectManager ? g_objectManager->findRegisteredObject(m_guideId) : nullptr;
+  // Gone, or its id taken by another object since.
+  if (!weapon || weapon->getTemplate() != m_guideTemplate) {
+    m_guideId = -1;
+    return;
+  }
   IPhysicsNode* node = nodeOf(this);
-  if (!node) return false;
+  if (!node) return;
   // Some 86 degrees a second, and a point 30 units ahead on the line: a shot
   // 30 off the line closes on it within two seconds without swinging past
   // it (15 ahead, it swung 7 past).
@@ -175,18 +188,18 @@ bool ProjectileImpl::steerBy(IObject* weapon, float tickTime) {
   constexpr float c_lead = 30.0f;
   const Mat4& sight = weapon->getTransform();
   Vec3 direction = sight.row(2);
-  if (direction.normalize() != tes2::c_mathOk) return true;
+  if (direction.normalize() != tes2::c_mathOk) return;
   float turned = 0.0f;
   node->setVelocity(steerToSight(getPosition(), node->getVelocity(), sight.row(3), direction, c_lead,
                                  c_turnRate * std::max(tickTime, 0.0f), turned));
   m_steered += turned;
-  return true;
 }
 
-void ProjectileImpl::update(float, uint32_t phase) {
+void ProjectileImpl::update(float tickTime, uint32_t phase) {
   if ((phase & c_noWorkPhase) || m_finished) return;
   ProjectileTemplate* t = projectileTemplate();
   if (!t) return;
+  if (m_guideId != -1) steer(tickTime);
   if (t->tracerScaler > 0.0f) updateTracer();
   if (t->explodeNearEnemyDistance > 0.0f && gameTimeSinceLaunch() > t->proximityFusePrimer && proximityTriggered()) {
     m_finished = true;
@@ -205,7 +218,8 @@ void ProjectileImpl::updateTracer() {
   const float cap = speed / projectileTemplate()->tracerScaler;
   if (length > cap) {
     length = cap;
-    setFlags(0, OFHasUpdate);
+    // A guided flight still steers.
+    if (m_guideId == -1) setFlags(0, OFHasUpdate);
   }
   scalable->setScale({10.0f, 10.0f, length});
 }

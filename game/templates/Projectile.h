@@ -42,12 +42,12 @@ class ProjectileImpl : public tes2::world::SimpleObjectImpl {
   // and launch point (launch clears the owner); nothing before a launch.
   void announceLaunch();
   // A guided flight (damage type 3) follows the sight of the weapon that
-  // fired it: the weapon's forward axis from its position. False (nothing
-  // kept) for another damage type.
+  // fired it, the weapon's forward axis from its position: each of its own
+  // steps turns it toward that line. False (nothing kept) for another damage
+  // type.
   bool guideBy(tes2::world::IObject* weapon);
-  // The weapon's step turns its guided flight toward its sight; false once
-  // the flight is over or follows another weapon, when the weapon forgets it.
-  bool steerBy(tes2::world::IObject* weapon, float tickTime);
+  // The weapon whose sight the flight follows; -1 when unguided.
+  int32_t getGuideId() const { return m_guideId; }
   // The angle this flight turned by to follow its sight, in degrees.
   float getSteeredAngle() const { return m_steered * 57.29578f; }
   // Ends the flight with an explosion.
@@ -93,6 +93,8 @@ class ProjectileImpl : public tes2::world::SimpleObjectImpl {
   void explode();
   void createStartEffect();
   void updateTracer();
+  // Turns the guided flight toward its weapon's sight; a weapon gone ends the guidance.
+  void steer(float tickTime);
   bool proximityTriggered();
   void stickTo(tes2::world::IObject* other, const tes2::world::ObjectContact& contact);
   void tellListener();
@@ -108,6 +110,7 @@ class ProjectileImpl : public tes2::world::SimpleObjectImpl {
   float m_timeToLive = 0.0f;  // this flight's draw
   int32_t m_projectileLaunchCount = 0;
   int32_t m_guideId = -1;  // the weapon whose sight the flight follows
+  tes2::world::IObjectTemplate* m_guideTemplate = nullptr;  // and its template
   float m_steered = 0.0f;  // radians
 };
 

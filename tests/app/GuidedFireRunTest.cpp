@@ -4,7 +4,10 @@
 // units, known to him or not, holds the sight on the one chosen and fires at
 // once). A bot takes a launcher, chooses to fire, and the launcher fires
 // missiles, as the server's report shows; a missile's flight turns to follow
-// the sight the gunner holds on his target.
+// the sight the gunner holds on his target (the missile steers in its own
+// steps), and missiles strike armour and damage it. The bots play at full
+// detail: below it a shot at a bot is the AI's draw and no missile flies, and
+// in two runs of three at light detail none struck armour within 300 s.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,14 +41,26 @@ std::set<unsigned> gunners(const std::string& out) {
   return found;
 }
 
+// The launchers' missiles that struck armour and damaged it, from the last
+// report's "State hits MissileLauncher <n>" line (0 before the first).
+int launcherHits(const std::string& out) {
+  int hits = 0;
+  for (const std::string& line : test::lastReportLines(out)) {
+    int count = 0;
+    if (std::sscanf(line.c_str(), "State hits MissileLauncher %d", &count) == 1) hits = count;
+  }
+  return hits;
+}
+
 struct Seen {
   bool manned = false;
   bool fireChosen = false;  // a bot at a launcher in its fire behaviour
   int missiles = 0;         // the launchers' rounds
   float steered = 0.0f;     // the most a missile's flight turned to follow its sight, in degrees
+  int hits = 0;             // missiles that struck armour
 };
 
-TEST(GuidedFireRun, ABotAtTheMissileLauncherFiresItsMissilesAtTheEnemy) {
+TEST(GuidedFireRun, ABotAtTheMissileLauncherFiresItsSteeredMissilesAndTheyStrikeArmour) {
   Seen seen;
   std::string out;
   const bool done = test::watchSampleCoopServer(
@@ -59,13 +74,15 @@ TEST(GuidedFireRun, ABotAtTheMissileLauncherFiresItsMissilesAtTheEnemy) {
           seen.missiles = std::max(seen.missiles, launcher.fired);
         for (const test::ReportedObject& missile : test::objectsOf(objects, "Missile"))
           seen.steered = std::max(seen.steered, missile.steered);
-        return seen.fireChosen && seen.missiles > 0 && seen.steered > 1.0f;
+        seen.hits = launcherHits(text);
+        return seen.fireChosen && seen.missiles > 0 && seen.steered > 1.0f && seen.hits > 0;
       },
-      300s, out, "Harbour_Convoy");
+      300s, out, "Harbour_Convoy", "aiSettings.lodEnable 0\n");
   EXPECT_TRUE(seen.manned) << "no bot took a launcher\n" << out;
   EXPECT_TRUE(seen.fireChosen) << "no bot at a launcher chose to fire\n" << out;
   EXPECT_GT(seen.missiles, 0) << "no launcher fired\n" << out;
   EXPECT_GT(seen.steered, 1.0f) << "no missile turned to follow its gunner's sight\n" << out;
+  EXPECT_GT(seen.hits, 0) << seen.missiles << " missiles fired, none struck armour\n" << out;
   EXPECT_TRUE(done) << out;
 }
 

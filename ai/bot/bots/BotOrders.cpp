@@ -177,9 +177,12 @@ bool PatrolOrder3d::getTarget(tes2::Pos3& out) const { return firstWaypointOf(m_
 float LandingZoneOrder::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;
   if (!m_zone) return 0.0f;
-  const float distance = m_zone->distanceTo(position);
-  const bool inside = distance == 0.0f;
-  m_distance = inside ? 0.0f : distance;
+  // The path to the sea point ends anywhere within the move's tolerance (the
+  // order's range) of it along x and z, beside the zone when the point lies
+  // near a side edge: the zone is reached there too, or a craft whose path
+  // ended there stood beside the zone for good, its run in never begun.
+  const bool inside = m_zone->containsWithin(position, getRange());
+  m_distance = inside ? 0.0f : m_zone->distanceTo(position);
   if (inside != m_inside) m_updated = true;
   m_inside = inside;
   return 1.0f;

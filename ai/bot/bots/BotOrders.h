@@ -134,8 +134,9 @@ class PatrolOrder3d final : public MoveOrder {
   std::vector<tes2::Pos3> m_waypoints;
 };
 
-// To a landing zone: its sea position until the bot is in the zone, then
-// its beach position.
+// To a landing zone: its sea position until the bot is at the zone (within
+// the order's range of it along x and z, where its path may end), then its
+// beach position.
 class LandingZoneOrder final : public MoveOrder {
  public:
   LandingZoneOrder(LandingZone* zone, float value, int32_t zoneParameter, Bot* bot)
@@ -144,7 +145,7 @@ class LandingZoneOrder final : public MoveOrder {
   bool getTarget(tes2::Pos3& out) const override;
   int32_t getKind() const override { return LandingZoneKind; }
   float getRange() const override { return 10.0f; }
-  // In the zone: straight at the beach point, aimed through the zone's centre.
+  // At the zone: straight at the beach point, aimed through the zone's centre.
   bool getDirectMidpoint(tes2::Pos3& mid) const override;
   LandingZone* getZone() const { return m_zone; }
   int32_t getZoneParameter() const { return m_zoneParameter; }

@@ -22,6 +22,10 @@ class MapRect {
   // World x and z inside the rectangle, its edges included.
   bool contains(const tes2::Vec3& position) const { return contains(tes2::Pos2{position.x, position.z}); }
   bool contains(const tes2::Pos2& p) const { return p.x >= xMin && p.x <= xMax && p.y >= zMin && p.y <= zMax; }
+  // Within the margin of the rectangle along x and along z, edges included.
+  bool containsWithin(const tes2::Vec3& p, float margin) const {
+    return p.x >= xMin - margin && p.x <= xMax + margin && p.z >= zMin - margin && p.z <= zMax + margin;
+  }
   // The squared distance from p to the edge along the line to the centre; 0 inside.
   float distanceTo(const tes2::Pos2& p) const;
   float distanceTo(const tes2::Vec3& p) const { return distanceTo(tes2::Pos2{p.x, p.z}); }

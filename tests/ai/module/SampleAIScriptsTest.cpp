@@ -21,6 +21,7 @@
 #include "ai/bot/world/AIKitTemplateRegistry.h"
 #include "ai/bot/core/AILifecycle.h"
 #include "ai/bot/world/AITemplateRegistries.h"
+#include "ai/bot/world/AITemplates.h"
 #include "ai/bot/entries/BAPInterpreter.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/strategy/Prerequisite.h"
@@ -28,6 +29,7 @@
 #include "ai/bot/strategy/Strategy.h"
 #include "ai/bot/strategy/StrategyManager.h"
 #include "ai/module/AIModule.h"
+#include "ai/planinterpreter/ShotResolution.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/InputMaps.h"
 #include "engine/io/OldConsole.h"
@@ -376,6 +378,57 @@ TEST_F(LevelAITemplates, TheScoutCarsPlacesAreTakenWithTheKeysOfTheirPlaceNumber
   constexpr float c_degree = 3.14159265f / 180.0f;
   EXPECT_NEAR(gunner->cameraRelativeMaxRotation.x, std::stof(most) * c_degree, 1e-4f);
   EXPECT_NEAR(gunner->cameraRelativeMinRotation.x, std::stof(least) * c_degree, 1e-4f);
+}
+
+// A shot the AI decides at a bot below full detail books, when it hits, a
+// tenth of the target's hit points times its margin, and a naval target a
+// tenth of that again: the weapon's strength against the target's type sets
+// the margin. The landing craft's hit points were chosen to take some eight
+// of the tank's shells or thirty of the launcher's missiles; as light armour
+// a missile took a third of them, and three sank the craft with its coxswain
+// waiting for his first order. At any skill the surest hit of each weapon
+// that reaches the basin leaves it at least that many.
+TEST_F(LevelAITemplates, TheLandingCraftTakesTheHitsItsHitPointsWereChosenFor) {
+  std::string aiLines;
+  for (const char* file : {"Levels/Harbour/objects/ai/Planes.con", "Levels/Harbour_Convoy/objects/ai/TemplatesScoutCar.con",
+                           "Levels/Harbour_Convoy/objects/ai/TemplatesLauncher.con",
+                           "Levels/Harbour_Convoy/objects/ai/TemplatesLandingCraft.con"}) {
+    std::istringstream templates(readModFile(file));
+    for (std::string line; std::getline(templates, line);)
+      if (line.rfind("ObjectTemplate.", 0) != 0) aiLines += line + "\n";
+  }
+  const std::string transcript = runScript(aiLines);
+  EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+  const std::string hitPoints =
+      templateValue(readModFile("Levels/Harbour_Convoy/objects/VehiclesLandingCraft.con"), "LandingCraft", "hitPoints");
+  ASSERT_FALSE(hitPoints.empty());
+  const float full = std::stof(hitPoints);
+
+  // A bot in the well is shot at through his place, whose hits go to the craft.
+  std::vector<int32_t> types;
+  for (const char* place : {"LandingCraftPhysical", "LandingCraftTroopPhysical"}) {
+    const auto* physical = dynamic_cast<const AIPhysicalPlugIn*>(AITemplatePlugInRegistry::instance()->find(place));
+    ASSERT_NE(physical, nullptr) << place;
+    types.push_back(physical->strengthType);
+  }
+  struct Weapon {
+    const char* name;
+    float hits;  // the fewest that may sink the craft
+  };
+  for (const Weapon& weapon : {Weapon{"TankCannon", 6}, Weapon{"MissileTube", 20}, Weapon{"PlaneGun", 20},
+                               Weapon{"ScoutCarGun", 40}}) {
+    SCOPED_TRACE(weapon.name);
+    const AIWeaponTemplate* arm = AIWeaponTemplateRegistry::instance()->find(weapon.name);
+    ASSERT_NE(arm, nullptr);
+    for (int32_t type : types) {
+      const float damage = damageOf(arm->getStrengths().data(), type);
+      EXPECT_GT(damage, 0.0f) << "it can hurt the craft";
+      for (float skill : {0.0f, 0.75f, 1.0f}) {
+        const ShotDraw surest = drawShot(skill, damage, 0.5f, 1.0f / 16777216.0f);
+        EXPECT_LE(hitValue(full * 0.1f, surest.margin, true) * weapon.hits, full) << "skill " << skill;
+      }
+    }
+  }
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // object manager, physics nodes and collision pass.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Distributions.h"
 #include "engine/core/Random.h"
 #include "engine/io/IoClock.h"
@@ -443,6 +445,65 @@ TEST_F(ProjectileTest, AShotLeavesItsShootersSoldierAndHitsTheSoldierInLineBehin
   players->release();
   g_soldierProjectileHits = nullptr;
   installGameHooks(false);
+}
+
+// A guided shot (damage type 3) steers in its own steps: launched 30 to the
+// side of its weapon's sight and parallel to it, it bends onto the line within
+// two seconds. A pooled one does so again in its next flight, and one whose
+// weapon is gone flies on as it was going.
+TEST_F(ProjectileTest, AGuidedShotSteersItselfOntoItsWeaponsSightInEachFlight) {
+  networked();
+  run("ObjectTemplate.networkableInfo shellInfo\nObjectTemplate.timeToLive CRD_NONE/6/0/0\n"
+      "ObjectTemplate.gravityModifier 0\nObjectTemplate.damageType 3\n");
+  // The weapon looks along +z from 100 behind the shot's start.
+  run("ObjectTemplate.create SimpleObject sight\n");
+  IObjectTemplate* sightTemplate = g_objectTemplateManager->findTemplate("sight");
+  ASSERT_NE(sightTemplate, nullptr);
+  IObject* weapon = sightTemplate->createObject();
+  ASSERT_NE(weapon, nullptr);
+  weapon->start();
+  weapon->setPosition({0.0f, 50.0f, -100.0f});
+  Projectile* p = make();
+  auto* node = static_cast<IPhysicsNode*>(p->getComponent(CIPhysicsNode, IID_IPhysicsNode));
+  ASSERT_NE(node, nullptr);
+  const auto fly = [&] {
+    p->setPosition({30.0f, 50.0f, 0.0f});
+    p->launch();
+    node->setVelocity({0.0f, 0.0f, 120.0f});
+    return p->guideBy(weapon);
+  };
+  for (int flight = 1; flight <= 2; ++flight) {
+    SCOPED_TRACE(flight);
+    ASSERT_TRUE(fly());
+    EXPECT_NE(p->getFlags() & OFHasUpdate, 0u) << "no tracer, no fuse: on the update list for its steering";
+    steps(60);
+    EXPECT_LT(std::fabs(p->getPosition().x), 3.0f) << "two seconds in";
+    EXPECT_GT(p->getSteeredAngle(), 40.0f);
+    EXPECT_NEAR(std::sqrt(node->getVelocity().lengthSquared()), 120.0f, 0.1f) << "at its own speed";
+    p->finish();
+    steps(7);  // a networked shot leaves the world 0.2 s after its end
+    EXPECT_FALSE(p->isStarted());
+  }
+
+  // Unguided (another damage type): nothing kept, nothing steered.
+  m_template->damageType = 1;
+  EXPECT_FALSE(fly());
+  steps(30);
+  EXPECT_FLOAT_EQ(p->getPosition().x, 30.0f);
+  EXPECT_EQ(p->getSteeredAngle(), 0.0f);
+  p->remove();
+
+  m_template->damageType = 3;
+  ASSERT_TRUE(fly());
+  steps(5);
+  EXPECT_GT(p->getSteeredAngle(), 0.0f);
+  weapon->stop();  // destroyed at the end of the next step
+  step();
+  const float turned = p->getSteeredAngle();
+  steps(30);
+  EXPECT_EQ(p->getGuideId(), -1) << "its weapon gone, the guidance ends";
+  EXPECT_EQ(p->getSteeredAngle(), turned);
+  EXPECT_TRUE(p->isStarted()) << "it flies on";
 }
 
 }  // namespace

@@ -490,4 +490,45 @@ TEST_F(Movement, TheWaypointLandingOrderLeadsThroughItsWaypointsOntoTheBeach) {
   EXPECT_FALSE(blocked.isBlocked());
 }
 
+// The approach's path ends within the order's range (10) of its sea point
+// along x and z, which may lie beside the zone: the zone is reached wherever
+// such a path can end, and the run in to the beach begins there.
+TEST_F(Movement, TheLandingZoneOrderReachesTheZoneWhereItsApproachPathMayEnd) {
+  // The convoy's quay beach, its beach at the low z edge: sea points at z 690.
+  LandingZone zone("QuayBeach", 0, {480, 662}, {544, 700}, LZZMin);
+  LandingZoneOrder landing(&zone, 1.0f, 0, bot);
+  ASSERT_FLOAT_EQ(landing.getRange(), 10.0f);
+  struct Step {
+    float x, z;
+    bool inside;
+  };
+  const Step steps[] = {
+      {512, 740, false},  // out on the basin
+      {546, 698, true},   // 2 beside the side edge, where a path to a sea point at x 540 ended
+      {554, 690, true},   // the farthest a path to the edge's end reaches
+      {554.5f, 690, false},
+      {512, 710, true},   // 10 off the sea edge
+      {512, 711, false},
+      {470, 652, true},   // a corner's reach along both axes
+      {469, 690, false},
+      {512, 680, true},   // in the zone itself
+  };
+  bool was = false;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.x << "/" << step.z);
+    landing.clearUpdated();
+    EXPECT_EQ(landing.update({step.x, 0, step.z}, *bot), 1.0f);
+    EXPECT_EQ(landing.isInside(), step.inside);
+    EXPECT_EQ(landing.isUpdated(), step.inside != was) << "each change of phase asks for a new plan";
+    EXPECT_EQ(landing.getDistanceToZone() == 0.0f, step.inside);
+    tes2::Pos3 mid, beach;
+    EXPECT_EQ(landing.getDirectMidpoint(mid), step.inside);
+    if (step.inside) {
+      ASSERT_TRUE(landing.getTarget(beach));
+      EXPECT_FLOAT_EQ(beach.z, 662.0f) << "a point of the beach edge";
+    }
+    was = step.inside;
+  }
+}
+
 }  // namespace

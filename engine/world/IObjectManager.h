@@ -108,6 +108,9 @@ class IObjectManager : public IBase {
   virtual void removeName(IObject* object) = 0;
   virtual void addToUpdateList(IObject* object) = 0;
   virtual void removeFromUpdateList(IObject* object) = 0;
+  // The object's OFHasUpdate or OFWantsFrameUpdate changed (its flags hold
+  // the new value): a manager keeping the frame's walk apart refiles it.
+  virtual void frameUpdateWantChanged(IObject*) {}
   // After a map restart: the update list becomes the registered objects that
   // carry OFHasUpdate, whatever drifted from the flags before.
   virtual void resetUpdateLists() = 0;

@@ -245,6 +245,8 @@ void ObjectManager::removeAllObjects() {
   m_mobileNonCollisionObjects.clear();
   m_updateList.clear();
   m_deferredRemovals.clear();
+  m_frameList.clear();
+  m_deferredFrameRemovals.clear();
   m_pendingGridUpdates.clear();
   // Every object is gone or destroyed: no event may reach one later.
   clearEvents();

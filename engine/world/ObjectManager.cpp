@@ -68,23 +68,62 @@ void ObjectManager::updateFrame(float frameTime) { walkUpdateList(true, frameTim
 
 void ObjectManager::walkUpdateList(bool frame, float time, int32_t group, uint32_t updateFlags) {
   m_walking = true;
-  m_updateList.walk([&](IObject* object) {
-    if (!object || (object->getFlags() & OFDisabled)) return;
-    if (frame) {
-      if (object->getFlags() & OFWantsFrameUpdate) object->frameUpdate(time);
-    } else if (object->getUpdateGroup() == group) {
-      object->update(time, updateFlags);
-    }
-  });
+  if (frame) {
+    m_frameList.walk([&](IObject* object) {
+      if (!object) return;
+      // A want dropped during the walk leaves the frame list after it.
+      const uint32_t flags = object->getFlags();
+      if (!(flags & OFDisabled) && (flags & OFWantsFrameUpdate)) object->frameUpdate(time);
+    });
+  } else {
+    m_updateList.walk([&](IObject* object) {
+      if (!object || (object->getFlags() & OFDisabled)) return;
+      if (object->getUpdateGroup() == group) object->update(time, updateFlags);
+    });
+  }
   m_walking = false;
   applyDeferredRemovals();
 }
 
 void ObjectManager::applyDeferredRemovals() {
   for (const auto& [id, object] : m_deferredRemovals) m_updateList.erase(id);
-  m_deferredRemovals.clear();
   // Entries of objects that went away during the walk.
   m_updateList.eraseNulls();
+  // What left the update list, or stopped wanting a frame update, during the
+  // walk: asked again now, as its last change left it. A nulled frame entry
+  // (its object gone) is never asked.
+  auto recheck = [this](int32_t id, IObject* object) {
+    UpdateList::Entry* entry = m_frameList.find(id);
+    if (entry && entry->object == object && !wantsFrameWalk(object)) m_frameList.erase(id);
+  };
+  for (const auto& [id, object] : m_deferredRemovals) recheck(id, object);
+  for (const auto& [id, object] : m_deferredFrameRemovals) recheck(id, object);
+  m_deferredRemovals.clear();
+  m_deferredFrameRemovals.clear();
+  m_frameList.eraseNulls();
+}
+
+bool ObjectManager::wantsFrameWalk(IObject* object) {
+  if (!(object->getFlags() & OFWantsFrameUpdate)) return false;
+  UpdateList::Entry* entry = m_updateList.find(object->getId());
+  return entry && entry->object == object;
+}
+
+void ObjectManager::refileFrameUpdate(IObject* object) {
+  const int32_t id = object->getId();
+  if (wantsFrameWalk(object)) {
+    m_frameList.set(id, object);
+    if (m_walking)
+      std::erase_if(m_deferredFrameRemovals, [object](const auto& entry) { return entry.second == object; });
+    return;
+  }
+  UpdateList::Entry* entry = m_frameList.find(id);
+  if (!entry || entry->object != object) return;
+  // Entries stay put under a walk; the walk's own flag test skips it meanwhile.
+  if (m_walking)
+    m_deferredFrameRemovals.emplace_back(id, object);
+  else
+    m_frameList.erase(id);
 }
 
 void ObjectManager::addToUpdateList(IObject* object) {
@@ -92,22 +131,32 @@ void ObjectManager::addToUpdateList(IObject* object) {
   // not drop it afterwards, or it keeps its flag and is never updated again.
   if (m_walking) std::erase_if(m_deferredRemovals, [object](const auto& entry) { return entry.second == object; });
   m_updateList.set(object->getId(), object);
+  refileFrameUpdate(object);
 }
 
 void ObjectManager::removeFromUpdateList(IObject* object) {
-  if (m_walking)
+  if (m_walking) {
+    // Still walked this time, as its update-list entry is; the frame entry
+    // follows at the walk's end.
     m_deferredRemovals.emplace_back(object->getId(), object);
-  else
+  } else {
     m_updateList.erase(object->getId());
+    refileFrameUpdate(object);
+  }
 }
 
 void ObjectManager::resetUpdateLists() {
   // Rebuilding under a walk would pull the list from under it.
   if (m_walking) return;
   m_deferredRemovals.clear();
+  m_deferredFrameRemovals.clear();
   m_updateList.clear();
-  for (const auto& [id, object] : m_allObjects)
-    if (object && (object->getFlags() & OFHasUpdate)) m_updateList.set(id, object);
+  m_frameList.clear();
+  for (const auto& [id, object] : m_allObjects) {
+    if (!object || !(object->getFlags() & OFHasUpdate)) continue;
+    m_updateList.set(id, object);
+    if (object->getFlags() & OFWantsFrameUpdate) m_frameList.set(id, object);
+  }
 }
 
 void ObjectManager::destroyStoppedObjects() {
@@ -236,11 +285,13 @@ void ObjectManager::unregisterObject(IObject* object) {
   std::erase(m_removedObjects, object);
   nullOut(m_stopped[0], object);
   nullOut(m_stopped[1], object);
-  if (UpdateList::Entry* update = m_updateList.find(id); update && update->object == object) {
+  for (UpdateList* list : {&m_updateList, &m_frameList}) {
+    UpdateList::Entry* entry = list->find(id);
+    if (!entry || entry->object != object) continue;
     if (m_walking)
-      update->object = nullptr;
+      list->nullOut(*entry);
     else
-      m_updateList.erase(id);
+      list->erase(id);
   }
   if (object->getCullerHandle()) leaveCuller(object);
   for (ObjectMap* map :

@@ -97,6 +97,7 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   void removeName(IObject* object) override;
   void addToUpdateList(IObject* object) override;
   void removeFromUpdateList(IObject* object) override;
+  void frameUpdateWantChanged(IObject* object) override { refileFrameUpdate(object); }
   void resetUpdateLists() override;
   void addToGrid(IObject* object) override;
   void noteObjectGone(IObject*) override {}
@@ -125,6 +126,8 @@ class ObjectManager final : public RefCounted<IObjectManager> {
 
   void walkUpdateList(bool frame, float time, int32_t group, uint32_t updateFlags);
   void applyDeferredRemovals();
+  void refileFrameUpdate(IObject* object);
+  bool wantsFrameWalk(IObject* object);
   void noteForPurge(IObject* object);
   void purgeEvents();
   void deliverEvents(float tickTime);
@@ -158,6 +161,10 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   bool m_walking = false;
   std::vector<std::pair<int32_t, IObject*>> m_deferredRemovals;
   UpdateList m_updateList;
+  // The update list's entries whose objects want a frame update (a few
+  // dozen of the level's hundreds): the frame's walk follows them alone.
+  UpdateList m_frameList;
+  std::vector<std::pair<int32_t, IObject*>> m_deferredFrameRemovals;
   ObjectMap m_collisionObjects;
   ObjectMap m_mobileCollisionObjects;
   ObjectMap m_nonCollisionObjects;

@@ -1,7 +1,7 @@
 #pragma once
 // The update list: object ids in ascending order with their objects, held in
-// one flat array. Its walk runs every tick and every frame over every updated
-// object; a tree's nodes scattered over the heap cost more to reach than the
+// one flat array. Its walk runs every tick over every updated object (and
+// every frame over those wanting a frame update); a tree's nodes scattered over the heap cost more to reach than the
 // updates of most objects, and new objects (new, higher ids) are appended.
 #include <algorithm>
 #include <cstddef>
@@ -40,8 +40,21 @@ class UpdateList {
     auto at = lowerBound(id);
     return at != m_entries.end() && at->id == id ? &*at : nullptr;
   }
-  void eraseNulls() { std::erase_if(m_entries, [](const Entry& e) { return e.object == nullptr; }); }
-  void clear() { m_entries.clear(); }
+  // An entry's object gone during a walk: the entry stays until eraseNulls.
+  void nullOut(Entry& entry) {
+    entry.object = nullptr;
+    m_hasNulls = true;
+  }
+  // After every walk: a pass over the list only when an entry was nulled.
+  void eraseNulls() {
+    if (!m_hasNulls) return;
+    std::erase_if(m_entries, [](const Entry& e) { return e.object == nullptr; });
+    m_hasNulls = false;
+  }
+  void clear() {
+    m_entries.clear();
+    m_hasNulls = false;
+  }
   size_t size() const { return m_entries.size(); }
 
   // Visits the entries in ascending id order, taking the following entry
@@ -72,6 +85,7 @@ class UpdateList {
   }
 
   std::vector<Entry> m_entries;
+  bool m_hasNulls = false;
 };
 
 }  // namespace orka::tes2::world

@@ -181,6 +181,7 @@ void ObjectImpl::applyFirstStage(uint32_t newSet, uint32_t newClear) {
   if (refile) manager->removeFromGrid(this);
   m_flags = (m_flags | newSet) & ~newClear;
   if (refile) manager->addToGrid(this);
+  if (manager && ((newSet | newClear) & (OFHasUpdate | OFWantsFrameUpdate))) manager->frameUpdateWantChanged(this);
 }
 
 void ObjectImpl::setName(const std::string& name) {

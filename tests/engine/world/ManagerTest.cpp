@@ -22,12 +22,18 @@ class Recorder : public PlayerObject {
     ++updates;
     if (onUpdate) onUpdate();
   }
+  void frameUpdate(float) override {
+    ++frames;
+    if (onFrame) onFrame();
+  }
   void destroy() override {
     if (onDestroy) onDestroy();
     PlayerObject::destroy();
   }
   int updates = 0;
+  int frames = 0;
   std::function<void()> onUpdate;
+  std::function<void()> onFrame;
   std::function<void()> onDestroy;
 
  private:
@@ -267,6 +273,126 @@ TEST_F(ManagerTest, AnObjectReleasedDuringTheWalkIsNotVisited) {
   };
   manager()->updateTick(0.1f, 0, 3);
   EXPECT_EQ(a->updates, 1);
+}
+
+// The frame's walk reaches an object while it is on the update list, wants
+// a frame update and is not disabled, however its flags came and went.
+TEST_F(ManagerTest, TheFrameWalkFollowsTheUpdateListAndTheFrameWant) {
+  struct Case {
+    const char* name;
+    uint32_t flags;           // set first
+    uint32_t clear;           // then cleared
+    bool byHand;              // put on the update list without its flag
+    int frames;               // frame updates in two walks
+  };
+  const Case cases[] = {
+      {"both flags", OFHasUpdate | OFWantsFrameUpdate, 0, false, 2},
+      {"no frame want", OFHasUpdate, 0, false, 0},
+      {"frame want alone", OFWantsFrameUpdate, 0, false, 0},
+      {"frame want on the list by hand", OFWantsFrameUpdate, 0, true, 2},
+      {"want dropped", OFHasUpdate | OFWantsFrameUpdate, OFWantsFrameUpdate, false, 0},
+      {"update dropped", OFHasUpdate | OFWantsFrameUpdate, OFHasUpdate, false, 0},
+      {"disabled", OFHasUpdate | OFWantsFrameUpdate | OFDisabled, 0, false, 0},
+      {"enabled again", OFHasUpdate | OFWantsFrameUpdate | OFDisabled, OFDisabled, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* object = new Recorder();
+    object->setFlags(c.flags, 0);
+    if (c.byHand) manager()->addToUpdateList(object);
+    object->setFlags(0, c.clear);
+    manager()->updateFrame(0.01f);
+    manager()->updateFrame(0.01f);
+    EXPECT_EQ(object->frames, c.frames);
+    object->destroy();
+  }
+}
+
+TEST_F(ManagerTest, AFrameWantComingBackIsWalkedAgain) {
+  auto* object = new Recorder();
+  object->setFlags(OFHasUpdate | OFWantsFrameUpdate, 0);
+  manager()->updateFrame(0.01f);
+  object->setFlags(0, OFWantsFrameUpdate);
+  manager()->updateFrame(0.01f);
+  object->setFlags(OFWantsFrameUpdate, 0);
+  manager()->updateFrame(0.01f);
+  object->setFlags(0, OFHasUpdate);
+  manager()->updateFrame(0.01f);
+  object->setFlags(OFHasUpdate, 0);
+  manager()->updateFrame(0.01f);
+  EXPECT_EQ(object->frames, 3);
+}
+
+// Changes made by a visit: a want dropped skips the object at once; one taken
+// off the update list is still walked this time, as the tick's walk does;
+// one taken off and put back, or dropping and taking its want again, stays;
+// one freed is not reached.
+TEST_F(ManagerTest, TheFrameWalkSeesTheChangesItsVisitsMake) {
+  auto* first = new Recorder();
+  auto* dropsWant = new Recorder();
+  auto* leaves = new Recorder();
+  auto* comesBack = new Recorder();
+  auto* wantsAgain = new Recorder();
+  auto* freed = new Recorder();
+  for (Recorder* r : {first, dropsWant, leaves, comesBack, wantsAgain, freed})
+    r->setFlags(OFHasUpdate | OFWantsFrameUpdate, 0);
+  first->onFrame = [&] {
+    dropsWant->setFlags(0, OFWantsFrameUpdate);
+    leaves->setFlags(0, OFHasUpdate);
+    comesBack->setFlags(0, OFHasUpdate);
+    comesBack->setFlags(OFHasUpdate, 0);
+    wantsAgain->setFlags(0, OFWantsFrameUpdate);
+    wantsAgain->setFlags(OFWantsFrameUpdate, 0);
+    if (freed) freed->destroy();
+    freed = nullptr;
+  };
+  manager()->updateFrame(0.01f);
+  EXPECT_EQ(dropsWant->frames, 0);
+  EXPECT_EQ(leaves->frames, 1);
+  EXPECT_EQ(comesBack->frames, 1);
+  EXPECT_EQ(wantsAgain->frames, 1);
+  first->onFrame = nullptr;
+  manager()->updateFrame(0.01f);
+  EXPECT_EQ(first->frames, 2);
+  EXPECT_EQ(dropsWant->frames, 0);
+  EXPECT_EQ(leaves->frames, 1);
+  EXPECT_EQ(comesBack->frames, 2);
+  EXPECT_EQ(wantsAgain->frames, 2);
+}
+
+// A tick's walk changing what wants a frame: the next frame follows it.
+TEST_F(ManagerTest, FrameWantsChangedInATickHoldForTheFrame) {
+  auto* ticker = new Recorder();
+  auto* joins = new Recorder();
+  auto* goes = new Recorder();
+  ticker->setFlags(OFHasUpdate, 0);
+  joins->setFlags(OFHasUpdate, 0);
+  goes->setFlags(OFHasUpdate | OFWantsFrameUpdate, 0);
+  ticker->onUpdate = [&] {
+    joins->setFlags(OFWantsFrameUpdate, 0);
+    goes->setFlags(0, OFHasUpdate | OFWantsFrameUpdate);
+  };
+  manager()->updateTick(0.1f, 0, 3);
+  manager()->updateFrame(0.01f);
+  EXPECT_EQ(joins->frames, 1);
+  EXPECT_EQ(goes->frames, 0);
+  EXPECT_EQ(ticker->frames, 0);
+}
+
+TEST_F(ManagerTest, ResettingTheUpdateListsRebuildsTheFrameWalk) {
+  auto* flagged = new Recorder();
+  auto* unflagged = new Recorder();
+  flagged->setFlags(OFHasUpdate | OFWantsFrameUpdate, 0);
+  unflagged->setFlags(OFWantsFrameUpdate, 0);
+  manager()->removeFromUpdateList(flagged);
+  manager()->addToUpdateList(unflagged);
+  manager()->updateFrame(0.01f);
+  ASSERT_EQ(flagged->frames, 0);
+  ASSERT_EQ(unflagged->frames, 1);
+  manager()->resetUpdateLists();
+  manager()->updateFrame(0.01f);
+  EXPECT_EQ(flagged->frames, 1);
+  EXPECT_EQ(unflagged->frames, 1);
 }
 
 TEST_F(ManagerTest, FirstSpellingOfANameKeepsIt) {

@@ -412,9 +412,15 @@ void writeRequestedHookReport() {
         // The infantry fire plans that ended since the last report: the detail
         // the bot had, the burst, the rounds spent, how long each ran and the
         // weapon's seconds from one shot to the next.
-        for (const ai::Bot::FirePlanRun& plan : bot->takeEndedFirePlans())
-          text += tes2::formatString("State botFirePlan %u lod %d burst %d rounds %d lasted %g interval %g\n", index,
-                                     plan.lod, plan.burst, plan.rounds, plan.lasted, plan.interval);
+        for (const ai::Bot::FirePlanRun& plan : bot->takeEndedFirePlans()) {
+          const std::string next = registry && plan.next >= 0 ? registry->getBehaviourName(plan.next) : std::string();
+          text += tes2::formatString(
+              "State botFirePlan %u lod %d burst %d rounds %d lasted %g interval %g %s next %s target %s steps %d "
+              "firing %d other %d unready %d walked %g\n",
+              index, plan.lod, plan.burst, plan.rounds, plan.lasted, plan.interval, ai::Bot::firePlanEndName(plan.end),
+              next.empty() ? "-" : next.c_str(), plan.targetAlive ? "alive" : "gone", plan.steps, plan.firing,
+              plan.otherWeapon, plan.unready, plan.walked);
+        }
         // A bot taking cover: the object it makes for ("-" on a crawl to low
         // ground), that object's place and size, where its plan leads and
         // within what distance it is there, what the bot is (a soldier, or
@@ -446,8 +452,10 @@ void writeRequestedHookReport() {
         // the patient's health as the AI reads it, and how far off he is.
         ai::MedicInForce medic;
         if (ai::medicInForce(*bot, medic))
-          text += tes2::formatString("State botMedic %u patient %d self %d health %g distance %g\n", index,
-                                     medic.patientId, medic.self ? 1 : 0, medic.health, medic.distance);
+          text += tes2::formatString(
+              "State botMedic %u patient %d self %d health %g distance %g weapon %d holding %d firing %d\n", index,
+              medic.patientId, medic.self ? 1 : 0, medic.health, medic.distance, medic.weapon, medic.holding,
+              medic.firing ? 1 : 0);
       }
   // The notes of shot impacts the bots were given.
   if (ai::AIMain* ai = ai::getAIMain())

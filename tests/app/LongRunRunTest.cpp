@@ -393,13 +393,19 @@ TEST_F(LongRun, TheRoundsTheBotsFireAtAPlayerCountAsDamageSentToHim) {
 // round's cycle was read as a second shot a round, the aim was solved along
 // the hand's frame, which points back along the barrel, and a decided shot
 // took the target's line of fire for good: no plan spent a round.
+// A plan has its weapon in hand: the sample's weapons named selection keys
+// one above their items', so a medic holding his pack pressed for the rifle
+// and took the pack again, and his plan stood unarmed until the next
+// decision replaced it (most light-detail plans; the rest ended at their
+// first round, which killed).
 TEST_F(LongRun, AtLightDetailTheMedianInfantryFirePlanLastsAsLongAsItsBurst) {
   ASSERT_TRUE(startServer());
   constexpr size_t c_plans = 30;
   constexpr int c_firing = 2;
   std::vector<float> spare;  // a plan's length less its burst's
   int firing = 0;
-  std::string seen;
+  std::string seen, unarmed;
+  std::map<std::string, int> ends;  // how the plans ended
   const auto start = std::chrono::steady_clock::now();
   while ((spare.size() < c_plans || firing < c_firing) && std::chrono::steady_clock::now() - start < 10min) {
     stepFor(5s);
@@ -415,6 +421,16 @@ TEST_F(LongRun, AtLightDetailTheMedianInfantryFirePlanLastsAsLongAsItsBurst) {
       spare.push_back(lasted - float(burst - 1) * interval);
       if (rounds > 0) ++firing;
       if (seen.size() < 8000) seen += line + "\n";
+      char end[32] = {}, next[64] = {}, target[16] = {};
+      int steps = 0, down = 0, other = 0, unready = 0;
+      if (std::sscanf(line.c_str(),
+                      "State botFirePlan %*u lod %*d burst %*d rounds %*d lasted %*f interval %*f %31s next %63s "
+                      "target %15s steps %d firing %d other %d unready %d",
+                      end, next, target, &steps, &down, &other, &unready) == 7) {
+        ++ends[end];
+        // A second of steps without the plan's weapon in hand.
+        if (steps >= 30 && other == steps) unarmed += line + "\n";
+      }
     }
   }
   ASSERT_GE(spare.size(), c_plans) << "light-detail fire plans seen:\n" << seen << tail();
@@ -423,8 +439,10 @@ TEST_F(LongRun, AtLightDetailTheMedianInfantryFirePlanLastsAsLongAsItsBurst) {
   const float median = sorted[sorted.size() / 2];
   std::printf("%zu light-detail fire plans, %d of them spent rounds; median length less the burst's %g s\n%s",
               spare.size(), firing, median, seen.c_str());
+  for (const auto& [end, count] : ends) std::printf("%s: %d\n", end.c_str(), count);
   EXPECT_GE(median, 0.0f) << seen;
   EXPECT_GE(firing, c_firing) << seen;
+  EXPECT_TRUE(unarmed.empty()) << "plans that never had their weapon in hand:\n" << unarmed;
 }
 
 // One-minute rounds with the 16 bots: each round's end takes out every

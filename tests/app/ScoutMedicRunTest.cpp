@@ -140,19 +140,29 @@ bool watchServer(const char* name, std::chrono::seconds limit, const std::string
   return satisfied;
 }
 
-// The heal sessions of an event log (its "beginMedPack" events), by the
-// player healed.
+// The heal sessions of an event log (its "beginMedPack" events), by medic,
+// player healed and that player's life (his spawns so far): several medics
+// may heal one patient, and a soldier who spawned again is another patient.
 std::map<std::string, int> healSessions(const std::string& log) {
-  std::map<std::string, int> sessions;
-  const std::regex begin("<ks:event name=\"beginMedPack\""), healed("name=\"healed_player\">([^<]*)<");
+  std::map<std::string, int> sessions, lives;
+  const std::regex event("<ks:event name=\"([A-Za-z]+)\""), param("name=\"([a-z_]+)\">([^<]*)<");
   std::istringstream lines(log);
-  bool inSession = false;
+  std::string name;
+  std::map<std::string, std::string> params;
   std::smatch match;
   for (std::string line; std::getline(lines, line);) {
-    if (line.find("<ks:event ") != std::string::npos) inSession = std::regex_search(line, begin);
-    if (inSession && std::regex_search(line, match, healed)) {
-      ++sessions[match[1].str()];
-      inSession = false;
+    if (std::regex_search(line, match, event)) {
+      name = match[1].str();
+      params.clear();
+    } else if (std::regex_search(line, match, param)) {
+      params[match[1].str()] = match[2].str();
+    } else if (line.find("</ks:event>") != std::string::npos) {
+      if (name == "spawnEvent") ++lives[params["player_id"]];
+      if (name == "beginMedPack") {
+        const std::string& healed = params["healed_player"];
+        ++sessions["medic " + params["player_id"] + " heals " + healed + " in life " + std::to_string(lives[healed])];
+      }
+      name.clear();
     }
   }
   return sessions;
@@ -270,14 +280,17 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
 // heals him within 30 s: a pair that stays together that long with the
 // patient's hit points never rising fails the test, as the medics that froze
 // beside their patients did. The medic holds the heal while the patient needs
-// it, so the event log opens a few heal sessions per patient, not one a round.
+// it, so the event log opens a few heal sessions per medic and patient, not
+// one a round (three medics at one patient open three sessions and more).
 // Eleven minutes at most, as for the heal below: the soldiers spawn wounded,
 // but a wounded soldier who is no medic healing himself is by a medic only
 // now and then (beside other program tests a run saw its heal at 413 s).
-// Off: on two loaded cores a run saw four medics 3 to 5 units from patients
-// at 22 to 47 hit points for eleven minutes with no heal begun, and six heal
-// sessions for two players.
-TEST(ScoutMedicRun, DISABLED_AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSessions) {
+// On two loaded cores a run saw four medics 3 to 5 units from patients at 22
+// to 47 hit points for eleven minutes with no heal begun: the pack's
+// selection key took up no item, so a medic with his rifle in hand pressed
+// its trigger, and had his pack only when a fire plan's key for the rifle
+// had taken it up instead.
+TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSessions) {
   struct Pair {
     std::chrono::steady_clock::time_point since;
     float hitPoints, x, z;
@@ -330,10 +343,10 @@ TEST(ScoutMedicRun, DISABLED_AMedicByAWoundedTeamMateHealsHimWithinThirtySeconds
   EXPECT_TRUE(frozen.empty()) << "no heal within 30 s:\n" << frozen << seen;
   const std::map<std::string, int> sessions = healSessions(log);
   std::string counts;
-  for (const auto& [player, count] : sessions) counts += "player " + player + ": " + std::to_string(count) + "\n";
+  for (const auto& [pair, count] : sessions) counts += pair + ": " + std::to_string(count) + "\n";
   std::printf("heal sessions:\n%s", counts.c_str());
   EXPECT_FALSE(sessions.empty());
-  for (const auto& [player, count] : sessions) EXPECT_LE(count, 5) << counts;
+  for (const auto& [pair, count] : sessions) EXPECT_LE(count, 5) << counts;
 }
 
 // A wounded medic with nobody nearer to heal heals himself where he stands.

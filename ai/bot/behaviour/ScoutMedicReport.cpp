@@ -10,6 +10,7 @@
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/behaviour/ScoutMedicScenes.h"
+#include "engine/io/InputMaps.h"
 #include "engine/world/IObject.h"
 
 namespace orka::ks::ai {
@@ -34,6 +35,9 @@ bool medicInForce(Bot& bot, MedicInForce& out) {
   out = MedicInForce();
   const AIObjectHandle target = plan->target;
   out.self = target == bot.getEquipment();
+  out.weapon = plan->valueA;
+  out.holding = bot.getCurrentWeaponIndex();
+  out.firing = bot.inputState().isPressed(tes2::io::c_PIFire);
   const AIObjectInformation* patient = resolveAIObject(target);
   if (!patient) return true;
   if (const auto* health = physicalPartOf(patient->getPart(0)))

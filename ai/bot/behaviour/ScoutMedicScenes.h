@@ -149,6 +149,11 @@ struct MedicInForce {
   bool self = false;
   float health = 0.0f;
   float distance = 0.0f;
+  // The plan's healing weapon, the one the bot's object holds, and whether
+  // the fire input is down.
+  int32_t weapon = -1;
+  int32_t holding = -1;
+  bool firing = false;
 };
 // False unless the bot's behaviour in force is medic assistance and its plan is the medic's.
 bool medicInForce(Bot& bot, MedicInForce& out);

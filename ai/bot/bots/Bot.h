@@ -340,17 +340,31 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void setBotScript(BotScript* script) { m_botScript = script; }
   // An infantry fire plan that ran to its end or was replaced: the bot's
   // detail when it began, its burst, the rounds its weapon spent meanwhile
-  // (-1: the weapon went), how long it ran and the weapon's shot interval.
+  // (-1: the weapon went), how long it ran and the weapon's shot interval;
+  // how it ended, the behaviour whose plan came next (-1: none yet) and
+  // whether its target still lived; its steps, those that ended with the
+  // fire input down, those with another weapon in hand or with the plan's
+  // weapon not ready to fire, and how far the bot's object went meanwhile.
+  enum class FirePlanEnd : int32_t { c_replaced, c_finished, c_failed, c_reset, c_rebuilt };
   struct FirePlanRun {
     int32_t lod = 0;
     int32_t burst = 0;
     int32_t rounds = -1;
     float lasted = 0.0f;
     float interval = 0.0f;
+    FirePlanEnd end = FirePlanEnd::c_replaced;
+    int32_t next = -1;
+    bool targetAlive = false;
+    int32_t steps = 0;
+    int32_t firing = 0;
+    int32_t otherWeapon = 0;
+    int32_t unready = 0;
+    float walked = 0.0f;
   };
+  static const char* firePlanEndName(FirePlanEnd end);
   // The fire plan the infantry fire builder just made; it is followed until
   // the bot runs another script.
-  void beginFirePlan(const BotScript* script, int32_t burst, int32_t weaponSlot);
+  void beginFirePlan(const BotScript* script, int32_t burst, int32_t weaponSlot, AIObjectHandle target);
   // The fire plans ended since the last call, the oldest first.
   std::vector<FirePlanRun> takeEndedFirePlans();
   // A change from one controlled object to another: the behaviour chosen
@@ -608,13 +622,15 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
     float start = 0.0f;
     int32_t slot = -1;
     int32_t ammunition = 0;
+    AIObjectHandle target = c_noAIObjectHandle;
+    tes2::Vec3 from;
     FirePlanRun run;
   };
   FirePlanFollow m_firePlan;
   std::vector<FirePlanRun> m_endedFirePlans;
   std::vector<EquipmentChange> m_equipmentChanges;
   void noteEquipmentChange(const AIObjectInformation& from, const AIObjectInformation& to);
-  void endFirePlan();
+  void endFirePlan(FirePlanEnd end, int32_t next = -1);
   float m_lastShotRequestTime = -1000.0f;
   AIObjectHandle m_target = c_noAIObjectHandle;
   float m_targetTime = 0.0f;

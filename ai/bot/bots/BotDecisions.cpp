@@ -2,9 +2,11 @@
 // taking the chosen behaviour's script, running it, and the strict ownership
 // of that script between the bot and its behaviours.
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "ai/actionplan/BAPATrigger.h"
+#include "ai/actionplan/BAPStatement.h"
 #include "ai/actionplan/BotScript.h"
 #include "ai/actionplan/PlanDataObject.h"
 #include "ai/bot/core/AIClock.h"
@@ -60,23 +62,46 @@ Bot::~Bot() {
 
 // --- The infantry fire plans followed for the report ---
 
-void Bot::beginFirePlan(const BotScript* script, int32_t burst, int32_t weaponSlot) {
-  endFirePlan();
+void Bot::beginFirePlan(const BotScript* script, int32_t burst, int32_t weaponSlot, AIObjectHandle target) {
+  endFirePlan(FirePlanEnd::c_rebuilt);
   const AIWeaponData* weapon = weaponInSlot(weaponSlot);
   if (!script || !weapon) return;
   m_firePlan.script = script;
   m_firePlan.start = AIClock::nowOrZero();
   m_firePlan.slot = weaponSlot;
   m_firePlan.ammunition = weapon->getAmmunition();
+  m_firePlan.target = target;
+  ObjectPlace own;
+  m_firePlan.from = getPlace(m_soldierHandle, own) ? own.position : tes2::Vec3{};
   m_firePlan.run = FirePlanRun{int32_t(m_lodLevel), burst, -1, 0.0f, weapon->getShotInterval()};
 }
 
-void Bot::endFirePlan() {
+const char* Bot::firePlanEndName(FirePlanEnd end) {
+  switch (end) {
+    case FirePlanEnd::c_replaced: return "replaced";
+    case FirePlanEnd::c_finished: return "finished";
+    case FirePlanEnd::c_failed: return "failed";
+    case FirePlanEnd::c_reset: return "reset";
+    case FirePlanEnd::c_rebuilt: return "rebuilt";
+  }
+  return "?";
+}
+
+void Bot::endFirePlan(FirePlanEnd end, int32_t next) {
   if (!m_firePlan.script) return;
   FirePlanRun run = m_firePlan.run;
   run.lasted = AIClock::nowOrZero() - m_firePlan.start;
   if (const AIWeaponData* weapon = weaponInSlot(m_firePlan.slot))
     if (m_firePlan.ammunition >= 0) run.rounds = m_firePlan.ammunition - weapon->getAmmunition();
+  run.end = end;
+  run.next = next;
+  ObjectPlace own;
+  if (getPlace(m_soldierHandle, own)) {
+    const tes2::Vec3 d = own.position - m_firePlan.from;
+    run.walked = std::sqrt(d.x * d.x + d.z * d.z);
+  }
+  ObjectPlace target;
+  run.targetAlive = getPlace(m_firePlan.target, target) && (!target.hasCover || target.health > 0.0f);
   m_firePlan.script = nullptr;
   // A report that nobody asks for keeps the last few.
   if (m_endedFirePlans.size() >= 64) m_endedFirePlans.erase(m_endedFirePlans.begin());
@@ -159,7 +184,7 @@ bool Bot::takeScriptMoveOrder(std::unique_ptr<BotOrder> order) {
 void Bot::reset() {
   m_stepFlag = false;
   m_holdsScriptOrder = false;  // respawned, the bot is its side's again
-  endFirePlan();  // before the next life's weapon is counted against it
+  endFirePlan(FirePlanEnd::c_reset);  // before the next life's weapon is counted against it
   destroyScript();
   m_heldInputs = 0;  // no plan holds a button any more
   clearOwnedStatementList(m_ownedStatements);
@@ -383,7 +408,9 @@ void Bot::holdTurnBack() {
 bool Bot::runPlan() {
   m_stepFlag = false;
   collectShotResult();
-  if (m_firePlan.script && m_firePlan.script != m_botScript) endFirePlan();
+  if (m_firePlan.script && m_firePlan.script != m_botScript)
+    endFirePlan(FirePlanEnd::c_replaced,
+                m_botScript && m_botScript->asStatement() ? m_botScript->asStatement()->getCreator() : -1);
   if (m_needsNewPlan || !m_botScript) {
     destroyScript();
     m_needsNewPlan = true;
@@ -412,8 +439,15 @@ bool Bot::runPlan() {
     bool ok = true;
     bool finished = false;
     interpretScript(ok, finished);
+    if (m_firePlan.script && m_firePlan.script == m_botScript) {
+      ++m_firePlan.run.steps;
+      if (m_input.isPressed(tes2::io::c_PIFire)) ++m_firePlan.run.firing;
+      if (getCurrentWeaponIndex() != m_firePlan.slot) ++m_firePlan.run.otherWeapon;
+      const AIWeaponData* weapon = weaponInSlot(m_firePlan.slot);
+      if (!weapon || !weapon->isReadyToFire()) ++m_firePlan.run.unready;
+    }
     if (finished || !ok) {
-      if (m_firePlan.script == m_botScript) endFirePlan();
+      if (m_firePlan.script == m_botScript) endFirePlan(ok ? FirePlanEnd::c_finished : FirePlanEnd::c_failed);
       m_needsNewPlan = true;
       m_behaviourMark = false;
       resetControls(true, true, true);

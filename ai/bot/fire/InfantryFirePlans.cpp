@@ -338,7 +338,7 @@ BotScript* BBPFireInfantery::buildPlanFromOrder(Bot& bot, const InfantryOwnView&
     return nullptr;
   }
   BotScript* plan = finishBuild(wrapper);
-  if (order->burstLength != 0) bot.beginFirePlan(plan, order->burstLength, order->weaponIndex);
+  if (order->burstLength != 0) bot.beginFirePlan(plan, order->burstLength, order->weaponIndex, order->target);
   return plan;
 }
 

@@ -353,8 +353,9 @@ int32_t ArmamentObjectPart::getCurrentWeaponIndex() const {
     return -1;
   }
   if (templateClass == CLSID_KsSoldierTemplate) {
+    // Items are numbered from 1 (the selection key n takes item n); the slots from 0.
     auto* soldier = dynamic_cast<KsSoldierImpl*>(object);
-    return soldier && soldier->activeItem >= 0 ? soldier->activeItem : -1;
+    return soldier && soldier->activeItem > 0 ? soldier->activeItem - 1 : -1;
   }
   return 0;
 }

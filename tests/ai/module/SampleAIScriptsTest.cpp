@@ -210,8 +210,8 @@ TEST_F(LevelAITemplates, EveryGameModeHasAKitForEveryKitTypeTheBotsAskFor) {
 }
 
 // The rifle reaches a bot's armament only through its object template's AI
-// template, in the slot of the key that takes it in hand (c_PIMenuSelect1 is
-// item 0), and it fires with the fire key. The AI's input arguments are names
+// template, in the slot of the key that takes it in hand (c_PIMenuSelect1
+// takes item 1, and slot 0 is item 1), and it fires with the fire key. The AI's input arguments are names
 // without the "c_" of the console constants, which the console would turn
 // into numbers the AI does not read: none of them may be left unread.
 TEST_F(LevelAITemplates, TheRifleAndTheSoldiersControlsAreTheirInputs) {
@@ -233,7 +233,7 @@ TEST_F(LevelAITemplates, TheRifleAndTheSoldiersControlsAreTheirInputs) {
   const AIWeaponTemplate* rifle = AIWeaponTemplateRegistry::instance()->find("Rifle");
   ASSERT_NE(rifle, nullptr);
   EXPECT_EQ(rifle->weaponFire, tes2::io::c_PIFire);
-  EXPECT_EQ(rifle->weaponActivate, tes2::io::c_PIMenuSelect1 + std::stoi(itemIndex));
+  EXPECT_EQ(rifle->weaponActivate, tes2::io::c_PIMenuSelect1 + std::stoi(itemIndex) - 1);
   const auto* controls =
       dynamic_cast<const AIControlInfoPlugInBase*>(AITemplatePlugInRegistry::instance()->find("SoldierControls"));
   ASSERT_NE(controls, nullptr);
@@ -310,7 +310,7 @@ TEST_F(LevelAITemplates, MedicsCarryAHealingPackAndSoldiersAreWorthHealing) {
   EXPECT_GT(pack->maxRange, 0.0f);
   EXPECT_GT(pack->getStrength(0), 0) << "infantry";
   EXPECT_EQ(pack->weaponFire, tes2::io::c_PIFire);
-  EXPECT_EQ(pack->weaponActivate, tes2::io::c_PIMenuSelect1 + std::stoi(itemIndex));
+  EXPECT_EQ(pack->weaponActivate, tes2::io::c_PIMenuSelect1 + std::stoi(itemIndex) - 1);
   for (const char* name : {"GermanSoldier", "USSoldier"}) {
     const AITemplate* soldier = AITemplateRegistry::instance()->find(name);
     ASSERT_NE(soldier, nullptr) << name;

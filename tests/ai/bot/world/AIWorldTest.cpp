@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "ai/actionplan/Aimer.h"
@@ -698,11 +699,12 @@ TEST(AIObjectKindParts, ASoldierWithoutWeaponNumberReportsNone) {
   object.setWorldObject(soldier);
   AIArmamentPlugIn armament;
   ArmamentObjectPart part(object, armament);
-  // The soldier's item index is its weapon number - 1.
-  soldier->activeItem = -1;
-  EXPECT_EQ(part.getCurrentWeaponIndex(), -1);
-  soldier->activeItem = 2;
-  EXPECT_EQ(part.getCurrentWeaponIndex(), 2);
+  // The soldier's items are numbered from 1, as the selection keys take them;
+  // the slot is the item's number - 1 (the rifle, item 2, is in slot 1).
+  for (const auto& [item, slot] : {std::pair{-1, -1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 2}}) {
+    soldier->activeItem = item;
+    EXPECT_EQ(part.getCurrentWeaponIndex(), slot) << "item " << item;
+  }
   object.setWorldObject(nullptr);
   soldier->destroy();
   soldierTemplate->release();

@@ -168,6 +168,12 @@ std::map<std::string, int> healSessions(const std::string& log) {
   return sessions;
 }
 
+// Whether a "medic M heals P in life L" key of healSessions is a medic's heal of himself.
+bool isSelfHeal(const std::string& pair) {
+  char medic[32] = {}, patient[32] = {};
+  return std::sscanf(pair.c_str(), "medic %31s heals %31s", medic, patient) == 2 && std::string(medic) == patient;
+}
+
 // A bot that looks round has chosen a sector, its plan looks along a
 // direction in that sector, and its view has turned there (the plan senses
 // once the view is within 10 degrees of it). Having looked one way for a
@@ -280,7 +286,7 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
 // heals him within 30 s: a pair that stays together that long with the
 // patient's hit points never rising fails the test, as the medics that froze
 // beside their patients did. The medic holds the heal while the patient needs
-// it, so the event log opens a few heal sessions per medic and patient, not
+// it, so the event log opens a few heal sessions per medic and team mate, not
 // one a round (three medics at one patient open three sessions and more).
 // Eleven minutes at most, as for the heal below: the soldiers spawn wounded,
 // but a wounded soldier who is no medic healing himself is by a medic only
@@ -346,7 +352,14 @@ TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSess
   for (const auto& [pair, count] : sessions) counts += pair + ": " + std::to_string(count) + "\n";
   std::printf("heal sessions:\n%s", counts.c_str());
   EXPECT_FALSE(sessions.empty());
-  for (const auto& [pair, count] : sessions) EXPECT_LE(count, 5) << counts;
+  // The team-mates' heals: a medic healing himself between his own fire plans
+  // opens a session each time he takes up his pack again (seven in one life
+  // under fire).
+  for (const auto& [pair, count] : sessions) {
+    if (!isSelfHeal(pair)) {
+      EXPECT_LE(count, 5) << counts;
+    }
+  }
 }
 
 // A wounded medic with nobody nearer to heal heals himself where he stands.

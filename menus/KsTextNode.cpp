@@ -87,18 +87,15 @@ void KsTextNode::drawOutlined(System& system, Style* shown, Area& area, const Ar
 void KsTextNode::paint(System& system, NodeState&, Area& area, const Area* clip, PaintState& paint) {
   if (!text || !type) return;
   readText(system, text, m_shown);
-  const int n = static_cast<int>(m_shown.size());
-  if (n == 0) {
-    m_lastLength = 0;
+  if (m_shown.empty()) {
     m_lastText.clear();
     return;
   }
   // Any change of the text redraws it, of the same length as well.
-  if (n != m_lastLength || m_shown != m_lastText) invalidate();
+  if (m_shown != m_lastText) invalidate();
   // Any value of magnitude 1 or more truncates to a non-zero type.
   const bool outlined = truncatedType(type->getFloat(system)) != 0;
   if (m_dirty) {
-    m_lastLength = n;
     m_lastText.swap(m_shown);
     if (capture) capture->begin(system);
     if (outlined) {

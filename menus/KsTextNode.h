@@ -35,7 +35,6 @@ class KsTextNode : public Node {
 
   ColorEffect m_black{0, 0, 0, 1};
   bool m_dirty = true;
-  int m_lastLength = 0;
   // The characters last drawn: a HUD count going from 5 to 3 keeps its
   // length, and the cache went on showing 5.
   std::vector<int> m_lastText;

@@ -1,8 +1,9 @@
 #pragma once
 // The update list: object ids in ascending order with their objects, held in
 // one flat array. Its walk runs every tick over every updated object (and
-// every frame over those wanting a frame update); a tree's nodes scattered over the heap cost more to reach than the
-// updates of most objects, and new objects (new, higher ids) are appended.
+// every frame over those wanting a frame update); a tree's nodes scattered
+// over the heap cost more to reach than the updates of most objects, and new
+// objects (new, higher ids) are appended.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

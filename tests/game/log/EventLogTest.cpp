@@ -359,8 +359,9 @@ TEST_F(EventLogTest, StartingAndStoppingTheProcessLog) {
   EXPECT_TRUE(log->isLogOpen());
   stopEventLog(log);
   EXPECT_EQ(log, nullptr);
-  const std::string empty = std::string("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<ks:log version=\"1.0\" xmlns:ks=\"") +
-                            c_eventLogNamespace + "\">\n</ks:log>\n";
+  const std::string empty =
+      std::string("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<ks:log version=\"1.0\" xmlns:ks=\"") +
+      c_eventLogNamespace + "\">\n</ks:log>\n";
   EXPECT_EQ(test::readWholeFile(dir.at("Logs/ev_23000-20270203_0905.xml")), empty);
 
   // A second and a third level begun in the same minute keep the logs before

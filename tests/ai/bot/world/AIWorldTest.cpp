@@ -701,7 +701,8 @@ TEST(AIObjectKindParts, ASoldierWithoutWeaponNumberReportsNone) {
   ArmamentObjectPart part(object, armament);
   // The soldier's items are numbered from 1, as the selection keys take them;
   // the slot is the item's number - 1 (the rifle, item 2, is in slot 1).
-  for (const auto& [item, slot] : {std::pair{-1, -1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 2}}) {
+  for (const auto& [item, slot] :
+       {std::pair{-1, -1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 2}}) {
     soldier->activeItem = item;
     EXPECT_EQ(part.getCurrentWeaponIndex(), slot) << "item " << item;
   }

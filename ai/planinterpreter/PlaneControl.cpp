@@ -77,13 +77,13 @@ bool takeOffTurnsInward(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
   return true;
 }
 
-// A plane still on its wheels runs on straight: it has no steering on the
-// ground and turns only once clear of it. With the edge nearer ahead than its
+// A plane's take-off run goes straight: its nose wheel, which the yaw input
+// steers, is held straight on the ground. With the edge nearer ahead than its
 // run to c_takeOffTurnHeight (some 220 units on the sample fighter from a
-// standstill) it closes its throttle and stays: a fighter that lost its speed
-// in a break and touched down 150 from the edge rolled on out of the world
-// under full throttle, and climbed out there. The spawn points lie 480 and
-// more from the edge they face.
+// standstill) it does not run: a fighter that lost its speed in a break and
+// touched down 150 from the edge rolled on out of the world under full
+// throttle, and climbed out there. The spawn points lie 480 and more from the
+// edge they face.
 constexpr float c_takeOffRun = 250.0f;
 
 bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
@@ -96,6 +96,47 @@ bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, co
   const float x = body.position.x + body.forward.x / length * c_takeOffRun;
   const float z = body.position.z + body.forward.z / length * c_takeOffRun;
   return x < 0.0f || x > sizeX || z < 0.0f || z > sizeZ;
+}
+
+// Instead it taxis round on its nose wheel, slowly, until it faces the
+// world's middle: held still, a fighter that touched down facing a near edge
+// stood there for the rest of the round with its pilot in it, and the other
+// fighter had no enemy in the air; turned only until its run fitted, one ran
+// along the edge into the next corner. Under c_wheelsDown over the ground the
+// wheels may touch, and any other yaw is let go: steered at take-off speed the
+// nose wheel would slew the plane round; in the air the fighter has no rudder,
+// so the yaw input does nothing there.
+constexpr float c_taxiSpeed = 4.0f;
+constexpr float c_taxiThrottle = 0.4f;
+constexpr float c_wheelsDown = 3.0f;
+// The cosine of the angle off the middle (some 20 degrees) a taxi turns to.
+constexpr float c_taxiFacing = 0.94f;
+
+void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
+                   const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
+  const float speed = speedOf(body);
+  const bool runsOut = takeOffRunsOut(terrain, flight, body);
+  const Vec3 in = normalized(
+      Vec3{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z});
+  const Vec3 nose = normalized(Vec3{body.forward.x, 0.0f, body.forward.z});
+  if (flight.airborne || terrain.getHeightAbove(body.position) >= c_takeOffTurnHeight || dot(in, nose) > c_taxiFacing)
+    flight.taxiing = false;
+  else if (runsOut)
+    flight.taxiing = true;
+  if (flight.taxiing) {
+    // Faster, it rolls on with its throttle closed and its nose wheel
+    // straight until it is slow enough.
+    writeInput(state, info.driveThrottleControl, speed < c_taxiSpeed ? c_taxiThrottle : 0.0f);
+    // Dead astern it turns to the right, and keeps its side as it turns; the
+    // wheel eases off over the last 45 degrees: at full lock to the end, the
+    // sample fighter swung on 45 degrees past the middle.
+    const float side = dot(in, body.right) >= 0.0f ? 1.0f : -1.0f;
+    const float off = std::acos(std::clamp(dot(in, nose), -1.0f, 1.0f));
+    const float lock = std::clamp(off / 0.785f, 0.3f, 1.0f);
+    writeInput(state, info.driveTurnControl, speed < 2.0f * c_taxiSpeed ? side * lock : 0.0f);
+  } else if (terrain.getHeightAbove(body.position) < c_wheelsDown) {
+    writeInput(state, info.driveTurnControl, 0.0f);
+  }
 }
 
 // The course back towards the world's middle, level up to c_turnBackTop
@@ -308,6 +349,11 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   // fly lower, pulling up with their wings level, and the turn never came.
   const bool back = planeTurnsBack(terrain, flight, body);
   if (back) minimumHeight = std::min(minimumHeight, c_planeTurnBackHeight);
+  // Over c_turnBackTop it turns back with its throttle closed: at full
+  // throttle the turn's pull held the fighters up there, where the thin air
+  // widened their turns so that they turned back from wherever they were,
+  // circling the middle at 500 to 560 for minutes without meeting each other.
+  if (back && terrain.getHeightAbove(at) > c_turnBackTop) throttle = 0.0f;
   const Vec3 ahead = aheadOffset(body, 100.0f);
   float clearance = terrain.getHeightAbove(at + ahead);
   if (ahead.y < -50.0f) clearance = std::min(clearance, terrain.getHeightAbove({at.x + ahead.x, at.y, at.z + ahead.z}));
@@ -319,7 +365,7 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight, !flight.airborne && !turnInward,
                   info, throttle, speedOf(body), false, nullptr, back || turnInward);
-  if (takeOffRunsOut(terrain, flight, body)) writeInput(state, info.driveThrottleControl, 0.0f);
+  wheelsControl(terrain, flight, body, info, state);
   return true;
 }
 
@@ -352,7 +398,7 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
   }
   planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne && !turnInward, info, throttle,
                   speedOf(body), true, nullptr, turnInward);
-  if (takeOffRunsOut(terrain, flight, body)) writeInput(state, info.driveThrottleControl, 0.0f);
+  wheelsControl(terrain, flight, body, info, state);
   return true;
 }
 

@@ -137,6 +137,9 @@ struct PlaneFlight {
   // Back on the ground from a flight, until airborne again: its take-off goes
   // on in the steps no flight of the plan steers.
   bool landed = false;
+  // On its wheels with its run out of the world: it taxis round until it
+  // faces the world's middle.
+  bool taxiing = false;
   // Whether a flight of the plan steered the plane this step: the bot clears
   // it before each step of its plan.
   bool flown = false;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,10 +24,12 @@ namespace orka::test {
 // it and checks its output and exit status. Answers whether `watch` was
 // satisfied; the server's output is left in `out`. A level named plays that
 // level of the mod in place of the map list's; `autoexec` holds further lines
-// of the server's start-up script.
+// of the server's start-up script; `prepare` may change the copy before the
+// server starts.
 template <class Watch>
 bool watchSampleCoopServer(const std::string& name, Watch watch, std::chrono::seconds limit, std::string& out,
-                           const std::string& level = "", const std::string& autoexec = "") {
+                           const std::string& level = "", const std::string& autoexec = "",
+                           const std::function<void(TempDir&)>& prepare = {}) {
   using namespace std::chrono_literals;
   TempDir dir(name);
   EXPECT_TRUE(dir.ok());
@@ -37,6 +40,7 @@ bool watchSampleCoopServer(const std::string& name, Watch watch, std::chrono::se
     dir.write("mods/Kestal/Settings/maplist.con", "game.addLevel " + level + "\ngame.setCurrentLevel " + level + "\n");
   dir.write("mods/Kestal/Settings/ServerAutoexec.con",
             autoexec + "AITemplatePlugIn.create Cover ready\nAITemplatePlugIn.create Cover ready\n");
+  if (prepare) prepare(dir);
   ServerProcess server;
   const ::testing::AssertionResult started = server.startThroughScript(dir, "ready", 300s, 60s);
   EXPECT_TRUE(started);

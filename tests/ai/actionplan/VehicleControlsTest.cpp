@@ -706,16 +706,17 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainWithoutAPlan) {
 }
 
 // A plane turning back high over the ground heads gently down as it turns,
-// and over its top speed closes its throttle: level, the elevator's share of
-// the turn lifted the fighters to some 800, where at 90 a second in thin air
-// they circled the middle some 540 units out, over the edges. Lower and
-// slower, the turn back flies level with its throttle as the plan set it.
+// with its throttle closed: level, the elevator's share of the turn lifted the
+// fighters to some 800, where at 90 a second in thin air they circled the
+// middle some 540 units out, over the edges; at full throttle they circled at
+// 500 for minutes. Lower, the turn back flies level, and closes its throttle
+// only over its top speed.
 TEST(VehicleBench, APlaneTurningBackHighAndFastComesDownAndSlows) {
   struct Case {
     float height, speed;
     bool down, closed;
   };
-  for (const Case& c : {Case{800.0f, 95.0f, true, true}, Case{800.0f, 60.0f, true, false},
+  for (const Case& c : {Case{800.0f, 95.0f, true, true}, Case{800.0f, 60.0f, true, true},
                         Case{200.0f, 95.0f, false, true}, Case{200.0f, 60.0f, false, false}}) {
     BenchTerrain terrain;
     terrain.worldSize = 1024.0f;
@@ -765,11 +766,12 @@ TEST(VehicleBench, AFastPlaneOrOneInThinAirTurnsBackSooner) {
 }
 
 // A plane on its wheels with the edge nearer ahead than its run to the
-// height it turns at closes its throttle and stays inside, whether it flies
-// to a point or aims: a fighter that touched down 150 from the edge after a
-// break rolled on and climbed out of the world at full throttle. From the
-// spawn points, 480 and more from the edge, it still takes off.
-TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeDoesNotRunOut) {
+// height it turns at does not run there, whether it flies to a point or aims:
+// a fighter that touched down 150 from the edge after a break rolled on and
+// climbed out of the world at full throttle. It taxis round slowly on its
+// nose wheel instead, and takes off inward: held still, one stood by the edge
+// for the rest of the round with its pilot in it.
+TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeTaxisRoundAndTakesOffInward) {
   for (const bool aiming : {false, true}) {
     BenchTerrain terrain;
     terrain.worldSize = 1024.0f;
@@ -783,19 +785,53 @@ TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeDoesNotRunOut) {
     PlaneFlight flight;
     flight.landed = true;
     io::PlayerInputState state = allInputs();
-    float most = 0.0f;
-    for (int step = 0; step < 30 * 60; ++step) {
+    float most = 0.0f, fastestTaxi = 0.0f;
+    bool steered = false;
+    for (int step = 0; step < 30 * 60 && !flight.airborne; ++step) {
       if (aiming)
         ASSERT_TRUE(planeAimControl(terrain, flight, plane.body(), info, {10.0f, 0.0f, 0.0f}, 1.0f, state, 30.0f));
       else
         ASSERT_TRUE(
             planeMoveControl(terrain, flight, plane.body(), info, {1000.0f, 150.0f, 500.0f}, 1.0f, state, 30.0f));
+      // Rolling on at 10 a second, it closes its throttle and holds its nose
+      // wheel straight; slower, it steers for the middle, behind it a little
+      // to its left (+z).
+      if (step == 0) {
+        EXPECT_EQ(state.values[io::c_PIThrottle], 0.0f) << (aiming ? "aim" : "move");
+        EXPECT_EQ(state.values[io::c_PIYaw], 0.0f) << (aiming ? "aim" : "move");
+      }
+      if (plane.speed < 7.0f && !steered) {
+        steered = true;
+        EXPECT_EQ(state.values[io::c_PIYaw], -1.0f) << (aiming ? "aim" : "move");
+      }
+      if (flight.taxiing) fastestTaxi = std::max(fastestTaxi, plane.speed);
       plane.step(state);
       most = std::max(most, plane.position.x);
     }
     EXPECT_LE(most, 1024.0f) << (aiming ? "aim" : "move");
-    EXPECT_EQ(state.values[io::c_PIThrottle], 0.0f) << (aiming ? "aim" : "move");
+    EXPECT_TRUE(steered) << (aiming ? "aim" : "move");
+    EXPECT_LE(fastestTaxi, 10.0f) << (aiming ? "aim" : "move");  // never faster than it came
+    EXPECT_TRUE(flight.airborne) << (aiming ? "aim" : "move") << " at " << plane.position.x << "/" << plane.position.y
+                                 << "/" << plane.position.z;
   }
+}
+
+// On its wheels and running, a plane holds its nose wheel straight: steered at
+// take-off speed it would slew round.
+TEST(VehicleBench, APlaneRunningOnItsWheelsHoldsItsNoseWheelStraight) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  plane.position = {512.0f, 0.0f, 300.0f};  // along +z, the run fits
+  plane.speed = 30.0f;
+  PlaneFlight flight;
+  io::PlayerInputState state = allInputs();
+  // Its point lies well off to the left: the flight law would yaw for it.
+  ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {200.0f, 150.0f, 500.0f}, 1.0f, state, 30.0f));
+  EXPECT_EQ(state.values[io::c_PIYaw], 0.0f);
+  EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f);
 }
 
 // A plane turning back with the middle near astern turns the way it already

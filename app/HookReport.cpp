@@ -290,6 +290,15 @@ void writeRequestedHookReport() {
   if (tes2::world::IPlayerManager* players = tes2::world::g_playerManager) {
     const int32_t humans = players->countHumanPlayers();
     text += tes2::formatString("State players %d bots %d\n", humans, players->getPlayerCount() - humans);
+    // Each human player and the top-level object he is in (-1 for none), by
+    // this machine's object ids: the object lines show his soldier's state.
+    for (tes2::world::IPlayer* player : players->getPlayerList()) {
+      if (!player || player->isBot()) continue;
+      tes2::world::IObject* in = player->getVehicle();
+      if (in) in = tes2::world::getRootParent(in);
+      text += tes2::formatString("State humanPlayer %d %s in %d\n", static_cast<int>(player->getId()),
+                                 player->getName().c_str(), in ? static_cast<int>(in->getId()) : -1);
+    }
   }
   // A client's copies of the other players: id, name and the templates of
   // the object each controls here and of his soldier ("-" for none).

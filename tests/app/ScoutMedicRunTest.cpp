@@ -12,17 +12,25 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "game/events/ObjectEvents.h"
+#include "game/events/SessionEvents.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/app/ReportedObjects.h"
+#include "tests/app/RunDrive.h"
+#include "tests/app/sessioncommands/ConsoleJoin.h"
+#include "tests/game/server/LoopbackClient.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -34,6 +42,7 @@ using namespace std::chrono_literals;
 
 struct BotInReport {
   std::string behaviour;
+  float x = 0, z = 0;  // where its soldier stands
   bool scouting = false;
   int sector = -1;
   float lookX = 0, lookY = 0, lookZ = 0, viewX = 0, viewY = 0, viewZ = 0;
@@ -53,6 +62,7 @@ std::map<unsigned, BotInReport> botsInLastReport(const std::string& out) {
     if (std::sscanf(line.c_str(), "State botMind %u lod %*d behaviour %63s at %f/%f/%f", &index, word, &x, &y, &z) ==
         5) {
       bots[index].behaviour = word;
+      bots[index].x = x, bots[index].z = z;
       continue;
     }
     BotInReport read;
@@ -373,6 +383,126 @@ TEST(ScoutMedicRun, AWoundedMedicHealsHimself) { expectAMedicHeals("run-medic-se
 // medic was rare, most of the sample's bots being medics who heal
 // themselves, and the heal came at 500 and 516 s of the 660 allowed.
 TEST(ScoutMedicRun, AMedicHealsAWoundedTeamMate) { expectAMedicHeals("run-medic", false); }
+
+// The network, socket and game-class set-up the test client needs.
+class MedicPlayerRun : public ks::test::JoinThroughTheConsole {};
+
+// A human player's soldier is a patient as a bot's is: a test client joins
+// the server as a player of the axis with the rifleman's kit and spawns
+// (wounded, at 70 of his 100 hit points, as every soldier here) at his team's
+// spawn point, where he stands and presses nothing. The bots of his team spawn
+// there too, many of them medics: with a medic at work within 6 of him, his
+// hit points rise by the next report. (The pack heals the first wounded team
+// mate in its reach, so a medic at spawn healing himself may heal him first.)
+// He never heals himself: his kit has no pack. Eight minutes at most; the
+// soldier who dies spawns again by the choice he made. (The AI once read a
+// soldier's health against what the first soldier of his template had when
+// it was first asked: at 70 of 100 each spawned soldier read as whole, and
+// the medics took only those the fighting had wounded further.)
+TEST_F(MedicPlayerRun, ABotMedicHealsAWoundedHumanPlayerStandingByHim) {
+  if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-medic-player");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(test::copyCoopModWithAIScript(
+      dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
+      "game.serverGameStartDelay 1\ngame.serverSpawnTime 1\ngame.serverIP \"127.0.0.1\"\n"));
+  dir.write("mods/Kestal/Settings/ServerAutoexec.con", c_woundedSpawns);
+  test::ServerProcess server;
+  server.pid = test::startDedicatedServer(dir, "out.txt");
+  ASSERT_GT(server.pid, 0);
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+
+  ks::test::LoopbackClient player;
+  ASSERT_TRUE(player.start(14567));
+  auto until = [&](const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done() && std::chrono::steady_clock::now() - start < limit) {
+      player.pump();
+      std::this_thread::sleep_for(20ms);
+    }
+    return done();
+  };
+  ASSERT_TRUE(until([&] { return player.connectStep(); }, 20s)) << test::readWholeFile(dir.at("out.txt"));
+  player.send(GECreatePlayer("Tester", 1));
+  player.send(GEAckEvent(0));
+  player.send(GEDatabaseCompleteAck());
+  int32_t playerId = -1;
+  ASSERT_TRUE(until([&] {
+    for (tes2::net::GameEvent* event : player.events)
+      if (auto* created = dynamic_cast<GECreatePlayer*>(event); created && !created->remote)
+        playerId = created->playerId;
+    return playerId >= 0;
+  }, 20s)) << test::readWholeFile(dir.at("out.txt"));
+  player.send(GESpawnRequest(1, 0));
+  // The client keeps its line open while the test watches the server.
+  std::atomic<bool> stop{false};
+  std::thread pumping([&] {
+    while (!stop) {
+      player.pump();
+      std::this_thread::sleep_for(20ms);
+    }
+  });
+
+  struct Stand {
+    int id = -1;
+    float hitPoints = 0, x = 0, z = 0;
+    bool medic = false;  // a bot medic at work within 6 of him
+  } last;
+  std::string seen, healed;
+  int spawned = 0;
+  bool chosen = false;  // a medic's plan named him
+  const auto start = std::chrono::steady_clock::now();
+  while (healed.empty() && std::chrono::steady_clock::now() - start < 480s) {
+    std::this_thread::sleep_for(2s);
+    const std::vector<test::ReportedObject> objects = test::reportedObjects(server.pid, dir.at("out.txt"));
+    const std::string out = test::readWholeFile(dir.at("out.txt"));
+    int soldierId = -1;
+    for (const std::string& line : test::lastReportLines(out)) {
+      int id = -1, in = -1;
+      char name[64] = {};
+      if (std::sscanf(line.c_str(), "State humanPlayer %d %63s in %d", &id, name, &in) == 3 && id == playerId)
+        soldierId = in;
+    }
+    const test::ReportedObject* soldier = nullptr;
+    for (const test::ReportedObject& object : objects)
+      if (object.id == soldierId && soldierId >= 0) soldier = &object;
+    if (!soldier || soldier->hitPoints <= 0.0f) {
+      last = {};
+      continue;
+    }
+    bool byMedic = false;
+    for (const auto& [index, bot] : botsInLastReport(out)) {
+      const float away = std::hypot(bot.x - soldier->x, bot.z - soldier->z);
+      if (!bot.healing || away > 6.0f) continue;
+      char line[200];
+      std::snprintf(line, sizeof line, "bot %u heals %s at %.1f from him\n", index,
+                    bot.patient == soldierId ? "him" : bot.self ? "itself" : "another", away);
+      seen += line;
+      byMedic = true;
+      chosen = chosen || bot.patient == soldierId;
+    }
+    if (last.id != soldierId) ++spawned;
+    char line[200];
+    std::snprintf(line, sizeof line, "his soldier %d at %.1f/%.1f, %.1f hit points\n", soldierId, soldier->x,
+                  soldier->z, soldier->hitPoints);
+    seen += line;
+    if ((last.medic || byMedic) && last.id == soldierId && soldier->hitPoints > last.hitPoints &&
+        std::hypot(soldier->x - last.x, soldier->z - last.z) < 5.0f)
+      healed = line;
+    last = {soldierId, soldier->hitPoints, soldier->x, soldier->z, byMedic};
+  }
+  stop = true;
+  pumping.join();
+  const int status = server.stop();
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  std::printf("spawned %d times; %s; healed: %s", spawned, chosen ? "a medic chose him" : "healed in passing",
+              healed.c_str());
+  EXPECT_GT(spawned, 0) << out;
+  EXPECT_FALSE(healed.empty()) << seen;
+}
 
 }  // namespace
 }  // namespace orka::ks::scoutmedicrun

@@ -87,15 +87,15 @@ class AIPhysicalPlugIn final : public AITemplatePlugInKind<1> {
   // Hit points of an object without armor: so many that nothing it takes counts.
   static constexpr float c_unarmoredHitPoints = 1000000.0f;
   int32_t strengthType = CSTInfantry;
-  // Taken from the first object served: its hit points left then (a million
-  // without armor), below 0 until then.
+  // Taken from the first object served: its armor's whole hit points above
+  // the critical level (a million without armor), below 0 until then.
   float fullHitPoints = -1.0f;
   float mass = 0.0f;
   float volume = 0.0f;
   float extent = 0.0f;
   float unsetValue = 0.0f;
   bool prepared = false;
-  // Once: hit points left, mass, volume and extent of the object.
+  // Once: full hit points, mass, volume and extent of the object.
   void prepare(tes2::world::IObject* object);
 };
 

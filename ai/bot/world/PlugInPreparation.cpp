@@ -27,7 +27,11 @@ namespace world = tes2::world;
 void AIPhysicalPlugIn::prepare(world::IObject* object) {
   if (prepared || !object) return;
   auto* armor = static_cast<world::IArmor*>(object->getComponent(world::CIArmor, world::IID_IArmor));
-  fullHitPoints = armor ? armor->getHitPoints() - armor->getCriticalDamage() : c_unarmoredHitPoints;
+  // The armor's whole hit points, not those of the moment: a first object
+  // that was wounded (or spawned short of its maximum) read as whole, and
+  // every other object of the template at those hit points read as healed.
+  fullHitPoints = armor ? std::max(armor->getMaxHitPoints(), armor->getHitPoints()) - armor->getCriticalDamage()
+                        : c_unarmoredHitPoints;
   if (auto* node = static_cast<world::IPhysicsNode*>(object->getComponent(world::CIPhysicsNode, world::IID_IPhysicsNode)))
     mass = node->getMass();
   if (tes2::geom::IGeometry* geometry = world::findGeometry(object)) {

@@ -27,6 +27,7 @@
 #include "ai/bot/behaviour/ScoutMedicScenes.h"
 #include "ai/bot/behaviour/TakeCover.h"
 #include "ai/bot/world/InformationGrid.h"
+#include "ai/bot/world/InformationParts.h"
 #include "ai/bot/vehicles/VehicleChange.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/CoreModule.h"
@@ -39,6 +40,7 @@
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
 #include "engine/world/WorldObject.h"
+#include "engine/world/physics/Armor.h"
 #include "ai/actionplan/BAPStatements.h"
 #include "game/players/KsPlayer.h"
 #include "game/module/WorldSize.h"
@@ -727,6 +729,36 @@ TEST_F(AIObjectsTest, AStartedSceneryObjectIsFiledAsCoverEverySideFinds) {
   aiWorld->findCoverNearPosition(found, Vec3(45, 0, 40), 20.0f, 2);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(resolveAIObject(found[0])->getAIObject(), aiObjectOf(wall));
+}
+
+// A soldier's health is read against his armor's whole hit points, whatever
+// the first soldier of his template had when the AI first served it: soldiers
+// who spawn short of their maximum, as after a first wound, are patients.
+TEST_F(AIObjectsTest, HealthIsReadAgainstTheArmorsWholeHitPointsWhateverTheFirstSoldierHad) {
+  ASSERT_TRUE(world::createArmorPool());
+  givePlugIn<AIPhysicalPlugIn>(aiTemplate("Soldier"));
+  // The first one served spawned wounded, at 70 of 100 with the critical
+  // level at 10: the template's full hit points are 90 all the same.
+  const std::pair<float, float> soldiers[] = {{70.0f, 60.0f / 90.0f}, {100.0f, 1.0f}, {40.0f, 30.0f / 90.0f}};
+  for (const auto& [hitPoints, ratio] : soldiers) {
+    world::IObject* soldier = object("Soldier");
+    world::Armor* armor = world::Armor::create(nullptr);
+    ASSERT_NE(armor, nullptr);
+    armor->setMaxHitPoints(100.0f);
+    armor->setCriticalDamage(10.0f);
+    armor->setHitPoints(hitPoints);
+    soldier->setComponent(world::CIArmor, armor);
+    AIObjectAdapter* adapter = aiObjectOf(soldier);
+    ASSERT_NE(adapter, nullptr);
+    adapter->setSide(1);
+    const AIObjectInformation* information = resolveAIObject(adapter->getStoredHandle(1));
+    const auto* physical = information ? physicalPartOf(information->getPart(0)) : nullptr;
+    ASSERT_NE(physical, nullptr);
+    EXPECT_NEAR(physical->getRatio(), ratio, 1e-5f) << hitPoints << " of 100";
+    soldier->setComponent(world::CIArmor, nullptr);
+    armor->release();
+  }
+  world::releaseArmorPool();
 }
 
 // A bot without an approach grid (no search type) finds every point free in

@@ -15,6 +15,7 @@
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"
+#include "ai/bot/bots/BotOrders.h"
 #include "ai/bot/bots/BotSettings.h"
 #include "ai/bot/bots/IBotManager.h"
 #include "ai/bot/behaviour/ScoutMedicScenes.h"
@@ -350,6 +351,19 @@ void writeRequestedHookReport() {
         text += tes2::formatString("State botMind %u lod %d behaviour %s at %g/%g/%g\n", index,
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
+        // The kind of the bot's move order (-1 without one) and, for the orders
+        // to a landing zone, whether the order counts the zone as reached.
+        if (const ai::BotOrder* order = bot->getOrder()) {
+          const auto* waypointLanding = dynamic_cast<const ai::WaypointLandingOrder*>(order);
+          const auto* zoneLanding = dynamic_cast<const ai::LandingZoneOrder*>(order);
+          const int reached = waypointLanding ? (waypointLanding->hasArrived() ? 1 : 0)
+                              : zoneLanding   ? (zoneLanding->isInside() ? 1 : 0)
+                                              : -1;
+          text += tes2::formatString("State botOrder %u kind %d range %g reached %d\n", index,
+                                     static_cast<int>(order->getKind()), order->getRange(), reached);
+        } else {
+          text += tes2::formatString("State botOrder %u kind -1\n", index);
+        }
         // The pose the bot holds (1 standing, 2 crouching, 3 lying), the danger
         // it feels and how many things it remembers: at light detail a walk
         // chooses its pose from that count, not from the danger.

@@ -48,6 +48,18 @@ bool isCraftPlace(const std::string& kind) {
   return kind == "LandingCraft" || kind == "LandingCraftTroopLeft" || kind == "LandingCraftTroopRight";
 }
 
+// Each bot's move order in the last report, by bot index: its kind, its
+// range and, for the orders to a landing zone, whether the zone is reached.
+std::map<unsigned, std::string> ordersIn(const std::string& out) {
+  std::map<unsigned, std::string> orders;
+  for (const std::string& line : test::lastReportLines(out)) {
+    unsigned index = 0;
+    char order[128] = {};
+    if (std::sscanf(line.c_str(), "State botOrder %u %127[^\n]", &index, order) == 2) orders[index] = order;
+  }
+  return orders;
+}
+
 // The template of the place each bot of the last report holds (his soldier's
 // when on foot), by bot index.
 std::map<unsigned, std::string> seatsIn(const std::string& out) {
@@ -89,6 +101,7 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
   std::set<unsigned> coxswains; // bots seen in the coxswain's place
   bool craftInZone = false;     // the driven craft seen in the landing zone
   std::set<unsigned> ashore;    // carried bots seen out of the craft, ashore at the zone
+  std::map<unsigned, std::string> coxswainOrders;  // the last order seen of each coxswain
   float lastX = 0.0f, lastZ = 0.0f;
   std::ostringstream seen;
   std::string out;
@@ -105,6 +118,7 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
         }
         const std::map<unsigned, std::string> seats = seatsIn(text);
         const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(text);
+        const std::map<unsigned, std::string> orders = ordersIn(text);
         for (const auto& [index, kind] : seats) {
           const auto bot = bots.find(index);
           if (bot == bots.end()) continue;
@@ -112,7 +126,15 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
           if (isCraftPlace(kind)) {
             if (!carried.count(index)) seen << "bot " << index << " in " << kind << "\n";
             carried.insert(index);
-            if (kind == "LandingCraft") coxswains.insert(index);
+            if (kind == "LandingCraft") {
+              coxswains.insert(index);
+              // The order that sails the craft, as the side gave it to him.
+              const auto order = orders.find(index);
+              if (order != orders.end() && coxswainOrders[index] != order->second) {
+                seen << "coxswain " << index << " order " << order->second << "\n";
+                coxswainOrders[index] = order->second;
+              }
+            }
             continue;
           }
           if (!carried.count(index) || !craftInZone) continue;

@@ -236,9 +236,13 @@ float WaypointLandingOrder::update(const tes2::Pos3& position, Bot& bot) {
     }
     if (!m_waypoints.empty()) return 1.0f;
   }
-  // The zone measure is squared, so "within 10" is about 3.2 units.
+  // The zone measure is squared, so "within 10" is about 3.2 units. The
+  // path to the sea point ends anywhere within the order's range of it, up
+  // to that far beside the zone when the point lies near a side edge: the
+  // zone is reached there too, or a craft whose path ended there stood
+  // beside the zone for good, its run in to the beach never begun.
   const float d = m_zone ? m_zone->distanceTo(position) : 0.0f;
-  const bool arrived = d < c_arrival;
+  const bool arrived = d < c_arrival || (m_zone && m_zone->containsWithin(position, getRange()));
   m_updated = arrived != m_arrived;
   m_arrived = arrived;
   m_distanceLeft = arrived ? 0.0f : d;

@@ -170,7 +170,8 @@ class LandingZoneOrder final : public MoveOrder {
 // it holds until the bot gets another order.
 class WaypointLandingOrder final : public MoveOrder {
  public:
-  // A zone this near (MapRect::distanceTo, a squared measure) counts as reached.
+  // A zone this near (MapRect::distanceTo, a squared measure) counts as
+  // reached, as does a position within the order's range of it along x and z.
   static constexpr float c_arrival = 10.0f;
   static constexpr float c_minRadius = 5.0f;
   static constexpr float c_seaDepth = 10.0f;

@@ -451,18 +451,19 @@ TEST_F(Movement, TheWaypointLandingOrderLeadsThroughItsWaypointsOntoTheBeach) {
   EXPECT_FALSE(wide.hasArrived());
   EXPECT_GT(wide.getDistanceLeft(), 0.0f);
 
-  // On the zone's centre line the squared measure reaches 10 between 3 and 4 beyond the edge.
+  // Within the range (5) of the zone along x and z it is reached; beyond it
+  // the distance left is the squared measure.
   WaypointLandingOrder landing(&zone, 5.0f, 0, 3, {}, bot);
   struct Step {
     float x;
     bool arrived, switched;
   };
-  for (const Step& step : {Step{104, false, false}, Step{103, true, true}, Step{104, false, true}}) {
+  for (const Step& step : {Step{106, false, false}, Step{105, true, true}, Step{106, false, true}}) {
     landing.clearUpdated();
     EXPECT_EQ(landing.update({step.x, 0, 25}, *bot), 1.0f);
     EXPECT_EQ(landing.hasArrived(), step.arrived) << step.x;
     EXPECT_EQ(landing.isUpdated(), step.switched) << step.x;
-    EXPECT_EQ(landing.getDistanceLeft(), step.arrived ? 0.0f : 16.0f);
+    EXPECT_EQ(landing.getDistanceLeft(), step.arrived ? 0.0f : 36.0f);
   }
   // The run in to the beach goes straight from the zone's middle once
   // arrived: a path searched to the beach, ashore, is found on no boat's map.
@@ -488,6 +489,49 @@ TEST_F(Movement, TheWaypointLandingOrderLeadsThroughItsWaypointsOntoTheBeach) {
   EXPECT_EQ(blocked.getEntries().size(), 1u);
   EXPECT_TRUE(blocked.isUpdated());
   EXPECT_FALSE(blocked.isBlocked());
+}
+
+// Past its waypoints the order's path to a sea point ends within the order's
+// range of it, which may lie beside the zone: the zone is reached wherever
+// such a path can end, and the run in to the beach begins there. The squared
+// measure alone (under 10, some 3.2 units) left a craft 4 or 5 units beside
+// the zone with its path done and its run in never begun.
+TEST_F(Movement, TheWaypointLandingOrderReachesTheZoneWhereItsApproachPathMayEnd) {
+  // The convoy's quay beach, its beach at the low z edge: sea points at z 690.
+  LandingZone zone("QuayBeach", 0, {480, 662}, {544, 700}, LZZMin);
+  bot->setPathTolerance(0.0f);
+  struct Step {
+    float radius, x, z;
+    bool arrived;
+  };
+  const Step steps[] = {
+      {1.0f, 512, 740, false},   // out on the basin (the route's radius of 1 is raised to 5)
+      {1.0f, 484, 694, true},    // in the zone itself
+      {1.0f, 476, 690, true},    // 4 beside the side edge, where a path to a sea point at x 480 ended
+      {1.0f, 475, 690, true},    // the farthest such a path reaches
+      {1.0f, 474.5f, 690, false},
+      {1.0f, 549, 705, true},    // a corner's reach along both axes
+      {1.0f, 512, 705.5f, false},
+      {7.5f, 472.5f, 690, true}, // a wider range reaches farther
+      {7.5f, 472, 690, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.radius << " at " << step.x << "/" << step.z);
+    WaypointLandingOrder landing(&zone, step.radius, 0, 3, {}, bot);
+    landing.clearUpdated();
+    EXPECT_EQ(landing.update({step.x, 0, step.z}, *bot), 1.0f);
+    EXPECT_EQ(landing.hasArrived(), step.arrived);
+    EXPECT_EQ(landing.isUpdated(), step.arrived) << "the landing phase asks for a new plan";
+    EXPECT_EQ(landing.getDistanceLeft() == 0.0f, step.arrived);
+    tes2::Pos3 mid, target;
+    EXPECT_EQ(landing.getDirectMidpoint(mid), step.arrived) << "the straight run in";
+    // A sea point's answer is the map's; the point drawn is there either way.
+    const bool found = landing.getTarget(target);
+    if (step.arrived) {
+      EXPECT_TRUE(found);
+    }
+    EXPECT_FLOAT_EQ(target.z, step.arrived ? 662.0f : 690.0f) << "a point of the beach edge, or a sea point";
+  }
 }
 
 // The approach's path ends within the order's range (10) of its sea point

@@ -103,6 +103,10 @@ class IObjectManager : public IBase {
     auto found = all.find(id);
     return found == all.end() ? nullptr : found->second;
   }
+  // Moves on whenever a registered object leaves the registry or an id is
+  // given to another object: while it stands, every object found by id before
+  // is still registered under it. 0: not counted, ask again.
+  virtual uint64_t getRegistryChanges() { return 0; }
   virtual void removeAllObjects() = 0;
   virtual void addName(IObject* object) = 0;
   virtual void removeName(IObject* object) = 0;

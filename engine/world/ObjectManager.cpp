@@ -270,15 +270,19 @@ bool ObjectManager::hasPendingMessage(IObject* object, int32_t) {
 
 void ObjectManager::registerObject(IObject* object) {
   m_allObjects[object->getId()] = object;
-  m_objectsById[object->getId()] = object;
+  IObject*& byId = m_objectsById[object->getId()];
+  if (byId && byId != object) ++m_registryChanges;
+  byId = object;
 }
 
 void ObjectManager::unregisterObject(IObject* object) {
   const int32_t id = object->getId();
   nullOut(m_pendingGridUpdates, object);
   eraseIfHolds(m_allObjects, id, object);
-  if (auto found = m_objectsById.find(id); found != m_objectsById.end() && found->second == object)
+  if (auto found = m_objectsById.find(id); found != m_objectsById.end() && found->second == object) {
     m_objectsById.erase(found);
+    ++m_registryChanges;
+  }
   // Nothing may reach the object after it is gone: its events, its place in
   // the stopped lists, the update walk and the grid go with it.
   removeEventsIf([object](const PendingEvent& e) { return e.object == object; });

@@ -92,6 +92,7 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   int32_t newObjectId() override { return ++m_idCounter; }
   void registerObject(IObject* object) override;
   void unregisterObject(IObject* object) override;
+  uint64_t getRegistryChanges() override { return m_registryChanges; }
   void removeAllObjects() override;
   void addName(IObject* object) override;
   void removeName(IObject* object) override;
@@ -179,6 +180,7 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   int m_currentStopped = 0;
   ObjectList m_scratch;
   int32_t m_idCounter = 0;
+  uint64_t m_registryChanges = 1;
   IObject* m_camera = nullptr;
   ObjectList m_controlPoints;
   ObjectList m_flagObjects;

@@ -1,5 +1,7 @@
 #include "engine/world/WorldObject.h"
 
+#include <utility>
+
 #include "engine/core/Debug.h"
 #include "engine/geom/IGeometryTemplate.h"
 #include "engine/world/BlockPool.h"
@@ -46,7 +48,12 @@ void ObjectImpl::teardown() {
     manager->unregisterObject(this);
     manager->noteObjectGone(this);
   }
-  for (auto& [id, component] : m_components) component->release();
+  // In id order, as when the armour was one of the map's.
+  for (auto& [id, component] : m_components) {
+    if (m_armor && id > CIArmor) std::exchange(m_armor, nullptr)->release();
+    component->release();
+  }
+  if (m_armor) std::exchange(m_armor, nullptr)->release();
   m_components.clear();
   for (IBase** slot : {&m_networkable, &m_response, &m_physicsNode, &m_geometry, &m_aiComponent}) {
     if (*slot) (*slot)->release();
@@ -114,6 +121,15 @@ bool ObjectImpl::setComponent(uint32_t componentId, IBase* component) {
     }
     return true;
   }
+  if (componentId == CIArmor) {
+    if (!component) {
+      if (IBase* old = std::exchange(m_armor, nullptr)) old->release();
+    } else if (!m_armor) {
+      component->addRef();
+      m_armor = component;
+    }
+    return true;
+  }
   auto it = m_components.find(componentId);
   if (!component) {
     if (it != m_components.end()) {
@@ -139,6 +155,8 @@ IBase* ObjectImpl::getComponent(uint32_t componentId, InterfaceId iid) {
                 : componentId == CIGeometry   ? m_geometry
                 : componentId == CINetworkable ? m_networkable
                                                : m_aiComponent;
+  } else if (componentId == CIArmor) {
+    component = m_armor;
   } else {
     auto it = m_components.find(componentId);
     if (it != m_components.end()) component = it->second;

@@ -109,6 +109,9 @@ class ObjectImpl : public IObject {
   IBase* m_physicsNode = nullptr;
   IBase* m_response = nullptr;
   IBase* m_networkable = nullptr;
+  // Kept out of the map: every part's tick and the spawners' wreck checks ask
+  // for it. Set as the map's components are: the first one stays.
+  IBase* m_armor = nullptr;
   void* m_cullerHandle = nullptr;
   Mat4 m_transform;
   float m_radius = 0.01f;

@@ -84,6 +84,7 @@ ObjectSpawnerImpl::ObjectSpawnerImpl(IObjectTemplate* objectTemplate) : SimpleOb
   m_spawnOffset = t->spawnOffset;
   m_holding = t->holdObject;
   m_slots.assign(t->maxNrOfObjectSpawned, -1);
+  m_slotSeen.assign(m_slots.size(), SlotSeen{});
   if (g_objectTemplateManager) {
     if (!t->effectOnSpawn.empty()) m_effectTemplate = g_objectTemplateManager->findTemplate(t->effectOnSpawn);
     for (const auto& [team, name] : t->objectTemplates) {
@@ -256,15 +257,22 @@ int32_t ObjectSpawnerImpl::spawn() {
 }
 
 void ObjectSpawnerImpl::updateSlot(size_t slot, bool& first, float dt) {
-  ObjectSpawnerTemplate* t = spawnerTemplate();
   int32_t& id = m_slots[slot];
   if (id != -1) {
-    IObject* object = objectById(id);
+    // The object found last time stands under its id while nothing left the
+    // registry since: the lookup by id is needed only after a change.
+    SlotSeen& seen = m_slotSeen[slot];
+    IObjectManager* manager = g_objectManager;
+    const uint64_t changes = manager ? manager->getRegistryChanges() : 0;
+    const bool unchanged = seen.id == id && seen.manager == manager && changes != 0 && seen.changes == changes;
+    IObject* object = unchanged ? seen.object : objectById(id);
+    seen = {id, object, manager, changes};
     if (!object || isWreck(object)) id = -1;
     return;
   }
   if (!first) return;
   first = false;
+  ObjectSpawnerTemplate* t = spawnerTemplate();
   IObject* last = objectById(m_lastSpawnedId);
   if (m_spawnTimer <= 0.0f) {
     // A wreck on the spawn place is cleared away.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Vec.h"
+#include "engine/world/IObjectManager.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/SimpleObject.h"
 #include "game/templates/GameObjectInterfaces.h"
@@ -104,6 +105,15 @@ class ObjectSpawnerImpl : public tes2::world::SimpleObjectImpl, public IKsObject
 
   int32_t m_osId = -1;
   std::vector<int32_t> m_slots;
+  // Each slot's object as its last check found it, with the registry's change
+  // count then.
+  struct SlotSeen {
+    int32_t id = -1;
+    tes2::world::IObject* object = nullptr;
+    tes2::world::IObjectManager* manager = nullptr;
+    uint64_t changes = 0;
+  };
+  std::vector<SlotSeen> m_slotSeen;
   int32_t m_lastSpawnedId = -1;
   float m_spawnTimer = -1.0f;
   bool m_active = true;

@@ -448,6 +448,50 @@ TEST_F(ManagerTest, ComponentMapKeepsTheFirstAndCountsOnlyIt) {
   EXPECT_EQ(first->release(), 0u);
 }
 
+// The armour has a place of its own beside the map's components; it goes
+// with its object as they do.
+TEST_F(ManagerTest, AnObjectsArmourAndItsOtherComponentsGoWithIt) {
+  IObject* object = new PlayerObject();
+  auto* armor = new FakeGeometry(1.0f);
+  auto* decals = new FakeGeometry(2.0f);
+  object->setComponent(CIArmor, armor->base());
+  object->setComponent(CIDecalEmitter, decals->base());
+  EXPECT_EQ(object->getComponent(CIArmor, CIArmor), armor->base());
+  EXPECT_EQ(object->getComponent(CIDecalEmitter, CIDecalEmitter), decals->base());
+  object->destroy();
+  EXPECT_EQ(armor->release(), 0u);
+  EXPECT_EQ(decals->release(), 0u);
+}
+
+// While the count stands, what was found by id is still registered under it:
+// new objects take new ids and leave it, an object leaving or an id given to
+// another object moves it.
+TEST_F(ManagerTest, TheRegistrysChangeCountMovesWhenAnObjectLeavesOrItsIdGoesToAnother) {
+  const uint64_t start = manager()->getRegistryChanges();
+  EXPECT_NE(start, 0u);
+  auto* first = new PlayerObject();
+  auto* second = new PlayerObject();
+  EXPECT_EQ(manager()->getRegistryChanges(), start);
+  first->destroy();
+  const uint64_t afterLeave = manager()->getRegistryChanges();
+  EXPECT_NE(afterLeave, start);
+  EXPECT_EQ(manager()->findRegisteredObject(second->getId()), second);
+  // Held through the reset, the second keeps its entry until its id comes again.
+  second->addRef();
+  manager()->removeAllObjects();
+  ASSERT_EQ(manager()->findRegisteredObject(2), second);
+  const uint64_t afterReset = manager()->getRegistryChanges();
+  auto* again = new PlayerObject();
+  EXPECT_EQ(manager()->getRegistryChanges(), afterReset);
+  auto* third = new PlayerObject();
+  ASSERT_EQ(third->getId(), 2);
+  EXPECT_NE(manager()->getRegistryChanges(), afterReset);
+  EXPECT_EQ(manager()->findRegisteredObject(2), third);
+  second->release();
+  again->destroy();
+  third->destroy();
+}
+
 TEST_F(ManagerTest, CameraIsMadeOnceAndItsTemplateServesAgain) {
   auto* templates = new FakeTemplateManager();
   g_objectTemplateManager = templates;

@@ -166,6 +166,31 @@ TEST_F(ObjectSpawnerTest, AWreckOnTheSpawnPlaceIsRemovedAndReplacedInOneFrame) {
   EXPECT_EQ(s->getSlots()[0], m_spawnGame.made[1]->getId());
 }
 
+// The slot's object is looked up again only after the registry changed; a
+// slot checked for many frames, with new objects made meanwhile, is still
+// freed in the first frame after its object leaves the world or is wrecked.
+TEST_F(ObjectSpawnerTest, ASlotCheckedForFramesIsFreedInTheFrameAfterItsObjectLeavesOrIsWrecked) {
+  for (const bool leaves : {true, false}) {
+    SCOPED_TRACE(leaves ? "leaves the world" : "wrecked");
+    ObjectSpawnerImpl* s = spawner("ObjectTemplate.spawnDelay 10\nObjectTemplate.maxNrOfObjectSpawned 2\n", {},
+                                   leaves ? "leaving" : "wrecked");
+    s->frameUpdate(0.1f);
+    ASSERT_EQ(s->getSlots()[0], m_spawnGame.made.back()->getId());
+    IObject* made = m_spawnGame.made.back();
+    for (int frame = 0; frame < 5; ++frame) {
+      vehicle({50.0f, 0.0f, 0.0f}, 1);
+      s->frameUpdate(0.1f);
+    }
+    EXPECT_EQ(s->getSlots()[0], made->getId());
+    if (leaves)
+      g_objectManager->unregisterObject(made);
+    else
+      wreck(made);
+    s->frameUpdate(0.1f);
+    EXPECT_EQ(s->getSlots()[0], -1);
+  }
+}
+
 TEST_F(ObjectSpawnerTest, TheDelayScalesWithThePlayerCount) {
   ObjectSpawnerImpl* s = spawner("ObjectTemplate.spawnDelayAtStart 1\n");
   for (int i = 0; i < 16; ++i) player(1, nullptr);

@@ -102,13 +102,12 @@ bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, co
 // world's middle: held still, a fighter that touched down facing a near edge
 // stood there for the rest of the round with its pilot in it, and the other
 // fighter had no enemy in the air; turned only until its run fitted, one ran
-// along the edge into the next corner. Under c_wheelsDown over the ground the
-// wheels may touch, and any other yaw is let go: steered at take-off speed the
-// nose wheel would slew the plane round; in the air the fighter has no rudder,
-// so the yaw input does nothing there.
+// along the edge into the next corner. Where its wheels may touch, any other
+// yaw is let go: steered at take-off speed the nose wheel would slew the plane
+// round; in the air the fighter has no rudder, so the yaw input does nothing
+// there.
 constexpr float c_taxiSpeed = 4.0f;
 constexpr float c_taxiThrottle = 0.4f;
-constexpr float c_wheelsDown = 3.0f;
 // The cosine of the angle off the middle (some 20 degrees) a taxi turns to.
 constexpr float c_taxiFacing = 0.94f;
 
@@ -134,7 +133,7 @@ void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Veh
     const float off = std::acos(std::clamp(dot(in, nose), -1.0f, 1.0f));
     const float lock = std::clamp(off / 0.785f, 0.3f, 1.0f);
     writeInput(state, info.driveTurnControl, speed < 2.0f * c_taxiSpeed ? side * lock : 0.0f);
-  } else if (terrain.getHeightAbove(body.position) < c_wheelsDown) {
+  } else if (planeWheelsMayTouch(terrain, body)) {
     writeInput(state, info.driveTurnControl, 0.0f);
   }
 }
@@ -171,6 +170,11 @@ Vec3 inwardCourse(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
 }
 
 }  // namespace
+
+bool planeWheelsMayTouch(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
+  constexpr float c_wheelsDown = 3.0f;
+  return terrain.getHeightAbove(body.position) < c_wheelsDown;
+}
 
 bool planeOutsideWorld(tes2::geom::ITerrain& terrain, const Vec3& at) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
@@ -349,11 +353,6 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   // fly lower, pulling up with their wings level, and the turn never came.
   const bool back = planeTurnsBack(terrain, flight, body);
   if (back) minimumHeight = std::min(minimumHeight, c_planeTurnBackHeight);
-  // Over c_turnBackTop it turns back with its throttle closed: at full
-  // throttle the turn's pull held the fighters up there, where the thin air
-  // widened their turns so that they turned back from wherever they were,
-  // circling the middle at 500 to 560 for minutes without meeting each other.
-  if (back && terrain.getHeightAbove(at) > c_turnBackTop) throttle = 0.0f;
   const Vec3 ahead = aheadOffset(body, 100.0f);
   float clearance = terrain.getHeightAbove(at + ahead);
   if (ahead.y < -50.0f) clearance = std::min(clearance, terrain.getHeightAbove({at.x + ahead.x, at.y, at.z + ahead.z}));

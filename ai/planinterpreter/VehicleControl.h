@@ -193,6 +193,9 @@ bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
 // edge planeTurnRoom ahead, until it is c_planeEdgeRoom inside every edge.
 // Kept in the flight; false in the take-off and without a known world.
 bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body);
+// Whether the plane is low enough for its wheels to touch: its yaw steers its
+// nose wheel there.
+bool planeWheelsMayTouch(tes2::geom::ITerrain& terrain, const VehicleBody& body);
 // The most a flight's minimum height over the ground is while it turns back:
 // under its minimum height the flight law pulls up with its wings level, and
 // the sample fighters, which fly lower than their plans' 100 and more, never

@@ -630,6 +630,8 @@ bool EntryPlaneMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool
     writeInput(state, input, axis.value);
   };
   regulate(io::c_PIYaw, yawError, last.yawError, 1.0f);
+  // Low, the yaw would steer the nose wheel as it touched.
+  if (planeWheelsMayTouch(pilot.vehicle->getTerrain(), body)) writeInput(state, io::c_PIYaw, 0.0f);
   regulate(io::c_PIPitch, pitchError, last.pitchError, -1.0f);
   regulate(io::c_PIRoll, rollError, last.rollError, -0.5f);
   writeInput(state, io::c_PIThrottle, 1.0f);

@@ -706,17 +706,16 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainWithoutAPlan) {
 }
 
 // A plane turning back high over the ground heads gently down as it turns,
-// with its throttle closed: level, the elevator's share of the turn lifted the
-// fighters to some 800, where at 90 a second in thin air they circled the
-// middle some 540 units out, over the edges; at full throttle they circled at
-// 500 for minutes. Lower, the turn back flies level, and closes its throttle
-// only over its top speed.
+// and over its top speed closes its throttle: level, the elevator's share of
+// the turn lifted the fighters to some 800, where at 90 a second in thin air
+// they circled the middle some 540 units out, over the edges. Lower and
+// slower, the turn back flies level with its throttle as the plan set it.
 TEST(VehicleBench, APlaneTurningBackHighAndFastComesDownAndSlows) {
   struct Case {
     float height, speed;
     bool down, closed;
   };
-  for (const Case& c : {Case{800.0f, 95.0f, true, true}, Case{800.0f, 60.0f, true, true},
+  for (const Case& c : {Case{800.0f, 95.0f, true, true}, Case{800.0f, 60.0f, true, false},
                         Case{200.0f, 95.0f, false, true}, Case{200.0f, 60.0f, false, false}}) {
     BenchTerrain terrain;
     terrain.worldSize = 1024.0f;

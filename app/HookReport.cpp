@@ -293,12 +293,31 @@ void writeRequestedHookReport() {
     text += tes2::formatString("State players %d bots %d\n", humans, players->getPlayerCount() - humans);
     // Each human player and the top-level object he is in (-1 for none), by
     // this machine's object ids: the object lines show his soldier's state.
+    // On a server with bots, that object's side to the AI (-1 for none) and
+    // how many bots remember it.
     for (tes2::world::IPlayer* player : players->getPlayerList()) {
       if (!player || player->isBot()) continue;
       tes2::world::IObject* in = player->getVehicle();
       if (in) in = tes2::world::getRootParent(in);
-      text += tes2::formatString("State humanPlayer %d %s in %d\n", static_cast<int>(player->getId()),
+      text += tes2::formatString("State humanPlayer %d %s in %d", static_cast<int>(player->getId()),
                                  player->getName().c_str(), in ? static_cast<int>(in->getId()) : -1);
+      ai::AIObjectAdapter* seen = ai::aiObjectOf(in);
+      if (ai::IBotManager* bots = ai::IBotManager::instance(); bots && seen) {
+        int knownBy = 0;
+        for (uint32_t i = 0; i < bots->getBotCount(); ++i) {
+          const ai::Bot* bot = bots->getBotAt(i);
+          if (!bot) continue;
+          for (const ai::SensedInfo* enemy : bot->getEnemyInfos()) {
+            const ai::AIObjectInformation* information = ai::resolveAIObject(enemy->handle);
+            if (information && information->getAIObject() == seen) {
+              ++knownBy;
+              break;
+            }
+          }
+        }
+        text += tes2::formatString(" side %d knownBy %d", static_cast<int>(seen->getSide()), knownBy);
+      }
+      text += "\n";
     }
   }
   // A client's copies of the other players: id, name and the templates of
@@ -421,7 +440,8 @@ void writeRequestedHookReport() {
                                      change.toTemplate.empty() ? "-" : change.toTemplate.c_str(),
                                      static_cast<int>(change.toVehicle));
         }
-        // The damage the bot sent at soldiers no bot plays (the players'), and at the others.
+        // The damage the bot sent at soldiers no bot plays (the players'), and at the
+        // others, that it remembers; and all it sent at the players, a dead target's too.
         float toPlayers = 0.0f, toBots = 0.0f;
         for (const ai::SensedInfo* enemy : bot->getEnemyInfos()) {
           const ai::AIObjectInformation* information = ai::resolveAIObject(enemy->handle);
@@ -431,7 +451,8 @@ void writeRequestedHookReport() {
           const bool player = object && information->hasType(ai::ITSoldier) && !bots->botForObject(object);
           (player ? toPlayers : toBots) += sent;
         }
-        text += tes2::formatString("State botSent %u players %g bots %g\n", index, toPlayers, toBots);
+        text += tes2::formatString("State botSent %u players %g bots %g playersInAll %g\n", index, toPlayers, toBots,
+                                   bot->getSentAtPlayers());
         // The infantry fire plans that ended since the last report: the detail
         // the bot had, the burst, the rounds spent, how long each ran and the
         // weapon's seconds from one shot to the next.

@@ -29,6 +29,7 @@
 #include "tests/app/ModCopy.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/SampleLevelArchive.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/input/LogCapture.h"
@@ -361,26 +362,49 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
 // at the bots around him: each round a bot launches at its target counts as
 // damage sent to that target, so the damage its rounds sent at the player's
 // soldier grows above 0 (before, only the shots the AI decided between bots
-// counted, and nothing was ever sent at a player).
+// counted, and nothing was ever sent at a player). The report's sum over the
+// bot's run counts it: a bot's memory of the player goes when he dies, and one
+// burst killed him between two reports.
+// The player's side spawns between the enemy's spawn points, where each of
+// the enemy's waves comes out beside him, and he fires now and then, as a
+// player does. At his own side's spawn he stood, whole, until the front came
+// to him (after 35 s to over 3 minutes, and once not in 8); 26 units off the
+// enemy's spawn, behind his side's bots, which the enemy shot first, he went
+// unshot for up to six. Killed, he picks his spawn again, as a player does on
+// the map.
 TEST_F(LongRun, TheRoundsTheBotsFireAtAPlayerCountAsDamageSentToHim) {
+  ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "587/10/518"}, {"440/10/500", "581/10/518"}}));
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn("Watcher")) << tail();
-  float most = 0.0f;
+  float most = 0.0f, remembered = 0.0f;
   std::string last;
   const auto start = std::chrono::steady_clock::now();
   while (most <= 0.0f && std::chrono::steady_clock::now() - start < 8min) {
     stepFor(5s);
+    if (KsPlayer* me = client->getLocalPlayer(); me && !me->isAlive()) {
+      client->setSpawnGroup(me, 1);
+    } else if (me) {
+      for (const bool fire : {true, true, true, false, false, false}) {
+        client->addPlayerInput(me->getId(), fire ? test::pressed({{tes2::io::c_PIFire, 1.0f}})
+                                                 : tes2::io::PlayerInputState{});
+        client->update(1, c_step);
+        std::this_thread::sleep_for(33ms);
+      }
+    }
     report();
     last.clear();
     for (const std::string& line : test::lastReportLines(serverOut())) {
       unsigned index = 0;
-      float players = 0.0f, bots = 0.0f;
-      if (std::sscanf(line.c_str(), "State botSent %u players %f bots %f", &index, &players, &bots) != 3) continue;
-      most = std::max(most, players);
+      float players = 0.0f, bots = 0.0f, inAll = 0.0f;
+      if (std::sscanf(line.c_str(), "State botSent %u players %f bots %f playersInAll %f", &index, &players, &bots,
+                      &inAll) != 4)
+        continue;
+      most = std::max(most, inAll);
+      remembered = std::max(remembered, players);
       last += line + "\n";
     }
   }
-  std::printf("most sent at the player: %g\n", most);
+  std::printf("most sent at the player: %g (at a report, by a bot that remembers him: %g)\n", most, remembered);
   EXPECT_GT(most, 0.0f) << last << tail();
 }
 

@@ -632,6 +632,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void noteEquipmentChange(const AIObjectInformation& from, const AIObjectInformation& to);
   void endFirePlan(FirePlanEnd end, int32_t next = -1);
   float m_lastShotRequestTime = -1000.0f;
+  float m_sentAtPlayers = 0.0f;
   AIObjectHandle m_target = c_noAIObjectHandle;
   float m_targetTime = 0.0f;
   // Plans.
@@ -731,6 +732,10 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // against the current target's kind is booked as sent to the target, as a
   // decided shot books its own, so a confirmed hit can count against it.
   void bookRoundSent();
+  // The damage booked as sent at soldiers no bot plays, over the bot's whole
+  // run: the memory of a target that books it goes with the target's death.
+  void countSentAtPlayer(const AIObjectInformation& target, float damage);
+  float getSentAtPlayers() const { return m_sentAtPlayers; }
 
  private:
   // A slot of the controlled object's armament. The weapon is looked up

@@ -68,7 +68,10 @@ class BotShotOutcome final : public IShotOutcome {
     if (!memory) return false;
     memory->flag = true;
     ++memory->shotCount;
-    if (booksWeaponDamage(weaponIndex)) memory->firedDamage[size_t(weaponIndex)] += damage;
+    if (booksWeaponDamage(weaponIndex)) {
+      memory->firedDamage[size_t(weaponIndex)] += damage;
+      if (const AIObjectInformation* target = resolveAIObject(m_target)) m_shooter.countSentAtPlayer(*target, damage);
+    }
     return true;
   }
 
@@ -121,8 +124,15 @@ void Bot::bookRoundSent() {
   AIObjectInformation* aimed = weapon ? resolveAIObject(m_target) : nullptr;
   SensedInfo* memory = aimed ? findSensedInfo(m_target) : nullptr;
   if (!memory) return;
-  memory->firedDamage[size_t(weaponIndex)] +=
-      damageOf(weapon->getTemplate().getStrengths().data(), strengthTypeOf(*aimed));
+  const float damage = damageOf(weapon->getTemplate().getStrengths().data(), strengthTypeOf(*aimed));
+  memory->firedDamage[size_t(weaponIndex)] += damage;
+  countSentAtPlayer(*aimed, damage);
+}
+
+void Bot::countSentAtPlayer(const AIObjectInformation& target, float damage) {
+  IBotManager* bots = IBotManager::instance();
+  AIObjectAdapter* object = target.getAIObject();
+  if (bots && object && target.hasType(ITSoldier) && !bots->botForObject(object)) m_sentAtPlayers += damage;
 }
 
 void Bot::resolveShotAt(AIObjectHandle target) {

@@ -787,7 +787,8 @@ class PlayerSevenShoots final : public ShotTracker {
 
 // A real round (the target at full detail) books the weapon's damage against
 // the target's kind as sent to the bot's current target, one round at a time;
-// without a current target nothing is booked.
+// without a current target nothing is booked. Rounds at a player's soldier add
+// to the bot's sum of what it sent at players.
 TEST(BotShots, ARealRoundLaunchedAtTheTargetIsBookedAsSent) {
   ShotScene scene;
   ASSERT_TRUE(scene.armed.ready());
@@ -807,6 +808,12 @@ TEST(BotShots, ARealRoundLaunchedAtTheTargetIsBookedAsSent) {
   tracker.onProjectileLaunched(round);
   EXPECT_EQ(scene.memory->firedDamage[0], 20.0f);
   EXPECT_EQ(scene.bots.booked, 0) << "the real round's hit is the game's";
+  EXPECT_EQ(bot.getSentAtPlayers(), 0.0f) << "a bot plays the target";
+  // A soldier no bot plays: the bot's sum over its run counts the round too.
+  scene.target.setTypes(1u << ITSoldier);
+  scene.bots.targetBot = nullptr;
+  tracker.onProjectileLaunched(round);
+  EXPECT_EQ(bot.getSentAtPlayers(), 10.0f);
   round->release();
 }
 

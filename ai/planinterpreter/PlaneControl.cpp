@@ -83,7 +83,10 @@ bool takeOffTurnsInward(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
 // standstill) it does not run: a fighter that lost its speed in a break and
 // touched down 150 from the edge rolled on out of the world under full
 // throttle, and climbed out there. The spawn points lie 480 and more from the
-// edge they face.
+// edge they face. Back down from a flight it wants the room its climb needs
+// as well before the turn can take it inward: one that touched down at 22 a
+// second 282 from the edge it faced took off again and came down beyond it.
+// Facing the middle, the far edge lies 512 and more ahead.
 constexpr float c_takeOffRun = 250.0f;
 
 bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
@@ -93,8 +96,9 @@ bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, co
     return false;
   const float length = std::hypot(body.forward.x, body.forward.z);
   if (length <= 0.0f) return false;
-  const float x = body.position.x + body.forward.x / length * c_takeOffRun;
-  const float z = body.position.z + body.forward.z / length * c_takeOffRun;
+  const float run = flight.landed ? c_takeOffTurnRoom : c_takeOffRun;
+  const float x = body.position.x + body.forward.x / length * run;
+  const float z = body.position.z + body.forward.z / length * run;
   return x < 0.0f || x > sizeX || z < 0.0f || z > sizeZ;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "tests/ai/actionplan/VehicleDoubles.h"
@@ -769,18 +770,26 @@ TEST(VehicleBench, AFastPlaneOrOneInThinAirTurnsBackSooner) {
 // a fighter that touched down 150 from the edge after a break rolled on and
 // climbed out of the world at full throttle. It taxis round slowly on its
 // nose wheel instead, and takes off inward: held still, one stood by the edge
-// for the rest of the round with its pilot in it.
+// for the rest of the round with its pilot in it. Back down from a flight, it
+// taxis round with the edge nearer than its climb's room too: one that
+// touched down at 22 a second 282 from the edge took off and came down beyond.
 TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeTaxisRoundAndTakesOffInward) {
-  for (const bool aiming : {false, true}) {
+  struct Case {
+    float x, speed;  // along +x
+    bool aiming;
+  };
+  for (const Case& c : {Case{850.0f, 10.0f, false}, Case{850.0f, 10.0f, true}, Case{742.0f, 22.0f, false}}) {
+    const bool aiming = c.aiming;
+    const std::string what = std::string(aiming ? "aim" : "move") + " from " + std::to_string(int(c.x));
     BenchTerrain terrain;
     terrain.worldSize = 1024.0f;
     AIControlInfo3dPlugIn info;
     planeInfo(info);
     BenchPlane plane;
-    plane.position = {850.0f, 0.0f, 500.0f};  // along +x, 174 from the edge
+    plane.position = {c.x, 0.0f, 500.0f};
     plane.forward = {1.0f, 0.0f, 0.0f};
     plane.right = {0.0f, 0.0f, -1.0f};
-    plane.speed = 10.0f;
+    plane.speed = c.speed;
     PlaneFlight flight;
     flight.landed = true;
     io::PlayerInputState state = allInputs();
@@ -792,25 +801,25 @@ TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeTaxisRoundAndTakesOffInward) {
       else
         ASSERT_TRUE(
             planeMoveControl(terrain, flight, plane.body(), info, {1000.0f, 150.0f, 500.0f}, 1.0f, state, 30.0f));
-      // Rolling on at 10 a second, it closes its throttle and holds its nose
-      // wheel straight; slower, it steers for the middle, behind it a little
-      // to its left (+z).
+      // Rolling on, it closes its throttle and holds its nose wheel
+      // straight; slower, it steers for the middle, behind it a little to its
+      // left (+z).
       if (step == 0) {
-        EXPECT_EQ(state.values[io::c_PIThrottle], 0.0f) << (aiming ? "aim" : "move");
-        EXPECT_EQ(state.values[io::c_PIYaw], 0.0f) << (aiming ? "aim" : "move");
+        EXPECT_EQ(state.values[io::c_PIThrottle], 0.0f) << what;
+        EXPECT_EQ(state.values[io::c_PIYaw], 0.0f) << what;
       }
       if (plane.speed < 7.0f && !steered) {
         steered = true;
-        EXPECT_EQ(state.values[io::c_PIYaw], -1.0f) << (aiming ? "aim" : "move");
+        EXPECT_EQ(state.values[io::c_PIYaw], -1.0f) << what;
       }
       if (flight.taxiing) fastestTaxi = std::max(fastestTaxi, plane.speed);
       plane.step(state);
       most = std::max(most, plane.position.x);
     }
-    EXPECT_LE(most, 1024.0f) << (aiming ? "aim" : "move");
-    EXPECT_TRUE(steered) << (aiming ? "aim" : "move");
-    EXPECT_LE(fastestTaxi, 10.0f) << (aiming ? "aim" : "move");  // never faster than it came
-    EXPECT_TRUE(flight.airborne) << (aiming ? "aim" : "move") << " at " << plane.position.x << "/" << plane.position.y
+    EXPECT_LE(most, 1024.0f) << what;
+    EXPECT_TRUE(steered) << what;
+    EXPECT_LE(fastestTaxi, c.speed) << what;  // never faster than it came
+    EXPECT_TRUE(flight.airborne) << what << " at " << plane.position.x << "/" << plane.position.y
                                  << "/" << plane.position.z;
   }
 }

@@ -80,7 +80,10 @@ class OperatorsCheckout {
   // "./run.sh" in the checkout, as he types it: the program is built, so it
   // runs what the build folder holds. Nothing of the tests' environment
   // stands between him and the program: no sound driver or error report
-  // override, no display, no content folder. The child becomes the server.
+  // override, no display, no content folder. His home is a fresh one, as on a
+  // fresh machine: an empty admin settings copy another run had left in the
+  // documents folder there was read first, and no remote console opened.
+  // The child becomes the server.
   pid_t start() const {
     const pid_t testPid = ::getpid();
     const pid_t pid = ::fork();
@@ -207,9 +210,20 @@ TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOf
   auto playable = [&](const std::string& level, int times) -> ::testing::AssertionResult {
     if (!within(300s, [&] { return started(level) >= times || ended(); }) || server.pid < 0)
       return ::testing::AssertionFailure() << level << " did not start\n" << checkout.out();
-    std::string bots;
-    if (!within(180s, [&] { return (bots = console({"AI.getBotCount"})) == "login 1\n16" || ended(); }))
-      return ::testing::AssertionFailure() << "the bots on " << level << ": " << bots << "\n" << checkout.out();
+    // Each answer as it changed, with the seconds since the level started.
+    std::string bots, answers;
+    const auto asked = std::chrono::steady_clock::now();
+    if (!within(180s, [&] {
+          const std::string answer = console({"AI.getBotCount"});
+          if (answer != bots)
+            answers += std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                          std::chrono::steady_clock::now() - asked)
+                                          .count()) +
+                       " s: " + answer + "\n";
+          bots = answer;
+          return bots == "login 1\n16" || ended();
+        }))
+      return ::testing::AssertionFailure() << "the bots on " << level << ":\n" << answers << checkout.out();
     // The AI's players are the 16 of this level alone: none of the last level's is left.
     std::string players;
     if (!within(60s, [&] { return test::countOf(players = console({"game.listPlayers"}), " is ai") == 16 || ended(); }))

@@ -1,17 +1,30 @@
 #include "app/AIDebugOverlay.h"
 
 #include "engine/menu/fx/DisplayFont.h"
+#include "engine/rend/FrameTime.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/world/IAIMain.h"
 
 namespace orka::ks {
 
-FontTextSink::FontTextSink(tes2::fx::IFont* font) : m_font(font) {
-  if (m_font) m_savedColour = m_font->getColour();
+FontTextSink::FontTextSink(tes2::fx::IFont* font, std::vector<std::string>* printed)
+    : m_font(font), m_printed(printed) {
+  if (!m_font) return;
+  m_savedColour = m_font->getColour();
+  m_font->getScale(m_savedScaleX, m_savedScaleY);
+  // The AI lays its lines out 10 pixels apart: a taller font is drawn
+  // smaller, or its lines would run into each other.
+  const int height = m_font->getHeight();
+  if (height > c_lineStep) {
+    const float scale = float(c_lineStep) / float(height);
+    m_font->setScale(m_savedScaleX * scale, m_savedScaleY * scale);
+  }
 }
 
 FontTextSink::~FontTextSink() {
-  if (m_font) m_font->setColour(m_savedColour);
+  if (!m_font) return;
+  m_font->setColour(m_savedColour);
+  m_font->setScale(m_savedScaleX, m_savedScaleY);
 }
 
 void FontTextSink::setColour(uint32_t argb) {
@@ -20,6 +33,7 @@ void FontTextSink::setColour(uint32_t argb) {
 
 void FontTextSink::print(float x, float y, const std::string& text) {
   if (m_font) m_font->drawText(x, y, text.c_str());
+  if (m_printed) m_printed->push_back(text);
 }
 
 void AIDebugOverlay::draw(tes2::IRenderView* view) {
@@ -27,10 +41,17 @@ void AIDebugOverlay::draw(tes2::IRenderView* view) {
 }
 
 void AIDebugOverlay::drawText(tes2::fx::IFont* font, tes2::fx::IFont* /*secondFont*/) {
+  m_lastTexts.clear();
+  m_lastTextFrame = tes2::frameCount();
   tes2::world::IAIMain* ai = tes2::world::g_aiMain;
   if (!ai || !font) return;
-  FontTextSink sink(font);
+  FontTextSink sink(font, &m_lastTexts);
   ai->debugText(&sink, tes2::g_currentRenderView);
+}
+
+AIDebugOverlay& aiDebugOverlay() {
+  static AIDebugOverlay overlay;
+  return overlay;
 }
 
 }  // namespace orka::ks

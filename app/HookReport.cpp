@@ -23,6 +23,7 @@
 #include "ai/bot/perception/ShotTracker.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/behaviour/TakeCover.h"
+#include "app/AIDebugOverlay.h"
 #include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
 #include "engine/core/StringUtil.h"
@@ -147,6 +148,12 @@ void writeRequestedHookReport() {
     text += tes2::formatString("State scriptKey at %.3f\n", console->getScriptKeySeconds());
   if (const tes2::DisplayMode* mode = tes2::gRenderer ? tes2::gRenderer->getDisplayMode() : nullptr)
     text += tes2::formatString("State displayMode %d %d\n", mode->width, mode->height);
+  // What the AI's debug overlay printed over the view in its last frame.
+  const AIDebugOverlay& overlay = aiDebugOverlay();
+  text += tes2::formatString("State aiDebugText lines %d frame %lld\n", static_cast<int>(overlay.lastTexts().size()),
+                             overlay.lastTextFrame());
+  for (size_t i = 0; i < std::min<size_t>(overlay.lastTexts().size(), 80); ++i)
+    text += "State aiDebugLine " + overlay.lastTexts()[i] + "\n";
   // The network graphs' tallest bars: a graph never fed stays at 0 (or its
   // seeded 1); -1 for a graph not made.
   const tes2::net::NetworkGraphs& graphs = tes2::net::networkGraphs();

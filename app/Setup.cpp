@@ -6,6 +6,7 @@
 #include <ctime>
 #include <utility>
 
+#include "app/AIDebugOverlay.h"
 #include "app/AppClientFrontEnd.h"
 #include "app/AppHosts.h"
 #include "app/AppLevelDisplay.h"
@@ -109,6 +110,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   display = std::make_unique<GameDisplay>();
   display->services.windowMessageHandler = &applicationWindowMessage;
   display->playerRenderView = &localPlayerRenderView;
+  display->aiStatisticsView = &aiDebugOverlay();
   cameraHandOver = [this](int32_t playerId) { handOverCamera(playerId); };
   connectConsoleServices(true);
 }

@@ -92,4 +92,8 @@ void PlanPrinter::collectActive(std::vector<int32_t>& out) const {
   walk(m_root, [&](const Node& node) { out.push_back(node.active); });
 }
 
+void PlanPrinter::collectStatements(std::vector<const BAPStatement*>& out) const {
+  walk(m_root, [&](const Node& node) { out.push_back(node.statement); });
+}
+
 }  // namespace orka::ks::ai

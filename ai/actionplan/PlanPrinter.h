@@ -24,6 +24,8 @@ class PlanPrinter {
   void collectTexts(std::vector<std::string>& out) const;
   void collectDepths(std::vector<int32_t>& out) const;
   void collectActive(std::vector<int32_t>& out) const;
+  // The statement each node stands for (null for the root of a null plan).
+  void collectStatements(std::vector<const BAPStatement*>& out) const;
 
  private:
   struct Node {

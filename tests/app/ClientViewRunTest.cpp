@@ -395,8 +395,8 @@ std::string walkerDrive(const std::string& viewerDir) {
 // The viewer's drive after his spawn: once the walker has turned, he turns
 // to see him a little left of his view's middle (clear of the crosshair
 // and the name tags over it), shoots two pictures 0.3 s apart of him standing, tells him to
-// walk and, a moment on, shoots two more; a report before and after each pair
-// leaves where the walker was seen in "seen-<n>.txt".
+// walk and, a moment on, shoots three more 0.3 s apart; a report before and
+// after each set leaves where the walker was seen in "seen-<n>.txt".
 std::string viewerDrive(const std::string& walkerDir) {
   const std::string w = "'" + walkerDir + "/";
   return std::string(c_lastReportFunctions) + c_turnFunction +
@@ -405,7 +405,8 @@ std::string viewerDrive(const std::string& walkerDir) {
          "keep() { report; lastReport out.txt | grep '^State remoteSoldierSeen Walker ' >seen-$1.txt; }\n"
          "sleep 1; keep 1; sh shot.sh stand1.ppm; sleep 0.3; sh shot.sh stand2.ppm; keep 2; step stood\n"
          "touch " + w + "go'; i=0; until grep -q ' walks' " + w + "steps.txt' || [ $i -ge 100 ]; do sleep 0.2; i=$((i + 1)); done\n"
-         "sleep 0.8; keep 3; sh shot.sh walk1.ppm; sleep 0.3; sh shot.sh walk2.ppm; keep 4; step walked\n"
+         "sleep 0.8; keep 3; sh shot.sh walk1.ppm; sleep 0.3; sh shot.sh walk2.ppm; sleep 0.3; sh shot.sh walk3.ppm; keep 4\n"
+         "step walked\n"
          "touch " + w + "stop'\n" STOP_GAME_LINES;
 }
 
@@ -519,14 +520,23 @@ TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {
   ASSERT_GT(walked.y1 - walked.y0, 20) << seenLines;
   const Image stand1 = readPpm(viewerDir.at("stand1.ppm")), stand2 = readPpm(viewerDir.at("stand2.ppm"));
   const Image walk1 = readPpm(viewerDir.at("walk1.ppm")), walk2 = readPpm(viewerDir.at("walk2.ppm"));
+  const Image walk3 = readPpm(viewerDir.at("walk3.ppm"));
   ASSERT_EQ(stand1.width, 800) << context;
   ASSERT_EQ(walk1.width, 800) << context;
   const int standing = changedOutlinePixels(stand1, stand2, stood.x0, stood.y0, stood.x1, stood.y1);
-  const int walking = changedOutlinePixels(walk1, walk2, walked.x0, walked.y0, walked.x1, walked.y1);
-  const int above = changedOutlinePixels(walk1, walk2, upper.x0, upper.y0, upper.x1, upper.y1);
-  std::printf("legs standing %d..%d x %d..%d: %d changed; walking %d..%d x %d..%d: %d changed; above %d\n%s",
-              stood.x0, stood.x1, stood.y0, stood.y1, standing, walked.x0, walked.x1, walked.y0, walked.y1, walking,
-              above, seenLines.c_str());
+  // Seen from behind, his legs a moment before and after the middle of a
+  // stride's swing make nearly one outline: the larger change of two pairs
+  // counts.
+  const auto legsChange = [&](const Image& a, const Image& b) {
+    return changedOutlinePixels(a, b, walked.x0, walked.y0, walked.x1, walked.y1);
+  };
+  const int firstPair = legsChange(walk1, walk2), secondPair = legsChange(walk2, walk3);
+  const int walking = std::max(firstPair, secondPair);
+  const int above = std::max(changedOutlinePixels(walk1, walk2, upper.x0, upper.y0, upper.x1, upper.y1),
+                             changedOutlinePixels(walk2, walk3, upper.x0, upper.y0, upper.x1, upper.y1));
+  std::printf("legs standing %d..%d x %d..%d: %d changed; walking %d..%d x %d..%d: %d and %d changed; above %d\n%s",
+              stood.x0, stood.x1, stood.y0, stood.y1, standing, walked.x0, walked.x1, walked.y0, walked.y1, firstPair,
+              secondPair, above, seenLines.c_str());
   // Standing, his outline holds still to the pixel; walking, his stride
   // (and his walking away) changes it over his legs.
   EXPECT_GT(walking, 3 * standing + 50) << walking << " outline pixels changed over his legs walking, " << standing
@@ -717,6 +727,67 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
   const int dustBefore = magentaPixels(before, 0, 0, 800, 600), dustDuring = magentaPixels(during, 0, 0, 800, 600);
   EXPECT_EQ(dustBefore, 0) << out;
   EXPECT_GT(dustDuring, 100) << dustDuring << " dust pixels after the shot\n" << out;
+}
+
+// The lines of the last complete report in a program's output that start
+// with the prefix, the prefix taken off.
+std::vector<std::string> lastReportLines(const std::string& out, const std::string& prefix) {
+  const size_t end = out.rfind("State end");
+  const size_t begin = end == std::string::npos ? end : out.rfind("State begin", end);
+  std::vector<std::string> lines;
+  if (begin == std::string::npos) return lines;
+  std::istringstream in(out.substr(begin, end - begin));
+  for (std::string line; std::getline(in, line);)
+    if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line.substr(prefix.size()));
+  return lines;
+}
+
+// A player hosts a co-operative game, where the bots' AI runs in his own
+// program, and switches the AI's view on with a key he bound to a script
+// (the view's distance widened, the bots' script debugger on): over the
+// bots' heads the view prints each bot's block, his position and his
+// running plan with the branches in force marked, and the statements the
+// debugger holds as running.
+TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-view-ai");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con")));
+  hostOnLoopback(dir);
+  const std::string init = "mods/Kestal/init.con";
+  dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /aiview.con\n");
+  dir.write("aiview.con",
+            "aiSettings.setStatsViewDistance 2000\n"
+            "AIBotManager.enableBotScriptDebugger 1\n"
+            "game.showAIStats 1\n");
+  writeShotScript(dir);
+  dir.write("drive.sh", hostAndSpawnLines() + c_lastReportFunctions +
+                            "sleep 2; key F4; sleep 3\n"
+                            "i=0; until [ $i -ge 30 ] || ! alive; do report\n"
+                            "  lastReport out.txt | grep -q '^State aiDebugLine .* <$' && break; sleep 1; i=$((i + 1)); done\n"
+                            "sh shot.sh shown.ppm; step shown\n" STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+
+  const std::vector<std::string> lines = lastReportLines(out, "State aiDebugLine ");
+  int positions = 0, planLines = 0, running = 0, traced = 0;
+  for (const std::string& line : lines) {
+    positions += line.rfind("Pos: (", 0) == 0 ? 1 : 0;
+    planLines += line.rfind("- (", 0) == 0 ? 1 : 0;
+    running += line.size() > 2 && line.compare(line.size() - 2, 2, " <") == 0 ? 1 : 0;
+    int held = 0;
+    if (std::sscanf(line.c_str(), "Trace: %d running", &held) == 1 && held > 0) ++traced;
+  }
+  std::string shown;
+  for (const std::string& line : lines) shown += line + "\n";
+  EXPECT_GT(positions, 0) << shown << out;
+  EXPECT_GT(planLines, 0) << shown;
+  EXPECT_GT(traced, 0) << shown;
+  EXPECT_GT(running, 0) << shown;
 }
 
 // The host's drive for the sound of his shot: he looks down at the ground a

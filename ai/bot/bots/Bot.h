@@ -337,7 +337,11 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // --- Decisions and script ownership ---
   // The running script; the bot owns it while it runs (the setter checks nothing).
   BotScript* getBotScript() const { return m_botScript; }
-  void setBotScript(BotScript* script) { m_botScript = script; }
+  void setBotScript(BotScript* script) {
+    // The tracer holds the old plan's statements by address only.
+    if (script != m_botScript && m_planTracer) m_planTracer->clearRunning();
+    m_botScript = script;
+  }
   // An infantry fire plan that ran to its end or was replaced: the bot's
   // detail when it began, its burst, the rounds its weapon spent meanwhile
   // (-1: the weapon went), how long it ran and the weapon's shot interval;

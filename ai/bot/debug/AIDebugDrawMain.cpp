@@ -399,14 +399,22 @@ void AIMain::botBlock(IDebugTextSink* sink, tes2::IRenderView* view, Bot& bot, c
     print("***NO PLAN***");
   } else {
     // A snapshot of the running plan, the branches now in force marked.
+    // With the bot's script debugger on, the statements its interpreter is
+    // running are marked too.
     PlanPrinter printer(script, bot);
     std::vector<std::string> texts;
     std::vector<int32_t> depths, active;
+    std::vector<const BAPStatement*> statements;
     printer.collectTexts(texts);
     printer.collectDepths(depths);
     printer.collectActive(active);
-    for (size_t i = 0; i < texts.size(); ++i)
-      print("- (" + texts[i] + (active[i] ? ") *" : ")"), 8.0f * float(std::max(depths[i], 0)));
+    printer.collectStatements(statements);
+    const PlanTracer* tracer = bot.getPlanTracer();
+    if (tracer) print("Trace: " + std::to_string(tracer->getRunning().size()) + " running");
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const bool running = tracer && tracer->isRunning(statements[i]);
+      print("- (" + texts[i] + (active[i] ? ") *" : ")") + (running ? " <" : ""), 8.0f * float(std::max(depths[i], 0)));
+    }
   }
 }
 

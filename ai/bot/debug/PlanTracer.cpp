@@ -30,6 +30,10 @@ void PlanTracer::beginStatement(const BAPStatement* statement) {
   if (std::find(m_running.begin(), m_running.end(), statement) == m_running.end()) m_running.push_back(statement);
 }
 
+bool PlanTracer::isRunning(const BAPStatement* statement) const {
+  return std::find(m_running.begin(), m_running.end(), statement) != m_running.end();
+}
+
 bool PlanTracer::endStatement(const BAPStatement* statement) {
   auto found = std::find(m_running.begin(), m_running.end(), statement);
   if (found == m_running.end()) return false;

@@ -32,6 +32,9 @@ class PlanTracer {
   // Removes that statement; false when it is not running.
   bool endStatement(const BAPStatement* statement);
   const std::list<const BAPStatement*>& getRunning() const { return m_running; }
+  bool isRunning(const BAPStatement* statement) const;
+  // The bot's plan was replaced: what ran of the old one is gone with it.
+  void clearRunning() { m_running.clear(); }
 
   int32_t getDetailCap() const { return m_detailCap; }
   // For debugging tools: names a statement in the table of a phase.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/actionplan/BAPFlows.h"
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/bots/BotManager.h"
 #include "game/players/KsPlayer.h"
@@ -95,6 +96,16 @@ TEST_F(BotManagerTest, TheScriptDebuggerSwitchesEveryBotsPlanTracer) {
   ASSERT_NE(first.getPlanTracer(), nullptr);
   ASSERT_NE(second.getPlanTracer(), nullptr);
   EXPECT_TRUE(first.getPlanTracer()->isEnabled());
+  // A plan put in place of another takes along what the tracer held running
+  // of the old one: it is held by address only, and is gone.
+  BAPFlowCSerial oldPlan(0), newPlan(0);
+  first.setBotScript(&oldPlan);
+  first.getPlanTracer()->beginStatement(&oldPlan);
+  first.setBotScript(&oldPlan);
+  EXPECT_TRUE(first.getPlanTracer()->isRunning(&oldPlan));
+  first.setBotScript(&newPlan);
+  EXPECT_TRUE(first.getPlanTracer()->getRunning().empty());
+  first.setBotScript(nullptr);
   manager.enableBotScriptDebugger(false);
   EXPECT_EQ(first.getPlanTracer(), nullptr);
   EXPECT_EQ(second.getPlanTracer(), nullptr);

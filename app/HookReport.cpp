@@ -452,11 +452,9 @@ void writeRequestedHookReport() {
         float toPlayers = 0.0f, toBots = 0.0f;
         for (const ai::SensedInfo* enemy : bot->getEnemyInfos()) {
           const ai::AIObjectInformation* information = ai::resolveAIObject(enemy->handle);
-          ai::AIObjectAdapter* object = information ? information->getAIObject() : nullptr;
           float sent = 0.0f;
           for (float damage : enemy->firedDamage) sent += damage;
-          const bool player = object && information->hasType(ai::ITSoldier) && !bots->botForObject(object);
-          (player ? toPlayers : toBots) += sent;
+          (information && ai::Bot::isPlayersSoldier(*information) ? toPlayers : toBots) += sent;
         }
         text += tes2::formatString("State botSent %u players %g bots %g playersInAll %g\n", index, toPlayers, toBots,
                                    bot->getSentAtPlayers());

@@ -739,6 +739,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // The damage booked as sent at soldiers no bot plays, over the bot's whole
   // run: the memory of a target that books it goes with the target's death.
   void countSentAtPlayer(const AIObjectInformation& target, float damage);
+  // A soldier no bot plays: a player's.
+  static bool isPlayersSoldier(const AIObjectInformation& target);
   float getSentAtPlayers() const { return m_sentAtPlayers; }
 
  private:

@@ -129,10 +129,14 @@ void Bot::bookRoundSent() {
   countSentAtPlayer(*aimed, damage);
 }
 
-void Bot::countSentAtPlayer(const AIObjectInformation& target, float damage) {
+bool Bot::isPlayersSoldier(const AIObjectInformation& target) {
   IBotManager* bots = IBotManager::instance();
   AIObjectAdapter* object = target.getAIObject();
-  if (bots && object && target.hasType(ITSoldier) && !bots->botForObject(object)) m_sentAtPlayers += damage;
+  return bots && object && target.hasType(ITSoldier) && !bots->botForObject(object);
+}
+
+void Bot::countSentAtPlayer(const AIObjectInformation& target, float damage) {
+  if (isPlayersSoldier(target)) m_sentAtPlayers += damage;
 }
 
 void Bot::resolveShotAt(AIObjectHandle target) {

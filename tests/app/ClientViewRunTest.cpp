@@ -402,7 +402,9 @@ std::string viewerDrive(const std::string& walkerDir) {
   return std::string(c_lastReportFunctions) + c_turnFunction +
          "i=0; until grep -q ' turned' " + w + "steps.txt' || [ $i -ge 300 ] || [ -s " + w + "status.txt' ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
          "turnTo Walker -12 3 && step aimed || step \"not aimed $e\"\n"
-         "keep() { report; lastReport out.txt | grep '^State remoteSoldierSeen Walker ' >seen-$1.txt; }\n"
+         "keep() { report; lastReport out.txt | grep '^State remoteSoldierSeen Walker ' >seen-$1.txt\n"
+         // The frames drawn by then: a picture pair within one frame shows no change.
+         "  lastReport out.txt | grep '^State frames ' >>seen-$1.txt; }\n"
          "sleep 1; keep 1; sh shot.sh stand1.ppm; sleep 0.3; sh shot.sh stand2.ppm; keep 2; step stood\n"
          "touch " + w + "go'; i=0; until grep -q ' walks' " + w + "steps.txt' || [ $i -ge 100 ]; do sleep 0.2; i=$((i + 1)); done\n"
          "sleep 0.8; keep 3; sh shot.sh walk1.ppm; sleep 0.3; sh shot.sh walk2.ppm; sleep 0.3; sh shot.sh walk3.ppm; keep 4\n"

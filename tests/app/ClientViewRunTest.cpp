@@ -747,9 +747,9 @@ std::vector<std::string> lastReportLines(const std::string& out, const std::stri
 // A player hosts a co-operative game, where the bots' AI runs in his own
 // program, and switches the AI's view on with a key he bound to a script
 // (the view's distance widened, the bots' script debugger on): over the
-// bots' heads the view prints each bot's block, his position and his
-// running plan with the branches in force marked, and the statements the
-// debugger holds as running.
+// bots' heads the view prints each bot's block: his behaviour, his position
+// and his running plan with the branches in force marked, the statements the
+// debugger holds as running, and the inputs he hands his soldier.
 TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -767,7 +767,8 @@ TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
   dir.write("drive.sh", hostAndSpawnLines() + c_lastReportFunctions +
                             "sleep 2; key F4; sleep 3\n"
                             "i=0; until [ $i -ge 30 ] || ! alive; do report\n"
-                            "  lastReport out.txt | grep -q '^State aiDebugLine .* <$' && break; sleep 1; i=$((i + 1)); done\n"
+                            "  lastReport out.txt | grep -q '^State aiDebugLine .* <$' &&\n"
+                            "    lastReport out.txt | grep -q '^State aiDebugLine Ctrl: .*=' && break; sleep 1; i=$((i + 1)); done\n"
                             "sh shot.sh shown.ppm; step shown\n" STOP_GAME_LINES);
   const int driveStatus = runDriveScriptOnXvfb(dir);
   const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
@@ -776,9 +777,11 @@ TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
 
   const std::vector<std::string> lines = lastReportLines(out, "State aiDebugLine ");
-  int positions = 0, planLines = 0, running = 0, traced = 0;
+  int positions = 0, planLines = 0, running = 0, traced = 0, inputs = 0, chosen = 0;
   for (const std::string& line : lines) {
+    chosen += line.rfind("Behaviour: ", 0) == 0 && line != "Behaviour: None" ? 1 : 0;
     positions += line.rfind("Pos: (", 0) == 0 ? 1 : 0;
+    inputs += line.rfind("Ctrl: ", 0) == 0 && line.find('=') != std::string::npos ? 1 : 0;
     planLines += line.rfind("- (", 0) == 0 ? 1 : 0;
     running += line.size() > 2 && line.compare(line.size() - 2, 2, " <") == 0 ? 1 : 0;
     int held = 0;
@@ -790,6 +793,8 @@ TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
   EXPECT_GT(planLines, 0) << shown;
   EXPECT_GT(traced, 0) << shown;
   EXPECT_GT(running, 0) << shown;
+  EXPECT_GT(inputs, 0) << shown;
+  EXPECT_GT(chosen, 0) << shown;
 }
 
 // The host's drive for the sound of his shot: he looks down at the ground a

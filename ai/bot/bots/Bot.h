@@ -165,6 +165,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // Hands the inputs to what the player controls; clearTransient first
   // releases the buttons that must not stay held. False without a player.
   virtual bool applyControls(bool clearTransient);
+  const tes2::io::PlayerInputState& getLastControls() const { return m_lastControls; }
   // Drops the script and what the bot remembers; the behaviours stay, reset.
   virtual void reset();
   // Looks again at what the player controls and takes it over when it
@@ -522,7 +523,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   tes2::io::PlayerInputState m_input = botInputState();
   // The controls of the last step, which the soldier's weapon acts on in the
   // game's step after the AI's: a press shows in the weapon one step later.
-  tes2::io::PlayerInputState m_lastControls;
+  tes2::io::PlayerInputState m_lastControls;  // as applyControls last handed them on
   int32_t m_desiredPose = 1;
   float m_posePressTime = -3.4028235e38f;
   bool m_posePending = false;

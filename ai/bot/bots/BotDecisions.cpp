@@ -116,7 +116,7 @@ std::vector<Bot::FirePlanRun> Bot::takeEndedFirePlans() {
 
 void Bot::destroyScript() {
   BotScript::destroy(this, m_botScript);
-  m_botScript = nullptr;
+  setBotScript(nullptr);
 }
 
 // --- Behaviours ---

@@ -19,6 +19,7 @@
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotManager.h"
+#include "ai/bot/bots/BotSettings.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/strategy/LandingZone.h"
@@ -361,11 +362,13 @@ void AIMain::botBlock(IDebugTextSink* sink, tes2::IRenderView* view, Bot& bot, c
     print(l.str());
   }
   {
+    // The behaviour the bot's last decision chose.
     BehaviourRegistry* registry = getBehaviourRegistry();
-    if (v.activeBehaviour < 0 || !registry)
+    const int32_t active = bot.getBotSettings().behaviourId;
+    if (active < 0 || !registry)
       print("Behaviour: None");
     else
-      print("Behaviour: " + registry->getBehaviourName(v.activeBehaviour));
+      print("Behaviour: " + registry->getBehaviourName(active));
   }
   {
     Line l;
@@ -380,8 +383,12 @@ void AIMain::botBlock(IDebugTextSink* sink, tes2::IRenderView* view, Bot& bot, c
   }
   {
     Line l;
-    l << "Ctrl: ";
-    for (size_t i = 0; i < v.controls.size(); ++i) l << (i ? " " : "") << v.controls[i];
+    // The inputs the bot last handed its player, by number, those held off
+    // left out.
+    l << "Ctrl:";
+    const tes2::io::PlayerInputState& input = bot.getLastControls();
+    for (int i = 0; i < input.c_count; ++i)
+      if (input.hasInput(i) && input.values[i] != 0.0f) l << " " << i << "=" << input.values[i];
     print(l.str());
   }
   {

@@ -50,11 +50,9 @@ struct BotDebugView {
   int32_t pathKind = BPKLongTermPath;
   bool stuck = false;
   int32_t stuckCount = 0;
-  int32_t activeBehaviour = -1;  // -1: none
   std::array<float, 3> state{};   // F, S, H
   bool hasPhysics = false;
   bool physicsEnabled = false;
-  std::vector<float> controls;
   int32_t sector = 0;
   float currentValue = 0.0f;
   float orderedValue = 0.0f;

@@ -78,10 +78,15 @@ constexpr const char* c_walkDrive =
 // Then, in his own eyes' view, it presses F4 (a script key whose script keeps
 // the muzzle flash's cards alive for seconds, so a picture taken after the
 // shot still holds them), shoots a picture, holds the fire button for a
-// shot, and shoots another a moment after.
+// shot, and shoots another a moment after the HUD counts the round (at most
+// 10 s on): on two loaded cores the client drew 3 frames a second, and a
+// picture 0.3 s after the trigger came before the shot.
 constexpr const char* c_fireDrive =
     "sleep 2; key F4; sleep 1; sh shot.sh before.ppm; report; step before\n"
-    "xdotool mousedown 1; sleep 1.2; xdotool mouseup 1; sleep 0.3; sh shot.sh during.ppm; report; step fired\n"
+    "xdotool mousedown 1; sleep 1.2; xdotool mouseup 1\n"
+    "i=0; while [ $i -lt 20 ]; do report; grep '^State hudAmmo' out.txt | tail -1 | grep -q '^State hudAmmo [0-4] of' && break\n"
+    "  sleep 0.5; i=$((i + 1)); done\n"
+    "sleep 0.3; sh shot.sh during.ppm; report; step fired\n"
     "sleep 1; report; step counted\n"
     STOP_GAME_LINES;
 

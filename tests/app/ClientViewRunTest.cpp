@@ -736,19 +736,6 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
   EXPECT_GT(dustDuring, 100) << dustDuring << " dust pixels after the shot\n" << out;
 }
 
-// The lines of the last complete report in a program's output that start
-// with the prefix, the prefix taken off.
-std::vector<std::string> lastReportLines(const std::string& out, const std::string& prefix) {
-  const size_t end = out.rfind("State end");
-  const size_t begin = end == std::string::npos ? end : out.rfind("State begin", end);
-  std::vector<std::string> lines;
-  if (begin == std::string::npos) return lines;
-  std::istringstream in(out.substr(begin, end - begin));
-  for (std::string line; std::getline(in, line);)
-    if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line.substr(prefix.size()));
-  return lines;
-}
-
 // A player hosts a co-operative game, where the bots' AI runs in his own
 // program, and switches the AI's view on with a key he bound to a script
 // (the view's distance widened, the bots' script debugger on): over the
@@ -781,7 +768,11 @@ TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
 
-  const std::vector<std::string> lines = lastReportLines(out, "State aiDebugLine ");
+  // What the view printed, as the last report lists it.
+  const std::string printed = "State aiDebugLine ";
+  std::vector<std::string> lines;
+  for (const std::string& line : test::lastReportLines(out))
+    if (line.rfind(printed, 0) == 0) lines.push_back(line.substr(printed.size()));
   int positions = 0, planLines = 0, running = 0, traced = 0, inputs = 0, chosen = 0;
   for (const std::string& line : lines) {
     chosen += line.rfind("Behaviour: ", 0) == 0 && line != "Behaviour: None" ? 1 : 0;

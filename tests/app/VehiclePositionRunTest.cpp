@@ -167,13 +167,16 @@ TEST(VehiclePositionRun, TheScoutCarsUnarmedDriverTargetsAnEnemyAndRatesIt) {
 // The gunner's place fires: a bot in it rates an enemy within the gun's arc
 // and range that it sees, aims the pintle at him and fires. The report counts
 // the rounds each bot's place fired (the car's own line counts only the
-// driver's weapons); a gunner is seen with rounds fired, in his fire
-// behaviour with a target. In three runs the first rounds came after 140 to
-// 170 s (the bots walk to the car, the driver takes it towards the enemy).
+// driver's weapons); a gunner's rounds rise while, or by the report after,
+// he is seen in his fire behaviour with a target. Five runs ended 55 to 106 s
+// after the test began, the server's start included: the limit leaves room
+// for a slower machine.
 TEST(VehiclePositionRun, ABotInTheScoutCarsGunnersPlaceFiresItsGun) {
   std::ostringstream seen;
   int rounds = 0;
   bool atTarget = false;
+  // Per gunner the rounds of his last report and whether he was firing at a target then.
+  std::map<unsigned, std::pair<int, bool>> last;
   std::string out;
   const bool done = test::watchSampleCoopServer(
       "run-gunner-fire",
@@ -193,7 +196,13 @@ TEST(VehiclePositionRun, ABotInTheScoutCarsGunnersPlaceFiresItsGun) {
           seen << "gunner " << index << " of " << vehicle << ": fired " << fired << " behaviour " << behaviour
                << " target " << target << "\n";
           rounds = std::max(rounds, fired);
-          if (fired > 0 && behaviour == "Fire" && target != "-") atTarget = true;
+          // Rounds that came while (or by the next report after) he fired at a target.
+          const bool firing = behaviour == "Fire" && target != "-";
+          const auto before = last.find(index);
+          const int earlier = before != last.end() ? before->second.first : 0;
+          const bool wasFiring = before != last.end() && before->second.second;
+          if (fired > earlier && (firing || wasFiring)) atTarget = true;
+          last[index] = {fired, firing};
         }
         return rounds > 0 && atTarget;
       },

@@ -3564,8 +3564,12 @@ TEST_F(ObjectivePlay, DestroyingBothHutsWinsTheRoundForTheAttackers) {
   const float way = soldierX() > from ? 1.0f : -1.0f;
   // Each step ends with no input: the server keeps a client's last input
   // while the report is read, so a held strafe would carry him on meanwhile.
-  for (int i = 0; i < 120 && running(server.pid) && soldierX() < 573.5f; ++i) {
-    holdInput(pressed({{tes2::io::c_PIYaw, way}}), 3);
+  // Near the hut the steps are a frame long, back as well as on: on a loaded
+  // machine a step of three frames carried him 2 units past it.
+  for (int i = 0; i < 160 && running(server.pid); ++i) {
+    const float off = soldierX() - 574.0f;
+    if (std::fabs(off) <= 1.0f) break;
+    holdInput(pressed({{tes2::io::c_PIYaw, off < 0.0f ? way : -way}}), std::fabs(off) > 3.0f ? 3 : 1);
     holdInput(tes2::io::PlayerInputState{}, 1);
   }
   holdInput(tes2::io::PlayerInputState{}, 10);

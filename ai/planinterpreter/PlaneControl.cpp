@@ -153,6 +153,7 @@ void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Veh
 // 800 over the ground, where they flew at 90 a second in thin air and circled
 // the middle some 540 units out, over the edges.
 constexpr float c_turnBackTop = 250.0f;
+constexpr float c_turnBackLeastThrottle = 0.3f;
 // The bank (the sine of some 10 degrees) past which a turn back keeps its side.
 constexpr float c_turnBackBanked = 0.17f;
 
@@ -205,8 +206,12 @@ bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const
   takeOffTest(terrain, flight, body);
   // A plane back on the ground takes off again towards the middle: left with
   // its axes at 0 between plans, one rolled on along the ground out of the
-  // world. One no plan has flown yet stays where it stands.
-  const bool again = !flight.airborne && flight.landed;
+  // world. So does one already rolling in its take-off: a fire plan whose
+  // statements flew nothing in the take-off left its throttle open and its
+  // axes at 0, and the fighter climbed straight on out over the edge it
+  // faced. One no plan has flown yet stays where it stands.
+  const bool rolling = speedOf(body) > 2.0f * c_taxiSpeed;
+  const bool again = !flight.airborne && (flight.landed || rolling);
   if (!again && !planeTurnsBack(terrain, flight, body)) return false;
   const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
   return planeMoveControl(terrain, flight, body, info, middle, 1.0f, state, c_planeTurnBackHeight);
@@ -357,6 +362,16 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   // fly lower, pulling up with their wings level, and the turn never came.
   const bool back = planeTurnsBack(terrain, flight, body);
   if (back) minimumHeight = std::min(minimumHeight, c_planeTurnBackHeight);
+  // Turning back, its throttle is open up to c_turnBackTop over the ground,
+  // whatever the plan set (a follow's low throttle slowed the turn), and
+  // eases to 0.3 over the 250 above: open, the pull of the turn lifted the
+  // fighters to 500 and more, where the thin air widened their turns. On
+  // twelve sample servers two fighters left the world in five minutes with
+  // it open, none and one in two runs with it eased.
+  if (back) {
+    const float over = terrain.getHeightAbove(at) - c_turnBackTop;
+    throttle = over > 0.0f ? std::max(c_turnBackLeastThrottle, 1.0f - over / 250.0f) : 1.0f;
+  }
   const Vec3 ahead = aheadOffset(body, 100.0f);
   float clearance = terrain.getHeightAbove(at + ahead);
   if (ahead.y < -50.0f) clearance = std::min(clearance, terrain.getHeightAbove({at.x + ahead.x, at.y, at.z + ahead.z}));

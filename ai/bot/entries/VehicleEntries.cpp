@@ -702,12 +702,19 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   const tes2::Vec3 up = body.up - f * tes2::dot(body.up, f);
   const float turned = std::atan2(tes2::dot(up, state.right), tes2::dot(up, state.up));
   const float towards = roll->getValue(0) != 0.0f ? -1.0f : 1.0f;
-  // Turning back by the edge the flight holds the plane at its turn-back
-  // height, under c_rollFrom: a break begun low there climbed for its whole
-  // time and never rolled. There the roll begins a little under that height.
-  const bool turnsBack = planeTurnsBack(terrain, pilot.vehicle->getFlight(), body);
-  const float rollFrom = turnsBack ? c_planeTurnBackHeight - 5.0f : c_rollFrom;
-  if (!state.rolling && height >= rollFrom) {
+  // A plane turning back ends the break at once, and the plan's flight turns
+  // it: a roll runs for seconds on whatever course it began, and ends at any
+  // bank. Begun while turning back, along the edge or in, the rolls left the
+  // fighters inverted or banked away from their turn with the edge near: on
+  // twelve sample servers ten fighters left the world in five minutes with
+  // such rolls, two or three without.
+  if (planeTurnsBack(terrain, pilot.vehicle->getFlight(), body)) {
+    writeInput(controls, info.driveRollControl, 0.0f);
+    ok = true;
+    finished = true;
+    return true;
+  }
+  if (!state.rolling && height >= c_rollFrom) {
     state.rolling = true;
     state.started = now;
   }
@@ -715,17 +722,8 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   state.up = body.up;
   state.right = body.right;
   ok = true;
-  // Outside the world, or headed out with the edge the turn's room ahead, the
-  // break ends and the plan's flight turns the plane back: a roll runs for
-  // seconds on whatever course it began. Turned back but headed along the
-  // edge or in, it rolls: the fighters start by an edge and fight there, and
-  // their breaks ended before they had rolled far. The room is the fixed
-  // one, not the wider one a fast plane or thin air asks of a turn back: with
-  // that, a break begun some 240 up ended before it rolled.
-  const bool edge = turnsBack &&
-                    (planeOutsideWorld(terrain, body.position) || planeNearWorldEdge(terrain, body, c_planeTurnRoom));
   if (state.rolled >= roll->getValue(1) || (state.rolling && height < c_lowest) ||
-      now - state.started >= c_rollSeconds || edge) {
+      now - state.started >= c_rollSeconds) {
     writeInput(controls, info.driveRollControl, 0.0f);
     finished = true;
     return true;

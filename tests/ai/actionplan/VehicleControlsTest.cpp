@@ -682,8 +682,10 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainAndComesIn) {
 
 // In the steps no flight of the plan steers, a plane back on the ground from
 // a flight takes off again, its nose pulled up; left with its axes at 0, one
-// rolled on along the ground out of the world. A plane that never flew stays
-// as it stands.
+// rolled on along the ground out of the world. So does one rolling in its
+// take-off: a fire plan that flew nothing there left the fighter climbing
+// straight on over the edge. A plane standing that never flew stays as it
+// stands.
 TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainWithoutAPlan) {
   BenchTerrain terrain;
   terrain.worldSize = 1024.0f;
@@ -696,8 +698,15 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainWithoutAPlan) {
   plane.speed = 35.0f;
   PlaneFlight parked;
   io::PlayerInputState state = allInputs();
+  plane.speed = 0.0f;
   EXPECT_FALSE(planeHoldTurnBack(terrain, parked, plane.body(), info, state));
   EXPECT_EQ(state.values[io::c_PIPitch], 0.0f);
+  EXPECT_EQ(state.values[io::c_PIThrottle], 0.0f);
+  plane.speed = 35.0f;
+  PlaneFlight takingOff;
+  EXPECT_TRUE(planeHoldTurnBack(terrain, takingOff, plane.body(), info, state));
+  EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f);
+  state = allInputs();
   PlaneFlight flight{true};
   ASSERT_TRUE(planeHoldTurnBack(terrain, flight, plane.body(), info, state));
   EXPECT_FALSE(flight.airborne);
@@ -707,17 +716,19 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainWithoutAPlan) {
 }
 
 // A plane turning back high over the ground heads gently down as it turns,
-// and over its top speed closes its throttle: level, the elevator's share of
-// the turn lifted the fighters to some 800, where at 90 a second in thin air
-// they circled the middle some 540 units out, over the edges. Lower and
-// slower, the turn back flies level with its throttle as the plan set it.
+// eases its throttle, and over its top speed closes it: level and at full
+// throttle, the pull of the turn lifted the fighters to some 800, where at 90
+// a second in thin air they circled the middle some 540 units out, over the
+// edges. Lower and slower, the turn back flies level at full throttle.
 TEST(VehicleBench, APlaneTurningBackHighAndFastComesDownAndSlows) {
   struct Case {
     float height, speed;
-    bool down, closed;
+    bool down;
+    float throttle;
   };
-  for (const Case& c : {Case{800.0f, 95.0f, true, true}, Case{800.0f, 60.0f, true, false},
-                        Case{200.0f, 95.0f, false, true}, Case{200.0f, 60.0f, false, false}}) {
+  for (const Case& c : {Case{800.0f, 95.0f, true, 0.0f}, Case{800.0f, 60.0f, true, 0.3f},
+                        Case{350.0f, 60.0f, true, 0.6f}, Case{200.0f, 95.0f, false, 0.0f},
+                        Case{200.0f, 60.0f, false, 1.0f}}) {
     BenchTerrain terrain;
     terrain.worldSize = 1024.0f;
     AIControlInfo3dPlugIn info;
@@ -731,10 +742,10 @@ TEST(VehicleBench, APlaneTurningBackHighAndFastComesDownAndSlows) {
                                  50.0f));
     ASSERT_TRUE(flight.turningBack);
     if (c.down)
-      EXPECT_GT(state.values[io::c_PIPitch], 0.3f) << c.height << " high";
+      EXPECT_GT(state.values[io::c_PIPitch], 0.2f) << c.height << " high";
     else
       EXPECT_LT(std::fabs(state.values[io::c_PIPitch]), 0.05f) << c.height << " high";
-    EXPECT_EQ(state.values[io::c_PIThrottle], c.closed ? 0.0f : 1.0f) << c.speed << " a second";
+    EXPECT_NEAR(state.values[io::c_PIThrottle], c.throttle, 0.01f) << c.height << " high, " << c.speed << " a second";
   }
 }
 

@@ -539,32 +539,6 @@ TEST(VehicleEntries, PlaneRollsThroughTheOrdersAngleToItsSide) {
   EXPECT_TRUE(finished);
   EXPECT_GE(rolledFrom, 60.0f);
   EXPECT_GE(roll.rollState().rolled, c_angle);
-  // Turning back by the edge at its turn-back height, under 60, the break
-  // rolls from there instead of climbing for its whole time: such breaks of
-  // the sample fighters ended without a turn of roll.
-  {
-    SteppedClock edgeClock;
-    VehicleBot back;
-    back.terrain.worldSize = 1024.0f;
-    back.takeOff(52.0f);
-    back.plane.position = {512.0f, 52.0f, 900.0f};
-    back.plane.forward = {1.0f, 0.0f, 0.0f};  // along the edge
-    back.plane.right = {0.0f, 0.0f, -1.0f};
-    back.flight.turningBack = true;
-    BAPARoll3d edgeRoll(0.0f, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
-    bool edgeOk = false, edgeFinished = false;
-    edgeClock.advance();
-    entry.execute(edgeRoll, back, edgeOk, edgeFinished);
-    EXPECT_TRUE(edgeRoll.rollState().rolling);
-    EXPECT_EQ(back.input.values[io::c_PIRoll], 1.0f);
-    for (int steps = 0; steps < 300 && !edgeFinished; ++steps) {
-      back.step();
-      edgeClock.advance();
-      entry.execute(edgeRoll, back, edgeOk, edgeFinished);
-    }
-    EXPECT_TRUE(edgeFinished);
-    EXPECT_GE(edgeRoll.rollState().rolled, c_angle);
-  }
   // A climb of most of the roll's time leaves the roll its whole time: one
   // bound over both cut a healthy roll short after a long climb.
   {
@@ -627,11 +601,10 @@ TEST(VehicleEntries, APlaneRollHoldsItsNoseUp) {
 }
 
 // A break begun headed out near the world's edge ends at once, so that the
-// plan's flight turns the plane back; away from the edge it rolls. Turned
-// back already but headed along the edge or in, it rolls: only outside the
-// world, or headed out again, does the break end. The sample fighters fight
-// by the edge they start at, and their breaks there ended before they had
-// rolled far.
+// plan's flight turns the plane back; away from the edge it rolls. A plane
+// turned back already ends its break whichever way it heads: rolls begun
+// there, along the edge or in, left the sample fighters inverted or banked
+// away from their turn with the edge near, and they flew out of the world.
 TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
   constexpr float c_angle = 4.712389f;
   struct Case {
@@ -643,8 +616,8 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
   const tes2::Vec3 north{0, 0, 1}, east{1, 0, 0}, south{0, 0, -1}, west{-1, 0, 0};
   const Case cases[] = {{"the middle, headed out", 512.0f, 512.0f, north, east, false, false},
                         {"headed out, the edge 324 ahead", 512.0f, 700.0f, north, east, false, true},
-                        {"turned back, headed in by the edge", 512.0f, 900.0f, south, west, true, false},
-                        {"turned back, along the edge", 300.0f, 900.0f, east, south, true, false},
+                        {"turned back, headed in by the edge", 512.0f, 900.0f, south, west, true, true},
+                        {"turned back, along the edge", 300.0f, 900.0f, east, south, true, true},
                         {"turned back, headed out by the edge", 512.0f, 900.0f, north, east, true, true},
                         {"outside, headed in", 512.0f, 1100.0f, south, west, true, true}};
   for (const Case& c : cases) {
@@ -694,7 +667,7 @@ TEST(VehicleEntries, ALineFlownInTheTakeOffTurnsInwardByTheEdge) {
 // room inside, a plane flies the course back to the middle whatever the
 // bot's behaviour flies, as the behaviour changes from step to step: an
 // aimed pass at a target beyond the edge (fire), a break's roll (take
-// cover), a line flown on out (an attack's extension). Each one steered the
+// cover, which ends), a line flown on out (an attack's extension). Each one steered the
 // plane out again for its few seconds as soon as the edge lay more than 400
 // ahead, and far outside the world the plane swung from side to side for good.
 TEST(VehicleEntries, ATurnBackByTheEdgeHoldsWhateverTheBehaviourFlies) {
@@ -704,10 +677,10 @@ TEST(VehicleEntries, ATurnBackByTheEdgeHoldsWhateverTheBehaviourFlies) {
     float x;
     bool turnedBack;  // by an earlier step
     bool back;
-    bool breakEnds;  // headed in, a break rolls unless outside
+    bool breakEnds;  // a break ends while the plane turns back
   };
   const Case cases[] = {{"outside, headed in", -100.0f, false, true, true},
-                        {"just inside, turned back", 150.0f, true, true, false},
+                        {"just inside, turned back", 150.0f, true, true, true},
                         {"just inside, flying its plan", 150.0f, false, false, false},
                         {"the room inside, turned back", 300.0f, true, false, false}};
   for (const Case& c : cases) {

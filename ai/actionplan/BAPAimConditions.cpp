@@ -176,9 +176,13 @@ bool BAPCConPrecisionImpact::evaluate(IBot& bot) {
 
 bool isDirectionWithinLimits(const tes2::Mat4& frame, const Vec3& minimum, const Vec3& maximum, const Vec3& direction,
                              bool yaw, bool pitch) {
-  const float right = tes2::dot(direction, frame.row(0));
-  const float up = std::clamp(tes2::dot(direction, frame.row(1)), -1.0f, 1.0f);
-  const float forward = tes2::dot(direction, frame.row(2));
+  // The pitch is read from the unit direction: a line to a target 100 m off
+  // and 1 m below would otherwise read as straight down.
+  const float lengthSquared = direction.lengthSquared();
+  const Vec3 unit = lengthSquared < 1.0f / 8388608.0f ? Vec3() : direction * (1.0f / std::sqrt(lengthSquared));
+  const float right = tes2::dot(unit, frame.row(0));
+  const float up = std::clamp(tes2::dot(unit, frame.row(1)), -1.0f, 1.0f);
+  const float forward = tes2::dot(unit, frame.row(2));
   auto free = [](float lo, float hi) { return lo <= -Aimer::c_pi && hi >= Aimer::c_pi; };
   if (yaw && !free(minimum.x, maximum.x)) {
     const float angle = std::atan2(right, forward);

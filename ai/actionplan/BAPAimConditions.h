@@ -151,7 +151,8 @@ class BAPConAimPitchReachable final : public BAPConAimSolution, public PlanPool<
 };
 
 // Whether a gun turning in frame can point along direction within its limits
-// (x yaw, y pitch, radians; -pi and pi leave an axis free).
+// (x yaw, y pitch, radians; -pi and pi leave an axis free); direction need
+// not be a unit vector.
 bool isDirectionWithinLimits(const tes2::Mat4& frame, const tes2::Vec3& minimum, const tes2::Vec3& maximum,
                              const tes2::Vec3& direction, bool yaw, bool pitch);
 

@@ -9,6 +9,7 @@
 // test looks for one made by ChangeSeat, which only moves across inside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -161,6 +162,55 @@ TEST(VehiclePositionRun, TheScoutCarsUnarmedDriverTargetsAnEnemyAndRatesIt) {
       },
       300s, out, "Harbour_Convoy");
   EXPECT_TRUE(done && shown) << seen.str() << out;
+}
+
+// The gunner's place fires: a bot in it rates an enemy within the gun's arc
+// and range that it sees, aims the pintle at him and fires. The report counts
+// the rounds each bot's place fired (the car's own line counts only the
+// driver's weapons); a gunner's rounds rise while, or by the report after,
+// he is seen in his fire behaviour with a target. Five runs ended 55 to 106 s
+// after the test began, the server's start included: the limit leaves room
+// for a slower machine.
+TEST(VehiclePositionRun, ABotInTheScoutCarsGunnersPlaceFiresItsGun) {
+  std::ostringstream seen;
+  int rounds = 0;
+  bool atTarget = false;
+  // Per gunner the rounds of his last report and whether he was firing at a target then.
+  std::map<unsigned, std::pair<int, bool>> last;
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-gunner-fire",
+      [&](const std::vector<test::ReportedObject>&, const std::string& text) {
+        const auto bots = test::reportedBots(text);
+        for (const std::string& line : test::lastReportLines(text)) {
+          unsigned index = 0;
+          char kind[64] = {};
+          int place = 0, vehicle = 0, fired = 0;
+          if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d fired %d", &index, kind, &place, &vehicle,
+                          &fired) != 5 ||
+              std::string(kind) != "ScoutCarGunner")
+            continue;
+          const auto bot = bots.find(index);
+          const std::string behaviour = bot != bots.end() ? bot->second.behaviour : "?";
+          const std::string target = bot != bots.end() ? bot->second.target : "?";
+          seen << "gunner " << index << " of " << vehicle << ": fired " << fired << " behaviour " << behaviour
+               << " target " << target << "\n";
+          rounds = std::max(rounds, fired);
+          // Rounds that came while (or by the next report after) he fired at a target.
+          const bool firing = behaviour == "Fire" && target != "-";
+          const auto before = last.find(index);
+          const int earlier = before != last.end() ? before->second.first : 0;
+          const bool wasFiring = before != last.end() && before->second.second;
+          if (fired > earlier && (firing || wasFiring)) atTarget = true;
+          last[index] = {fired, firing};
+        }
+        return rounds > 0 && atTarget;
+      },
+      300s, out, "Harbour_Convoy");
+  EXPECT_GT(rounds, 0) << seen.str() << out;
+  EXPECT_TRUE(done && atTarget) << seen.str() << out;
+  // The gunner's aim reaches both of its controls.
+  EXPECT_EQ(test::countOf(out, "setInput out of range"), 0) << out;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/perception/AIRadio.h"
 #include "ai/bot/world/AITemplates.h"
@@ -124,13 +125,23 @@ class ProgramFireScene final : public IFireScene {
     tes2::Mat4 frame;
     tes2::Vec3 minimum, maximum;
     if (!bot.getGunLimits(bot.getEquipment(), frame, minimum, maximum)) return true;
-    const tes2::Vec3 direction = target.position - frame.row(3);
+    const tes2::Vec3 direction = aimPointOf(bot, target) - frame.row(3);
     return isDirectionWithinLimits(frame, minimum, maximum, direction, true, true);
   }
 
   bool isLineOfSightClear(Bot& bot, const FireTargetView& target) override {
+    // The line ends inside the target and starts where the bot's soldier
+    // sits: neither body blocks it, only what stands between. The shooter's
+    // own object is ignored as well.
+    IAIWorld* world = IAIWorld::instance();
+    if (!world) return true;
     const tes2::Vec3 eye = bot.getViewTransform().row(3);
-    return bot.isLineClear(eye, target.position);
+    AIObjectList ignore;
+    for (AIObjectHandle handle : {bot.getEquipment(), target.handle})
+      if (const AIObjectInformation* information = resolveAIObject(handle); information && information->getAIObject())
+        ignore.push_back(information->getAIObject());
+    if (AIObjectAdapter* soldier = bot.getPlayerLink().getAIComponentViaLink()) ignore.push_back(soldier);
+    return !world->isLineBlocked(eye, aimPointOf(bot, target), &ignore, false, nullptr, true);
   }
 
   std::array<float, 3> radioLevels(Bot& bot) override {
@@ -223,6 +234,14 @@ class ProgramFireScene final : public IFireScene {
 
  private:
   InformationList m_near;
+
+  // The point of the target the bot sensed, where the target now stands; its
+  // position when the bot keeps no record of it.
+  static tes2::Vec3 aimPointOf(Bot& bot, const FireTargetView& target) {
+    const SensedInfo* record = bot.findSensedInfo(target.handle);
+    const AIObjectInformation* information = record ? resolveAIObject(target.handle) : nullptr;
+    return information ? information->getTransform().transformPoint(record->localPoint) : target.position;
+  }
 
   FireTargetView describeTarget(Bot& bot, const SensedInfo& record, const AIObjectInformation& information) {
     FireTargetView view;

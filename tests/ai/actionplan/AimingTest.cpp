@@ -429,6 +429,35 @@ TEST(Reachability, PublishedSolutionsAndTheGunsLimits) {
 
 // --- aim actions ---
 
+// A gun that turns 60 degrees either way and 30 up or down, the direction to
+// its target given as the line from its eye: a long line only slightly below
+// is within the pitch limits, as the short one is.
+TEST(Reachability, TheLimitsTestTheDirectionNotTheLineToTheTarget) {
+  tes2::Mat4 frame;
+  frame.fromAxesAndPosition({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {10.0f, 2.0f, 10.0f});
+  const float rad = c_pi / 180.0f;
+  const Vec3 minimum{-60.0f * rad, -30.0f * rad, 0.0f}, maximum{60.0f * rad, 30.0f * rad, 0.0f};
+  struct Case {
+    Vec3 direction;
+    bool inside;
+  } cases[] = {
+      {{0.0f, -1.0f, 100.0f}, true},     // 0.6 degrees down, 100 away
+      {{0.0f, -0.01f, 1.0f}, true},      // the same direction, short
+      {{0.0f, 1.0f, 140.0f}, true},      // a little up
+      {{0.0f, -80.0f, 100.0f}, false},   // 39 degrees down
+      {{0.0f, 70.0f, 100.0f}, false},    // 35 degrees up
+      {{150.0f, -1.0f, 100.0f}, true},   // 56 degrees right
+      {{-190.0f, -1.0f, 100.0f}, false}, // 62 degrees left
+      {{0.0f, 0.0f, 0.0f}, true},        // no direction at all: straight ahead
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isDirectionWithinLimits(frame, minimum, maximum, c.direction, true, true), c.inside)
+        << c.direction.x << "/" << c.direction.y << "/" << c.direction.z;
+  }
+  // The yaw alone ignores the pitch.
+  EXPECT_TRUE(isDirectionWithinLimits(frame, minimum, maximum, {0.0f, -80.0f, 100.0f}, true, false));
+}
+
 TEST(AimActions, MuzzlePointCorrectionAndPublishedSolutions) {
   SteppedClock clock;
   SoldierBot bot;

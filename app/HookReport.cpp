@@ -378,15 +378,19 @@ void writeRequestedHookReport() {
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
         // The kind of the bot's move order (-1 without one) and, for the orders
-        // to a landing zone, whether the order counts the zone as reached.
+        // to a landing zone, whether the order counts the zone as reached, and
+        // the waypoints a waypoint landing order has still to pass.
         if (const ai::BotOrder* order = bot->getOrder()) {
           const auto* waypointLanding = dynamic_cast<const ai::WaypointLandingOrder*>(order);
           const auto* zoneLanding = dynamic_cast<const ai::LandingZoneOrder*>(order);
           const int reached = waypointLanding ? (waypointLanding->hasArrived() ? 1 : 0)
                               : zoneLanding   ? (zoneLanding->isInside() ? 1 : 0)
                                               : -1;
-          text += tes2::formatString("State botOrder %u kind %d range %g reached %d\n", index,
-                                     static_cast<int>(order->getKind()), order->getRange(), reached);
+          std::vector<tes2::Pos3> waypoints;
+          if (waypointLanding) waypointLanding->waypointPositions(waypoints);
+          text += tes2::formatString("State botOrder %u kind %d range %g reached %d waypoints %d\n", index,
+                                     static_cast<int>(order->getKind()), order->getRange(), reached,
+                                     static_cast<int>(waypoints.size()));
         } else {
           text += tes2::formatString("State botOrder %u kind -1\n", index);
         }

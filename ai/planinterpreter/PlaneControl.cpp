@@ -367,7 +367,8 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   // eases to 0.3 over the 250 above: open, the pull of the turn lifted the
   // fighters to 500 and more, where the thin air widened their turns. On
   // twelve sample servers two fighters left the world in five minutes with
-  // it open, none and one in two runs with it eased.
+  // it open; with it eased, none, one and three in three runs, and the
+  // fighters flew at 300 to 400 instead.
   if (back) {
     const float over = terrain.getHeightAbove(at) - c_turnBackTop;
     throttle = over > 0.0f ? std::max(c_turnBackLeastThrottle, 1.0f - over / 250.0f) : 1.0f;

@@ -97,9 +97,11 @@ void look(const std::string& out, Seen& seen) {
 
 // The fighters break at 10 to 60 units over the ground: a break begun under
 // 60 climbs first, and its roll holds the nose up, so it rolls hard before
-// the ground is near. The sample world is small for a fighter's turn: breaks
-// begun headed out end at once, for the turn back, so a hard roll comes in
-// one break of a few; a run sees one within a minute or two.
+// the ground is near. The sample world is small for a fighter's turn: a
+// break ends at once while the fighter turns back, as it does most of its
+// time, so a hard roll comes in one break of a few. A run sees one within a
+// minute or two (eight runs: 62 to 222 s), but beside a whole run of the
+// program tests one saw none in eight minutes: twelve at most.
 TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoint) {
   Seen seen;
   std::string out;
@@ -109,7 +111,7 @@ TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoin
         look(text, seen);
         return seen.offSide > 0 && seen.rolled > 0.5f * 4.712389f && seen.closing;
       },
-      480s, out);
+      720s, out);
   std::printf("%smost rolled %g\n", seen.notes.c_str(), seen.rolled);
   EXPECT_GT(seen.evading, 0) << "no bot in a fighter chose to evade\n" << out;
   EXPECT_GT(seen.offSide, 0) << "no evading point two turn radii off the side\n" << seen.notes << out;

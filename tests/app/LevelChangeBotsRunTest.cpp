@@ -331,11 +331,21 @@ TEST_F(LevelChangeBots, TheRemoteConsolesChangeMapAndRunNextLevelRefillTheTeamsF
   ASSERT_TRUE(waitFor([&] { return levelsStarted() == 3; }, 180s)) << out();
   levelAtJoin = 3;
   ASSERT_TRUE(sixteenBotsListed(0));
-  // The refilled bots play: the tickets fall while the client is in.
+  // The refilled bots play: the tickets fall while the client is in. The
+  // round's first deaths come when the sides meet, which beside a whole test
+  // run came after the client's half minute in: he stays on until they do.
   const Moment first = report();
   ASSERT_TRUE(joinSpawnAndStay("Next"));
   EXPECT_TRUE(sixteenBotsListed(1));
-  const Moment later = report();
+  Moment later = report();
+  const auto stayed = std::chrono::steady_clock::now();
+  while (later.tickets() >= first.tickets() && levelsStarted() == 3 &&
+         std::chrono::steady_clock::now() - stayed < 180s) {
+    stepClient(5s);
+    later = report();
+  }
+  EXPECT_TRUE(frontEnd.reasons.empty()) << "Next was dropped, reason " << frontEnd.reasons.front();
+  EXPECT_EQ(levelsStarted(), 3) << "the level changed under Next\n" << out();
   EXPECT_LT(later.tickets(), first.tickets()) << first.tickets1 << "/" << first.tickets2 << " then "
                                               << later.tickets1 << "/" << later.tickets2;
   expectOrderlyStop();

@@ -237,7 +237,9 @@ TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOf
     });
     if (!joined) return joined << " on " << level << "\n" << checkout.out();
     stepping([] { return false; }, 10s);
-    const bool playing = client->getLocalPlayer() && client->getLocalPlayer()->isAlive();
+    // Still in the game: a bot's shot may have killed him in those 10 s (one
+    // beside a whole test run was dead at their end), which is play as well.
+    const bool playing = client->getLocalPlayer() != nullptr;
     players = console({"game.listPlayers"});
     endClient();
     if (!playing)

@@ -237,8 +237,8 @@ TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOf
     });
     if (!joined) return joined << " on " << level << "\n" << checkout.out();
     stepping([] { return false; }, 10s);
-    // Still in the game: a bot's shot may have killed him in those 10 s (one
-    // beside a whole test run was dead at their end), which is play as well.
+    // Still in the game: a bot's shot may kill him in those 10 s, which is
+    // play as well (one beside a whole test run was not alive at their end).
     const bool playing = client->getLocalPlayer() != nullptr;
     players = console({"game.listPlayers"});
     endClient();

@@ -13,6 +13,7 @@
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/core/AIMain.h"
+#include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotOrders.h"
@@ -21,6 +22,8 @@
 #include "ai/bot/behaviour/ScoutMedicScenes.h"
 #include "ai/bot/perception/BotPerception.h"
 #include "ai/bot/perception/ShotTracker.h"
+#include "ai/bot/strategy/SAI.h"
+#include "ai/bot/strategy/StrategicAreaManager.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/behaviour/TakeCover.h"
 #include "app/AIDebugOverlay.h"
@@ -85,6 +88,14 @@ std::atomic<bool> s_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void onReportSignal(int) { s_requested.store(true, std::memory_order_relaxed); }
+
+// The strategic area the side's strategy counts the bot in (or sends it to), "-" for none.
+std::string strategicAreaName(uint32_t index, int32_t side, bool ordered) {
+  const ai::SAI* sai = ai::SAI::ofSide(side);
+  const int32_t area = !sai ? -1 : ordered ? sai->getBotOrderArea(int32_t(index)) : sai->getBotCurrentArea(int32_t(index));
+  const ai::StrategicArea* found = area >= 0 ? ai::getStrategicAreaManager().getArea(area) : nullptr;
+  return found ? found->getName() : std::string("-");
+}
 }  // namespace
 
 void installHookReportSignal() {
@@ -388,9 +399,10 @@ void writeRequestedHookReport() {
                                               : -1;
           std::vector<tes2::Pos3> waypoints;
           if (waypointLanding) waypointLanding->waypointPositions(waypoints);
-          text += tes2::formatString("State botOrder %u kind %d range %g reached %d waypoints %d\n", index,
+          text += tes2::formatString("State botOrder %u kind %d range %g reached %d waypoints %d areas %s %s\n", index,
                                      static_cast<int>(order->getKind()), order->getRange(), reached,
-                                     static_cast<int>(waypoints.size()));
+                                     static_cast<int>(waypoints.size()), strategicAreaName(index, bot->getSide(), false).c_str(),
+                                     strategicAreaName(index, bot->getSide(), true).c_str());
         } else {
           text += tes2::formatString("State botOrder %u kind -1\n", index);
         }
@@ -510,6 +522,20 @@ void writeRequestedHookReport() {
           text += tes2::formatString("State botEvade %u %s side %g rolled %g to %g/%g/%g radius %g utility %g\n",
                                      index, evade.rolling ? "rolling" : "flying", evade.side, evade.rolled,
                                      evade.point.x, evade.point.y, evade.point.z, evade.radius, evade.utility);
+        // A driver firing by driving for his vehicle's gunner: the target (its
+        // template and id), whether he still closes in (line 0) or has it in
+        // sight (1) or remembered with a free shot (2), and whether he backs
+        // away from it.
+        ai::DriverFireInForce driving;
+        if (ai::driverFireInForce(*bot, driving)) {
+          const ai::AIObjectInformation* target = ai::resolveAIObject(driving.target);
+          tes2::world::IObject* targetObject =
+              target && target->getAIObject() ? target->getAIObject()->getWorldObject() : nullptr;
+          text += tes2::formatString("State botDriverFire %u target %s %d line %d close %d\n", index,
+                                     targetObject ? target->getAIObject()->getTemplateName().c_str() : "-",
+                                     targetObject ? static_cast<int>(targetObject->getId()) : -1,
+                                     static_cast<int>(driving.line), driving.tooClose ? 1 : 0);
+        }
         // A bot healing: its patient (the object's id), whether that is itself,
         // the patient's health as the AI reads it, and how far off he is.
         ai::MedicInForce medic;

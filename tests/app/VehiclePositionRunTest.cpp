@@ -140,9 +140,10 @@ TEST(VehiclePositionRun, ABotMovesAcrossInsideTheScoutCarByChangeSeat) {
   EXPECT_TRUE(done && shown) << seen.str() << out;
 }
 
-// The scout car's driver has no gun: his unarmed fire rates the enemies he
-// knows of without firing. The report shows a driver with a target and a
-// fire level above 0 while no fire plan of his runs.
+// The scout car's driver has no gun: while nobody holds the gunner's place
+// his unarmed fire rates the enemies he knows of without firing. The report
+// shows such a driver with a target and a fire level above 0 while no fire
+// plan of his runs.
 TEST(VehiclePositionRun, TheScoutCarsUnarmedDriverTargetsAnEnemyAndRatesIt) {
   std::ostringstream seen;
   bool shown = false;
@@ -154,6 +155,10 @@ TEST(VehiclePositionRun, TheScoutCarsUnarmedDriverTargetsAnEnemyAndRatesIt) {
         for (const auto& [index, bot] : test::reportedBots(text)) {
           const auto seat = seats.find(index);
           if (seat == seats.end() || seat->second.kind != "ScoutCar") continue;
+          const bool manned = std::any_of(seats.begin(), seats.end(), [&](const auto& other) {
+            return other.second.kind == "ScoutCarGunner" && other.second.vehicle == seat->second.vehicle;
+          });
+          if (manned) continue;
           seen << "driver " << index << ": behaviour " << bot.behaviour << " fire " << bot.fireLevel << " target "
                << bot.target << "\n";
           if (bot.fireLevel > 0.0f && bot.target != "-" && bot.behaviour != "Fire") shown = true;
@@ -211,6 +216,87 @@ TEST(VehiclePositionRun, ABotInTheScoutCarsGunnersPlaceFiresItsGun) {
   EXPECT_TRUE(done && atTarget) << seen.str() << out;
   // The gunner's aim reaches both of its controls.
   EXPECT_EQ(test::countOf(out, "setInput out of range"), 0) << out;
+}
+
+// A driver's fire plan in the last report.
+struct DriverPlan {
+  std::string kind;  // the target's template
+  int target = -1;   // its id
+  int line = 0;      // 0 closing in, 1 in sight, 2 remembered with a free shot
+};
+
+// The drivers' fire plans of the last report, by bot index.
+std::map<unsigned, DriverPlan> driverFireIn(const std::string& out) {
+  std::map<unsigned, DriverPlan> plans;
+  for (const std::string& line : test::lastReportLines(out)) {
+    unsigned index = 0;
+    char kind[64] = {};
+    int target = -1, sight = 0, close = 0;
+    if (std::sscanf(line.c_str(), "State botDriverFire %u target %63s %d line %d close %d", &index, kind, &target,
+                    &sight, &close) == 5)
+      plans[index] = {kind, target, sight};
+  }
+  return plans;
+}
+
+// While a bot holds the gunner's place the driver fires by driving: his
+// fire plan takes the car into the gun's range and arc and holds it there
+// for the gunner, who fires at the same enemy. The report shows the driver's
+// plan with its target in reach (in sight, or remembered with a free shot)
+// and the gunner's rounds rising in that report or the next, his target the
+// driver's. An unarmed driver runs no plan, so the content without the
+// driver's fire cannot pass. Two runs ended 172 and 218 s after the test
+// began; the limit leaves room for a slower machine.
+TEST(VehiclePositionRun, TheScoutCarsDriverHoldsTheCarForItsGunnerWhoFiresAtTheDriversTarget) {
+  std::ostringstream seen;
+  bool shown = false;
+  // Per car: the driver's target while in reach, and the gunner's rounds by then.
+  std::map<int, std::pair<std::string, int>> last;
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-driver-fire",
+      [&](const std::vector<test::ReportedObject>&, const std::string& text) {
+        const std::map<unsigned, Seat> seats = seatsIn(text);
+        const auto plans = driverFireIn(text);
+        const auto bots = test::reportedBots(text);
+        std::map<unsigned, int> rounds;
+        for (const std::string& line : test::lastReportLines(text)) {
+          unsigned index = 0;
+          char kind[64] = {};
+          int place = 0, vehicle = 0, fired = 0;
+          if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d fired %d", &index, kind, &place, &vehicle,
+                          &fired) == 5)
+            rounds[index] = fired;
+        }
+        std::map<int, std::pair<std::string, int>> now;
+        for (const auto& [driver, seat] : seats) {
+          if (seat.kind != "ScoutCar") continue;
+          const auto gunner = std::find_if(seats.begin(), seats.end(), [&](const auto& other) {
+            return other.second.kind == "ScoutCarGunner" && other.second.vehicle == seat.vehicle;
+          });
+          if (gunner == seats.end()) continue;
+          const auto plan = plans.find(driver);
+          const int fired = rounds.count(gunner->first) ? rounds.at(gunner->first) : 0;
+          const std::string aim = bots.count(gunner->first) ? bots.at(gunner->first).target : "?";
+          seen << "car " << seat.vehicle << ": driver " << driver << " plan ";
+          if (plan == plans.end())
+            seen << "-";
+          else
+            seen << "on " << plan->second.kind << " " << plan->second.target << " line " << plan->second.line;
+          seen << ", gunner " << gunner->first << " at " << aim << " fired " << fired << "\n";
+          const auto before = last.find(seat.vehicle);
+          if (before != last.end() && fired > before->second.second && aim == before->second.first) {
+            std::printf("car %d: the gunner fired %d rounds at the driver's %s\n", seat.vehicle,
+                        fired - before->second.second, aim.c_str());
+            shown = true;
+          }
+          if (plan != plans.end() && plan->second.line > 0) now[seat.vehicle] = {plan->second.kind, fired};
+        }
+        last = std::move(now);
+        return shown;
+      },
+      480s, out, "Harbour_Convoy");
+  EXPECT_TRUE(done && shown) << seen.str() << out;
 }
 
 }  // namespace

@@ -306,6 +306,15 @@ class BBPFire2dDriver final : public VehicleFireGenerator {
                           float minRange);
 };
 
+// A driver's fire plan in force, as the program's report shows it.
+struct DriverFireInForce {
+  AIObjectHandle target = c_noAIObjectHandle;
+  int32_t line = 0;       // 0 no line (closing in), 1 sensed now, 2 remembered with a free shot
+  bool tooClose = false;  // backing away from it
+};
+// False when the bot runs no plan of a driver's fire generator.
+bool driverFireInForce(Bot& bot, DriverFireInForce& out);
+
 // The roam generators: where (ground) or to what (air) the roam part sends
 // the bot; 1 ground, 2 air, 0 the base.
 class RoamGenerator : public BehaviourGenerator {

@@ -428,4 +428,15 @@ BotScript* BBPFire2dDriver::buildPlan(Bot& bot) {
   return wrap(k, tooClose, weaponIndex, line, body);
 }
 
+bool driverFireInForce(Bot& bot, DriverFireInForce& out) {
+  const BehaviourPart* part = bot.getCurrentBehaviour();
+  const auto* generator = part ? dynamic_cast<const BBPFire2dDriver*>(part->getGenerator()) : nullptr;
+  const auto* plan = dynamic_cast<const BAPInfoWrapperTarget*>(bot.getBotScript());
+  if (!generator || !plan || plan->getCreator() != generator->getBehaviourId()) return false;
+  out.target = plan->target;
+  out.line = plan->mode;
+  out.tooClose = plan->flagB;
+  return true;
+}
+
 }  // namespace orka::ks::ai

@@ -362,14 +362,11 @@ TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSess
   for (const auto& [pair, count] : sessions) counts += pair + ": " + std::to_string(count) + "\n";
   std::printf("heal sessions:\n%s", counts.c_str());
   EXPECT_FALSE(sessions.empty());
-  // The team-mates' heals: a medic healing himself between his own fire plans
-  // opens a session each time he takes up his pack again (seven in one life
-  // under fire).
-  for (const auto& [pair, count] : sessions) {
-    if (!isSelfHeal(pair)) {
-      EXPECT_LE(count, 5) << counts;
-    }
-  }
+  // A medic healing himself between his own fire plans opens a session each
+  // time he takes up his pack again: on twelve sample servers over ten
+  // minutes, 198 such lives, 167 with one session and none with more than
+  // five (an earlier run saw seven in one life under fire).
+  for (const auto& [pair, count] : sessions) EXPECT_LE(count, isSelfHeal(pair) ? 8 : 5) << counts;
 }
 
 // A wounded medic with nobody nearer to heal heals himself where he stands.

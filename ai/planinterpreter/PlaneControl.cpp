@@ -34,8 +34,17 @@ Vec3 aheadOffset(const VehicleBody& body, float distance) {
   return speed > 0.0f ? body.velocity * (distance / speed) : body.velocity;
 }
 
+// A plane that came back down from a flight flies again once clear of the
+// ground at its take-off's speed: held in its take-off up to 50 over the
+// ground, a fighter that touched down in a break climbed on out over the edge
+// it faced at 40 a second, its plan flying it as a take-off, and no turn back
+// came.
+constexpr float c_takeOffEnds = 50.0f;
+constexpr float c_takeOffAgainEnds = 15.0f;
+
 void takeOffTest(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
-  if (!flight.airborne && terrain.getHeightAbove(body.position) > 50.0f && speedOf(body) > 0.5f * body.maxSpeed) {
+  const float ends = flight.landed ? c_takeOffAgainEnds : c_takeOffEnds;
+  if (!flight.airborne && terrain.getHeightAbove(body.position) > ends && speedOf(body) > 0.5f * body.maxSpeed) {
     flight.airborne = true;
     flight.landed = false;
   }
@@ -114,6 +123,13 @@ constexpr float c_taxiSpeed = 4.0f;
 constexpr float c_taxiThrottle = 0.4f;
 // The cosine of the angle off the middle (some 20 degrees) a taxi turns to.
 constexpr float c_taxiFacing = 0.94f;
+// Back down from a flight, a plane on its wheels more than some 45 degrees
+// off the middle taxis round before it runs, wherever the edge lies: its
+// take-off's turn inward comes only 15 over the ground, and on the sample
+// servers fighters that touched down ran along an edge or out over it, one
+// at 40 a second with its throttle closed a moment too late. Within 45
+// degrees it runs: its run passes beside the middle, and the angle grows.
+constexpr float c_landedRunFacing = 0.7f;
 
 void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                    const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
@@ -124,7 +140,7 @@ void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Veh
   const Vec3 nose = normalized(Vec3{body.forward.x, 0.0f, body.forward.z});
   if (flight.airborne || terrain.getHeightAbove(body.position) >= c_takeOffTurnHeight || dot(in, nose) > c_taxiFacing)
     flight.taxiing = false;
-  else if (runsOut)
+  else if (runsOut || (flight.landed && planeWheelsMayTouch(terrain, body) && dot(in, nose) < c_landedRunFacing))
     flight.taxiing = true;
   if (flight.taxiing) {
     // Faster, it rolls on with its throttle closed and its nose wheel

@@ -681,7 +681,8 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainAndComesIn) {
 }
 
 // In the steps no flight of the plan steers, a plane back on the ground from
-// a flight takes off again, its nose pulled up; left with its axes at 0, one
+// a flight takes off again, its nose pulled up, or taxis round first when it
+// faces more than 45 degrees off the middle; left with its axes at 0, one
 // rolled on along the ground out of the world. So does one rolling in its
 // take-off: a fire plan that flew nothing there left the fighter climbing
 // straight on over the edge. A plane standing that never flew stays as it
@@ -706,13 +707,56 @@ TEST(VehicleBench, APlaneBackOnTheGroundTakesOffAgainWithoutAPlan) {
   PlaneFlight takingOff;
   EXPECT_TRUE(planeHoldTurnBack(terrain, takingOff, plane.body(), info, state));
   EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f);
+  // Back down more than 45 degrees off the middle, it taxis round first.
+  state = allInputs();
+  PlaneFlight away{true};
+  ASSERT_TRUE(planeHoldTurnBack(terrain, away, plane.body(), info, state));
+  EXPECT_TRUE(away.landed);
+  EXPECT_TRUE(away.taxiing);
+  EXPECT_EQ(state.values[io::c_PIThrottle], 0.0f);
   state = allInputs();
   PlaneFlight flight{true};
+  plane.forward = {0.9236f, 0.0f, -0.3834f};  // at the middle
+  plane.right = {-0.3834f, 0.0f, -0.9236f};
   ASSERT_TRUE(planeHoldTurnBack(terrain, flight, plane.body(), info, state));
   EXPECT_FALSE(flight.airborne);
   EXPECT_TRUE(flight.landed);
+  EXPECT_FALSE(flight.taxiing);
   EXPECT_LT(state.values[io::c_PIPitch], 0.0f) << "the nose pulled up";
   EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f);
+}
+
+// A plane that came back down from a flight flies again, and so turns back
+// by the edge whatever its plan flies, once 15 over the ground at its
+// take-off's speed: held in its take-off up to 50, a fighter that touched down
+// in a break climbed on out of the world at 40 a second. A first take-off
+// still ends at 50.
+TEST(VehicleBench, APlaneBackDownFromAFlightFliesAgainOnceClearOfTheGround) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  plane.position = {120.0f, 20.0f, 600.0f};
+  plane.forward = {-1.0f, 0.0f, 0.0f};  // the edge 120 ahead
+  plane.right = {0.0f, 0.0f, 1.0f};
+  plane.speed = 40.0f;
+  plane.maxSpeed = 60.0f;  // the sample fighter's
+  const tes2::Vec3 out{-400.0f, 100.0f, 600.0f};
+  PlaneFlight landed;
+  landed.landed = true;
+  io::PlayerInputState state = allInputs();
+  ASSERT_TRUE(planeMoveControl(terrain, landed, plane.body(), info, out, 1.0f, state, 50.0f));
+  EXPECT_TRUE(landed.airborne);
+  EXPECT_TRUE(landed.turningBack);
+  PlaneFlight first;
+  ASSERT_TRUE(planeMoveControl(terrain, first, plane.body(), info, out, 1.0f, state, 50.0f));
+  EXPECT_FALSE(first.airborne);
+  PlaneFlight slow;
+  slow.landed = true;
+  plane.speed = 25.0f;
+  ASSERT_TRUE(planeMoveControl(terrain, slow, plane.body(), info, out, 1.0f, state, 50.0f));
+  EXPECT_FALSE(slow.airborne);
 }
 
 // A plane turning back high over the ground heads gently down as it turns,

@@ -202,6 +202,17 @@ bool planeOutsideWorld(tes2::geom::ITerrain& terrain, const Vec3& at) {
   return sizeX > 0.0f && sizeZ > 0.0f && (at.x < 0.0f || at.x > sizeX || at.z < 0.0f || at.z > sizeZ);
 }
 
+bool planeHeadedIn(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
+  constexpr float c_headedIn = 0.87f;  // the cosine of some 30 degrees
+  const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
+  if (sizeX <= 0.0f || sizeZ <= 0.0f || planeOutsideWorld(terrain, body.position) ||
+      planeNearWorldEdge(terrain, body, planeTurnRoom(body)))
+    return false;
+  const Vec3 flat = normalized(Vec3{body.velocity.x, 0.0f, body.velocity.z});
+  const Vec3 in = normalized(Vec3{0.5f * sizeX - body.position.x, 0.0f, 0.5f * sizeZ - body.position.z});
+  return dot(flat, in) > c_headedIn;
+}
+
 bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
   if (!flight.airborne || sizeX <= 0.0f || sizeZ <= 0.0f) return flight.turningBack = false;

@@ -188,6 +188,9 @@ bool planeOutsideWorld(tes2::geom::ITerrain& terrain, const tes2::Vec3& at);
 // Whether the point `room` ahead along the plane's course on the map plane lies
 // outside the terrain's world (false when the world's size is unknown).
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room);
+// The plane flies inside the world within some 30 degrees of its middle, with
+// the room to turn ahead of it.
+bool planeHeadedIn(tes2::geom::ITerrain& terrain, const VehicleBody& body);
 // Whether an airborne plane turns back towards the world's middle, whatever
 // its plan flies: from when it is outside the world or headed out with the
 // edge planeTurnRoom ahead, until it is c_planeEdgeRoom inside every edge.

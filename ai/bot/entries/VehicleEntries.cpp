@@ -708,7 +708,9 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   // fighters inverted or banked away from their turn with the edge near: on
   // twelve sample servers ten fighters left the world in five minutes with
   // such rolls, two or three without.
-  if (planeTurnsBack(terrain, pilot.vehicle->getFlight(), body)) {
+  // Headed for the middle, within some 30 degrees, it rolls on: the sample
+  // fighters turn back most of their flight, and their breaks never rolled.
+  if (planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) && !planeHeadedIn(terrain, body)) {
     writeInput(controls, info.driveRollControl, 0.0f);
     ok = true;
     finished = true;

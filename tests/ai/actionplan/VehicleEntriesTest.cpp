@@ -602,9 +602,11 @@ TEST(VehicleEntries, APlaneRollHoldsItsNoseUp) {
 
 // A break begun headed out near the world's edge ends at once, so that the
 // plan's flight turns the plane back; away from the edge it rolls. A plane
-// turned back already ends its break whichever way it heads: rolls begun
-// there, along the edge or in, left the sample fighters inverted or banked
-// away from their turn with the edge near, and they flew out of the world.
+// turned back already ends its break unless it heads for the middle: rolls
+// begun there along the edge left the sample fighters inverted or banked
+// away from their turn with the edge near, and they flew out of the world;
+// ended whichever way the plane headed, the fighters, turning back most of
+// their flight, never rolled.
 TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
   constexpr float c_angle = 4.712389f;
   struct Case {
@@ -616,7 +618,8 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
   const tes2::Vec3 north{0, 0, 1}, east{1, 0, 0}, south{0, 0, -1}, west{-1, 0, 0};
   const Case cases[] = {{"the middle, headed out", 512.0f, 512.0f, north, east, false, false},
                         {"headed out, the edge 324 ahead", 512.0f, 700.0f, north, east, false, true},
-                        {"turned back, headed in by the edge", 512.0f, 900.0f, south, west, true, true},
+                        {"turned back, headed in by the edge", 512.0f, 900.0f, south, west, true, false},
+                        {"turned back, headed in off the middle", 200.0f, 900.0f, south, west, true, true},
                         {"turned back, along the edge", 300.0f, 900.0f, east, south, true, true},
                         {"turned back, headed out by the edge", 512.0f, 900.0f, north, east, true, true},
                         {"outside, headed in", 512.0f, 1100.0f, south, west, true, true}};
@@ -677,10 +680,10 @@ TEST(VehicleEntries, ATurnBackByTheEdgeHoldsWhateverTheBehaviourFlies) {
     float x;
     bool turnedBack;  // by an earlier step
     bool back;
-    bool breakEnds;  // a break ends while the plane turns back
+    bool breakEnds;  // a break ends while the plane turns back, unless headed in inside the world
   };
   const Case cases[] = {{"outside, headed in", -100.0f, false, true, true},
-                        {"just inside, turned back", 150.0f, true, true, true},
+                        {"just inside, turned back", 150.0f, true, true, false},
                         {"just inside, flying its plan", 150.0f, false, false, false},
                         {"the room inside, turned back", 300.0f, true, false, false}};
   for (const Case& c : cases) {

@@ -92,7 +92,8 @@ void onReportSignal(int) { s_requested.store(true, std::memory_order_relaxed); }
 // The strategic area the side's strategy counts the bot in (or sends it to), "-" for none.
 std::string strategicAreaName(uint32_t index, int32_t side, bool ordered) {
   const ai::SAI* sai = ai::SAI::ofSide(side);
-  const int32_t area = !sai ? -1 : ordered ? sai->getBotOrderArea(int32_t(index)) : sai->getBotCurrentArea(int32_t(index));
+  int32_t area = -1;
+  if (sai) area = ordered ? sai->getBotOrderArea(int32_t(index)) : sai->getBotCurrentArea(int32_t(index));
   const ai::StrategicArea* found = area >= 0 ? ai::getStrategicAreaManager().getArea(area) : nullptr;
   return found ? found->getName() : std::string("-");
 }
@@ -399,10 +400,11 @@ void writeRequestedHookReport() {
                                               : -1;
           std::vector<tes2::Pos3> waypoints;
           if (waypointLanding) waypointLanding->waypointPositions(waypoints);
+          const std::string in = strategicAreaName(index, bot->getSide(), false);
+          const std::string to = strategicAreaName(index, bot->getSide(), true);
           text += tes2::formatString("State botOrder %u kind %d range %g reached %d waypoints %d areas %s %s\n", index,
                                      static_cast<int>(order->getKind()), order->getRange(), reached,
-                                     static_cast<int>(waypoints.size()), strategicAreaName(index, bot->getSide(), false).c_str(),
-                                     strategicAreaName(index, bot->getSide(), true).c_str());
+                                     static_cast<int>(waypoints.size()), in.c_str(), to.c_str());
         } else {
           text += tes2::formatString("State botOrder %u kind -1\n", index);
         }

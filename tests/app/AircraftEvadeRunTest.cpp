@@ -98,10 +98,11 @@ void look(const std::string& out, Seen& seen) {
 // The fighters break at 10 to 60 units over the ground: a break begun under
 // 60 climbs first, and its roll holds the nose up, so it rolls hard before
 // the ground is near. The sample world is small for a fighter's turn: a
-// break ends at once while the fighter turns back, as it does most of its
-// time, so a hard roll comes in one break of a few. A run sees one within a
-// minute or two (eight runs: 62 to 222 s), but beside a whole run of the
-// program tests one saw none in eight minutes: twelve at most.
+// fighter turns back most of its time, and a break ends at once then unless
+// the fighter heads for the middle, so a hard roll comes in one break of a
+// few. Ended whichever way it headed, a run beside the whole run of the
+// program tests saw none in twelve minutes; rolled while headed in, runs
+// ended in 61 to 73 s. Twelve minutes at most.
 TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoint) {
   Seen seen;
   std::string out;

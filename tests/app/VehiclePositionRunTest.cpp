@@ -50,6 +50,20 @@ std::map<unsigned, Seat> seatsIn(const std::string& out) {
   return seats;
 }
 
+// The rounds the place each bot of the last report holds fired so far, by bot index.
+std::map<unsigned, int> roundsIn(const std::string& out) {
+  std::map<unsigned, int> rounds;
+  for (const std::string& line : test::lastReportLines(out)) {
+    unsigned index = 0;
+    char kind[64] = {};
+    int place = 0, vehicle = 0, fired = 0;
+    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d fired %d", &index, kind, &place, &vehicle, &fired) ==
+        5)
+      rounds[index] = fired;
+  }
+  return rounds;
+}
+
 bool isScoutCarPlace(const Seat& seat) { return seat.kind == "ScoutCar" || seat.kind == "ScoutCarGunner"; }
 
 TEST(VehiclePositionRun, ABotInTheScoutCarChangesToItsOtherPlace) {
@@ -187,14 +201,11 @@ TEST(VehiclePositionRun, ABotInTheScoutCarsGunnersPlaceFiresItsGun) {
       "run-gunner-fire",
       [&](const std::vector<test::ReportedObject>&, const std::string& text) {
         const auto bots = test::reportedBots(text);
-        for (const std::string& line : test::lastReportLines(text)) {
-          unsigned index = 0;
-          char kind[64] = {};
-          int place = 0, vehicle = 0, fired = 0;
-          if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d fired %d", &index, kind, &place, &vehicle,
-                          &fired) != 5 ||
-              std::string(kind) != "ScoutCarGunner")
-            continue;
+        const std::map<unsigned, int> fires = roundsIn(text);
+        for (const auto& [index, seat] : seatsIn(text)) {
+          if (seat.kind != "ScoutCarGunner") continue;
+          const int vehicle = seat.vehicle;
+          const int fired = fires.count(index) ? fires.at(index) : 0;
           const auto bot = bots.find(index);
           const std::string behaviour = bot != bots.end() ? bot->second.behaviour : "?";
           const std::string target = bot != bots.end() ? bot->second.target : "?";
@@ -245,7 +256,7 @@ std::map<unsigned, DriverPlan> driverFireIn(const std::string& out) {
 // plan with its target in reach (in sight, or remembered with a free shot)
 // and the gunner's rounds rising in that report or the next, his target the
 // driver's. An unarmed driver runs no plan, so the content without the
-// driver's fire cannot pass. Two runs ended 172 and 218 s after the test
+// driver's fire cannot pass. Three runs ended 172 to 218 s after the test
 // began; the limit leaves room for a slower machine.
 TEST(VehiclePositionRun, TheScoutCarsDriverHoldsTheCarForItsGunnerWhoFiresAtTheDriversTarget) {
   std::ostringstream seen;
@@ -259,15 +270,7 @@ TEST(VehiclePositionRun, TheScoutCarsDriverHoldsTheCarForItsGunnerWhoFiresAtTheD
         const std::map<unsigned, Seat> seats = seatsIn(text);
         const auto plans = driverFireIn(text);
         const auto bots = test::reportedBots(text);
-        std::map<unsigned, int> rounds;
-        for (const std::string& line : test::lastReportLines(text)) {
-          unsigned index = 0;
-          char kind[64] = {};
-          int place = 0, vehicle = 0, fired = 0;
-          if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d fired %d", &index, kind, &place, &vehicle,
-                          &fired) == 5)
-            rounds[index] = fired;
-        }
+        const std::map<unsigned, int> rounds = roundsIn(text);
         std::map<int, std::pair<std::string, int>> now;
         for (const auto& [driver, seat] : seats) {
           if (seat.kind != "ScoutCar") continue;

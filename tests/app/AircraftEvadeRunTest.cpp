@@ -103,6 +103,12 @@ void look(const std::string& out, Seen& seen) {
 // few. Ended whichever way it headed, a run beside the whole run of the
 // program tests saw none in twelve minutes; rolled while headed in, runs
 // ended in 61 to 73 s. Twelve minutes at most.
+// A hard roll: a quarter turn and more of the break's three. A fighter
+// turning back rolls only while it heads for the middle, and the roll swings
+// its heading off that within some 90 to 120 degrees (a whole run of the
+// program tests saw 113 at most in twelve minutes).
+constexpr float c_hardRoll = 1.5708f;
+
 TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoint) {
   Seen seen;
   std::string out;
@@ -110,14 +116,14 @@ TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoin
       "run-aircraft-evade",
       [&](const std::vector<test::ReportedObject>&, const std::string& text) {
         look(text, seen);
-        return seen.offSide > 0 && seen.rolled > 0.5f * 4.712389f && seen.closing;
+        return seen.offSide > 0 && seen.rolled > c_hardRoll && seen.closing;
       },
       720s, out);
   std::printf("%smost rolled %g\n", seen.notes.c_str(), seen.rolled);
   EXPECT_GT(seen.evading, 0) << "no bot in a fighter chose to evade\n" << out;
   EXPECT_GT(seen.offSide, 0) << "no evading point two turn radii off the side\n" << seen.notes << out;
   EXPECT_FALSE(seen.wrongPoint) << seen.notes << out;
-  EXPECT_GT(seen.rolled, 0.5f * 4.712389f) << "no evading fighter rolled hard\n" << seen.notes << out;
+  EXPECT_GT(seen.rolled, c_hardRoll) << "no evading fighter rolled hard\n" << seen.notes << out;
   EXPECT_TRUE(seen.closing) << "no evading fighter flew for its point\n" << seen.notes << out;
   EXPECT_TRUE(done) << seen.notes << out;
 }

@@ -46,9 +46,12 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   int takingCover = 0;
   std::string seen, arrived;
   const auto start = std::chrono::steady_clock::now();
-  // Five minutes: under heavy fire a soldier crawls to his cover, as every
-  // move of his does once the danger passes its threshold.
-  while (arrived.empty() && std::chrono::steady_clock::now() - start < 300s) {
+  // Eight minutes: under heavy fire a soldier crawls to his cover, as every
+  // move of his does once the danger passes its threshold, and his point
+  // swaps to the wall's other face as the threat moves. Six servers at once
+  // saw the first arrival between 68 and 225 s; one run beside every other
+  // test saw none in five minutes, a jeep having gone round the wall's far end.
+  while (arrived.empty() && std::chrono::steady_clock::now() - start < 480s) {
     std::this_thread::sleep_for(2s);
     test::reportedObjects(server.pid, dir.at("out.txt"));
     for (const auto& [index, bot] : test::reportedBots(test::readWholeFile(dir.at("out.txt")))) {

@@ -173,16 +173,45 @@ constexpr float c_turnBackLeastThrottle = 0.3f;
 // The bank (the sine of some 10 degrees) past which a turn back keeps its side.
 constexpr float c_turnBackBanked = 0.17f;
 
-Vec3 inwardCourse(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
+// How far the plane's turn circle to a side (1 right, -1 left) of the given
+// radius reaches past the world's edges; negative, the room it leaves.
+float turnCirclePast(tes2::geom::ITerrain& terrain, const VehicleBody& body, const Vec3& right, float side,
+                     float radius) {
+  const float x = body.position.x + right.x * side * radius, z = body.position.z + right.z * side * radius;
+  return std::max({radius - x, x + radius - terrain.getWorldSizeX(), radius - z, z + radius - terrain.getWorldSizeZ()});
+}
+
+// With the middle behind it turns to the side whose turn circle keeps the
+// more room inside the world; where the two are near alike, the way it banks
+// already, and unbanked, towards the middle (dead astern, to the right). The
+// side is chosen once the middle is behind and kept while it is: chosen
+// afresh each step, it flipped as the plane rolled through level and as the
+// middle crossed the 30 degrees off astern in which the bank chose, so
+// fighters just out of a break, the middle some 33 degrees off astern and
+// their circle towards it the one inside, rolled one way and back for
+// seconds by the edge and crossed it.
+Vec3 inwardCourse(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
   Vec3 in{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z};
   const float length = std::hypot(in.x, in.z);
   const Vec3 right = normalized(Vec3{body.right.x, 0.0f, body.right.z});
   const float lateral = dot(in, right);
-  if (length > 0.0f && dot(in, body.forward) < 0.0f && std::fabs(lateral) < 0.5f * length) {
-    const float bank = -body.right.y;  // positive banked to the right
-    float side = std::fabs(lateral) < 0.1f * length ? 1.0f : signOf(lateral);
-    if (std::fabs(bank) > c_turnBackBanked) side = signOf(bank);
+  if (length > 0.0f && dot(in, body.forward) < 0.0f) {
+    if (flight.turnSide == 0.0f) {
+      const float bank = -body.right.y;  // positive banked to the right
+      const float radius = 0.5f * planeTurnRoom(body);
+      const float pastRight = turnCirclePast(terrain, body, right, 1.0f, radius);
+      const float pastLeft = turnCirclePast(terrain, body, right, -1.0f, radius);
+      if (std::fabs(pastRight - pastLeft) <= 0.25f * radius) {
+        flight.turnSide = std::fabs(lateral) < 0.1f * length ? 1.0f : signOf(lateral);
+        if (std::fabs(bank) > c_turnBackBanked) flight.turnSide = signOf(bank);
+      } else {
+        flight.turnSide = pastRight < pastLeft ? 1.0f : -1.0f;
+      }
+    }
+    const float side = flight.turnSide;
     in = in + right * (side * std::max(std::fabs(lateral), 0.25f * length) - lateral);
+  } else {
+    flight.turnSide = 0.0f;
   }
   in = normalized(in);
   const float over = terrain.getHeightAbove(body.position) - c_turnBackTop;
@@ -215,13 +244,17 @@ bool planeHeadedIn(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
 
 bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
-  if (!flight.airborne || sizeX <= 0.0f || sizeZ <= 0.0f) return flight.turningBack = false;
+  if (!flight.airborne || sizeX <= 0.0f || sizeZ <= 0.0f) {
+    flight.turnSide = 0.0f;
+    return flight.turningBack = false;
+  }
   const Vec3& at = body.position;
   const bool outside = planeOutsideWorld(terrain, at);
   const float roomX = std::min(c_planeEdgeRoom, 0.25f * sizeX), roomZ = std::min(c_planeEdgeRoom, 0.25f * sizeZ);
   const bool wellInside = at.x >= roomX && at.x <= sizeX - roomX && at.z >= roomZ && at.z <= sizeZ - roomZ;
   flight.turningBack =
       outside || planeNearWorldEdge(terrain, body, planeTurnRoom(body)) || (flight.turningBack && !wellInside);
+  if (!flight.turningBack) flight.turnSide = 0.0f;
   return flight.turningBack;
 }
 
@@ -308,7 +341,13 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   // Turning back over its top speed, it closes the throttle: the turn widens
   // with the square of the speed.
   if (turningBack && body.maxSpeed > 0.0f && speed > 1.1f * body.maxSpeed && k <= 0.0f) throttle = 0.0f;
-  float e = k + std::min(g, dot(N, s)) * (1.0f - k);
+  // Turning back with its course behind, it pitches for the course's height
+  // ahead of it rather than round through the course: nose down, the law
+  // pushed on towards the middle behind through a dive, and the fighter went
+  // vertical and into the ground by the edge, its turn undone.
+  Vec3 pitchCourse = s;
+  if (turningBack && behind) pitchCourse = normalized(H * std::hypot(s.x, s.z) + Y * s.y);
+  float e = k + std::min(g, dot(N, pitchCourse)) * (1.0f - k);
   float t = 0.0f;
   if (!noYaw) {
     t = dot(s, L);
@@ -327,6 +366,9 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   // turn, the fighter pushed its nose into the ground and skimmed it.
   float turnPitch = T * dot(U, L);
   if (cb > 0.0f && turnPitch < 0.0f) turnPitch *= std::max(0.0f, 1.0f - 2.0f * k);
+  // Turning back it never pushes into its turn: it rolls round to it first.
+  // Banked away from the middle in a dive, the push steepened the dive.
+  if (turningBack && cb > 0.0f && turnPitch < 0.0f) turnPitch = 0.0f;
   float pitchInput = clampUnit(-(turnPitch + P * cb));
   // The elevator eases off as the plane's angle to the air nears where its
   // wings lift most, and pushes beyond: a fighter turning back under full
@@ -407,7 +449,7 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   Vec3 middle;
   const bool turnInward = !flight.airborne && takeOffTurnsInward(terrain, body, middle);
   if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
-  if (back) wanted = inwardCourse(terrain, body);
+  if (back) wanted = inwardCourse(terrain, flight, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight, !flight.airborne && !turnInward,
                   info, throttle, speedOf(body), false, nullptr, back || turnInward);

@@ -134,6 +134,9 @@ float planeBankDemand(float turn, float pitch);
 struct PlaneFlight {
   bool airborne = false;
   bool turningBack = false;
+  // The side (1 right, -1 left, 0 none yet) a turn back with the middle
+  // behind turns to, kept until the middle is ahead or the turn back ends.
+  float turnSide = 0.0f;
   // Back on the ground from a flight, until airborne again: its take-off goes
   // on in the steps no flight of the plan steers.
   bool landed = false;

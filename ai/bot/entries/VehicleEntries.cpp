@@ -710,7 +710,12 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   // such rolls, two or three without.
   // Headed for the middle, within some 30 degrees, it rolls on: the sample
   // fighters turn back most of their flight, and their breaks never rolled.
-  if (planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) && !planeHeadedIn(terrain, body)) {
+  // Once rolling it rolls on until the edge is within its turn's room ahead:
+  // the roll swung the heading off the 30 degrees, and the rolls were cut
+  // short (113 degrees at most in twelve minutes of breaks).
+  const bool rollsOn = state.rolling && !planeOutsideWorld(terrain, body.position) &&
+                       !planeNearWorldEdge(terrain, body, planeTurnRoom(body));
+  if (planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) && !planeHeadedIn(terrain, body) && !rollsOn) {
     writeInput(controls, info.driveRollControl, 0.0f);
     ok = true;
     finished = true;

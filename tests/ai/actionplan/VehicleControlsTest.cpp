@@ -959,5 +959,89 @@ TEST(VehicleBench, AnAimHeldOverTheEdgeBreaksOffInside) {
   EXPECT_LE(most, 1024.0f);
 }
 
+// A fighter turning back in a steep dive pulls out of it whatever its bank,
+// rolling round to its turn rather than pushing into it: with the middle
+// behind, the law pitched for the middle round through the dive, and banked
+// away from it pushed its turn, so the dive steepened to near vertical and
+// the fighters skimmed the ground by the edge and flew on out, their turns
+// undone. On the bench they went from 46 degrees down to 58-80 and bottomed
+// out 30-48 over the ground from 300.
+TEST(VehicleBench, APlaneTurningBackInADivePullsOutWhateverItsBank) {
+  for (const float bankDegrees : {-150.0f, -30.0f, 0.0f, 30.0f, 110.0f, 180.0f}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {700.0f, 300.0f, 800.0f};  // the middle behind on the left
+    plane.speed = 75.0f;
+    const float dive = 0.8f, bank = bankDegrees * 3.14159265f / 180.0f;
+    plane.forward = {0.0f, -std::sin(dive), std::cos(dive)};
+    const tes2::Vec3 level{1.0f, 0.0f, 0.0f};
+    plane.right = level * std::cos(bank) - BenchPlane::cross(plane.forward, level) * std::sin(bank);
+    plane.up = BenchPlane::cross(plane.forward, plane.right);
+    const float startNose = plane.forward.y;
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    float lowest = plane.position.y, steepest = startNose;
+    bool outside = false;
+    for (int step = 0; step < 30 * 20; ++step) {
+      ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 512.0f}, 1.0f, state, 50.0f));
+      plane.step(state);
+      lowest = std::min(lowest, plane.position.y);
+      steepest = std::min(steepest, plane.forward.y);
+      const tes2::Vec3& at = plane.position;
+      outside = outside || at.x < 0.0f || at.z < 0.0f || at.x > 1024.0f || at.z > 1024.0f;
+    }
+    EXPECT_GT(steepest, startNose - 0.05f) << "banked " << bankDegrees;
+    EXPECT_GT(lowest, 60.0f) << "banked " << bankDegrees;
+    EXPECT_FALSE(outside) << "banked " << bankDegrees;
+  }
+}
+
+// A fighter turning back just out of a break, banked left, the middle some
+// 33 degrees off astern on its right and the edge 244 ahead on its left,
+// turns right, to the circle that keeps inside, and holds that side as its
+// bank passes level: chosen afresh each step, the side followed the bank
+// once the middle came within 30 degrees of astern, and such fighters rolled
+// one way and back for seconds by the edge and crossed it.
+TEST(VehicleBench, APlaneTurningBackKeepsTheSideWhoseCircleStaysInside) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  // Along the heading, some degrees left of the first, banked some 36 degrees to the left.
+  const auto headed = [](BenchPlane& plane, float left) {
+    const float a = std::atan2(0.6222f, 0.7828f) - left;
+    plane.forward = {std::sin(a), 0.0f, std::cos(a)};
+    const tes2::Vec3 level{std::cos(a), 0.0f, -std::sin(a)};
+    const float bank = -0.63f;
+    plane.right = level * std::cos(bank) - BenchPlane::cross(plane.forward, level) * std::sin(bank);
+    plane.up = BenchPlane::cross(plane.forward, plane.right);
+  };
+  BenchPlane plane;
+  plane.position = {541.0f, 150.0f, 780.0f};
+  plane.speed = 55.0f;
+  plane.maxSpeed = 60.0f;
+  headed(plane, 0.0f);
+  PlaneFlight flight{true};
+  io::PlayerInputState state = allInputs();
+  ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 512.0f}, 1.0f, state, 50.0f));
+  ASSERT_TRUE(flight.turningBack);
+  EXPECT_GT(state.values[io::c_PIRoll], 0.5f) << "rolls right";
+  // Still banked left, it has turned on 5 degrees left: the middle is now within 30 degrees of astern.
+  headed(plane, 0.087f);
+  ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 512.0f}, 1.0f, state, 50.0f));
+  EXPECT_GT(state.values[io::c_PIRoll], 0.5f) << "rolls right still";
+  float nearest = 1e9f;
+  for (int step = 0; step < 30 * 20; ++step) {
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 512.0f}, 1.0f, state, 50.0f));
+    plane.step(state);
+    const tes2::Vec3& at = plane.position;
+    nearest = std::min({nearest, at.x, at.z, 1024.0f - at.x, 1024.0f - at.z});
+  }
+  EXPECT_GT(nearest, 0.0f);
+}
+
 }  // namespace
 }  // namespace orka::ks::ai::test

@@ -643,6 +643,45 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
   }
 }
 
+// A break begun headed for the middle while turning back rolls on as the
+// roll swings its heading off the middle, until the edge is within its
+// turn's room ahead: cut at 30 degrees off, no break rolled a quarter turn.
+TEST(VehicleEntries, APlaneRollBegunHeadedInRollsOnUntilTheEdgeNears) {
+  constexpr float c_angle = 4.712389f;
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.terrain.worldSize = 1024.0f;
+  bot.takeOff(300.0f);
+  bot.plane.position = {512.0f, 300.0f, 900.0f};
+  bot.plane.forward = {0, 0, -1};  // headed in
+  bot.plane.right = {-1, 0, 0};
+  bot.flight.turningBack = true;
+  EntryPlaneRoll3d entry;
+  BAPARoll3d roll(0.0f, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+  bool ok = false, finished = false;
+  clock.advance();
+  entry.execute(roll, bot, ok, finished);
+  ASSERT_FALSE(finished) << "begun headed in";
+  // Swung 45 degrees off the middle, the edge far ahead along its course.
+  bot.plane.forward = {0.7071068f, 0.0f, -0.7071068f};
+  bot.plane.right = {-0.7071068f, 0.0f, -0.7071068f};
+  clock.advance();
+  entry.execute(roll, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished) << "rolls on off the middle";
+  EXPECT_EQ(bot.input.values[io::c_PIRoll], 1.0f);
+  EXPECT_TRUE(bot.flight.turningBack);
+  // Along the edge, 224 from it, headed for the corner: the edge nears ahead.
+  bot.plane.position = {800.0f, 300.0f, 850.0f};
+  bot.plane.forward = {1, 0, 0};
+  bot.plane.right = {0, 0, -1};
+  clock.advance();
+  entry.execute(roll, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(finished) << "the edge within its turn's room";
+  EXPECT_EQ(bot.input.values[io::c_PIRoll], 0.0f);
+}
+
 // A line flown on in the take-off (a fire plan's, from the runway) is flown
 // as the take-off flies: climbing, and clear of the ground with a near edge
 // ahead, turning inward. Its own regulators held the sample fighters

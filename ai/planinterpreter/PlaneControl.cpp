@@ -159,10 +159,9 @@ void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Veh
 }
 
 // The course back towards the world's middle, level up to c_turnBackTop
-// over the ground and gently down above it. With the middle within some 30
-// degrees of dead astern it turns the way the plane already banks, and
-// unbanked, dead astern, to the right: the flight law finds no side to turn
-// to there, and the side it chose from the middle swung as the plane turned,
+// over the ground and gently down above it, to a side of its own with the
+// middle behind (below): the flight law finds no side to turn to dead
+// astern, and the side it chose from the middle swung as the plane turned,
 // so a fighter by the edge rolled from one bank to the other, pushing, for
 // seconds without turning, and crossed the edge by 30 to 100 units. The
 // elevator's share of a level turn lifted the fighters ever higher, to some

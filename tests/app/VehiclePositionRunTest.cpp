@@ -298,7 +298,9 @@ TEST(VehiclePositionRun, TheScoutCarsDriverHoldsTheCarForItsGunnerWhoFiresAtTheD
         last = std::move(now);
         return shown;
       },
-      480s, out, "Harbour_Convoy");
+      // Twelve minutes: both places manned by bots and an enemy in reach
+      // came at 172 to 218 s alone, and at 382 s beside the other program tests.
+      720s, out, "Harbour_Convoy");
   EXPECT_TRUE(done && shown) << seen.str() << out;
 }
 

@@ -231,7 +231,7 @@ bool planeOutsideWorld(tes2::geom::ITerrain& terrain, const Vec3& at) {
 }
 
 bool planeHeadedIn(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
-  constexpr float c_headedIn = 0.87f;  // the cosine of some 30 degrees
+  constexpr float c_headedIn = 0.5f;  // the cosine of 60 degrees
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
   if (sizeX <= 0.0f || sizeZ <= 0.0f || planeOutsideWorld(terrain, body.position) ||
       planeNearWorldEdge(terrain, body, planeTurnRoom(body)))

@@ -191,7 +191,7 @@ bool planeOutsideWorld(tes2::geom::ITerrain& terrain, const tes2::Vec3& at);
 // Whether the point `room` ahead along the plane's course on the map plane lies
 // outside the terrain's world (false when the world's size is unknown).
 bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, float room);
-// The plane flies inside the world within some 30 degrees of its middle, with
+// The plane flies inside the world within 60 degrees of its middle, with
 // the room to turn ahead of it.
 bool planeHeadedIn(tes2::geom::ITerrain& terrain, const VehicleBody& body);
 // Whether an airborne plane turns back towards the world's middle, whatever

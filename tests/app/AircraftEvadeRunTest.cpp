@@ -98,15 +98,12 @@ void look(const std::string& out, Seen& seen) {
 // The fighters break at 10 to 60 units over the ground: a break begun under
 // 60 climbs first, and its roll holds the nose up, so it rolls hard before
 // the ground is near. The sample world is small for a fighter's turn: a
-// fighter turns back most of its time, and a break ends at once then unless
-// the fighter heads for the middle, so a hard roll comes in one break of a
-// few. Ended whichever way it headed, a run beside the whole run of the
-// program tests saw none in twelve minutes; rolled while headed in, runs
-// ended in 61 to 73 s. Twelve minutes at most.
-// A hard roll: a quarter turn and more of the break's three. A fighter
-// turning back rolls only while it heads for the middle, and the roll swings
-// its heading off that within some 90 to 120 degrees (a whole run of the
-// program tests saw 113 at most in twelve minutes).
+// fighter turns back most of its time, and a break begins then only headed
+// within 60 degrees of the middle, and rolls on until the edge nears. Begun
+// only within 30 degrees and cut off them, two runs of three saw no roll in
+// twelve minutes; as now, four runs at once ended in 55 to 131 s. Twelve
+// minutes at most.
+// A hard roll: a quarter turn and more of the break's three.
 constexpr float c_hardRoll = 1.5708f;
 
 TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoint) {

@@ -708,11 +708,12 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   // fighters inverted or banked away from their turn with the edge near: on
   // twelve sample servers ten fighters left the world in five minutes with
   // such rolls, two or three without.
-  // Headed for the middle, within some 30 degrees, it rolls on: the sample
+  // Headed for the middle, within 60 degrees, it rolls on: the sample
   // fighters turn back most of their flight, and their breaks never rolled.
   // Once rolling it rolls on until the edge is within its turn's room ahead:
-  // the roll swung the heading off the 30 degrees, and the rolls were cut
-  // short (113 degrees at most in twelve minutes of breaks).
+  // the roll swings the heading, and cut once off 30 degrees the rolls came
+  // to 113 degrees at most in twelve minutes of breaks, and in two runs of
+  // three to none at all.
   const bool rollsOn = state.rolling && !planeOutsideWorld(terrain, body.position) &&
                        !planeNearWorldEdge(terrain, body, planeTurnRoom(body));
   if (planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) && !planeHeadedIn(terrain, body) && !rollsOn) {

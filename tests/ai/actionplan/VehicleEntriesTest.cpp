@@ -619,7 +619,8 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
   const Case cases[] = {{"the middle, headed out", 512.0f, 512.0f, north, east, false, false},
                         {"headed out, the edge 324 ahead", 512.0f, 700.0f, north, east, false, true},
                         {"turned back, headed in by the edge", 512.0f, 900.0f, south, west, true, false},
-                        {"turned back, headed in off the middle", 200.0f, 900.0f, south, west, true, true},
+                        {"turned back, headed 70 degrees off the middle", 512.0f, 850.0f, {0.94f, 0.0f, -0.342f},
+                         {-0.342f, 0.0f, -0.94f}, true, true},
                         {"turned back, along the edge", 300.0f, 900.0f, east, south, true, true},
                         {"turned back, headed out by the edge", 512.0f, 900.0f, north, east, true, true},
                         {"outside, headed in", 512.0f, 1100.0f, south, west, true, true}};
@@ -645,7 +646,7 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
 
 // A break begun headed for the middle while turning back rolls on as the
 // roll swings its heading off the middle, until the edge is within its
-// turn's room ahead: cut at 30 degrees off, no break rolled a quarter turn.
+// turn's room ahead: cut once off the middle, no break rolled a quarter turn.
 TEST(VehicleEntries, APlaneRollBegunHeadedInRollsOnUntilTheEdgeNears) {
   constexpr float c_angle = 4.712389f;
   SteppedClock clock;
@@ -662,9 +663,9 @@ TEST(VehicleEntries, APlaneRollBegunHeadedInRollsOnUntilTheEdgeNears) {
   clock.advance();
   entry.execute(roll, bot, ok, finished);
   ASSERT_FALSE(finished) << "begun headed in";
-  // Swung 45 degrees off the middle, the edge far ahead along its course.
-  bot.plane.forward = {0.7071068f, 0.0f, -0.7071068f};
-  bot.plane.right = {-0.7071068f, 0.0f, -0.7071068f};
+  // Swung 75 degrees off the middle, the edge far ahead along its course.
+  bot.plane.forward = {0.9659258f, 0.0f, -0.2588190f};
+  bot.plane.right = {-0.2588190f, 0.0f, -0.9659258f};
   clock.advance();
   entry.execute(roll, bot, ok, finished);
   EXPECT_TRUE(ok);

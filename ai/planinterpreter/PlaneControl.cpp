@@ -172,17 +172,28 @@ constexpr float c_turnBackLeastThrottle = 0.3f;
 // The bank (the sine of some 10 degrees) past which a turn back keeps its side.
 constexpr float c_turnBackBanked = 0.17f;
 
+// The seconds a fighter takes to roll from a full bank to the other side's:
+// at 50 a second the sample fighters took some three.
+constexpr float c_turnBackRollOver = 3.0f;
+
 // How far the plane's turn circle to a side (1 right, -1 left) of the given
-// radius reaches past the world's edges; negative, the room it leaves.
+// radius reaches past the world's edges; negative, the room it leaves. A
+// circle against the plane's bank begins the farther on, by the roll over.
 float turnCirclePast(tes2::geom::ITerrain& terrain, const VehicleBody& body, const Vec3& right, float side,
                      float radius) {
-  const float x = body.position.x + right.x * side * radius, z = body.position.z + right.z * side * radius;
+  const float bank = -body.right.y;  // positive banked to the right
+  const float lead = bank * side < 0.0f ? c_turnBackRollOver * std::fabs(bank) * speedOf(body) : 0.0f;
+  const Vec3 ahead = normalized(Vec3{body.velocity.x, 0.0f, body.velocity.z});
+  const float x = body.position.x + right.x * side * radius + ahead.x * lead;
+  const float z = body.position.z + right.z * side * radius + ahead.z * lead;
   return std::max({radius - x, x + radius - terrain.getWorldSizeX(), radius - z, z + radius - terrain.getWorldSizeZ()});
 }
 
 // With the middle behind it turns to the side whose turn circle keeps the
 // more room inside the world; where the two are near alike, the way it banks
-// already, and unbanked, towards the middle (dead astern, to the right). The
+// already, and unbanked, towards the middle (dead astern, to the right).
+// Without the roll over, a fighter banked hard left chose the right circle,
+// by 106 units the roomier, rolled for three seconds and flew out. The
 // side is chosen once the middle is behind and kept while it is: chosen
 // afresh each step, it flipped as the plane rolled through level and as the
 // middle crossed the 30 degrees off astern in which the bank chose, so

@@ -1043,5 +1043,31 @@ TEST(VehicleBench, APlaneTurningBackKeepsTheSideWhoseCircleStaysInside) {
   EXPECT_GT(nearest, 0.0f);
 }
 
+// A fighter banked hard left, the middle behind, keeps turning left where
+// the right circle would keep more room only by less than its three
+// seconds' roll over to the right costs it: chosen by the circles alone it
+// rolled right for three seconds at 50 a second and flew out of the world.
+TEST(VehicleBench, APlaneBankedHardTurnsBackTheWayItBanksUnlessTheOtherCircleGainsItsRollOver) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  plane.position = {330.0f, 180.0f, 240.0f};
+  plane.speed = 50.0f;
+  plane.maxSpeed = 60.0f;
+  plane.forward = {-0.8192f, 0.0f, -0.5736f};  // south-west, the edge some 400 ahead
+  const tes2::Vec3 level{-0.5736f, 0.0f, 0.8192f};
+  const float bank = -1.05f;  // some 60 degrees to the left
+  plane.right = level * std::cos(bank) - BenchPlane::cross(plane.forward, level) * std::sin(bank);
+  plane.up = BenchPlane::cross(plane.forward, plane.right);
+  PlaneFlight flight{true};
+  flight.turningBack = true;
+  io::PlayerInputState state = allInputs();
+  ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 512.0f}, 1.0f, state, 50.0f));
+  ASSERT_TRUE(flight.turningBack);
+  EXPECT_EQ(flight.turnSide, -1.0f);
+}
+
 }  // namespace
 }  // namespace orka::ks::ai::test

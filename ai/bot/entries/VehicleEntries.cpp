@@ -704,25 +704,22 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   const float towards = roll->getValue(0) != 0.0f ? -1.0f : 1.0f;
   // A plane turning back ends the break at once, and the plan's flight turns
   // it: a roll runs for seconds on whatever course it began, and ends at any
-  // bank. Begun anywhere in a turn back, the rolls left the fighters inverted
-  // or banked away from their turn with the edge near (ten strays on twelve
-  // sample servers in five minutes, two or three without). Headed within 60
-  // degrees of the middle, with the room of its turn and a second's roll
-  // ahead, it rolls, and rolls on while that room holds: the sample fighters
-  // turn back most of their flight, and cut once off 30 degrees the breaks
-  // rolled 113 degrees at most in twelve minutes, and in two evade runs of
-  // three not at all. With only the turn's room, a fighter rolled on into the
-  // turn back it needed and left the world banked the wrong way. Held, the
-  // breaks waited low in their climbs and eight fighters in twelve servers
-  // flew out in three minutes. Not turning back, a break needs that room as
-  // well: a fighter curving towards the edge, which its look along its course
-  // did not yet see, rolled inverted into its turn back and flew out.
-  constexpr float c_rollAhead = 1.0f;
-  const float rollRoom = planeTurnRoom(body) + c_rollAhead * std::sqrt(tes2::dot(body.velocity, body.velocity));
-  const bool roomAhead =
-      !planeOutsideWorld(terrain, body.position) && !planeNearWorldEdge(terrain, body, rollRoom);
-  const bool rollsOn = roomAhead && (state.rolling || planeHeadedIn(terrain, body));
-  if (!roomAhead || (planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) && !rollsOn)) {
+  // bank. Begun while turning back, along the edge or in, the rolls left the
+  // fighters inverted or banked away from their turn with the edge near: on
+  // twelve sample servers ten fighters left the world in five minutes with
+  // such rolls, two or three without.
+  // Headed for the middle, within 60 degrees, it rolls on: the sample
+  // fighters turn back most of their flight, and their breaks never rolled.
+  // Once rolling it rolls on until the edge is within its turn's room ahead:
+  // the roll swings the heading, and cut once off 30 degrees the rolls came
+  // to 113 degrees at most in twelve minutes of breaks, and in two runs of
+  // three to none at all. Asked for a second's roll of room more, in four
+  // evade runs of ten no break rolled; held until headed in, the breaks
+  // waited low in their climbs and eight fighters of twelve servers flew out
+  // in three minutes.
+  const bool rollsOn = state.rolling && !planeOutsideWorld(terrain, body.position) &&
+                       !planeNearWorldEdge(terrain, body, planeTurnRoom(body));
+  if (planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) && !planeHeadedIn(terrain, body) && !rollsOn) {
     writeInput(controls, info.driveRollControl, 0.0f);
     ok = true;
     finished = true;

@@ -601,8 +601,7 @@ TEST(VehicleEntries, APlaneRollHoldsItsNoseUp) {
 }
 
 // A break begun headed out near the world's edge ends at once, so that the
-// plan's flight turns the plane back; away from the edge, with the room of
-// its turn and a second's roll ahead, it rolls. A plane
+// plan's flight turns the plane back; away from the edge it rolls. A plane
 // turned back already ends its break unless it heads for the middle: rolls
 // begun there along the edge left the sample fighters inverted or banked
 // away from their turn with the edge near, and they flew out of the world;
@@ -619,7 +618,6 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
   const tes2::Vec3 north{0, 0, 1}, east{1, 0, 0}, south{0, 0, -1}, west{-1, 0, 0};
   const Case cases[] = {{"the middle, headed out", 512.0f, 512.0f, north, east, false, false},
                         {"headed out, the edge 324 ahead", 512.0f, 700.0f, north, east, false, true},
-                        {"headed out, the edge 430 ahead", 512.0f, 594.0f, north, east, false, true},
                         {"turned back, headed in by the edge", 512.0f, 900.0f, south, west, true, false},
                         {"turned back, headed 70 degrees off the middle", 512.0f, 850.0f, {0.94f, 0.0f, -0.342f},
                          {-0.342f, 0.0f, -0.94f}, true, true},
@@ -648,8 +646,7 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
 
 // A break begun headed for the middle while turning back rolls on as the
 // roll swings its heading off the middle, until the edge is within its
-// turn's and a second's room ahead: cut once off the middle, no break rolled
-// a quarter turn.
+// turn's room ahead: cut once off the middle, no break rolled a quarter turn.
 TEST(VehicleEntries, APlaneRollBegunHeadedInRollsOnUntilTheEdgeNears) {
   constexpr float c_angle = 4.712389f;
   SteppedClock clock;
@@ -675,9 +672,8 @@ TEST(VehicleEntries, APlaneRollBegunHeadedInRollsOnUntilTheEdgeNears) {
   EXPECT_FALSE(finished) << "rolls on off the middle";
   EXPECT_EQ(bot.input.values[io::c_PIRoll], 1.0f);
   EXPECT_TRUE(bot.flight.turningBack);
-  // Along the edge, headed for the corner 424 ahead: past its turn's room,
-  // but within that and a second's roll.
-  bot.plane.position = {600.0f, 300.0f, 850.0f};
+  // Along the edge, 224 from it, headed for the corner: the edge nears ahead.
+  bot.plane.position = {800.0f, 300.0f, 850.0f};
   bot.plane.forward = {1, 0, 0};
   bot.plane.right = {0, 0, -1};
   clock.advance();

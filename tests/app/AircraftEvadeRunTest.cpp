@@ -26,6 +26,14 @@ using namespace std::chrono_literals;
 // radii off its side, arrived at within a quarter of its speed.
 constexpr float c_maxSpeed = 60.0f;
 constexpr float c_turnRadius = 120.0f;
+// The flown-to points are kept this far inside the sample world's edges.
+constexpr float c_worldSize = 1024.0f;
+constexpr float c_edgeRoom = 250.0f;
+
+// Whether a point lies on the bound its flight keeps it within.
+bool onBound(float v) {
+  return std::fabs(v - c_edgeRoom) < 0.5f || std::fabs(v - (c_worldSize - c_edgeRoom)) < 0.5f;
+}
 
 struct Evade {
   bool rolling = false;
@@ -56,7 +64,7 @@ float flat(float dx, float dz) { return std::sqrt(dx * dx + dz * dz); }
 struct Seen {
   int evading = 0;          // reports of a bot evading
   int plans = 0;            // evading plans seen
-  int offSide = 0;          // plans first seen rolling whose point lay two turn radii from the fighter
+  int offSide = 0;          // plans first seen rolling whose point lay two turn radii from the fighter, or nearer on the bound
   bool wrongPoint = false;  // a plan's point or arrival radius was not the Part's
   float rolled = 0.0f;      // the farthest roll
   bool closing = false;     // a fighter flying for its point came nearer to it
@@ -81,7 +89,10 @@ void look(const std::string& out, Seen& seen) {
       if (evade.utility <= 0.0f || std::fabs(evade.radius - 0.25f * c_maxSpeed) > 0.01f) seen.wrongPoint = true;
       // Within a report's interval of its start the fighter has flown on
       // little more than a turn radius.
-      if (evade.rolling && std::fabs(distance - 2.0f * c_turnRadius) < 0.6f * c_turnRadius) ++seen.offSide;
+      // A point kept inside lies nearer, on the bound.
+      const bool kept = (onBound(evade.x) || onBound(evade.z)) && distance < 2.6f * c_turnRadius;
+      if (evade.rolling && (std::fabs(distance - 2.0f * c_turnRadius) < 0.6f * c_turnRadius || kept))
+        ++seen.offSide;
       char note[160];
       std::snprintf(note, sizeof note, "bot %u evades from %g/%g/%g to %g/%g/%g (%s) utility %g\n", index, at.x, at.y,
                     at.z, evade.x, evade.y, evade.z, evade.rolling ? "rolling" : "flying", evade.utility);
@@ -118,7 +129,8 @@ TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoin
       720s, out);
   std::printf("%smost rolled %g\n", seen.notes.c_str(), seen.rolled);
   EXPECT_GT(seen.evading, 0) << "no bot in a fighter chose to evade\n" << out;
-  EXPECT_GT(seen.offSide, 0) << "no evading point two turn radii off the side\n" << seen.notes << out;
+  EXPECT_GT(seen.offSide, 0) << "no evading point two turn radii off the side, or kept inside on the bound\n"
+                             << seen.notes << out;
   EXPECT_FALSE(seen.wrongPoint) << seen.notes << out;
   EXPECT_GT(seen.rolled, c_hardRoll) << "no evading fighter rolled hard\n" << seen.notes << out;
   EXPECT_TRUE(seen.closing) << "no evading fighter flew for its point\n" << seen.notes << out;

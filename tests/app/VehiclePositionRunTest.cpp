@@ -179,7 +179,9 @@ TEST(VehiclePositionRun, TheScoutCarsUnarmedDriverTargetsAnEnemyAndRatesIt) {
         }
         return shown;
       },
-      300s, out, "Harbour_Convoy");
+      // Twelve minutes: a driver without a gunner is rarer now that bots man
+      // the gunner's place, and one run beside the other tests saw none in five.
+      720s, out, "Harbour_Convoy");
   EXPECT_TRUE(done && shown) << seen.str() << out;
 }
 

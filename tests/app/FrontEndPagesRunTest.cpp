@@ -237,7 +237,10 @@ int brightPixels(const Image& image, int x0, int y0, int x1, int y1) {
 // A skirmish's result and its Done: the test's level leaves the Axis no
 // tickets, so the round ends in an Allied win as soon as it plays; the
 // loading screen shows the result with Done and Replay, and a click on Done
-// restarts the program on the front end.
+// restarts the program on the front end. A fast build plays the round's first
+// steps before the briefing pauses it, and the result comes under the
+// briefing: a click then would select its focused row, Done, so the briefing
+// is clicked only once it has shown ten seconds without a result.
 TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
   ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
     const std::string axisTickets = "game.setNumberOfTickets 1 50\n";
@@ -249,7 +252,10 @@ TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
       frontEndDrive(c_reportFunction + c_reachFunction + c_spawnDotFunction +
                     "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
                     "reach '^State loadState 5' briefing\n"
-                    "point 400 300; " HOLD_OK "\n"
+                    "point 400 300; w=0\n"
+                    "until grep -q '^State round 2 winner 2' briefing.txt || [ $w -ge 10 ]; do sleep 1; "
+                    "reach '^State loadState' briefing; w=$((w + 1)); done\n"
+                    "grep -q '^State round 2 winner 2' briefing.txt || { " HOLD_OK "; }\n"
                     "reach '^State round 2 winner 2' result\n"
                     "reach '^State menuPointer' pointer\n"
                     "sleep 2; sh shot.sh result.ppm\n"

@@ -36,8 +36,9 @@ struct Sighting {
 };
 
 TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThreat) {
-  // Up to 400 s: alone it is seen in about 170, but beside the whole suite
-  // 240 passed once without a bot in a vehicle taking cover.
+  // Up to 780 s: alone it is seen in about 170, but beside the whole suite
+  // 240 passed once without a bot in a vehicle taking cover, and twice 400
+  // saw a single report of one (on two cores, and on fifteen beside other work).
   std::map<unsigned, Sighting> last;  // each bot's sighting in the previous report
   std::string seen, shown, wrong, out;
   const bool drove = test::watchSampleCoopServer(
@@ -76,7 +77,7 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
         last = now;
         return !shown.empty();
       },
-      400s, out);
+      780s, out);
   std::printf("%s", seen.c_str());
   EXPECT_TRUE(drove) << "no bot in a vehicle drove towards its cover in two reports in a row\n" << seen;
   EXPECT_TRUE(wrong.empty()) << "cover points in front of their objects or arrival radii off:\n" << wrong;

@@ -417,7 +417,8 @@ void writeRequestedHookReport() {
         // speed, top speed and height over the ground its flight reads, the
         // flight inputs it holds, whether it turns back to the middle and the
         // longest time between two of its plan steps since the last report,
-        // and the sines of its nose's rise and of its bank to the right.
+        // the sines of its nose's rise and of its bank to the right, and the
+        // angles (radians) at which the air meets its wing and its side.
         if (const ai::AIObjectInformation* held = ai::resolveAIObject(bot->getEquipment());
             held && held->hasType(ai::ITAir)) {
           ai::VehicleBody body;
@@ -425,14 +426,16 @@ void writeRequestedHookReport() {
           const tes2::io::PlayerInputState& input = bot->inputState();
           text += tes2::formatString(
               "State botFlight %u %s speed %g of %g above %g roll %g pitch %g yaw %g throttle %g back %d gap %g "
-              "nose %g bank %g\n",
+              "nose %g bank %g alpha %g slip %g\n",
               index,
               bot->getFlight().airborne ? "airborne" : "takeoff",
               known ? std::sqrt(tes2::dot(body.velocity, body.velocity)) : -1.0f, known ? body.maxSpeed : -1.0f,
               known ? bot->getTerrain().getHeightAbove(body.position) : -1.0f, input.values[tes2::io::c_PIRoll],
               input.values[tes2::io::c_PIPitch], input.values[tes2::io::c_PIYaw], input.values[tes2::io::c_PIThrottle],
               bot->getFlight().turningBack ? 1 : 0, bot->getFlight().longestGap, known ? body.forward.y : 0.0f,
-              known ? -body.right.y : 0.0f);
+              known ? -body.right.y : 0.0f,
+              known ? std::atan2(-tes2::dot(body.velocity, body.up), tes2::dot(body.velocity, body.forward)) : 0.0f,
+              known ? std::atan2(tes2::dot(body.velocity, body.right), tes2::dot(body.velocity, body.forward)) : 0.0f);
           bot->getFlight().longestGap = 0.0f;
         }
         // The vehicle place the bot holds: its template, its place number (0 the

@@ -380,6 +380,17 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   // Banked away from the middle in a dive, the push steepened the dive.
   if (turningBack && cb > 0.0f && turnPitch < 0.0f) turnPitch = 0.0f;
   float pitchInput = clampUnit(-(turnPitch + P * cb));
+  // Turning back with its flight off its side past the wing's most lift, it
+  // pulls in full, towards its top, whatever its climb limit: the slipping
+  // wing's lift turns the flight under the nose. Out of hard rolls low and
+  // slow, the sample fighters' noses rose to 50 degrees over a flight going
+  // on level with the air on their side, the wing meeting it at 5 degrees;
+  // held to half a pull by the climb limit, they mushed on out of the world,
+  // and in full the slip went within a second.
+  if (turningBack && speed > 1.0f) {
+    const float slip = std::atan2(std::fabs(dot(body.velocity, R)), dot(body.velocity, Fw));
+    pitchInput -= (1.0f + pitchInput) * std::clamp((slip - c_planeMostLift) / 0.1f, 0.0f, 1.0f);
+  }
   // The elevator eases off as the plane's angle to the air nears where its
   // wings lift most, and pushes beyond: a fighter turning back under full
   // pull, its nose up and its flight down, sank 25 units a second into the

@@ -1069,5 +1069,51 @@ TEST(VehicleBench, APlaneBankedHardTurnsBackTheWayItBanksUnlessTheOtherCircleGai
   EXPECT_EQ(flight.turnSide, -1.0f);
 }
 
+// A fighter turning back low and slow out of a hard roll by the east edge,
+// its nose 58 degrees up, its flight going on east and gently down some 73
+// degrees off its left wing, the wing meeting the air at some 8 degrees, its
+// turn to the left (as a sample fighter's was, whose inputs these are: a
+// pull of 0.57, roll 0.1, yaw full left). It pulls in full, mirrored to the
+// right as well; with its flight along its nose its climb limit holds the
+// pull again. Held to that pull the fighters mushed on out of the world.
+TEST(VehicleBench, APlaneTurningBackWithItsFlightOffItsSidePullsInFull) {
+  struct Case {
+    const char* name;
+    float mirror;  // 1 as seen, -1 mirrored north to south
+    bool slipping;
+  };
+  for (const Case& c : {Case{"slipping, turning left", 1.0f, true}, Case{"slipping, turning right", -1.0f, true},
+                        Case{"along its nose", 1.0f, false}}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    info.maxClimbAngle = 0.5f;
+    info.maxRollAngle = 0.75f;
+    const auto seen = [&c](float x, float y, float z) { return tes2::Vec3{x, y, c.mirror * z}; };
+    BenchPlane plane;
+    plane.position = {892.0f, 28.0f, c.mirror > 0.0f ? 333.0f : 691.0f};
+    plane.speed = 60.0f;
+    plane.maxSpeed = 60.0f;
+    plane.forward = BenchPlane::unit(seen(0.47f, 0.85f, -0.23f));
+    const tes2::Vec3 wing = BenchPlane::unit(seen(-0.882f, 0.44f, -0.178f)) * c.mirror;
+    plane.right = BenchPlane::unit(wing - plane.forward * tes2::dot(wing, plane.forward));
+    plane.up = BenchPlane::cross(plane.forward, plane.right);
+    VehicleBody body = plane.body();
+    body.velocity = c.slipping ? BenchPlane::unit(seen(0.98f, -0.18f, 0.06f)) * plane.speed
+                               : (body.forward * std::cos(0.14f) - body.up * std::sin(0.14f)) * plane.speed;
+    PlaneFlight turn{true};
+    turn.turningBack = true;
+    turn.turnSide = -c.mirror;
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, turn, body, info, {700.0f, 100.0f, 400.0f}, 1.0f, state, 100.0f));
+    ASSERT_TRUE(turn.turningBack);
+    if (c.slipping)
+      EXPECT_EQ(state.values[io::c_PIPitch], -1.0f) << c.name;
+    else
+      EXPECT_GT(state.values[io::c_PIPitch], -0.9f) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace orka::ks::ai::test

@@ -29,6 +29,7 @@
 #include <optional>
 #include <sstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -3665,6 +3666,32 @@ std::vector<std::string> sampleModEventLogs() {
   return names;
 }
 
+// The teams whose bots have killed one of the other team so far, by the
+// event log as it is written: the spawn events give each player's team.
+std::set<int> teamsThatKilledAcross(const std::string& log) {
+  const auto param = [](const std::string& event, const std::string& name) {
+    const std::string key = "name=\"" + name + "\">";
+    const size_t at = event.find(key);
+    return at == std::string::npos ? std::string() : event.substr(at + key.size(), event.find('<', at) - at - key.size());
+  };
+  std::map<std::string, int> teams;
+  std::set<int> killed;
+  const std::string open = "<ks:event name=\"";
+  for (size_t at = log.find(open); at != std::string::npos;) {
+    const size_t next = log.find(open, at + open.size());
+    const std::string event = log.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    if (event.compare(open.size(), 11, "spawnEvent\"") == 0) {
+      teams[param(event, "player_id")] = std::atoi(param(event, "team").c_str());
+    } else if (param(event, "score_type") == "Kill") {
+      const auto killer = teams.find(param(event, "player_id")), victim = teams.find(param(event, "victim_id"));
+      if (killer != teams.end() && victim != teams.end() && killer->second != victim->second)
+        killed.insert(killer->second);
+    }
+    at = next;
+  }
+  return killed;
+}
+
 // What a server report shows at the Quay: its control point's owner, state
 // and taking team, and each bot within 30 units of the point with its
 // behaviour, distance and where its order leads.
@@ -3697,10 +3724,11 @@ std::string quayInReport(const std::string& report) {
 
 // ./run.sh's server in the co-operative mode of the sample settings, with the
 // operator's settings (his documents folder) logging events in plain XML and
-// playing one round after 5 s: it runs at least 4 minutes (3 left a team
-// without a kill in about one run of ten, a team's kills being few and by a
-// few bots) and on until the bots have taken the Quay, which in about one run
-// of ten they had not in 4; then the operator's remote console ends it. Its
+// playing one round after 5 s: it runs at least 4 minutes and on until the
+// bots have taken the Quay, which in about one run of ten they had not in 4,
+// and the bots of each team have killed one of the other (a team's kills are
+// few and by a few bots: 4 minutes left a team without one in about one run
+// of ten, and once 19 against none); then the operator's remote console ends it. Its
 // own limit is 10 minutes. The AI fills both teams with 8 bots each, the remote console counts 16, the
 // LAN query port still counts no players, and every bot spawns with a kit.
 // The bots fight (kills across the teams, by bots of both; bots hear where
@@ -3760,9 +3788,10 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
     const std::string written = log.empty() ? std::string() : test::readWholeFile(log);
     if (written.find("</ks:roundstats>") != std::string::npos) break;
     if (!ended && std::chrono::steady_clock::now() - start > 245s &&
-        written.find("name=\"score_type\">Attack<") != std::string::npos) {
+        written.find("name=\"score_type\">Attack<") != std::string::npos &&
+        teamsThatKilledAcross(written).size() == 2) {
       commandOutput("python3 '" + dir.at("ask.py") + "' 'admin.timeLimit 1' 2>&1");
-      std::printf("the Quay taken: the round ended after %d s\n",
+      std::printf("the Quay taken and both teams' bots killed: the round ended after %d s\n",
                   int(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count()));
       ended = true;
     }

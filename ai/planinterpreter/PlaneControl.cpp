@@ -169,6 +169,9 @@ void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Veh
 // the middle some 540 units out, over the edges.
 constexpr float c_turnBackTop = 250.0f;
 constexpr float c_turnBackLeastThrottle = 0.3f;
+// The bank (a sine, some 70 degrees) a turn back may take 100 above
+// c_turnBackTop, the template's from there down.
+constexpr float c_turnBackHighBank = 0.95f;
 // The bank (the sine of some 10 degrees) past which a turn back keeps its side.
 constexpr float c_turnBackBanked = 0.17f;
 
@@ -325,7 +328,7 @@ float planeBankDemand(float turn, float pitch) { return pitch >= 0.866f ? turn *
 
 bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const VehicleBody& body, float low,
                      float minimumHeight, bool noYaw, const AIControlInfo3dPlugIn& info, float throttle, float speed,
-                     bool diveRecovery, float* pitchDemand, bool turningBack) {
+                     bool diveRecovery, float* pitchDemand, bool turningBack, float bankLimit) {
   AIBreadcrumbs::write("AIPlanInterpreter/PlaneControl");
   const Vec3 s = normalized(wanted);
   const Vec3 R = body.right, U = body.up, Fw = body.forward;
@@ -411,7 +414,8 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   // on some 450 units, near the world's half.
   float demand = planeBankDemand(T, P);
   if (turningBack && std::fabs(demand) < std::fabs(T) * (1.0f - 0.3f * k)) demand = T * (1.0f - 0.3f * k);
-  const float B = std::clamp(demand, -info.maxRollAngle, info.maxRollAngle);
+  const float bankMost = std::max(info.maxRollAngle, bankLimit);
+  const float B = std::clamp(demand, -bankMost, bankMost);
   const float rollInput = clampUnit(B + b0 + 0.5f * clampUnit(p));
   if (pitchDemand) *pitchDemand = e;
   writeInput(state, info.driveThrottleControl, throttle);
@@ -458,7 +462,8 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   // fighters to 500 and more, where the thin air widened their turns. On
   // twelve sample servers two fighters left the world in five minutes with
   // it open; with it eased, none, one and three in three runs, and the
-  // fighters flew at 300 to 400 instead.
+  // fighters flew at 300 to 400 instead; banking steeper above it, at 250 to
+  // 300, and none left the world in eight servers' seven minutes.
   if (back) {
     const float over = terrain.getHeightAbove(at) - c_turnBackTop;
     throttle = over > 0.0f ? std::max(c_turnBackLeastThrottle, 1.0f - over / 250.0f) : 1.0f;
@@ -472,8 +477,20 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
   if (back) wanted = inwardCourse(terrain, flight, body);
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
+  // Turning back over c_turnBackTop it banks steeper, up to c_turnBackHighBank
+  // 100 above: at the template's bank its full pull lifted it, until the
+  // thinning air held it at 300 to 400, where its turn no longer fitted in
+  // the world, and it turned back all its flight and its breaks never
+  // rolled; steeper, the pull turns it tighter and lets it down into thicker
+  // air. Steeper from 150 up, the fighters flew lower still, but left the
+  // world more often, turning back low out of their breaks.
+  float bankLimit = 0.0f;
+  if (back) {
+    const float over = terrain.getHeightAbove(at) - c_turnBackTop;
+    bankLimit = info.maxRollAngle + (c_turnBackHighBank - info.maxRollAngle) * std::clamp(over / 100.0f, 0.0f, 1.0f);
+  }
   planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight, !flight.airborne && !turnInward,
-                  info, throttle, speedOf(body), false, nullptr, back || turnInward);
+                  info, throttle, speedOf(body), false, nullptr, back || turnInward, bankLimit);
   wheelsControl(terrain, flight, body, info, state);
   return true;
 }

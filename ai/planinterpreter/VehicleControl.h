@@ -154,10 +154,12 @@ struct PlaneFlight {
 };
 // Flies the shared flight law; the last commanded pitch demand goes to
 // pitchDemand when given (the bench reads it). A plane turning back to the
-// world's middle keeps most of its bank under a pull-up.
+// world's middle keeps most of its bank under a pull-up; a bank limit over the
+// template's lets it bank steeper.
 bool planeFlyControl(const tes2::Vec3& wanted, tes2::io::PlayerInputState& state, const VehicleBody& body,
                      float low, float minimumHeight, bool noYaw, const AIControlInfo3dPlugIn& info, float throttle,
-                     float speed, bool diveRecovery, float* pitchDemand = nullptr, bool turningBack = false);
+                     float speed, bool diveRecovery, float* pitchDemand = nullptr, bool turningBack = false,
+                     float bankLimit = 0.0f);
 bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                       const AIControlInfo3dPlugIn& info, const tes2::Vec3& target, float throttle,
                       tes2::io::PlayerInputState& state, float minimumHeight);

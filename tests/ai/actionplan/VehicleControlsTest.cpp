@@ -1115,5 +1115,41 @@ TEST(VehicleBench, APlaneTurningBackWithItsFlightOffItsSidePullsInFull) {
   }
 }
 
+// A plane turning back high banks steeper than its template's bank, so that
+// its pull turns it tighter and lets it down: at the template's bank the pull
+// of the turn lifted the sample fighters until the thin air held them at 300
+// to 400, where their turns no longer fitted in the world. Lower it keeps the
+// template's bank.
+TEST(VehicleBench, APlaneTurningBackHighBanksSteeperThanItsTemplate) {
+  for (const float height : {150.0f, 350.0f}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    info.maxRollAngle = 0.75f;
+    BenchPlane plane;
+    plane.position = {512.0f, height, 900.0f};  // along +z, the middle astern
+    plane.speed = 55.0f;
+    plane.maxSpeed = 60.0f;
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    float bank = 0.0f;
+    for (int step = 0; step < 120; ++step) {
+      ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, height, 700.0f}, 1.0f, state,
+                                   50.0f));
+      ASSERT_TRUE(flight.turningBack) << height << " high, step " << step;
+      plane.step(state);
+      plane.position.y = height;  // held at its height: the bank is what is looked at
+      bank = std::max(bank, std::fabs(plane.right.y));
+    }
+    // The bench's bank lags its demand as its heading swings round: the
+    // template's 0.75 comes to some 0.77, the steeper 0.95 to some 0.85.
+    if (height > 300.0f)
+      EXPECT_GT(bank, 0.81f) << height << " high";
+    else
+      EXPECT_LT(bank, 0.8f) << height << " high";
+  }
+}
+
 }  // namespace
 }  // namespace orka::ks::ai::test

@@ -110,10 +110,13 @@ void look(const std::string& out, Seen& seen) {
 // 60 climbs first, and its roll holds the nose up, so it rolls hard before
 // the ground is near. The sample world is small for a fighter's turn: a
 // fighter turns back most of its time, and a break begins then only headed
-// within 60 degrees of the middle, and rolls on until the edge nears. Begun
-// only within 30 degrees and cut off them, two runs of three saw no roll in
-// twelve minutes; as now, four runs at once ended in 55 to 131 s. Twelve
-// minutes at most.
+// within 60 degrees of the middle, and rolls on until the edge nears. In
+// the sample's air, which thins to nothing at 1000, the fighters soon fly at
+// 250 to 300, where their turns need more room than the world has: they
+// turn back all the time there and no break rolls, and one run of four saw
+// no hard roll in twelve minutes. The test's air thins three times as high,
+// as a level with room to fly would set it: eight servers so saw 16 hard
+// rolls in three minutes. Twelve minutes at most.
 // A hard roll: a quarter turn and more of the break's three.
 constexpr float c_hardRoll = 1.5708f;
 
@@ -126,7 +129,7 @@ TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoin
         look(text, seen);
         return seen.offSide > 0 && seen.rolled > c_hardRoll && seen.closing;
       },
-      720s, out);
+      720s, out, "", "Physics.airDensityZeroAtHeight 3000\n");
   std::printf("%smost rolled %g\n", seen.notes.c_str(), seen.rolled);
   EXPECT_GT(seen.evading, 0) << "no bot in a fighter chose to evade\n" << out;
   EXPECT_GT(seen.offSide, 0) << "no evading point two turn radii off the side, or kept inside on the bound\n"

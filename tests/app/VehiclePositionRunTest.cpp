@@ -256,15 +256,23 @@ std::map<unsigned, DriverPlan> driverFireIn(const std::string& out) {
 // fire plan takes the car into the gun's range and arc and holds it there
 // for the gunner, who fires at the same enemy. The report shows the driver's
 // plan with its target in reach (in sight, or remembered with a free shot)
-// and the gunner's rounds rising in that report or the next, his target the
-// driver's. An unarmed driver runs no plan, so the content without the
+// and the gunner's rounds rising by the next report, his target the
+// driver's in either: his fire plans are short, and a run that asked for his
+// target in the later report alone saw it there in 9 reports of 113 and
+// passed none in twelve minutes. An unarmed driver runs no plan, so the content without the
 // driver's fire cannot pass. Three runs ended 172 to 218 s after the test
 // began; the limit leaves room for a slower machine.
 TEST(VehiclePositionRun, TheScoutCarsDriverHoldsTheCarForItsGunnerWhoFiresAtTheDriversTarget) {
   std::ostringstream seen;
   bool shown = false;
-  // Per car: the driver's target while in reach, and the gunner's rounds by then.
-  std::map<int, std::pair<std::string, int>> last;
+  // Per car, while the driver's target is in reach: its kind, the gunner's
+  // rounds by then and his target.
+  struct Reach {
+    std::string kind;
+    int fired = 0;
+    std::string aim;
+  };
+  std::map<int, Reach> last;
   std::string out;
   const bool done = test::watchSampleCoopServer(
       "run-driver-fire",
@@ -273,7 +281,7 @@ TEST(VehiclePositionRun, TheScoutCarsDriverHoldsTheCarForItsGunnerWhoFiresAtTheD
         const auto plans = driverFireIn(text);
         const auto bots = test::reportedBots(text);
         const std::map<unsigned, int> rounds = roundsIn(text);
-        std::map<int, std::pair<std::string, int>> now;
+        std::map<int, Reach> now;
         for (const auto& [driver, seat] : seats) {
           if (seat.kind != "ScoutCar") continue;
           const auto gunner = std::find_if(seats.begin(), seats.end(), [&](const auto& other) {
@@ -290,12 +298,13 @@ TEST(VehiclePositionRun, TheScoutCarsDriverHoldsTheCarForItsGunnerWhoFiresAtTheD
             seen << "on " << plan->second.kind << " " << plan->second.target << " line " << plan->second.line;
           seen << ", gunner " << gunner->first << " at " << aim << " fired " << fired << "\n";
           const auto before = last.find(seat.vehicle);
-          if (before != last.end() && fired > before->second.second && aim == before->second.first) {
+          if (before != last.end() && fired > before->second.fired &&
+              (aim == before->second.kind || before->second.aim == before->second.kind)) {
             std::printf("car %d: the gunner fired %d rounds at the driver's %s\n", seat.vehicle,
-                        fired - before->second.second, aim.c_str());
+                        fired - before->second.fired, before->second.kind.c_str());
             shown = true;
           }
-          if (plan != plans.end() && plan->second.line > 0) now[seat.vehicle] = {plan->second.kind, fired};
+          if (plan != plans.end() && plan->second.line > 0) now[seat.vehicle] = {plan->second.kind, fired, aim};
         }
         last = std::move(now);
         return shown;

@@ -462,21 +462,8 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   // fighters to 500 and more, where the thin air widened their turns. On
   // twelve sample servers two fighters left the world in five minutes with
   // it open; with it eased, none, one and three in three runs, and the
-  // fighters flew at 300 to 400 instead; banking steeper above it, at 250 to
-  // 300, and none left the world in eight servers' seven minutes.
-  if (back) {
-    const float over = terrain.getHeightAbove(at) - c_turnBackTop;
-    throttle = over > 0.0f ? std::max(c_turnBackLeastThrottle, 1.0f - over / 250.0f) : 1.0f;
-  }
-  const Vec3 ahead = aheadOffset(body, 100.0f);
-  float clearance = terrain.getHeightAbove(at + ahead);
-  if (ahead.y < -50.0f) clearance = std::min(clearance, terrain.getHeightAbove({at.x + ahead.x, at.y, at.z + ahead.z}));
-  Vec3 wanted = normalized(Vec3{target.x, flight.airborne ? height : 200.0f, target.z} - at);
-  Vec3 middle;
-  const bool turnInward = !flight.airborne && takeOffTurnsInward(terrain, body, middle);
-  if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
-  if (back) wanted = inwardCourse(terrain, flight, body);
-  if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
+  // fighters flew at 300 to 400 instead; banking steeper above it (below),
+  // at 250 to 300, with as few leaving the world.
   // Turning back over c_turnBackTop it banks steeper, up to c_turnBackHighBank
   // 100 above: at the template's bank its full pull lifted it, until the
   // thinning air held it at 300 to 400, where its turn no longer fitted in
@@ -487,8 +474,18 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   float bankLimit = 0.0f;
   if (back) {
     const float over = terrain.getHeightAbove(at) - c_turnBackTop;
+    throttle = over > 0.0f ? std::max(c_turnBackLeastThrottle, 1.0f - over / 250.0f) : 1.0f;
     bankLimit = info.maxRollAngle + (c_turnBackHighBank - info.maxRollAngle) * std::clamp(over / 100.0f, 0.0f, 1.0f);
   }
+  const Vec3 ahead = aheadOffset(body, 100.0f);
+  float clearance = terrain.getHeightAbove(at + ahead);
+  if (ahead.y < -50.0f) clearance = std::min(clearance, terrain.getHeightAbove({at.x + ahead.x, at.y, at.z + ahead.z}));
+  Vec3 wanted = normalized(Vec3{target.x, flight.airborne ? height : 200.0f, target.z} - at);
+  Vec3 middle;
+  const bool turnInward = !flight.airborne && takeOffTurnsInward(terrain, body, middle);
+  if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
+  if (back) wanted = inwardCourse(terrain, flight, body);
+  if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight, !flight.airborne && !turnInward,
                   info, throttle, speedOf(body), false, nullptr, back || turnInward, bankLimit);
   wheelsControl(terrain, flight, body, info, state);

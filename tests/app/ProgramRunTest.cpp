@@ -3669,25 +3669,20 @@ std::vector<std::string> sampleModEventLogs() {
 // The teams whose bots have killed one of the other team so far, by the
 // event log as it is written: the spawn events give each player's team.
 std::set<int> teamsThatKilledAcross(const std::string& log) {
-  const auto param = [](const std::string& event, const std::string& name) {
-    const std::string key = "name=\"" + name + "\">";
-    const size_t at = event.find(key);
-    return at == std::string::npos ? std::string() : event.substr(at + key.size(), event.find('<', at) - at - key.size());
-  };
   std::map<std::string, int> teams;
   std::set<int> killed;
-  const std::string open = "<ks:event name=\"";
-  for (size_t at = log.find(open); at != std::string::npos;) {
-    const size_t next = log.find(open, at + open.size());
-    const std::string event = log.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    if (event.compare(open.size(), 11, "spawnEvent\"") == 0) {
-      teams[param(event, "player_id")] = std::atoi(param(event, "team").c_str());
-    } else if (param(event, "score_type") == "Kill") {
-      const auto killer = teams.find(param(event, "player_id")), victim = teams.find(param(event, "victim_id"));
+  for (const LoggedEvent& event : eventLogEvents(log)) {
+    const auto param = [&](const char* key) {
+      const auto at = event.params.find(key);
+      return at == event.params.end() ? std::string() : at->second;
+    };
+    if (event.name == "spawnEvent") {
+      teams[param("player_id")] = std::atoi(param("team").c_str());
+    } else if (param("score_type") == "Kill") {
+      const auto killer = teams.find(param("player_id")), victim = teams.find(param("victim_id"));
       if (killer != teams.end() && victim != teams.end() && killer->second != victim->second)
         killed.insert(killer->second);
     }
-    at = next;
   }
   return killed;
 }

@@ -122,14 +122,14 @@ void writeRequestedHookReport() {
     text += tes2::formatString("State localPlayerView aspect %g far %g\n", view->getAspect(), view->getFar());
   else
     text += "State localPlayerView none\n";
-  // Where the local player's view is drawn from: his camera's mode, the eye
-  // and the field of view of the last frame.
+  // Where the local player's view is drawn from: his camera's mode, the eye,
+  // the field of view and the way it looks, of the last frame.
   tes2::world::IPlayer* local = tes2::world::g_playerManager ? tes2::world::g_playerManager->getLocalPlayer() : nullptr;
   tes2::world::ICamera* camera = local ? local->getCamera() : nullptr;
   if (tes2::IRenderView* view = tes2::getLocalPlayerRenderView(); view && camera) {
-    const tes2::Vec3 eye = view->getCameraMatrix().row(3);
-    text += tes2::formatString("State localPlayerCamera mode %d eye %g/%g/%g fov %g\n", camera->getViewMode(), eye.x,
-                               eye.y, eye.z, view->getFov());
+    const tes2::Vec3 eye = view->getCameraMatrix().row(3), look = view->getCameraMatrix().row(2);
+    text += tes2::formatString("State localPlayerCamera mode %d eye %g/%g/%g fov %g look %.3f/%.3f/%.3f\n",
+                               camera->getViewMode(), eye.x, eye.y, eye.z, view->getFov(), look.x, look.y, look.z);
   }
   // The local player's own soldier as the server last told it: the active
   // item's slot and weapon template, the hit points, his id and where he is.

@@ -799,7 +799,8 @@ TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
 // on mark where the shot falls in it. The output ends as 16-bit mono samples.
 constexpr const char* c_heardShotDrive =
     "sleep 2; for i in 1 2 3 4 5 6; do xdotool mousemove_relative -- 0 40; sleep 0.3; done\n"
-    "sleep 4; report; stat -c %s output.wav >before-bytes.txt; step before\n"
+    "sleep 4; report; stat -c %s output.wav >before-bytes.txt\n"
+    "step \"before, looking $(grep '^State localPlayerCamera' out.txt | tail -1 | sed 's/.* look //')\"\n"
     "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 1.2\n"
     "stat -c %s output.wav >after-bytes.txt; report; step fired\n"
     STOP_GAME_LINES
@@ -841,6 +842,7 @@ TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
   const std::string out = runHostSoundDrive(dir, c_heardShotDrive);
   ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
   ASSERT_NE(out.find(" fired\n"), std::string::npos) << out;
+  std::printf("%s", test::readWholeFile(dir.at("steps.txt")).c_str());
 
   // The two marks as sample numbers of the converted output.
   const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
@@ -857,19 +859,20 @@ TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
   const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
 
   // Each mark stands out of its neighbours after the press (the shot's crack
-  // of noise lies under both) and is far below there before it. The strike's
-  // tick lasts a third of the ring and lies under the crack's tail: it stood
-  // 7.6 times above its neighbours in runs here, the ring thousands of times.
+  // of noise lies under both) and is far below there before it, each read in
+  // its loudest quarter second. The strike's tick lasts a third of the ring
+  // and lies under the crack's tail: in runs here it stood 390 to 780 times
+  // above its neighbours, the ring 300 to 1000 times.
   const struct {
     const char* name;
     double hertz, overNeighbours;
-  } marks[] = {{"the shot's ring", c_rifleRing, 10}, {"the strike's tick", c_groundTick, 4}};
+  } marks[] = {{"the shot's ring", c_rifleRing, 30}, {"the strike's tick", c_groundTick, 30}};
   for (const auto& [name, hertz, overNeighbours] : marks) {
-    const double heardBefore = powerAt(before, 22050, hertz), heardAfter = powerAt(shot, 22050, hertz);
-    const double beside = std::max(powerAt(shot, 22050, hertz * 0.9), powerAt(shot, 22050, hertz * 1.1));
+    const double heardBefore = peakPowerAt(before, 22050, hertz), heardAfter = peakPowerAt(shot, 22050, hertz);
+    const double beside = std::max(peakPowerAt(shot, 22050, hertz * 0.9), peakPowerAt(shot, 22050, hertz * 1.1));
     std::ostringstream measured;
-    measured << name << " at " << hertz << " Hz: " << heardBefore << " in the 3 s before the press, " << heardAfter
-             << " in the " << double(after - pressed) / 22050 << " s after it, " << beside
+    measured << name << " at " << hertz << " Hz, at its loudest: " << heardBefore << " in the 3 s before the press, "
+             << heardAfter << " in the " << double(after - pressed) / 22050 << " s after it, " << beside
              << " a tenth below or above it then";
     std::printf("%s\n", measured.str().c_str());
     EXPECT_GT(heardAfter, overNeighbours * beside) << measured.str() << "\n" << out;
@@ -1275,7 +1278,12 @@ constexpr const char* c_watchBotsDrive =
     "  /^State object (German|US)Soldier / { split($4, p, \"/\"); if ((p[1] - 512)^2 + (p[3] - 512)^2 < 57^2) n++ }\n"
     "  END { end(); exit !more }' out.txt; }\n"
     "movedOn() { grep -q '^State botMind .* behaviour Move ' \"$serverOut\"; }\n"
-    "i=0; until (walkedNearer && movedOn) || [ $i -ge 150 ]; do sleep 2; report; serverReport; i=$((i + 1)); done\n"
+    // A bot at full detail in two reports running that came more than 2
+    // units nearer the Quay: bots that meet at once fight where they stand.
+    "fullWalked() { awk '/^State botMind/ { k = $3; split($NF, p, \"/\"); d = sqrt((p[1] - 512)^2 + (p[3] - 512)^2)\n"
+    "  if ((k in l) && l[k] == 0 && $5 == 0 && (p[1] - x[k])^2 + (p[3] - z[k])^2 < 900 && q[k] - d > 2) w = 1\n"
+    "  l[k] = $5; x[k] = p[1]; z[k] = p[3]; q[k] = d } END { exit !w }' \"$serverOut\"; }\n"
+    "i=0; until (walkedNearer && movedOn && fullWalked) || [ $i -ge 150 ]; do sleep 2; report; serverReport; i=$((i + 1)); done\n"
     "step \"watched for $i reports\"; report; serverReport; cp \"$serverOut\" joined.txt\n" STOP_GAME_LINES;
 
 float quayDistance(const test::ReportedObject& at) { return std::hypot(at.x - c_quayX, at.z - c_quayZ); }

@@ -3,6 +3,7 @@
 // started with the sound library's file writer as its sound device (a real
 // output that mixes in real time, as a card does), and the power of one
 // frequency in what it wrote.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,21 @@ inline double powerAt(const std::vector<int16_t>& samples, double rate, double f
   }
   if (samples.empty()) return 0;
   return (last * last + before * before - coefficient * last * before) / double(samples.size());
+}
+
+// The most power of one frequency in any quarter second of the samples, a
+// twentieth of a second apart. A short sound near either end of a long
+// window counts for little under its Hann weights: a strike's tick of 0.15 s
+// that came just after the press measured 60 times fainter in one run than
+// in another over the 1.5 s after it.
+inline double peakPowerAt(const std::vector<int16_t>& samples, double rate, double frequency) {
+  const size_t block = size_t(0.25 * rate), hop = std::max<size_t>(1, size_t(0.05 * rate));
+  if (samples.size() <= block) return powerAt(samples, rate, frequency);
+  double most = 0;
+  for (size_t at = 0; at + block <= samples.size(); at += hop)
+    most = std::max(most, powerAt(std::vector<int16_t>(samples.begin() + long(at), samples.begin() + long(at + block)),
+                                  rate, frequency));
+  return most;
 }
 
 // Writes "kestal-wave.sh" into the folder: the program as the README starts

@@ -143,6 +143,24 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
           // Out on the beach: by the zone, on ground above the water.
           if (inZone(mind.x, mind.z, 15.0f) && mind.y >= c_waterLevel - 0.5f) ashore.insert(index);
         }
+        // A coxswain who got out at the zone counts where his soldier stood
+        // as he left the craft, alive or not: one was shot as he stepped
+        // ashore, and his bot reported no position until it spawned again.
+        for (const std::string& line : test::lastReportLines(text)) {
+          unsigned index = 0;
+          char from[64] = {}, to[64] = {};
+          int craftId = 0, soldierId = 0;
+          if (std::sscanf(line.c_str(), "State botChanged %u behaviour %*s from %63s of %d to %63s of %d", &index, from,
+                          &craftId, to, &soldierId) != 5 ||
+              std::string(from) != "LandingCraft" || isCraftPlace(to) || !craftInZone)
+            continue;
+          for (const test::ReportedObject& soldier : objects)
+            if (soldier.id == soldierId && inZone(soldier.x, soldier.z, 15.0f) && soldier.y >= c_waterLevel - 0.5f) {
+              seen << "coxswain " << index << " out at " << soldier.x << "/" << soldier.y << "/" << soldier.z << " hp "
+                   << soldier.hitPoints << "\n";
+              ashore.insert(index);
+            }
+        }
         return std::any_of(coxswains.begin(), coxswains.end(), [&](unsigned c) { return ashore.count(c) > 0; });
       },
       720s, out, "Harbour_Convoy");

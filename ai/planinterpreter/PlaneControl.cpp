@@ -179,6 +179,18 @@ constexpr float c_turnBackBanked = 0.17f;
 // at 50 a second the sample fighters took some three.
 constexpr float c_turnBackRollOver = 3.0f;
 
+// The level right of the way the plane heads, whatever its roll: its own
+// right, laid level, points left rolled past 90 degrees, so a fighter cut off
+// inverted in a break turned back to one side while inverted and to the
+// other once it had rolled upright, rolled to and fro, dived and flew out.
+Vec3 headingRight(const VehicleBody& body) {
+  const Vec3 up{0.0f, 1.0f, 0.0f};
+  Vec3 ahead{body.forward.x, 0.0f, body.forward.z};
+  if (dot(ahead, ahead) < 0.01f) ahead = Vec3{body.velocity.x, 0.0f, body.velocity.z};
+  const Vec3 right = cross(up, ahead);
+  return dot(right, right) > 0.0f ? normalized(right) : normalized(Vec3{body.right.x, 0.0f, body.right.z});
+}
+
 // How far the plane's turn circle to a side (1 right, -1 left) of the given
 // radius reaches past the world's edges; negative, the room it leaves. A
 // circle against the plane's bank begins the farther on, by the roll over.
@@ -206,7 +218,7 @@ float turnCirclePast(tes2::geom::ITerrain& terrain, const VehicleBody& body, con
 Vec3 inwardCourse(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
   Vec3 in{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z};
   const float length = std::hypot(in.x, in.z);
-  const Vec3 right = normalized(Vec3{body.right.x, 0.0f, body.right.z});
+  const Vec3 right = headingRight(body);
   const float lateral = dot(in, right);
   if (length > 0.0f && dot(in, body.forward) < 0.0f) {
     if (flight.turnSide == 0.0f) {

@@ -1069,6 +1069,52 @@ TEST(VehicleBench, APlaneBankedHardTurnsBackTheWayItBanksUnlessTheOtherCircleGai
   EXPECT_EQ(flight.turnSide, -1.0f);
 }
 
+// A fighter cut off inverted in a break, rolled 150 degrees to the right
+// with its nose a little down, heading east by the edge, turns back the way
+// its lift points, to the right, and keeps that side as it rolls upright.
+// Reckoned from its own right laid level, which points left while it is
+// inverted, the side it chose pointed north while it was inverted and south
+// once it had rolled upright: it pushed at first, and on the sample servers
+// fighters out of such breaks rolled to and fro and flew out of the world.
+// Mirrored, the same to the left; either way it stays inside.
+TEST(VehicleBench, APlaneInvertedOutOfABreakTurnsBackTheWayItsLiftPointsAndStaysInside) {
+  for (const float mirror : {1.0f, -1.0f}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {760.0f, 120.0f, 512.0f + mirror * 160.0f};
+    plane.speed = 50.0f;
+    plane.maxSpeed = 60.0f;
+    plane.forward = BenchPlane::unit({0.985f, -0.17f, 0.0f});
+    // Level right of an eastward heading is south (-z); rolled by `roll` to the right.
+    const tes2::Vec3 level{0.0f, 0.0f, -1.0f};
+    const float roll = mirror * 2.62f;
+    const tes2::Vec3 lift = BenchPlane::cross(plane.forward, level);
+    plane.right = BenchPlane::unit(level * std::cos(roll) - lift * std::sin(roll));
+    plane.up = BenchPlane::cross(plane.forward, plane.right);
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 512.0f}, 1.0f, state, 50.0f));
+    ASSERT_TRUE(flight.turningBack) << mirror;
+    // It pulls into its lift (a negative pitch input) and rolls back towards
+    // its bank's side upright: it pushed, for the other side, before.
+    EXPECT_LT(state.values[io::c_PIPitch], 0.0f) << "mirror " << mirror;
+    EXPECT_LT(state.values[io::c_PIRoll] * mirror, 0.0f) << "mirror " << mirror;
+    float nearest = 1e9f, lowest = 1e9f;
+    for (int step = 0; step < 40 * 30; ++step) {
+      ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 512.0f}, 1.0f, state, 50.0f));
+      plane.step(state);
+      const tes2::Vec3& at = plane.position;
+      nearest = std::min({nearest, at.x, at.z, 1024.0f - at.x, 1024.0f - at.z});
+      lowest = std::min(lowest, at.y);
+    }
+    EXPECT_GT(nearest, 0.0f) << "mirror " << mirror;
+    EXPECT_GT(lowest, 0.0f) << "mirror " << mirror;
+  }
+}
+
 // A fighter turning back low and slow out of a hard roll by the east edge,
 // its nose 58 degrees up, its flight going on east and gently down some 73
 // degrees off its left wing, the wing meeting the air at some 8 degrees, its

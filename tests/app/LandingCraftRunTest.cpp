@@ -149,9 +149,9 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
         for (const std::string& line : test::lastReportLines(text)) {
           unsigned index = 0;
           char from[64] = {}, to[64] = {};
-          int craftId = 0, soldierId = 0;
-          if (std::sscanf(line.c_str(), "State botChanged %u behaviour %*s from %63s of %d to %63s of %d", &index, from,
-                          &craftId, to, &soldierId) != 5 ||
+          int soldierId = 0;
+          if (std::sscanf(line.c_str(), "State botChanged %u behaviour %*s from %63s of %*d to %63s of %d", &index, from,
+                          to, &soldierId) != 4 ||
               std::string(from) != "LandingCraft" || isCraftPlace(to) || !craftInZone)
             continue;
           for (const test::ReportedObject& soldier : objects)

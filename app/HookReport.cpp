@@ -441,7 +441,8 @@ void writeRequestedHookReport() {
         // The vehicle place the bot holds: its template, its place number (0 the
         // driver's), the id of the vehicle it belongs to and the rounds the
         // place's own weapons fired (a gunner's place is not the vehicle's object,
-        // whose line counts only the driver's weapons).
+        // whose line counts only the driver's weapons), and what the bot's last
+        // round went at.
         if (const ai::AIObjectInformation* held = ai::resolveAIObject(bot->getEquipment()))
           if (tes2::world::IObject* object = held->getAIObject() ? held->getAIObject()->getWorldObject() : nullptr)
             if (auto* place = tes2::queryAs<tes2::world::IPlayerControlObject>(
@@ -451,10 +452,10 @@ void writeRequestedHookReport() {
               int32_t fired = 0;
               for (tes2::world::IObject* weapon : place->getWeapons())
                 if (const auto* arm = dynamic_cast<const FireArmsImpl*>(weapon)) fired += arm->getShotsFired();
-              text += tes2::formatString("State botSeat %u %s %d of %d fired %d\n", index,
+              text += tes2::formatString("State botSeat %u %s %d of %d fired %d at %s\n", index,
                                          object->getTemplate()->getName().c_str(), static_cast<int>(place->getPcoId()),
                                          static_cast<int>(vehicle ? vehicle->getId() : object->getId()),
-                                         static_cast<int>(fired));
+                                         static_cast<int>(fired), bot->getRoundTarget().c_str());
             }
         // The bot's smoothed move and fire levels, which its behaviours feed
         // (those that never run a plan too), and the object it targets.

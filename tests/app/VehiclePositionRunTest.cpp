@@ -50,16 +50,21 @@ std::map<unsigned, Seat> seatsIn(const std::string& out) {
   return seats;
 }
 
-// The rounds the place each bot of the last report holds fired so far, by bot index.
-std::map<unsigned, int> roundsIn(const std::string& out) {
-  std::map<unsigned, int> rounds;
+// The rounds the place each bot of the last report holds fired so far and
+// the template its bot's last round went at ("-": none), by bot index.
+struct PlaceFire {
+  int fired = 0;
+  std::string at = "-";
+};
+std::map<unsigned, PlaceFire> roundsIn(const std::string& out) {
+  std::map<unsigned, PlaceFire> rounds;
   for (const std::string& line : test::lastReportLines(out)) {
     unsigned index = 0;
-    char kind[64] = {};
+    char kind[64] = {}, at[64] = {};
     int place = 0, vehicle = 0, fired = 0;
-    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d fired %d", &index, kind, &place, &vehicle, &fired) ==
-        5)
-      rounds[index] = fired;
+    const int read = std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d fired %d at %63s", &index, kind, &place,
+                                 &vehicle, &fired, at);
+    if (read >= 5) rounds[index] = {fired, read == 6 ? std::string(at) : std::string("-")};
   }
   return rounds;
 }
@@ -188,39 +193,36 @@ TEST(VehiclePositionRun, TheScoutCarsUnarmedDriverTargetsAnEnemyAndRatesIt) {
 // The gunner's place fires: a bot in it rates an enemy within the gun's arc
 // and range that it sees, aims the pintle at him and fires. The report counts
 // the rounds each bot's place fired (the car's own line counts only the
-// driver's weapons); a gunner's rounds rise while, or by the report after,
-// he is seen in his fire behaviour with a target. Five runs ended 55 to 106 s
-// after the test began, the server's start included: the limit leaves room
-// for a slower machine.
+// driver's weapons) and names what the bot's last round went at; the test
+// asks for a gunner's rounds to rise with the last of them at an enemy. His
+// target alone does not show it: his fire plans are short, and a run saw his
+// rounds rise twice in "Fire" with his target already dropped by the report,
+// and passed neither in five minutes. Five runs
+// ended 55 to 106 s after the test began, the server's start included: the
+// limit leaves room for a slower machine.
 TEST(VehiclePositionRun, ABotInTheScoutCarsGunnersPlaceFiresItsGun) {
   std::ostringstream seen;
   int rounds = 0;
   bool atTarget = false;
-  // Per gunner the rounds of his last report and whether he was firing at a target then.
-  std::map<unsigned, std::pair<int, bool>> last;
+  // Per gunner the rounds of his last report.
+  std::map<unsigned, int> last;
   std::string out;
   const bool done = test::watchSampleCoopServer(
       "run-gunner-fire",
       [&](const std::vector<test::ReportedObject>&, const std::string& text) {
         const auto bots = test::reportedBots(text);
-        const std::map<unsigned, int> fires = roundsIn(text);
+        const std::map<unsigned, PlaceFire> fires = roundsIn(text);
         for (const auto& [index, seat] : seatsIn(text)) {
           if (seat.kind != "ScoutCarGunner") continue;
-          const int vehicle = seat.vehicle;
-          const int fired = fires.count(index) ? fires.at(index) : 0;
+          const PlaceFire fire = fires.count(index) ? fires.at(index) : PlaceFire{};
           const auto bot = bots.find(index);
-          const std::string behaviour = bot != bots.end() ? bot->second.behaviour : "?";
-          const std::string target = bot != bots.end() ? bot->second.target : "?";
-          seen << "gunner " << index << " of " << vehicle << ": fired " << fired << " behaviour " << behaviour
-               << " target " << target << "\n";
-          rounds = std::max(rounds, fired);
-          // Rounds that came while (or by the next report after) he fired at a target.
-          const bool firing = behaviour == "Fire" && target != "-";
-          const auto before = last.find(index);
-          const int earlier = before != last.end() ? before->second.first : 0;
-          const bool wasFiring = before != last.end() && before->second.second;
-          if (fired > earlier && (firing || wasFiring)) atTarget = true;
-          last[index] = {fired, firing};
+          seen << "gunner " << index << " of " << seat.vehicle << ": fired " << fire.fired << " last at " << fire.at
+               << " behaviour " << (bot != bots.end() ? bot->second.behaviour : "?") << " target "
+               << (bot != bots.end() ? bot->second.target : "?") << "\n";
+          rounds = std::max(rounds, fire.fired);
+          const int earlier = last.count(index) ? last.at(index) : 0;
+          if (fire.fired > earlier && fire.at != "-") atTarget = true;
+          last[index] = fire.fired;
         }
         return rounds > 0 && atTarget;
       },
@@ -256,12 +258,13 @@ std::map<unsigned, DriverPlan> driverFireIn(const std::string& out) {
 // fire plan takes the car into the gun's range and arc and holds it there
 // for the gunner, who fires at the same enemy. The report shows the driver's
 // plan with its target in reach (in sight, or remembered with a free shot)
-// and the gunner's rounds rising by the next report, his target the
-// driver's in either: his fire plans are short, and a run that asked for his
-// target in the later report alone saw it there in 9 reports of 113 and
-// passed none in twelve minutes. An unarmed driver runs no plan, so the content without the
-// driver's fire cannot pass. Three runs ended 172 to 218 s after the test
-// began; the limit leaves room for a slower machine.
+// and the gunner's rounds rising by the next report, his target the driver's
+// in either or his last round at the driver's target's kind: his fire plans
+// are short, and a run that asked for his target in the later report alone
+// saw it there in 9 reports of 113 and passed none in twelve minutes. An
+// unarmed driver runs no plan, so the content without the driver's fire
+// cannot pass. Three runs ended 172 to 218 s after the test began; the limit
+// leaves room for a slower machine.
 TEST(VehiclePositionRun, TheScoutCarsDriverHoldsTheCarForItsGunnerWhoFiresAtTheDriversTarget) {
   std::ostringstream seen;
   bool shown = false;
@@ -280,7 +283,7 @@ TEST(VehiclePositionRun, TheScoutCarsDriverHoldsTheCarForItsGunnerWhoFiresAtTheD
         const std::map<unsigned, Seat> seats = seatsIn(text);
         const auto plans = driverFireIn(text);
         const auto bots = test::reportedBots(text);
-        const std::map<unsigned, int> rounds = roundsIn(text);
+        const std::map<unsigned, PlaceFire> rounds = roundsIn(text);
         std::map<int, Reach> now;
         for (const auto& [driver, seat] : seats) {
           if (seat.kind != "ScoutCar") continue;
@@ -289,17 +292,19 @@ TEST(VehiclePositionRun, TheScoutCarsDriverHoldsTheCarForItsGunnerWhoFiresAtTheD
           });
           if (gunner == seats.end()) continue;
           const auto plan = plans.find(driver);
-          const int fired = rounds.count(gunner->first) ? rounds.at(gunner->first) : 0;
+          const PlaceFire fire = rounds.count(gunner->first) ? rounds.at(gunner->first) : PlaceFire{};
+          const int fired = fire.fired;
           const std::string aim = bots.count(gunner->first) ? bots.at(gunner->first).target : "?";
           seen << "car " << seat.vehicle << ": driver " << driver << " plan ";
           if (plan == plans.end())
             seen << "-";
           else
             seen << "on " << plan->second.kind << " " << plan->second.target << " line " << plan->second.line;
-          seen << ", gunner " << gunner->first << " at " << aim << " fired " << fired << "\n";
+          seen << ", gunner " << gunner->first << " at " << aim << " fired " << fired << " last at " << fire.at << "\n";
           const auto before = last.find(seat.vehicle);
           if (before != last.end() && fired > before->second.fired &&
-              (aim == before->second.kind || before->second.aim == before->second.kind)) {
+              (aim == before->second.kind || before->second.aim == before->second.kind ||
+               fire.at == before->second.kind)) {
             std::printf("car %d: the gunner fired %d rounds at the driver's %s\n", seat.vehicle,
                         fired - before->second.fired, before->second.kind.c_str());
             shown = true;

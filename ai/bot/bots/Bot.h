@@ -471,6 +471,10 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void cancelShot(int32_t weaponId);
   void setTarget(AIObjectHandle target);
   AIObjectHandle getTarget() const { return m_target; }
+  // The template of what the bot's last round went at ("-": no target then),
+  // kept after the target itself has gone: a short fire plan often drops a
+  // killed target before anyone looks.
+  const std::string& getRoundTarget() const { return m_roundTarget; }
   float getTargetTime() const { return m_targetTime; }
   const ShotRecord& getShotRecord() const { return m_shotRecord; }
   float getLastShotRequestTime() const { return m_lastShotRequestTime; }
@@ -639,6 +643,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   float m_lastShotRequestTime = -1000.0f;
   float m_sentAtPlayers = 0.0f;
   AIObjectHandle m_target = c_noAIObjectHandle;
+  std::string m_roundTarget = "-";
+  void noteRoundTarget(AIObjectHandle target);
   float m_targetTime = 0.0f;
   // Plans.
   BAPInterpreter* m_interpreter = nullptr;

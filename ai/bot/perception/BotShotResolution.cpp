@@ -118,7 +118,14 @@ class BotShotOutcome final : public IShotOutcome {
 
 }  // namespace
 
+void Bot::noteRoundTarget(AIObjectHandle target) {
+  const AIObjectInformation* aimed = resolveAIObject(target);
+  const std::string name = aimed && aimed->getAIObject() ? aimed->getAIObject()->getTemplateName() : std::string();
+  m_roundTarget = name.empty() ? "-" : name;
+}
+
 void Bot::bookRoundSent() {
+  noteRoundTarget(m_target);
   const int32_t weaponIndex = getCurrentWeaponIndex();
   AIWeaponData* weapon = booksWeaponDamage(weaponIndex) ? weaponInSlot(weaponIndex) : nullptr;
   AIObjectInformation* aimed = weapon ? resolveAIObject(m_target) : nullptr;
@@ -165,6 +172,7 @@ void Bot::resolveShotAt(AIObjectHandle target) {
     return fire >= 0 && fire < tes2::io::c_playerInputCount && input.hasInput(fire) && input.values[fire] != 0.0f;
   };
   shot.firing = weapon->takeShotToDecide(pressed(m_input) || pressed(m_lastControls));
+  if (shot.firing) noteRoundTarget(target);
   shot.weaponIndex = weaponIndex;
   if (IAISettings* settings = IAISettings::instance()) shot.skill = settings->getBotSkill();
   shot.hitBase = hitBaseOf(nullptr, strengthTypeOf(*own));

@@ -25,6 +25,7 @@
 #include "ai/bot/strategy/SAI.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"
 #include "ai/bot/world/AIObjectInformation.h"
+#include "ai/bot/world/InformationParts.h"
 #include "ai/bot/behaviour/TakeCover.h"
 #include "app/AIDebugOverlay.h"
 #include "engine/core/Hook.h"
@@ -441,8 +442,8 @@ void writeRequestedHookReport() {
         // The vehicle place the bot holds: its template, its place number (0 the
         // driver's), the id of the vehicle it belongs to and the rounds the
         // place's own weapons fired (a gunner's place is not the vehicle's object,
-        // whose line counts only the driver's weapons), and what the bot's last
-        // round went at.
+        // whose line counts only the driver's weapons), what the bot's last
+        // round went at and the place's speed as the AI sees it.
         if (const ai::AIObjectInformation* held = ai::resolveAIObject(bot->getEquipment()))
           if (tes2::world::IObject* object = held->getAIObject() ? held->getAIObject()->getWorldObject() : nullptr)
             if (auto* place = tes2::queryAs<tes2::world::IPlayerControlObject>(
@@ -452,10 +453,12 @@ void writeRequestedHookReport() {
               int32_t fired = 0;
               for (tes2::world::IObject* weapon : place->getWeapons())
                 if (const auto* arm = dynamic_cast<const FireArmsImpl*>(weapon)) fired += arm->getShotsFired();
-              text += tes2::formatString("State botSeat %u %s %d of %d fired %d at %s\n", index,
+              const ai::MobileInformationPart* mobile = ai::mobilePartOf(held->getPart(2));
+              text += tes2::formatString("State botSeat %u %s %d of %d fired %d at %s speed %g\n", index,
                                          object->getTemplate()->getName().c_str(), static_cast<int>(place->getPcoId()),
                                          static_cast<int>(vehicle ? vehicle->getId() : object->getId()),
-                                         static_cast<int>(fired), bot->getRoundTarget().c_str());
+                                         static_cast<int>(fired), bot->getRoundTarget().c_str(),
+                                         mobile ? mobile->getSpeed() : 0.0f);
             }
         // The bot's smoothed move and fire levels, which its behaviours feed
         // (those that never run a plan too), and the object it targets.
@@ -465,6 +468,19 @@ void writeRequestedHookReport() {
               target && target->getAIObject() ? target->getAIObject()->getTemplateName() : std::string();
           text += tes2::formatString("State botLevels %u move %g fire %g target %s\n", index, bot->getMoveLevel(),
                                      bot->getUtilityLevel(), targetName.empty() ? "-" : targetName.c_str());
+        }
+        // The utility each of its behaviours holds, by name, over the weight the
+        // bot gives the behaviour: the choice latches the highest utility.
+        {
+          std::string line = tes2::formatString("State botUtility %u", index);
+          const std::vector<float>& weights = bot->getBehaviourWeights();
+          for (size_t kind = 0; kind < bot->getBehaviourSlots(); ++kind)
+            if (const ai::BehaviourPart* part = bot->getBehaviour(static_cast<int32_t>(kind))) {
+              const std::string name = registry ? registry->getBehaviourName(part->getBehaviourId()) : std::string();
+              line += tes2::formatString(" %s %g/%g", name.empty() ? "-" : name.c_str(), part->getUtility(*bot),
+                                         kind < weights.size() ? weights[kind] : 0.0f);
+            }
+          text += line + "\n";
         }
         // Each change of the object the bot controls since the last report: the
         // behaviour chosen when it came, the place left and the place taken,

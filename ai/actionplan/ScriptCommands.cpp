@@ -189,7 +189,7 @@ void ScriptMoveCommand::execute(bool& pop, bool& stop, bool& ok, float, int32_t&
     const AIObjectInformation* object = resolveAIObject(bot->getObjectHandle());
     const bool air = object && object->hasType(ITAir);
     bot->takeScriptMoveOrder(makeScriptMoveOrder(m_moveType, air, m_minDistance, positions, target));
-    bot->setScriptWeights(weights);
+    if (bot->setScriptWeights(weights)) bot->tieScriptWeightsToMoveOrder();
   }
 }
 

@@ -234,6 +234,7 @@ bool Bot::setScriptWeightsAndTargets(const ScriptBehaviourWeights& weights, cons
   else
     m_scriptWeights.clear();
   m_scriptBehaviourId = weights.behaviourId;
+  m_scriptWeightsTied = false;
   m_scriptTargets = targets;
   updateBehaviourWeights();
   return true;

@@ -260,6 +260,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // equipment replaces it.
   bool takeScriptMoveOrder(std::unique_ptr<BotOrder> order);
   bool holdsScriptOrder() const { return m_holdsScriptOrder; }
+  // The script weights last set came with the script's move order (they
+  // weigh its move above all else): they go with the order at a reset.
+  void tieScriptWeightsToMoveOrder() { m_scriptWeightsTied = !m_scriptWeights.empty(); }
   // Added to an area path order's minimum distance when it tests arrival.
   float getPathTolerance() const { return m_pathTolerance; }
   void setPathTolerance(float tolerance) { m_pathTolerance = tolerance; }
@@ -549,6 +552,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   bool m_holdsScriptOrder = false;
   std::vector<float> m_scriptWeights;
   uint8_t m_scriptBehaviourId = 0;
+  bool m_scriptWeightsTied = false;
   std::vector<int32_t> m_scriptTargets;
   float m_pathTolerance = 0.0f;
   int32_t m_activeBehaviour = 0;

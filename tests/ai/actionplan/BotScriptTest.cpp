@@ -344,6 +344,31 @@ TEST_F(BotScripts, GuardThenKillResetKillLeavesNothingBehind) {
   EXPECT_EQ(bot1().getScriptWeights()[1], 100.0f);
 }
 
+// The weights a move command hands with its order go with the order when the
+// bot dies: respawned, he is his side's again and weighs his behaviours as
+// any bot does. Weights a behaviour command handed stay.
+TEST_F(BotScripts, AMoveCommandsWeightsGoWithItsOrderWhenTheBotDies) {
+  BotScriptSystem system;
+  std::vector<std::string> answers;
+  writeGuard(system, answers);
+  system.runScript("Guard");
+  for (int f = 1; f <= 3; ++f) {
+    clock.time = float(f);
+    system.run();
+  }
+  ASSERT_EQ(bot1().getScriptWeights().size(), c_behaviours.size());
+  EXPECT_EQ(bot1().getScriptWeights()[1], 100.0f);
+  EXPECT_EQ(bot1().getBehaviourWeights()[1], 100.0f * bot1().getBehaviourWeights()[0] * 100.0f);
+  bot1().reset();
+  EXPECT_TRUE(bot1().getScriptWeights().empty());
+  EXPECT_EQ(bot1().getBehaviourWeights()[1], bot1().getBehaviourWeights()[0]);
+
+  const std::vector<float> cover = {1.0f, 1.0f, 5.0f, 1.0f, 1.0f};
+  ASSERT_TRUE(bot1().setScriptWeights({cover.data(), uint32_t(cover.size()), 2}));
+  bot1().reset();
+  EXPECT_EQ(bot1().getScriptWeights(), cover);
+}
+
 // An aircraft's orders keep within the command's distance in height as well
 // as across; a ground bot's walk the map within it.
 TEST(ScriptMoveOrders, AircraftTakeTheCommandsDistanceAsTheirHeightBand) {

@@ -50,6 +50,8 @@ class Probe final : public ScriptStatement {
 // A settings object, a registry with the behaviour names, a clock and a bot
 // manager holding the ground bot Bot1; made on the heap because AI.kill
 // deletes the settings and the registry.
+void writeGuard(BotScriptSystem& system, std::vector<std::string>& answers);
+
 class BotScripts : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,6 +66,16 @@ class BotScripts : public ::testing::Test {
     delete IAISettings::instance();
   }
   Bot& bot1() { return *bots.bots[0]; }
+  // Guard written into the system and run for three frames: its patrol hands Bot1 his weights.
+  void runGuard(BotScriptSystem& system) {
+    std::vector<std::string> answers;
+    writeGuard(system, answers);
+    system.runScript("Guard");
+    for (int f = 1; f <= 3; ++f) {
+      clock.time = float(f);
+      system.run();
+    }
+  }
   // Stands Probe statements under a list flow in a script of its own.
   Script& scriptOf(const std::string& name, std::unique_ptr<ScriptStatement> root) {
     scripts.push_back(std::make_unique<Script>(name));
@@ -329,13 +341,7 @@ TEST_F(BotScripts, ComparersOrderEachTypeAsItsValuesDo) {
 TEST_F(BotScripts, GuardThenKillResetKillLeavesNothingBehind) {
   ASSERT_TRUE(createBotScriptSystem());
   BotScriptSystem& system = *BotScriptSystem::instance();
-  std::vector<std::string> answers;
-  writeGuard(system, answers);
-  system.runScript("Guard");
-  for (int f = 1; f <= 3; ++f) {
-    clock.time = float(f);
-    system.run();
-  }
+  runGuard(system);
   EXPECT_EQ(killAI(), "AI shut down.");
   EXPECT_EQ(BotScriptSystem::instance(), nullptr);
   EXPECT_EQ(resetAI(), "AI reseted.");
@@ -349,13 +355,7 @@ TEST_F(BotScripts, GuardThenKillResetKillLeavesNothingBehind) {
 // any bot does. Weights a behaviour command handed stay.
 TEST_F(BotScripts, AMoveCommandsWeightsGoWithItsOrderWhenTheBotDies) {
   BotScriptSystem system;
-  std::vector<std::string> answers;
-  writeGuard(system, answers);
-  system.runScript("Guard");
-  for (int f = 1; f <= 3; ++f) {
-    clock.time = float(f);
-    system.run();
-  }
+  runGuard(system);
   ASSERT_EQ(bot1().getScriptWeights().size(), c_behaviours.size());
   EXPECT_EQ(bot1().getScriptWeights()[1], 100.0f);
   EXPECT_EQ(bot1().getBehaviourWeights()[1], 100.0f * bot1().getBehaviourWeights()[0] * 100.0f);

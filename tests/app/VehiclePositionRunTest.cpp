@@ -197,9 +197,9 @@ TEST(VehiclePositionRun, TheScoutCarsUnarmedDriverTargetsAnEnemyAndRatesIt) {
 // asks for a gunner's rounds to rise with the last of them at an enemy. His
 // target alone does not show it: his fire plans are short, and a run saw his
 // rounds rise twice in "Fire" with his target already dropped by the report,
-// and passed neither in five minutes. Five runs
-// ended 55 to 106 s after the test began, the server's start included: the
-// limit leaves room for a slower machine.
+// and passed neither in five minutes. Five runs ended 55 to 106 s after the
+// test began, the server's start included: the limit leaves room for a
+// slower machine.
 TEST(VehiclePositionRun, ABotInTheScoutCarsGunnersPlaceFiresItsGun) {
   std::ostringstream seen;
   int rounds = 0;

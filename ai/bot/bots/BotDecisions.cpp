@@ -184,7 +184,7 @@ bool Bot::takeScriptMoveOrder(std::unique_ptr<BotOrder> order) {
 void Bot::reset() {
   m_stepFlag = false;
   m_holdsScriptOrder = false;  // respawned, the bot is its side's again
-  // And so are his weights: a sentry who died on his scripted beat kept its
+  // And so are his weights: a sentry who died on his scripted beat kept his
   // move at a hundred times the rest, and respawned as a landing craft's
   // coxswain he sailed to the beach and never got out, nor fought again.
   if (m_scriptWeightsTied) {

@@ -47,11 +47,11 @@ class Probe final : public ScriptStatement {
   std::string m_text;
 };
 
+void writeGuard(BotScriptSystem& system, std::vector<std::string>& answers);
+
 // A settings object, a registry with the behaviour names, a clock and a bot
 // manager holding the ground bot Bot1; made on the heap because AI.kill
 // deletes the settings and the registry.
-void writeGuard(BotScriptSystem& system, std::vector<std::string>& answers);
-
 class BotScripts : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -195,6 +195,9 @@ bool GameDisplay::openWindow() {
   }
   IWindow* window = setup->window;
   if (!window || !window->create(c_buildText, width, height, !mode.windowed, !setup->dedicated, 101)) {
+    // The window system's own reason first: the error box that follows names none.
+    if (!platform::windowSystemError().empty())
+      ORKA_LOG(DTLog) << "No window: " << platform::windowSystemError();
     ORKA_LOG(DTError) << "Error opening window";
     return false;
   }

@@ -9,6 +9,7 @@
 #include "platform/d3d8/DeviceRules.h"
 #include "platform/d3d8/GLDevice.h"
 #include "platform/d3d8/HeadlessD3D8.h"
+#include "platform/window/Window.h"
 
 namespace orka::d3d8 {
 
@@ -37,10 +38,8 @@ const uint8_t* Context::currentPaletteColours() const {
 
 namespace {
 
-bool startVideo() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
+// The windows' own start: a display nobody sees is no display for GL either.
+bool startVideo() { return platform::windowSystemAvailable(); }
 
 void contextAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "platform/input/InputHub.h"
@@ -35,11 +36,23 @@ bool g_dispatching = false;
 bool g_defaultRan = false;  // set by defWindowProc, to learn whether a procedure swallowed a command
 
 bool startVideo() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // SIGTERM and SIGINT are the program's own quit (installQuitSignals), not SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     g_error = SDL_GetError();
+    return false;
+  }
+  // When the desktop's display cannot be opened SDL falls back to a display
+  // of its own that nobody sees; a client there draws for no one, and its GL
+  // context failed later with a reason that hid the display's. Only a driver
+  // asked for by name is taken without a screen.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (unseen && !SDL_getenv("SDL_VIDEODRIVER")) {
+    const char* display = SDL_getenv("DISPLAY");
+    g_error = display && *display ? std::string("the display \"") + display + "\" could not be opened"
+                                   : std::string("no display is set (DISPLAY)");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   return true;

@@ -972,6 +972,25 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   expectFrontEnd(dir, out);
 }
 
+// A client whose display cannot be opened ends, saying which display, rather
+// than drawing into a display of SDL's own that nobody sees (where its GL
+// context then failed with a reason that hid the display's).
+TEST(ProgramRun, AClientWhoseDisplayCannotBeOpenedSaysSoAndEnds) {
+  test::TempDir dir("run-no-display");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  // Above the numbers the program tests' virtual displays take.
+  const std::string display = ":9876";
+  const std::string out = commandOutput("cd '" + dir.str() + "' && DISPLAY='" + display +
+                                        "' ALSOFT_DRIVERS=null KESTAL_ERROR_REPORTS=stderr timeout 120 '" +
+                                        ORKA_KESTAL_PATH + "' +game Kestal 2>&1; echo status $?");
+  EXPECT_NE(out.find("No window: the display \"" + display + "\" could not be opened"), std::string::npos) << out;
+  EXPECT_NE(out.find("The program could not start"), std::string::npos) << out;
+  EXPECT_EQ(out.find("EGL"), std::string::npos) << out;
+  EXPECT_EQ(out.find("status 0"), std::string::npos) << out;
+  EXPECT_EQ(out.find("status 124"), std::string::npos) << out;
+}
+
 // The textures a drawing run used go into "texturePreCache.dat" when it ends;
 // the next start loads them up front from that file, before the menus come.
 TEST(ProgramRun, TheTexturePreCacheIsWrittenAtTheEndAndReadAtTheNextStart) {

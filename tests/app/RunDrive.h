@@ -94,7 +94,7 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const DriveRun& 
                               // display from a number of its own, not all from 99.
                               "timeout -k 10 " + std::to_string(run.limitSeconds) + " "
                               "xvfb-run -a -n " + std::to_string(100 + (::getpid() + 450 * run.displayOffset) % 900) +
-                              " -s '-screen 0 " + run.screen + "' "
+                              " -s '-screen 0 " + run.screen + "' -e xvfb.txt "
                               "sh drive.sh >/dev/null 2>&1";
   // LeakSanitizer's own tracer can crash while it stops the program's threads
   // at exit ("Tracer caught signal"). That says nothing of the program, so
@@ -106,6 +106,15 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const DriveRun& 
     std::ifstream out(dir.at("out.txt"));
     const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     if (text.find("Tracer caught signal") == std::string::npos) break;
+  }
+  // A program that found no display to open: what the virtual display's
+  // server said goes into the test's output.
+  std::ifstream out(dir.at("out.txt"));
+  const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  if (text.find("No window: ") != std::string::npos) {
+    std::ifstream server(dir.at("xvfb.txt"));
+    std::printf("The virtual display's server wrote:\n%s\n",
+                std::string((std::istreambuf_iterator<char>(server)), std::istreambuf_iterator<char>()).c_str());
   }
   return status;
 }

@@ -191,12 +191,24 @@ Vec3 headingRight(const VehicleBody& body) {
   return dot(right, right) > 0.0f ? normalized(right) : normalized(Vec3{body.right.x, 0.0f, body.right.z});
 }
 
+// The seconds ahead at which a turn back reads the plane's bank.
+constexpr float c_turnBackBankAhead = 0.5f;
+
+// The plane's bank (positive to the right) half a second on at the rate it
+// rolls: read as it stood, a fighter rolling hard out of a right bank, level
+// for the moment the turn back began, was given the right circle, rolled back
+// to it for three seconds and flew out of the world.
+float bankSoon(const VehicleBody& body) {
+  const float rate = -cross(body.angularVelocity, body.right).y;
+  return std::clamp(-body.right.y + rate * c_turnBackBankAhead, -1.0f, 1.0f);
+}
+
 // How far the plane's turn circle to a side (1 right, -1 left) of the given
 // radius reaches past the world's edges; negative, the room it leaves. A
 // circle against the plane's bank begins the farther on, by the roll over.
 float turnCirclePast(tes2::geom::ITerrain& terrain, const VehicleBody& body, const Vec3& right, float side,
                      float radius) {
-  const float bank = -body.right.y;  // positive banked to the right
+  const float bank = bankSoon(body);
   const float lead = bank * side < 0.0f ? c_turnBackRollOver * std::fabs(bank) * speedOf(body) : 0.0f;
   const Vec3 ahead = normalized(Vec3{body.velocity.x, 0.0f, body.velocity.z});
   const float x = body.position.x + right.x * side * radius + ahead.x * lead;
@@ -222,7 +234,7 @@ Vec3 inwardCourse(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Vehi
   const float lateral = dot(in, right);
   if (length > 0.0f && dot(in, body.forward) < 0.0f) {
     if (flight.turnSide == 0.0f) {
-      const float bank = -body.right.y;  // positive banked to the right
+      const float bank = bankSoon(body);
       const float radius = 0.5f * planeTurnRoom(body);
       const float pastRight = turnCirclePast(terrain, body, right, 1.0f, radius);
       const float pastLeft = turnCirclePast(terrain, body, right, -1.0f, radius);

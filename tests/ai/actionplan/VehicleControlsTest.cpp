@@ -1069,6 +1069,36 @@ TEST(VehicleBench, APlaneBankedHardTurnsBackTheWayItBanksUnlessTheOtherCircleGai
   EXPECT_EQ(flight.turnSide, -1.0f);
 }
 
+// A fighter rolling hard to the left out of a right bank, near level at the
+// moment its turn back begins, turns back to the left, where its roll takes
+// it: read from its bank of the moment alone it was given the right circle,
+// rolled back to it for three seconds and flew out over the edge it faced.
+TEST(VehicleBench, APlaneRollingThroughLevelTurnsBackTheWayItRolls) {
+  BenchTerrain terrain;
+  terrain.worldSize = 1024.0f;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  plane.position = {290.0f, 185.0f, 350.0f};
+  plane.speed = 55.0f;
+  plane.maxSpeed = 60.0f;
+  plane.forward = {-0.7682f, 0.0f, -0.6402f};  // west-south-west, the middle behind to the right
+  const tes2::Vec3 level{-0.6402f, 0.0f, 0.7682f};
+  const float bank = 0.07f;  // a little to the right
+  plane.right = level * std::cos(bank) - BenchPlane::cross(plane.forward, level) * std::sin(bank);
+  plane.up = BenchPlane::cross(plane.forward, plane.right);
+  for (const float rolling : {0.0f, 1.5f}) {  // held there, and rolling to the left
+    plane.w = plane.forward * rolling;
+    PlaneFlight flight{true};
+    flight.turningBack = true;
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 512.0f}, 1.0f, state, 50.0f));
+    ASSERT_TRUE(flight.turningBack);
+    // Held, the middle all but dead astern, it turns right.
+    EXPECT_EQ(flight.turnSide, rolling > 0.0f ? -1.0f : 1.0f) << rolling;
+  }
+}
+
 // A fighter cut off inverted in a break, rolled 150 degrees to the right
 // with its nose a little down, heading east by the edge, turns back the way
 // its lift points, to the right, and keeps that side as it rolls upright.

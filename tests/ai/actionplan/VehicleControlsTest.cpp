@@ -978,8 +978,7 @@ TEST(VehicleBench, APlaneTurningBackInADivePullsOutWhateverItsBank) {
     const float dive = 0.8f, bank = bankDegrees * 3.14159265f / 180.0f;
     plane.forward = {0.0f, -std::sin(dive), std::cos(dive)};
     const tes2::Vec3 level{1.0f, 0.0f, 0.0f};
-    plane.right = level * std::cos(bank) - BenchPlane::cross(plane.forward, level) * std::sin(bank);
-    plane.up = BenchPlane::cross(plane.forward, plane.right);
+    plane.bank(level, bank);
     const float startNose = plane.forward.y;
     PlaneFlight flight{true};
     io::PlayerInputState state = allInputs();
@@ -1016,8 +1015,7 @@ TEST(VehicleBench, APlaneTurningBackKeepsTheSideWhoseCircleStaysInside) {
     plane.forward = {std::sin(a), 0.0f, std::cos(a)};
     const tes2::Vec3 level{std::cos(a), 0.0f, -std::sin(a)};
     const float bank = -0.63f;
-    plane.right = level * std::cos(bank) - BenchPlane::cross(plane.forward, level) * std::sin(bank);
-    plane.up = BenchPlane::cross(plane.forward, plane.right);
+    plane.bank(level, bank);
   };
   BenchPlane plane;
   plane.position = {541.0f, 150.0f, 780.0f};
@@ -1043,30 +1041,38 @@ TEST(VehicleBench, APlaneTurningBackKeepsTheSideWhoseCircleStaysInside) {
   EXPECT_GT(nearest, 0.0f);
 }
 
-// A fighter banked hard left, the middle behind, keeps turning left where
-// the right circle would keep more room only by less than its three
-// seconds' roll over to the right costs it: chosen by the circles alone it
-// rolled right for three seconds at 50 a second and flew out of the world.
-TEST(VehicleBench, APlaneBankedHardTurnsBackTheWayItBanksUnlessTheOtherCircleGainsItsRollOver) {
+// The side (1 right, -1 left) a fighter turning back takes, flying level at
+// the speed along the heading, banked by the angle (positive to the right)
+// and rolling to the left at the rate (radians a second); 0 when it does not
+// turn back.
+float turnBackSide(const tes2::Vec3& at, float speed, const tes2::Vec3& heading, float bank, float rollingLeft) {
   BenchTerrain terrain;
   terrain.worldSize = 1024.0f;
   AIControlInfo3dPlugIn info;
   planeInfo(info);
   BenchPlane plane;
-  plane.position = {330.0f, 180.0f, 240.0f};
-  plane.speed = 50.0f;
+  plane.position = at;
+  plane.speed = speed;
   plane.maxSpeed = 60.0f;
-  plane.forward = {-0.8192f, 0.0f, -0.5736f};  // south-west, the edge some 400 ahead
-  const tes2::Vec3 level{-0.5736f, 0.0f, 0.8192f};
-  const float bank = -1.05f;  // some 60 degrees to the left
-  plane.right = level * std::cos(bank) - BenchPlane::cross(plane.forward, level) * std::sin(bank);
-  plane.up = BenchPlane::cross(plane.forward, plane.right);
+  plane.forward = heading;
+  plane.bank({heading.z, 0.0f, -heading.x}, bank);
+  plane.w = plane.forward * rollingLeft;
   PlaneFlight flight{true};
   flight.turningBack = true;
   io::PlayerInputState state = allInputs();
-  ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 512.0f}, 1.0f, state, 50.0f));
-  ASSERT_TRUE(flight.turningBack);
-  EXPECT_EQ(flight.turnSide, -1.0f);
+  if (!planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 512.0f}, 1.0f, state, 50.0f) ||
+      !flight.turningBack)
+    return 0.0f;
+  return flight.turnSide;
+}
+
+// A fighter banked hard left, the middle behind, keeps turning left where
+// the right circle would keep more room only by less than its three
+// seconds' roll over to the right costs it: chosen by the circles alone it
+// rolled right for three seconds at 50 a second and flew out of the world.
+TEST(VehicleBench, APlaneBankedHardTurnsBackTheWayItBanksUnlessTheOtherCircleGainsItsRollOver) {
+  // South-west, the edge some 400 ahead, banked some 60 degrees to the left.
+  EXPECT_EQ(turnBackSide({330.0f, 180.0f, 240.0f}, 50.0f, {-0.8192f, 0.0f, -0.5736f}, -1.05f, 0.0f), -1.0f);
 }
 
 // A fighter rolling hard to the left out of a right bank, near level at the
@@ -1074,29 +1080,11 @@ TEST(VehicleBench, APlaneBankedHardTurnsBackTheWayItBanksUnlessTheOtherCircleGai
 // it: read from its bank of the moment alone it was given the right circle,
 // rolled back to it for three seconds and flew out over the edge it faced.
 TEST(VehicleBench, APlaneRollingThroughLevelTurnsBackTheWayItRolls) {
-  BenchTerrain terrain;
-  terrain.worldSize = 1024.0f;
-  AIControlInfo3dPlugIn info;
-  planeInfo(info);
-  BenchPlane plane;
-  plane.position = {290.0f, 185.0f, 350.0f};
-  plane.speed = 55.0f;
-  plane.maxSpeed = 60.0f;
-  plane.forward = {-0.7682f, 0.0f, -0.6402f};  // west-south-west, the middle behind to the right
-  const tes2::Vec3 level{-0.6402f, 0.0f, 0.7682f};
-  const float bank = 0.07f;  // a little to the right
-  plane.right = level * std::cos(bank) - BenchPlane::cross(plane.forward, level) * std::sin(bank);
-  plane.up = BenchPlane::cross(plane.forward, plane.right);
-  for (const float rolling : {0.0f, 1.5f}) {  // held there, and rolling to the left
-    plane.w = plane.forward * rolling;
-    PlaneFlight flight{true};
-    flight.turningBack = true;
-    io::PlayerInputState state = allInputs();
-    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, 150.0f, 512.0f}, 1.0f, state, 50.0f));
-    ASSERT_TRUE(flight.turningBack);
-    // Held, the middle all but dead astern, it turns right.
-    EXPECT_EQ(flight.turnSide, rolling > 0.0f ? -1.0f : 1.0f) << rolling;
-  }
+  // West-south-west, the middle behind to the right, banked a little to the right.
+  const tes2::Vec3 at{290.0f, 185.0f, 350.0f}, heading{-0.7682f, 0.0f, -0.6402f};
+  // Held there, the middle all but dead astern, it turns right; rolling to the left, left.
+  EXPECT_EQ(turnBackSide(at, 55.0f, heading, 0.07f, 0.0f), 1.0f);
+  EXPECT_EQ(turnBackSide(at, 55.0f, heading, 0.07f, 1.5f), -1.0f);
 }
 
 // A fighter cut off inverted in a break, rolled 150 degrees to the right

@@ -117,6 +117,12 @@ struct BenchPlane {
     return a * (1.0f / l);
   }
   float heading() const { return std::atan2(forward.x, forward.z); }
+  // Rolled by the angle (positive to the right) about its forward axis from
+  // the given level right.
+  void bank(const tes2::Vec3& levelRight, float angle) {
+    right = levelRight * std::cos(angle) - cross(forward, levelRight) * std::sin(angle);
+    up = cross(forward, right);
+  }
   void step(const tes2::io::PlayerInputState& in, float dt = 1.0f / 30.0f) {
     namespace io = tes2::io;
     const float pitch = in.values[io::c_PIPitch], roll = in.values[io::c_PIRoll], yaw = in.values[io::c_PIYaw];

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,25 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
   // saw a single report of one (on two cores, and on fifteen beside other work).
   std::map<unsigned, Sighting> last;  // each bot's sighting in the previous report
   std::string seen, shown, wrong, out;
+  // Reports read, and for each vehicle and behaviour the reports with a bot
+  // in that vehicle in that behaviour: what a run without a sighting saw.
+  int reports = 0;
+  std::map<std::string, int> crews;
   const bool drove = test::watchSampleCoopServer(
       "run-vehicle-cover",
       [&](const std::vector<test::ReportedObject>&, const std::string& text) {
         std::map<unsigned, Sighting> now;
+        ++reports;
+        std::map<unsigned, std::string> seats;  // bot, the vehicle he sits in
+        for (const std::string& line : test::lastReportLines(text)) {
+          unsigned index = 0;
+          char vehicle[64] = {};
+          if (std::sscanf(line.c_str(), "State botSeat %u %63s", &index, vehicle) == 2) seats[index] = vehicle;
+        }
+        std::set<std::string> crewed;
         for (const auto& [index, bot] : test::reportedBots(text)) {
+          if (auto seat = seats.find(index); seat != seats.end() && c_arrival.count(seat->second))
+            crewed.insert(seat->second + " " + bot.behaviour);
           if (bot.behaviour != "TakeCover" || !bot.covering || !c_arrival.count(bot.by)) continue;
           char line[300];
           std::snprintf(line, sizeof line,
@@ -75,11 +90,16 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
             shown = line;
         }
         last = now;
+        for (const std::string& crew : crewed) ++crews[crew];
         return !shown.empty();
       },
       780s, out);
   std::printf("%s", seen.c_str());
-  EXPECT_TRUE(drove) << "no bot in a vehicle drove towards its cover in two reports in a row\n" << seen;
+  std::string crewText;
+  for (const auto& [crew, count] : crews) crewText += "  " + crew + ": " + std::to_string(count) + "\n";
+  EXPECT_TRUE(drove) << "no bot in a vehicle drove towards its cover in two reports in a row\n"
+                     << seen << "of " << reports << " reports, those with a bot in a vehicle, by behaviour:\n"
+                     << crewText;
   EXPECT_TRUE(wrong.empty()) << "cover points in front of their objects or arrival radii off:\n" << wrong;
   std::printf("drove: %s", shown.c_str());
 }

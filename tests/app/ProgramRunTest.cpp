@@ -981,9 +981,11 @@ TEST(ProgramRun, AClientWhoseDisplayCannotBeOpenedSaysSoAndEnds) {
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   // Above the numbers the program tests' virtual displays take.
   const std::string display = ":9876";
-  const std::string out = commandOutput("cd '" + dir.str() + "' && DISPLAY='" + display +
-                                        "' ALSOFT_DRIVERS=null KESTAL_ERROR_REPORTS=stderr timeout 120 '" +
-                                        ORKA_KESTAL_PATH + "' +game Kestal 2>&1; echo status $?");
+  // Started as a player starts it: its error box, with no display to stand
+  // on, is written to the output.
+  const std::string out =
+      commandOutput("cd '" + dir.str() + "' && env -u ALSOFT_DRIVERS -u KESTAL_ERROR_REPORTS DISPLAY='" + display +
+                    "' timeout 120 '" + ORKA_KESTAL_PATH + "' +game Kestal 2>&1; echo status $?");
   EXPECT_NE(out.find("No window: the display \"" + display + "\" could not be opened"), std::string::npos) << out;
   EXPECT_NE(out.find("The program could not start"), std::string::npos) << out;
   EXPECT_EQ(out.find("EGL"), std::string::npos) << out;

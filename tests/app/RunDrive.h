@@ -103,19 +103,12 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const DriveRun& 
   int status = 0;
   for (int attempt = 0; attempt < 3; ++attempt) {
     status = std::system(command.c_str());
-    std::ifstream out(dir.at("out.txt"));
-    const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-    if (text.find("Tracer caught signal") == std::string::npos) break;
+    if (orka::test::readWholeFile(dir.at("out.txt")).find("Tracer caught signal") == std::string::npos) break;
   }
   // A program that found no display to open: what the virtual display's
   // server said goes into the test's output.
-  std::ifstream out(dir.at("out.txt"));
-  const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-  if (text.find("No window: ") != std::string::npos) {
-    std::ifstream server(dir.at("xvfb.txt"));
-    std::printf("The virtual display's server wrote:\n%s\n",
-                std::string((std::istreambuf_iterator<char>(server)), std::istreambuf_iterator<char>()).c_str());
-  }
+  if (orka::test::readWholeFile(dir.at("out.txt")).find("No window: ") != std::string::npos)
+    std::printf("The virtual display's server wrote:\n%s\n", orka::test::readWholeFile(dir.at("xvfb.txt")).c_str());
   return status;
 }
 

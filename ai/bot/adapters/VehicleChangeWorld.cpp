@@ -295,7 +295,7 @@ class ProgramChangeWorld final : public IChangeWorld {
     }
   }
 
-  bool isInLandingZone(const tes2::Vec3& position) override { return getLandingZoneManager().isInAnyZone(position); }
+  bool isInLandingZone(const tes2::Vec3& position) override { return getLandingZoneManager().isAtAnyBeach(position); }
 
   bool isPositionFree(int32_t searchType, const tes2::Vec3& position) override {
     IAIPathfinding* pathfinding = getAIPathfinding();

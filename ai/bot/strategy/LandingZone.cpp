@@ -50,6 +50,12 @@ bool LandingZoneManager::isInAnyZone(const tes2::Vec3& position) const {
   return false;
 }
 
+bool LandingZoneManager::isAtAnyBeach(const tes2::Vec3& position) const {
+  for (const auto& zone : m_zones)
+    if (zone && zone->atBeach(position, c_beachReach)) return true;
+  return false;
+}
+
 std::string LandingZoneManager::listZones() const {
   std::ostringstream out;
   out.imbue(std::locale::classic());

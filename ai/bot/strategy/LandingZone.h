@@ -66,6 +66,10 @@ class LandingZone : public MapRect {
   // false (and one more point placed) after 20 refusals.
   bool findSeaPosition(int32_t searchType, tes2::Pos2& out, float depth) const;
   bool pickBeachPosition(int32_t searchType, tes2::Pos2& out) const;
+  // Inside the zone, or up to `reach` past its beach edge along that edge's
+  // span: a craft driven at a point on the edge runs on up a gentle beach,
+  // and out of the rectangle its crew never got out.
+  bool atBeach(const tes2::Vec3& position, float reach) const;
 
   LandingZoneDirection beachDirection;
   std::string name;
@@ -93,6 +97,9 @@ class LandingZoneManager {
   LandingZone* getActiveZone() const { return m_activeZone; }
   LandingZone* findZone(const std::string& name) const;
   bool isInAnyZone(const tes2::Vec3& position) const;
+  // Some zone holds the position or has it up to c_beachReach past its beach.
+  bool isAtAnyBeach(const tes2::Vec3& position) const;
+  static constexpr float c_beachReach = 10.0f;
   // "name xMin/zMin xMax/zMax direction\n" per zone in list order.
   std::string listZones() const;
 

@@ -83,4 +83,17 @@ bool LandingZone::pickBeachPosition(int32_t /*searchType*/, tes2::Pos2& out) con
   return true;
 }
 
+bool LandingZone::atBeach(const tes2::Vec3& position, float reach) const {
+  if (contains(position)) return true;
+  const float x = position.x, z = position.z;
+  const bool alongX = x >= xMin && x <= xMax, alongZ = z >= zMin && z <= zMax;
+  switch (beachDirection) {
+    case LZXMin: return alongZ && x < xMin && x >= xMin - reach;
+    case LZZMin: return alongX && z < zMin && z >= zMin - reach;
+    case LZXMax: return alongZ && x > xMax && x <= xMax + reach;
+    case LZZMax: return alongX && z > zMax && z <= zMax + reach;
+    default: return false;
+  }
+}
+
 }  // namespace orka::ks::ai

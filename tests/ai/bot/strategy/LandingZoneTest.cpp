@@ -51,4 +51,34 @@ TEST(LandingZoneManager, ListContainmentAndClear) {
   EXPECT_EQ(zones.createLandingZone("north", {0, 0}, {1, 1}, LZXMin)->index, 0) << "indexes start again";
 }
 
+// A craft at its beach: inside the zone, or run on up the beach past the
+// beach edge by up to the reach; past any other edge it is still at sea.
+TEST(LandingZoneManager, ACraftRunOnUpItsBeachIsAtTheBeach) {
+  LandingZoneManager zones;
+  zones.createLandingZone("quay", {480, 662}, {544, 700}, LZZMin);
+  const float reach = LandingZoneManager::c_beachReach;
+  struct Case {
+    Vec3 at;
+    bool atBeach;
+    const char* what;
+  } cases[] = {
+      {{512, 8, 680}, true, "inside"},
+      {{512, 8, 661.5f}, true, "just past the beach edge"},
+      {{480, 8, 662 - reach}, true, "at the reach past the beach, on the zone's side edge"},
+      {{512, 8, 661 - reach}, false, "beyond the reach"},
+      {{479, 8, 660}, false, "past the beach but beside the zone"},
+      {{512, 8, 701}, false, "past the sea edge"},
+      {{545, 8, 680}, false, "past a side edge"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zones.isAtAnyBeach(c.at), c.atBeach) << c.what;
+    EXPECT_EQ(zones.isInAnyZone(c.at), c.atBeach && c.at.z >= 662) << c.what;
+  }
+  zones.createLandingZone("west", {0, 0}, {10, 10}, LZXMin);
+  EXPECT_TRUE(zones.isAtAnyBeach(Vec3(-4, 0, 5)));
+  EXPECT_FALSE(zones.isAtAnyBeach(Vec3(14, 0, 5)));
+  zones.createLandingZone("open", {100, 100}, {110, 110}, LZUndefined);
+  EXPECT_FALSE(zones.isAtAnyBeach(Vec3(99, 0, 105))) << "a zone without a beach has no run-on";
+}
+
 }  // namespace

@@ -38,7 +38,22 @@ bool g_defaultRan = false;  // set by defWindowProc, to learn whether a procedur
 bool startVideo() {
   // SIGTERM and SIGINT are the program's own quit (installQuitSignals), not SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // A display named in DISPLAY is asked for first, a few times over a second
+  // and a half: a virtual display on a loaded machine once refused a client's
+  // first connection, and SDL then went on to the next driver without a word.
+  const char* display = SDL_getenv("DISPLAY");
+  if (display && *display && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    bool opened = false;
+    for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+      if (attempt > 0) SDL_Delay(500);
+      opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    if (opened) return true;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     g_error = SDL_GetError();
     return false;
   }
@@ -49,7 +64,6 @@ bool startVideo() {
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (unseen && !SDL_getenv("SDL_VIDEODRIVER")) {
-    const char* display = SDL_getenv("DISPLAY");
     g_error = display && *display ? std::string("the display \"") + display + "\" could not be opened"
                                    : std::string("no display is set (DISPLAY)");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

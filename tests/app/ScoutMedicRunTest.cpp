@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -153,35 +154,47 @@ bool watchServer(const char* name, std::chrono::seconds limit, const std::string
 // The heal sessions of an event log (its "beginMedPack" events), by medic,
 // player healed and that player's life (his spawns so far): several medics
 // may heal one patient, and a soldier who spawned again is another patient.
-std::map<std::string, int> healSessions(const std::string& log) {
-  std::map<std::string, int> sessions, lives;
-  const std::regex event("<ks:event name=\"([A-Za-z]+)\""), param("name=\"([a-z_]+)\">([^<]*)<");
+// Each session is its seconds from the log's first event to its begin and
+// its end ("?" while open), and the medic's status there: what a run with
+// too many sessions shows of why they ended.
+std::map<std::string, std::vector<std::string>> healSessions(const std::string& log) {
+  std::map<std::string, std::vector<std::string>> sessions;
+  std::map<std::string, int> lives;
+  std::map<std::string, std::string*> open;  // by medic, his session in progress
+  const std::regex event("<ks:event name=\"([A-Za-z]+)\" timestamp=\"([-0-9.e+]+)\""),
+      param("name=\"([a-z_]+)\">([^<]*)<");
   std::istringstream lines(log);
   std::string name;
+  double time = 0.0, first = -1.0;
   std::map<std::string, std::string> params;
   std::smatch match;
+  auto seconds = [&] { return std::to_string(int(std::lround(time - first))); };
   for (std::string line; std::getline(lines, line);) {
     if (std::regex_search(line, match, event)) {
       name = match[1].str();
+      time = std::atof(match[2].str().c_str());
+      if (first < 0.0) first = time;
       params.clear();
     } else if (std::regex_search(line, match, param)) {
       params[match[1].str()] = match[2].str();
     } else if (line.find("</ks:event>") != std::string::npos) {
-      if (name == "spawnEvent") ++lives[params["player_id"]];
+      const std::string& medic = params["player_id"];
+      if (name == "spawnEvent") ++lives[medic];
       if (name == "beginMedPack") {
         const std::string& healed = params["healed_player"];
-        ++sessions["medic " + params["player_id"] + " heals " + healed + " in life " + std::to_string(lives[healed])];
+        auto& list = sessions["medic " + medic + " heals " + healed + " in life " + std::to_string(lives[healed])];
+        list.push_back(seconds() + "-? at " + params["medpack_status"]);
+        open[medic] = &list.back();
+      }
+      if (name == "endMedPack" && open[medic]) {
+        std::string& session = *open[medic];
+        session.replace(session.find('?'), 1, seconds() + " to " + params["medpack_status"]);
+        open[medic] = nullptr;
       }
       name.clear();
     }
   }
   return sessions;
-}
-
-// Whether a "medic M heals P in life L" key of healSessions is a medic's heal of himself.
-bool isSelfHeal(const std::string& pair) {
-  char medic[32] = {}, patient[32] = {};
-  return std::sscanf(pair.c_str(), "medic %31s heals %31s", medic, patient) == 2 && std::string(medic) == patient;
 }
 
 // A bot that looks round has chosen a sector, its plan looks along a
@@ -357,16 +370,24 @@ TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSess
   EXPECT_TRUE(done) << seen;
   EXPECT_FALSE(healed.empty()) << seen;
   EXPECT_TRUE(frozen.empty()) << "no heal within 30 s:\n" << frozen << seen;
-  const std::map<std::string, int> sessions = healSessions(log);
+  const std::map<std::string, std::vector<std::string>> sessions = healSessions(log);
   std::string counts;
-  for (const auto& [pair, count] : sessions) counts += pair + ": " + std::to_string(count) + "\n";
+  for (const auto& [pair, list] : sessions) {
+    counts += pair + ": " + std::to_string(list.size());
+    for (const std::string& session : list) counts += ", " + session;
+    counts += "\n";
+  }
   std::printf("heal sessions:\n%s", counts.c_str());
   EXPECT_FALSE(sessions.empty());
   // A medic healing himself between his own fire plans opens a session each
   // time he takes up his pack again: on twelve sample servers over ten
   // minutes, 198 such lives, 167 with one session and none with more than
-  // five (an earlier run saw seven in one life under fire).
-  for (const auto& [pair, count] : sessions) EXPECT_LE(count, isSelfHeal(pair) ? 8 : 5) << counts;
+  // five (an earlier run saw seven in one life under fire). A team mate's
+  // heal held throughout ends at each of the pack's reloads, as a player's
+  // does: its 20 rounds at 300 a minute heal some 17 hit points on a
+  // sanitized server, so a soldier healed from 12 to full takes six sessions
+  // (seen in a run of the whole program suite), seven from near death.
+  for (const auto& [pair, list] : sessions) EXPECT_LE(list.size(), 8u) << counts;
 }
 
 // A wounded medic with nobody nearer to heal heals himself where he stands.

@@ -155,8 +155,8 @@ bool watchServer(const char* name, std::chrono::seconds limit, const std::string
 // player healed and that player's life (his spawns so far): several medics
 // may heal one patient, and a soldier who spawned again is another patient.
 // Each session is its seconds from the log's first event to its begin and
-// its end ("?" while open), and the medic's status there: what a run with
-// too many sessions shows of why they ended.
+// its end ("?" while open) and the rounds of the medic's pack at both: what
+// a run with too many sessions shows of why they ended.
 std::map<std::string, std::vector<std::string>> healSessions(const std::string& log) {
   std::map<std::string, std::vector<std::string>> sessions;
   std::map<std::string, int> lives;
@@ -183,12 +183,13 @@ std::map<std::string, std::vector<std::string>> healSessions(const std::string& 
       if (name == "beginMedPack") {
         const std::string& healed = params["healed_player"];
         auto& list = sessions["medic " + medic + " heals " + healed + " in life " + std::to_string(lives[healed])];
-        list.push_back(seconds() + "-? at " + params["medpack_status"]);
+        list.push_back(seconds() + "-? s (pack " + params["medpack_status"] + " to ?)");
         open[medic] = &list.back();
       }
       if (name == "endMedPack" && open[medic]) {
         std::string& session = *open[medic];
-        session.replace(session.find('?'), 1, seconds() + " to " + params["medpack_status"]);
+        session.replace(session.find('?'), 1, seconds());
+        session.replace(session.find('?'), 1, params["medpack_status"]);
         open[medic] = nullptr;
       }
       name.clear();
@@ -383,10 +384,10 @@ TEST(ScoutMedicRun, AMedicByAWoundedTeamMateHealsHimWithinThirtySecondsInFewSess
   // time he takes up his pack again: on twelve sample servers over ten
   // minutes, 198 such lives, 167 with one session and none with more than
   // five (an earlier run saw seven in one life under fire). A team mate's
-  // heal held throughout ends at each of the pack's reloads, as a player's
-  // does: its 20 rounds at 300 a minute heal some 17 hit points on a
-  // sanitized server, so a soldier healed from 12 to full takes six sessions
-  // (seen in a run of the whole program suite), seven from near death.
+  // heal held throughout ends wherever the pack pauses, at its reload after
+  // 20 rounds at 300 a minute as a player's does, so a soldier healed from
+  // low to full takes several sessions of a few seconds each: a run of the
+  // whole program suite saw six for one healed from 12 hit points.
   for (const auto& [pair, list] : sessions) EXPECT_LE(list.size(), 8u) << counts;
 }
 

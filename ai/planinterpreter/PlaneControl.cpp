@@ -414,7 +414,12 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   // on level with the air on their side, the wing meeting it at 5 degrees;
   // held to half a pull by the climb limit, they mushed on out of the world,
   // and in full the slip went within a second.
-  if (turningBack && speed > 1.0f) {
+  // Not while it still rolls round to its turn, banked away from it or past
+  // the vertical: cut out of a break banked hard one way, its turn the other,
+  // the fighters pulled in full through the roll over, swung the wrong way
+  // and down through a dive to 5 over the ground and left the world low.
+  const bool bankedAway = cb <= 0.0f || (std::fabs(sb) > c_turnBackBanked && T * sb > 0.0f);
+  if (turningBack && speed > 1.0f && !bankedAway) {
     const float slip = std::atan2(std::fabs(dot(body.velocity, R)), dot(body.velocity, Fw));
     pitchInput -= (1.0f + pitchInput) * std::clamp((slip - c_planeMostLift) / 0.1f, 0.0f, 1.0f);
   }

@@ -687,6 +687,7 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   constexpr float c_lowest = 30.0f;
   constexpr float c_rollFrom = 60.0f;
   constexpr float c_rollSeconds = 10.0f;
+  constexpr float c_breakRollOut = 3.0f;
   constexpr float c_holdNose = 0.6f;
   const VehicleBody& body = pilot.body;
   BAPARoll3d::RollState& state = roll->rollState();
@@ -717,9 +718,18 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   // evade runs of ten no break rolled; held until headed in, the breaks
   // waited low in their climbs and eight fighters of twelve servers flew out
   // in three minutes.
-  const bool rollsOn = state.rolling && !planeOutsideWorld(terrain, body.position) &&
-                       !planeNearWorldEdge(terrain, body, planeTurnRoom(body));
-  if (planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) && !planeHeadedIn(terrain, body) && !rollsOn) {
+  // Both keep the room to roll out of the break as well, some three seconds'
+  // flight: ended or cut at the turn's room, a break left the fighter rolling
+  // hard at whatever bank, and its turn back began with seconds of rolling
+  // round; on 25 sample servers nearly every fighter that left the world in
+  // twelve minutes had just broken so. With this room one left it where five
+  // had, and the evade runs' breaks still roll hard.
+  const float room = planeTurnRoom(body) + c_breakRollOut * std::sqrt(tes2::dot(body.velocity, body.velocity));
+  const bool rollsOn =
+      state.rolling && !planeOutsideWorld(terrain, body.position) && !planeNearWorldEdge(terrain, body, room);
+  const bool roomToBegin = state.rolling || !planeNearWorldEdge(terrain, body, room);
+  if ((planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) || !roomToBegin) && !planeHeadedIn(terrain, body) &&
+      !rollsOn) {
     writeInput(controls, info.driveRollControl, 0.0f);
     ok = true;
     finished = true;

@@ -1140,14 +1140,19 @@ TEST(VehicleBench, APlaneInvertedOutOfABreakTurnsBackTheWayItsLiftPointsAndStays
 // pull of 0.57, roll 0.1, yaw full left). It pulls in full, mirrored to the
 // right as well; with its flight along its nose its climb limit holds the
 // pull again. Held to that pull the fighters mushed on out of the world.
+// Its turn to the other side, away from its bank, it rolls round first
+// without the full pull: cut out of breaks so, the fighters pulled through
+// the roll over, swung the wrong way and dived to the ground by the edge.
 TEST(VehicleBench, APlaneTurningBackWithItsFlightOffItsSidePullsInFull) {
   struct Case {
     const char* name;
     float mirror;  // 1 as seen, -1 mirrored north to south
     bool slipping;
+    float turn = 1.0f;  // 1 to its bank's side, -1 away from it
   };
   for (const Case& c : {Case{"slipping, turning left", 1.0f, true}, Case{"slipping, turning right", -1.0f, true},
-                        Case{"along its nose", 1.0f, false}}) {
+                        Case{"along its nose", 1.0f, false}, Case{"slipping, its turn away", 1.0f, true, -1.0f},
+                        Case{"slipping, its turn away, mirrored", -1.0f, true, -1.0f}}) {
     BenchTerrain terrain;
     terrain.worldSize = 1024.0f;
     AIControlInfo3dPlugIn info;
@@ -1168,11 +1173,11 @@ TEST(VehicleBench, APlaneTurningBackWithItsFlightOffItsSidePullsInFull) {
                                : (body.forward * std::cos(0.14f) - body.up * std::sin(0.14f)) * plane.speed;
     PlaneFlight turn{true};
     turn.turningBack = true;
-    turn.turnSide = -c.mirror;
+    turn.turnSide = -c.mirror * c.turn;
     io::PlayerInputState state = allInputs();
     ASSERT_TRUE(planeMoveControl(terrain, turn, body, info, {700.0f, 100.0f, 400.0f}, 1.0f, state, 100.0f));
     ASSERT_TRUE(turn.turningBack);
-    if (c.slipping)
+    if (c.slipping && c.turn > 0.0f)
       EXPECT_EQ(state.values[io::c_PIPitch], -1.0f) << c.name;
     else
       EXPECT_GT(state.values[io::c_PIPitch], -0.9f) << c.name;

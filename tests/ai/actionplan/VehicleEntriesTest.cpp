@@ -601,7 +601,9 @@ TEST(VehicleEntries, APlaneRollHoldsItsNoseUp) {
 }
 
 // A break begun headed out near the world's edge ends at once, so that the
-// plan's flight turns the plane back; away from the edge it rolls. A plane
+// plan's flight turns the plane back; so does one with the room to turn but
+// not the three seconds more to roll out of the break first (at 50 a second,
+// 550 ahead in all); away from the edge it rolls. A plane
 // turned back already ends its break unless it heads for the middle: rolls
 // begun there along the edge left the sample fighters inverted or banked
 // away from their turn with the edge near, and they flew out of the world;
@@ -616,8 +618,11 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
     bool turnedBack, ends;
   };
   const tes2::Vec3 north{0, 0, 1}, east{1, 0, 0}, south{0, 0, -1}, west{-1, 0, 0};
-  const Case cases[] = {{"the middle, headed out", 512.0f, 512.0f, north, east, false, false},
+  const tes2::Vec3 northEast{0.7071f, 0.0f, 0.7071f}, southEast{0.7071f, 0.0f, -0.7071f};
+  const Case cases[] = {{"the middle, headed out to a corner", 512.0f, 512.0f, northEast, southEast, false, false},
                         {"headed out, the edge 324 ahead", 512.0f, 700.0f, north, east, false, true},
+                        {"headed out, the edge 500 ahead", 512.0f, 524.0f, north, east, false, true},
+                        {"headed out, the edge 600 ahead", 512.0f, 424.0f, north, east, false, false},
                         {"turned back, headed in by the edge", 512.0f, 900.0f, south, west, true, false},
                         {"turned back, headed 70 degrees off the middle", 512.0f, 850.0f, {0.94f, 0.0f, -0.342f},
                          {-0.342f, 0.0f, -0.94f}, true, true},
@@ -646,15 +651,16 @@ TEST(VehicleEntries, PlaneRollEndsHeadedOutByTheEdge) {
 
 // A break begun headed for the middle while turning back rolls on as the
 // roll swings its heading off the middle, until the edge is within its
-// turn's room ahead: cut once off the middle, no break rolled a quarter turn.
+// turn's room ahead and the room to roll out: cut once off the middle, no
+// break rolled a quarter turn.
 TEST(VehicleEntries, APlaneRollBegunHeadedInRollsOnUntilTheEdgeNears) {
   constexpr float c_angle = 4.712389f;
   SteppedClock clock;
   VehicleBot bot;
   bot.terrain.worldSize = 1024.0f;
   bot.takeOff(300.0f);
-  bot.plane.position = {512.0f, 300.0f, 900.0f};
-  bot.plane.forward = {0, 0, -1};  // headed in
+  bot.plane.position = {400.0f, 300.0f, 900.0f};
+  bot.plane.forward = {0, 0, -1};  // headed in, 16 degrees off the middle
   bot.plane.right = {-1, 0, 0};
   bot.flight.turningBack = true;
   EntryPlaneRoll3d entry;
@@ -663,7 +669,7 @@ TEST(VehicleEntries, APlaneRollBegunHeadedInRollsOnUntilTheEdgeNears) {
   clock.advance();
   entry.execute(roll, bot, ok, finished);
   ASSERT_FALSE(finished) << "begun headed in";
-  // Swung 75 degrees off the middle, the edge far ahead along its course.
+  // Swung 75 degrees, some 60 off the middle, the edge 646 ahead along its course.
   bot.plane.forward = {0.9659258f, 0.0f, -0.2588190f};
   bot.plane.right = {-0.2588190f, 0.0f, -0.9659258f};
   clock.advance();

@@ -718,17 +718,19 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   // evade runs of ten no break rolled; held until headed in, the breaks
   // waited low in their climbs and eight fighters of twelve servers flew out
   // in three minutes.
-  // Both keep the room to roll out of the break as well, some three seconds'
-  // flight: ended or cut at the turn's room, a break left the fighter rolling
-  // hard at whatever bank, and its turn back began with seconds of rolling
-  // round; on 25 sample servers nearly every fighter that left the world in
-  // twelve minutes had just broken so. With this room one left it where five
-  // had, and the evade runs' breaks still roll hard.
+  // A break begins, unless headed in, only with the room to roll out of it
+  // as well, some three seconds' flight past the turn's room, and a turned
+  // back one rolls on only with that room: begun with the edge just beyond
+  // the turn's room, a break was cut there still rolling hard at whatever
+  // bank, and its turn back began with seconds of rolling round; on 25
+  // sample servers nearly every fighter that left the world in twelve minutes
+  // had just broken so. With this room one left it where five had, and the
+  // evade runs' breaks still roll hard.
   const float room = planeTurnRoom(body) + c_breakRollOut * std::sqrt(tes2::dot(body.velocity, body.velocity));
   const bool rollsOn =
       state.rolling && !planeOutsideWorld(terrain, body.position) && !planeNearWorldEdge(terrain, body, room);
-  const bool roomToBegin = state.rolling || !planeNearWorldEdge(terrain, body, room);
-  if ((planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) || !roomToBegin) && !planeHeadedIn(terrain, body) &&
+  const bool noRoomToBegin = !state.rolling && planeNearWorldEdge(terrain, body, room);
+  if ((planeTurnsBack(terrain, pilot.vehicle->getFlight(), body) || noRoomToBegin) && !planeHeadedIn(terrain, body) &&
       !rollsOn) {
     writeInput(controls, info.driveRollControl, 0.0f);
     ok = true;

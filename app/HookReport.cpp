@@ -527,11 +527,12 @@ void writeRequestedHookReport() {
         ai::CoverInForce cover;
         if (ai::coverInForce(*bot, cover))
           text += tes2::formatString(
-              "State botCover %u %s %g/%g/%g radius %g to %g/%g within %g by %s threat %g/%g/%g point %g/%g\n", index,
+              "State botCover %u %s %g/%g/%g radius %g to %g/%g within %g by %s threat %g/%g/%g point %g/%g step %d\n",
+              index,
               cover.hasCover ? cover.coverKind.c_str() : "-", cover.coverPosition.x, cover.coverPosition.y,
               cover.coverPosition.z, cover.coverRadius, cover.destination.x, cover.destination.z, cover.arrivalRadius,
               cover.ownKind.c_str(), cover.threat.x, cover.threat.y, cover.threat.z, cover.coverPoint.x,
-              cover.coverPoint.z);
+              cover.coverPoint.z, cover.step);
         // A bot scouting: the sector it chose, where its plan looks and where its view points.
         ai::ScoutInForce scout;
         if (ai::scoutInForce(*bot, scout))

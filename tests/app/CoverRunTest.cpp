@@ -58,11 +58,12 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
       if (bot.behaviour != "TakeCover") continue;
       ++takingCover;
       if (!bot.covering) continue;
-      char line[260];
+      char line[300];
       std::snprintf(line, sizeof line,
-                    "bot %u at %.1f/%.1f behind %s at %.0f/%.0f (radius %.1f) going to %.1f/%.1f within %.1f by %s\n",
+                    "bot %u at %.1f/%.1f behind %s at %.0f/%.0f (radius %.1f) going to %.1f/%.1f within %.1f by %s "
+                    "step %d\n",
                     index, bot.x, bot.z, bot.coverKind.c_str(), bot.coverX, bot.coverZ, bot.coverRadius, bot.toX,
-                    bot.toZ, bot.within, bot.by.c_str());
+                    bot.toZ, bot.within, bot.by.c_str(), bot.step);
       seen += line;
       const bool building = bot.coverKind == "Wall" || bot.coverKind == "House";
       // Beside the object, or where the plan led him: the approach point walks

@@ -250,6 +250,7 @@ struct CoverInForce {
   tes2::Vec3 threat;      // where it was when the plan was built
   tes2::Vec3 coverPoint;  // behind the cover object, as the choice of it found
   std::string ownKind;    // the template of what the bot drives or is ("-" when unknown)
+  int step = -1;          // the plan's step that runs (its sequence's index; -1 unknown)
 };
 // False when no such behaviour is in force for the bot or its generator has
 // built it no plan.

@@ -69,7 +69,9 @@ BAPStatement* turnToFace(Bot& bot, bool object, AIObjectHandle handle, const Vec
   auto* deviation = make<BAPCConLookDeviation>(look, angle, true);
   auto* notLooking = make<BAPConNot>();
   adoptInto(notLooking, deviation);
-  auto* loop = make<BAPFlowCWhile>(notLooking, look, id);
+  // Tested before every step: the look never ends by itself, so a loop that
+  // waited for its pass would keep the soldier turning on the spot for good.
+  auto* loop = make<BAPFlowCWhile>(notLooking, look, false, id);
   if (!loop) {
     BotScript::destroy(nullptr, look);
     delete notLooking;
@@ -170,6 +172,12 @@ bool coverInForce(Bot& bot, CoverInForce& out) {
   out.arrivalRadius = basis.arrivalRadius;
   out.threat = basis.threat;
   out.coverPoint = basis.coverPoint;
+  if (const auto* wrapper = dynamic_cast<const BAPInfoWrapper*>(plan))
+    if (const auto* serial = dynamic_cast<const BAPFlowCSerial*>(wrapper->getWrapped())) {
+      const StatementList& steps = serial->getChildren();
+      const auto at = std::find(steps.begin(), steps.end(), serial->getCurrent());
+      if (at != steps.end()) out.step = int(at - steps.begin());
+    }
   const AIObjectInformation* own = resolveAIObject(bot.getEquipment());
   const AIObjectAdapter* ownAdapter = own ? own->getAIObject() : nullptr;
   out.ownKind = ownAdapter ? ownAdapter->getTemplateName() : "-";

@@ -493,8 +493,9 @@ TEST_F(SoldierCover, OfTwoPolygonsTheOneFacingTheThreatIsTaken) {
 }
 
 // The looks keep their tolerances in radians: the turn to face 12.5 degrees,
-// the watch afterwards 0.01.
-TEST_F(SoldierCover, TheThreatLooksKeepTheirSmallTolerances) {
+// the watch afterwards 0.01. The turn's loop asks at every step whether the
+// soldier faces the threat yet, since its look never ends by itself.
+TEST_F(SoldierCover, TheThreatLooksKeepTheirSmallTolerancesAndTheTurnEndsOnceFacing) {
   CoverObjectView& wall = scene.cover(20, {0, 0, 0}, 1.0f);
   wall.polygons = {{{0, 0, 1}, {0, 0, 1}, 1.0f, -1.0f}, {{0, 0, -1}, {0, 0, -1}, 1.0f, -1.0f}};
   scene.own = ownAt({0, 0, 5}, 6.0f);
@@ -511,6 +512,7 @@ TEST_F(SoldierCover, TheThreatLooksKeepTheirSmallTolerances) {
   ASSERT_NE(last, nullptr);
   EXPECT_FLOAT_EQ(first->getLookParameter(), 12.5f * 3.14159265f / 180.0f);
   EXPECT_FLOAT_EQ(last->getLookParameter(), 0.01f);
+  EXPECT_FALSE(turn->testsOnlyAfterBody());
 }
 
 // A soldier whose eye points stand one unit up per pose and that sees the

@@ -1272,7 +1272,10 @@ constexpr float c_nearTheQuay = 57.0f;
 // three more soldiers within 57 units of the Quay's centre (15 nearer than
 // the bases) than an earlier report did and the server's reports show a bot
 // in "Move" (at most 150 reports); it reports once more and has the server report.
-constexpr const char* c_watchBotsDrive =
+// A player killed meanwhile spawns again, as a player would: the bots at full
+// detail are those near a living player.
+std::string watchBotsDrive() {
+  return std::string(c_lastReportFunctions) +
     "walkedNearer() { awk 'function end() { if (r > 1 && n < least) least = n; if (r > 1 && n >= least + 3) more = 1 }\n"
     "  BEGIN { least = 1000 } /^State begin/ { end(); r++; n = 0 }\n"
     "  /^State object (German|US)Soldier / { split($4, p, \"/\"); if ((p[1] - 512)^2 + (p[3] - 512)^2 < 57^2) n++ }\n"
@@ -1283,8 +1286,11 @@ constexpr const char* c_watchBotsDrive =
     "fullWalked() { awk '/^State botMind/ { k = $3; split($NF, p, \"/\"); d = sqrt((p[1] - 512)^2 + (p[3] - 512)^2)\n"
     "  if ((k in l) && l[k] == 0 && $5 == 0 && (p[1] - x[k])^2 + (p[3] - z[k])^2 < 900 && q[k] - d > 2) w = 1\n"
     "  l[k] = $5; x[k] = p[1]; z[k] = p[3]; q[k] = d } END { exit !w }' \"$serverOut\"; }\n"
-    "i=0; until (walkedNearer && movedOn && fullWalked) || [ $i -ge 150 ]; do sleep 2; report; serverReport; i=$((i + 1)); done\n"
+    "i=0; until (walkedNearer && movedOn && fullWalked) || [ $i -ge 150 ]; do sleep 2; report; serverReport; i=$((i + 1))\n"
+    "  lastReport out.txt | grep -q '^State spawnChoice .* alive 0' && { step died; " + c_spawnLines + "}\n"
+    "done\n"
     "step \"watched for $i reports\"; report; serverReport; cp \"$serverOut\" joined.txt\n" STOP_GAME_LINES;
+}
 
 float quayDistance(const test::ReportedObject& at) { return std::hypot(at.x - c_quayX, at.z - c_quayZ); }
 
@@ -1339,7 +1345,7 @@ TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-bots");
   ASSERT_TRUE(clientDir.ok());
-  const std::string out = runJoinedClient(clientDir, "", c_watchBotsDrive, cooperativePlay());
+  const std::string out = runJoinedClient(clientDir, "", watchBotsDrive(), cooperativePlay());
 
   // The most soldiers a report shows near the Quay beyond the fewest an earlier one showed.
   const std::vector<int> near = soldiersNearTheQuay(test::readWholeFile(clientDir.at("out.txt")), c_nearTheQuay);
@@ -1401,7 +1407,9 @@ TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
     }
   }
   EXPECT_TRUE(nearAndFar) << "levels of detail by report:\n" << levels;
-  EXPECT_GT(fullWalk, 2.0f) << "levels of detail by report:\n" << levels;
+  EXPECT_GT(fullWalk, 2.0f) << "levels of detail by report:\n"
+                            << levels << "the drive's steps:\n"
+                            << test::readWholeFile(clientDir.at("steps.txt"));
 
   // The bots' soldiers held their weapons' projectile pools when he joined:
   // his machine made every object the server announced (the pools in runs).

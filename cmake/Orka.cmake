@@ -172,7 +172,7 @@ function(orka_private_network var)
   set(${var} "${ORKA_PRIVATE_NETWORK_WRAPPER}" PARENT_SCOPE)
 endfunction()
 
-# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SLOT <resource> [LIGHT <filter>]] [TIMEOUT <seconds>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
+# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SLOT <resource> [LIGHT <filter>] [SERIAL <filter>]] [TIMEOUT <seconds>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
 # One GoogleTest executable per module, made of every .cpp file of its folder
 # unless SOURCES are given; the tests run from the source folder of the test so
 # fixtures beside it are found by relative path. Tests that bind fixed ports
@@ -183,14 +183,17 @@ endfunction()
 # resource file given to ctest (test.sh writes one) bounds how many such tests
 # run at once; without one, ctest ignores the slots. The GoogleTest tests that
 # LIGHT names (a GoogleTest filter of an ISOLATED executable) take one slot:
-# they use about half a core where the others use one or more.
+# they use about half a core where the others use one or more. Those that
+# SERIAL names take one slot too, and one at a time (a lock of the
+# executable's, "<name>_serial"): they share a file of the source tree, and
+# one waiting for the file in the test held its slots idle for minutes.
 # The executable runs whole, as one CTest test: a process start of a sanitized
 # executable costs more than most of its tests, and thousands of them made up
 # most of a test run. ISOLATED runs each GoogleTest test in a process of its
 # own (tests that start from a fresh process's state, and the program tests),
 # listed when ctest starts rather than at build time.
 function(orka_test name)
-  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK;SLOT;TIMEOUT;LIGHT" "SOURCES;LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK;SLOT;TIMEOUT;LIGHT;SERIAL" "SOURCES;LIBS;WHOLE" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -231,14 +234,38 @@ function(orka_test name)
   if(T_ISOLATED)
     include(GoogleTest)
     set(T_FILTER "")
-    if(T_SLOT AND T_LIGHT)
+    # The serial tests' lock; where the tests already share the port lock, that one serves.
+    set(T_SERIAL_LOCK "")
+    if(NOT "RESOURCE_LOCK" IN_LIST T_PROPERTIES)
+      set(T_SERIAL_LOCK RESOURCE_LOCK ${name}_serial)
+    endif()
+    if(T_SLOT AND T_SERIAL)
       gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        TEST_FILTER "${T_LIGHT}"
+        TEST_FILTER "${T_SERIAL}"
+        PROPERTIES ${T_PROPERTIES} RESOURCE_GROUPS ${T_SLOT}:1 ${T_SERIAL_LOCK}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60)
+    endif()
+    if(T_SLOT AND T_LIGHT)
+      set(T_LIGHT_FILTER "${T_LIGHT}")
+      if(T_SERIAL)
+        set(T_LIGHT_FILTER "${T_LIGHT}-${T_SERIAL}")
+      endif()
+      gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        TEST_FILTER "${T_LIGHT_FILTER}"
         PROPERTIES ${T_PROPERTIES} RESOURCE_GROUPS ${T_SLOT}:1
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60)
       set(T_FILTER TEST_FILTER "-${T_LIGHT}")
+    endif()
+    if(T_SLOT AND T_SERIAL)
+      if(T_FILTER)
+        set(T_FILTER TEST_FILTER "-${T_LIGHT}:${T_SERIAL}")
+      else()
+        set(T_FILTER TEST_FILTER "-${T_SERIAL}")
+      endif()
     endif()
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

@@ -522,14 +522,14 @@ void writeRequestedHookReport() {
         // A bot taking cover: the object it makes for ("-" on a crawl to low
         // ground), that object's place and size, where its plan leads and
         // within what distance it is there, what the bot is (a soldier, or
-        // the vehicle it drives), the threat it hides from and the point
-        // behind the object that its choice found.
+        // the vehicle it drives), the threat it hides from, the point
+        // behind the object that its choice found and the plan's step that
+        // runs (a soldier's: 0 the turn to face the threat, 2 the run or crawl).
         ai::CoverInForce cover;
         if (ai::coverInForce(*bot, cover))
           text += tes2::formatString(
               "State botCover %u %s %g/%g/%g radius %g to %g/%g within %g by %s threat %g/%g/%g point %g/%g step %d\n",
-              index,
-              cover.hasCover ? cover.coverKind.c_str() : "-", cover.coverPosition.x, cover.coverPosition.y,
+              index, cover.hasCover ? cover.coverKind.c_str() : "-", cover.coverPosition.x, cover.coverPosition.y,
               cover.coverPosition.z, cover.coverRadius, cover.destination.x, cover.destination.z, cover.arrivalRadius,
               cover.ownKind.c_str(), cover.threat.x, cover.threat.y, cover.threat.z, cover.coverPoint.x,
               cover.coverPoint.z, cover.step);

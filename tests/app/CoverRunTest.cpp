@@ -46,12 +46,14 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   int takingCover = 0;
   std::string seen, arrived;
   const auto start = std::chrono::steady_clock::now();
-  // Eight minutes: under heavy fire a soldier crawls to his cover, as every
+  // Twelve minutes: under heavy fire a soldier crawls to his cover, as every
   // move of his does once the danger passes its threshold, and his point
-  // swaps to the wall's other face as the threat moves. Six servers at once
-  // saw the first arrival between 68 and 225 s; one run beside every other
-  // test saw none in five minutes, a jeep having gone round the wall's far end.
-  while (arrived.empty() && std::chrono::steady_clock::now() - start < 480s) {
+  // swaps to the wall's other face as the threat moves. Eight servers at once
+  // saw the first arrival within 24 to 208 s; beside two other runs of every
+  // program test, nine runs of ten saw it within 21 to 398 s, and one saw
+  // none in eight minutes, its soldiers who made for a wall all but standing by
+  // their base.
+  while (arrived.empty() && std::chrono::steady_clock::now() - start < 720s) {
     std::this_thread::sleep_for(2s);
     test::reportedObjects(server.pid, dir.at("out.txt"));
     for (const auto& [index, bot] : test::reportedBots(test::readWholeFile(dir.at("out.txt")))) {
@@ -61,9 +63,9 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
       char line[300];
       std::snprintf(line, sizeof line,
                     "bot %u at %.1f/%.1f behind %s at %.0f/%.0f (radius %.1f) going to %.1f/%.1f within %.1f by %s "
-                    "step %d\n",
+                    "step %d pose %d\n",
                     index, bot.x, bot.z, bot.coverKind.c_str(), bot.coverX, bot.coverZ, bot.coverRadius, bot.toX,
-                    bot.toZ, bot.within, bot.by.c_str(), bot.step);
+                    bot.toZ, bot.within, bot.by.c_str(), bot.step, bot.pose);
       seen += line;
       const bool building = bot.coverKind == "Wall" || bot.coverKind == "House";
       // Beside the object, or where the plan led him: the approach point walks

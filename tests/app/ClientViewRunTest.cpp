@@ -1286,10 +1286,11 @@ std::string watchBotsDrive() {
     "fullWalked() { awk '/^State botMind/ { k = $3; split($NF, p, \"/\"); d = sqrt((p[1] - 512)^2 + (p[3] - 512)^2)\n"
     "  if ((k in l) && l[k] == 0 && $5 == 0 && (p[1] - x[k])^2 + (p[3] - z[k])^2 < 900 && q[k] - d > 2) w = 1\n"
     "  l[k] = $5; x[k] = p[1]; z[k] = p[3]; q[k] = d } END { exit !w }' \"$serverOut\"; }\n"
-    "i=0; until (walkedNearer && movedOn && fullWalked) || [ $i -ge 150 ]; do sleep 2; report; serverReport; i=$((i + 1))\n"
+    // Its own counter: the spawn lines count with i.
+    "w=0; until (walkedNearer && movedOn && fullWalked) || [ $w -ge 150 ]; do sleep 2; report; serverReport; w=$((w + 1))\n"
     "  lastReport out.txt | grep -q '^State spawnChoice .* alive 0' && { step died; " + c_spawnLines + "}\n"
     "done\n"
-    "step \"watched for $i reports\"; report; serverReport; cp \"$serverOut\" joined.txt\n" STOP_GAME_LINES;
+    "step \"watched for $w reports\"; report; serverReport; cp \"$serverOut\" joined.txt\n" STOP_GAME_LINES;
 }
 
 float quayDistance(const test::ReportedObject& at) { return std::hypot(at.x - c_quayX, at.z - c_quayZ); }

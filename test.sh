@@ -58,6 +58,14 @@ jobs=$(nproc)
 [ "$jobs" -ge "$slots" ] || jobs=$slots
 resources="$(cd "$TEST_BUILD_DIR" && pwd)/test-resources.json"
 printf '{"version":{"major":1,"minor":0},"local":[{"programs":[{"id":"0","slots":%d}]}]}\n' "$slots" > "$resources"
+# A build with no test times of its own (a fresh clone's) would start the
+# tests in their order, and the last long program test to start ended the run
+# alone for minutes; the long ones' times (tests/test-costs.txt) start them first.
+costs="$TEST_BUILD_DIR/Testing/Temporary/CTestCostData.txt"
+if [ ! -s "$costs" ]; then
+  mkdir -p "$(dirname "$costs")"
+  { grep -v '^#' tests/test-costs.txt; echo ---; } > "$costs"
+fi
 # No second tries: a program test whose bots' course varies waits for the
 # event it checks with a limit of its own, so a failure is a fault.
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs" --resource-spec-file "$resources" || status=1

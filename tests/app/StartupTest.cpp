@@ -29,10 +29,6 @@
 namespace orka::ks {
 namespace {
 
-// The key that marks the window open goes to a folder of these tests' own.
-orka::test::TempDir g_config("app-config");
-[[maybe_unused]] const bool g_configSet = ::setenv("XDG_CONFIG_HOME", g_config.str().c_str(), 1) == 0;
-
 std::string hostLogPath() {
   std::string host;
   platform::computerName(host);

@@ -198,8 +198,10 @@ TEST(VehiclePositionRun, TheScoutCarsUnarmedDriverTargetsAnEnemyAndRatesIt) {
 // target alone does not show it: his fire plans are short, and a run saw his
 // rounds rise twice in "Fire" with his target already dropped by the report,
 // and passed neither in five minutes. Five runs ended 55 to 106 s after the
-// test began, the server's start included: the limit leaves room for a
-// slower machine.
+// test began, the server's start included. A run beside a second loop of
+// the program tests saw no gunner fire in five minutes: the only one sat in
+// a car parked at its base with no enemy in range, so the test waits
+// twelve, as the unarmed driver's does.
 TEST(VehiclePositionRun, ABotInTheScoutCarsGunnersPlaceFiresItsGun) {
   std::ostringstream seen;
   int rounds = 0;
@@ -226,7 +228,7 @@ TEST(VehiclePositionRun, ABotInTheScoutCarsGunnersPlaceFiresItsGun) {
         }
         return rounds > 0 && atTarget;
       },
-      300s, out, "Harbour_Convoy");
+      720s, out, "Harbour_Convoy");
   EXPECT_GT(rounds, 0) << seen.str() << out;
   EXPECT_TRUE(done && atTarget) << seen.str() << out;
   // The gunner's aim reaches both of its controls.

@@ -40,8 +40,9 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
   fi
 fi
 lap own-files
-# The program tests take slots of "programs": one with a drawing client two,
-# one without (a server and test clients, half a core) one. Three drawing
+# The program tests take slots of "programs": one with a drawing client three
+# (a core), one without (a server and test clients, a fifth of a core) one, so
+# that on two cores three of those run beside a drawing one. Three drawing
 # tests run at once for every eight cores, beside the other tests (their frame
 # timing and clicks need the cores), but two at least: one waits on its rounds
 # most of the time, so on two cores two at a time took 23 minutes where one at
@@ -49,9 +50,9 @@ lap own-files
 # tests. On eight cores three at a time took 15 minutes where two took 22.
 pairs=$(( $(nproc) * 3 / 8 ))
 [ "$pairs" -ge 2 ] || pairs=2
-slots=$((2 * pairs))
-# ctest runs at least twice the drawing tests' number at once, so that on a
-# small machine the other tests run beside the two program tests rather than
+slots=$((3 * pairs))
+# ctest runs at least as many tests at once as there are slots, so that on a
+# small machine the other tests run beside the program tests rather than
 # holding them back (on two cores the tests took 31 minutes so, 36 with two at
 # a time in all).
 jobs=$(nproc)

@@ -179,11 +179,11 @@ endfunction()
 # name a RESOURCE_LOCK: where the machine lets a user make a network namespace,
 # each such test runs in one of its own (only a loopback) and they run side by
 # side; elsewhere they share the lock, so ctest never runs two of them at once.
-# A test with a SLOT takes two slots of that resource while it runs, so a
+# A test with a SLOT takes three slots of that resource while it runs, so a
 # resource file given to ctest (test.sh writes one) bounds how many such tests
 # run at once; without one, ctest ignores the slots. The GoogleTest tests that
 # LIGHT names (a GoogleTest filter of an ISOLATED executable) take one slot:
-# they use about half a core where the others use one or more. Those that
+# they use a fifth of a core where the others use one or more. Those that
 # SERIAL names take one slot too, and one at a time (a lock of the
 # executable's, "<name>_serial"): they share a file of the source tree, and
 # one waiting for the file in the test held its slots idle for minutes.
@@ -229,7 +229,7 @@ function(orka_test name)
   endif()
   set(T_WEIGHT "")
   if(T_SLOT)
-    set(T_WEIGHT RESOURCE_GROUPS ${T_SLOT}:2)
+    set(T_WEIGHT RESOURCE_GROUPS ${T_SLOT}:3)
   endif()
   if(T_ISOLATED)
     include(GoogleTest)

@@ -40,6 +40,10 @@ using namespace orka::tes2;
 // The game root's status that stops the name tags (see the frame).
 constexpr int32_t c_statusNoNameTags = 6;
 
+// The end of a drawing client's frame wait that it spins rather than sleeps:
+// a sleep can end a scheduler's tick late, some tenths of a millisecond.
+constexpr double c_frameSpinSeconds = 0.002;
+
 // The keys that open the console type these; they never reach it as text.
 bool opensConsole(uint8_t c) { return c == 0xA7 || c == '~' || c == '`'; }
 
@@ -66,11 +70,17 @@ bool Setup::frame() {
   // A dedicated server draws nothing that could show the miss, and spinning
   // the frame's last tenth cost it a tenth of a core with nobody on it: it
   // sleeps until the frame's start (the frame time is measured, so a late
-  // wake-up only lengthens that frame's step).
+  // wake-up only lengthens that frame's step). A drawing client sleeps up to
+  // the wait's last c_frameSpinSeconds and spins only those: spinning it all
+  // took a tenth of the processor time of a client on the front end, which
+  // on a small machine was the time of the server it played on.
   const double target = lastFrameTime + 1.0 / static_cast<double>(lockFps);
   double frameStart = now();
   while (frameStart < target) {
-    if (dedicated && !frameClock) std::this_thread::sleep_for(std::chrono::duration<double>(target - frameStart));
+    if (!frameClock) {
+      const double sleep = dedicated ? target - frameStart : target - frameStart - c_frameSpinSeconds;
+      if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    }
     frameStart = now();
   }
   frameTime = static_cast<float>(frameStart - lastFrameTime);

@@ -2619,9 +2619,11 @@ TEST_F(SampleLevelPlay, ASoldierWalkingInThroughTheShedsDoorwayIsInsideIt) {
     return in;
   };
   EXPECT_TRUE(inside().empty()) << server.out();
-  // North at a walk, through the doorway (z 542) into the shed.
+  // North at a walk, through the doorway (z 542) into the shed: nine units
+  // at about a unit a second, so up to 20 s (a run on two busy cores stood
+  // him at 541.6 when it stopped walking him after eight).
   std::vector<ReportedObject> in;
-  for (int second = 0; second < 8 && in.empty(); ++second) {
+  for (int second = 0; second < 20 && in.empty(); ++second) {
     holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}, {tes2::io::c_PIWalk, 1.0f}}), 30);
     in = inside();
   }

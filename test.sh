@@ -41,8 +41,9 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
 fi
 lap own-files
 # The program tests take slots of "programs": one with a drawing client three
-# (a core), one without (a server and test clients, a fifth of a core) one, so
-# that on two cores three of those run beside a drawing one. Three drawing
+# (a core), one with two six, one without (a server and test clients, a fifth
+# of a core) one, so that on two cores three of those run beside a drawing
+# one. Three drawing
 # tests run at once for every eight cores, beside the other tests (their frame
 # timing and clicks need the cores), but two at least: one waits on its rounds
 # most of the time, so on two cores two at a time took 23 minutes where one at

@@ -172,7 +172,7 @@ function(orka_private_network var)
   set(${var} "${ORKA_PRIVATE_NETWORK_WRAPPER}" PARENT_SCOPE)
 endfunction()
 
-# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SLOT <resource> [LIGHT <filter>] [SERIAL <filter>]] [TIMEOUT <seconds>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
+# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SLOT <resource> [LIGHT <filter>] [SERIAL <filter>] [DOUBLE <filter>]] [TIMEOUT <seconds>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
 # One GoogleTest executable per module, made of every .cpp file of its folder
 # unless SOURCES are given; the tests run from the source folder of the test so
 # fixtures beside it are found by relative path. Tests that bind fixed ports
@@ -186,14 +186,15 @@ endfunction()
 # they use a fifth of a core where the others use one or more. Those that
 # SERIAL names take one slot too, and one at a time (a lock of the
 # executable's, "<name>_serial"): they share a file of the source tree, and
-# one waiting for the file in the test held its slots idle for minutes.
+# one waiting for the file in the test held its slots idle for minutes. Those
+# that DOUBLE names take six: they draw two clients, two cores' worth.
 # The executable runs whole, as one CTest test: a process start of a sanitized
 # executable costs more than most of its tests, and thousands of them made up
 # most of a test run. ISOLATED runs each GoogleTest test in a process of its
 # own (tests that start from a fresh process's state, and the program tests),
 # listed when ctest starts rather than at build time.
 function(orka_test name)
-  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK;SLOT;TIMEOUT;LIGHT;SERIAL" "SOURCES;LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK;SLOT;TIMEOUT;LIGHT;SERIAL;DOUBLE" "SOURCES;LIBS;WHOLE" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -258,14 +259,27 @@ function(orka_test name)
         PROPERTIES ${T_PROPERTIES} RESOURCE_GROUPS ${T_SLOT}:1
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60)
-      set(T_FILTER TEST_FILTER "-${T_LIGHT}")
     endif()
-    if(T_SLOT AND T_SERIAL)
-      if(T_FILTER)
-        set(T_FILTER TEST_FILTER "-${T_LIGHT}:${T_SERIAL}")
-      else()
-        set(T_FILTER TEST_FILTER "-${T_SERIAL}")
-      endif()
+    if(T_SLOT AND T_DOUBLE)
+      gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        TEST_FILTER "${T_DOUBLE}"
+        PROPERTIES ${T_PROPERTIES} RESOURCE_GROUPS ${T_SLOT}:6
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60)
+    endif()
+    # The rest take the usual three slots.
+    set(T_OTHERS "")
+    if(T_SLOT)
+      foreach(filter IN ITEMS "${T_LIGHT}" "${T_SERIAL}" "${T_DOUBLE}")
+        if(filter)
+          list(APPEND T_OTHERS "${filter}")
+        endif()
+      endforeach()
+    endif()
+    if(T_OTHERS)
+      list(JOIN T_OTHERS ":" T_OTHERS)
+      set(T_FILTER TEST_FILTER "-${T_OTHERS}")
     endif()
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

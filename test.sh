@@ -43,9 +43,9 @@ lap own-files
 # The program tests take slots of "programs": one with a drawing client three
 # (a core), one with two six, one without (a server and test clients, a fifth
 # of a core) one, so that on two cores three of those run beside a drawing
-# one. Three drawing
-# tests run at once for every eight cores, beside the other tests (their frame
-# timing and clicks need the cores), but two at least: one waits on its rounds
+# one. Three drawing tests run at once for every eight cores, beside the other
+# tests (their frame timing and clicks need the cores), but two at least: one
+# waits on its rounds
 # most of the time, so on two cores two at a time took 23 minutes where one at
 # a time took 52, while four at a time there overloaded the cores and failed
 # tests. On eight cores three at a time took 15 minutes where two took 22.

@@ -2619,9 +2619,9 @@ TEST_F(SampleLevelPlay, ASoldierWalkingInThroughTheShedsDoorwayIsInsideIt) {
     return in;
   };
   EXPECT_TRUE(inside().empty()) << server.out();
-  // North at a walk, through the doorway (z 542) into the shed: nine units
-  // at about a unit a second, so up to 20 s (a run on two busy cores stood
-  // him at 541.6 when it stopped walking him after eight).
+  // North at a walk, through the doorway (z 542) into the shed: nine units,
+  // 3 s at his walk alone, up to 20 s (on two busy cores he came 8.6 units
+  // in eight and stood at 541.6 when it stopped walking him).
   std::vector<ReportedObject> in;
   for (int second = 0; second < 20 && in.empty(); ++second) {
     holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}, {tes2::io::c_PIWalk, 1.0f}}), 30);

@@ -524,15 +524,17 @@ void writeRequestedHookReport() {
         // within what distance it is there, what the bot is (a soldier, or
         // the vehicle it drives), the threat it hides from, the point
         // behind the object that its choice found and the plan's step that
-        // runs (a soldier's: 0 the turn to face the threat, 2 the run or crawl).
+        // runs (a soldier's: 0 the turn to face the threat, 2 the run or crawl;
+        // -1 between plans) and where the bot was when it made for this cover.
         ai::CoverInForce cover;
         if (ai::coverInForce(*bot, cover))
           text += tes2::formatString(
-              "State botCover %u %s %g/%g/%g radius %g to %g/%g within %g by %s threat %g/%g/%g point %g/%g step %d\n",
+              "State botCover %u %s %g/%g/%g radius %g to %g/%g within %g by %s threat %g/%g/%g point %g/%g step %d "
+              "from %g/%g\n",
               index, cover.hasCover ? cover.coverKind.c_str() : "-", cover.coverPosition.x, cover.coverPosition.y,
               cover.coverPosition.z, cover.coverRadius, cover.destination.x, cover.destination.z, cover.arrivalRadius,
               cover.ownKind.c_str(), cover.threat.x, cover.threat.y, cover.threat.z, cover.coverPoint.x,
-              cover.coverPoint.z, cover.step);
+              cover.coverPoint.z, cover.step, cover.from.x, cover.from.z);
         // A bot scouting: the sector it chose, where its plan looks and where its view points.
         ai::ScoutInForce scout;
         if (ai::scoutInForce(*bot, scout))

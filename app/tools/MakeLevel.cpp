@@ -97,7 +97,7 @@ bool writeGroundTiles(const std::filesystem::path& folder, orka::tes2::geom::Hei
           pixels.push_back({c.r * light, c.g * light, c.b * light});
         }
       }
-      char name[32];
+      char name[40];  // room for any two ints the format may be handed
       std::snprintf(name, sizeof name, "ground%02dx%02d.tga", tx, ty);
       if (!writeTarga(folder / name, c_texels, c_texels, pixels)) return false;
     }

@@ -31,8 +31,9 @@ constexpr float c_arrived = 5.0f;
 
 // The bots fight from their bases at the quay's ends; soldiers under fire
 // choose to take cover (some crawl to low ground), and within a few minutes
-// one that chose a house or a wall has run to it: while his cover plan runs
-// he stands within its radius of its centre or at the point his plan leads to.
+// one that chose a house or a wall has run to it: while he takes cover he
+// stands within its radius of its centre or at the point his plan leads to
+// (a plan that ends there, the threat seeing him, leaves that point shown).
 TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   test::TempDir dir("run-cover");
   ASSERT_TRUE(dir.ok());
@@ -68,11 +69,13 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
                     bot.toZ, bot.within, bot.by.c_str(), bot.step, bot.pose);
       seen += line;
       const bool building = bot.coverKind == "Wall" || bot.coverKind == "House";
+      // A soldier: the crews of the tanks and jeeps take cover too, by their own plans.
+      const bool soldier = bot.by.size() > 7 && bot.by.compare(bot.by.size() - 7, 7, "Soldier") == 0;
       // Beside the object, or where the plan led him: the approach point walks
       // along the face that the threat sees, up to twice its extent past it.
       const bool beside = std::hypot(bot.x - bot.coverX, bot.z - bot.coverZ) <= bot.coverRadius;
       const bool there = std::hypot(bot.x - bot.toX, bot.z - bot.toZ) <= c_arrived;
-      if (building && (beside || there)) arrived = line;
+      if (soldier && building && (beside || there)) arrived = line;
     }
   }
   const int status = server.stop();

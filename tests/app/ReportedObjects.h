@@ -82,7 +82,8 @@ struct ReportedBot {
   std::string coverKind, by;
   float coverX = 0.0f, coverZ = 0.0f, coverRadius = 0.0f, toX = 0.0f, toZ = 0.0f, within = 0.0f;
   float threatX = 0.0f, threatZ = 0.0f, pointX = 0.0f, pointZ = 0.0f;
-  int step = -1;  // the cover plan's step that runs
+  int step = -1;  // the cover plan's step that runs; -1 between plans
+  float fromX = 0.0f, fromZ = 0.0f;  // where it was when it made for this cover
   int pose = 0;  // 1 standing, 2 crouching, 3 lying; 0 unreported
   float danger = 0.0f;
   float memory = 0.0f;  // the things it remembers
@@ -120,9 +121,10 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
       continue;
     }
     const int read = std::sscanf(
-        line.c_str(), "State botCover %u %63s %f/%f/%f radius %f to %f/%f within %f by %63s threat %f/%f/%f point %f/%f step %d",
+        line.c_str(), "State botCover %u %63s %f/%f/%f radius %f to %f/%f within %f by %63s threat %f/%f/%f point %f/%f step %d "
+        "from %f/%f",
         &index, word, &bot.coverX, &y, &bot.coverZ, &bot.coverRadius, &bot.toX, &bot.toZ, &bot.within, by,
-        &bot.threatX, &y, &bot.threatZ, &bot.pointX, &bot.pointZ, &bot.step);
+        &bot.threatX, &y, &bot.threatZ, &bot.pointX, &bot.pointZ, &bot.step, &bot.fromX, &bot.fromZ);
     auto known = bots.find(index);
     if (read < 8 || known == bots.end()) continue;
     ReportedBot& mind = known->second;
@@ -133,6 +135,7 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
     mind.toX = bot.toX, mind.toZ = bot.toZ, mind.within = bot.within;
     mind.threatX = bot.threatX, mind.threatZ = bot.threatZ, mind.pointX = bot.pointX, mind.pointZ = bot.pointZ;
     mind.step = bot.step;
+    mind.fromX = bot.fromX, mind.fromZ = bot.fromZ;
   }
   return bots;
 }

@@ -3,7 +3,8 @@
 // a vehicle under fire chooses to take cover, picks a house or wall near it
 // and drives to a point behind it, on the side away from the threat; the
 // server's report (SIGUSR1) shows each bot's behaviour in force and, while it
-// takes cover, the object, where its plan leads, what it drives and the threat.
+// takes cover, the object, where its plan leads, what it drives, the threat and
+// where it was when it made for that cover.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,18 +30,10 @@ const std::map<std::string, float> c_arrival = {{"Tank", 4.0f}, {"Jeep", 5.0f}};
 
 float distance(float x0, float z0, float x1, float z1) { return std::hypot(x1 - x0, z1 - z0); }
 
-// A sighting of a bot driving to cover: the same bot, vehicle and cover object
-// in two reports in a row, the second nearer to where its plan leads.
-struct Sighting {
-  std::string by, coverKind;
-  float x = 0, z = 0, coverX = 0, coverZ = 0;
-};
-
 TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThreat) {
-  // Up to 780 s: alone it is seen in about 170, but beside the whole suite
-  // 240 passed once without a bot in a vehicle taking cover, and twice 400
-  // saw a single report of one (on two cores, and on fifteen beside other work).
-  std::map<unsigned, Sighting> last;  // each bot's sighting in the previous report
+  // Up to 780 s: five runs at once saw it within 16 to 92 s, but beside the
+  // whole suite one run in five saw no bot in a vehicle take cover in all of
+  // it, the jeeps roaming away from the fight.
   std::string seen, shown, wrong, out;
   // Reports read, and for each vehicle and behaviour the reports with a bot
   // in that vehicle in that behaviour: what a run without a sighting saw.
@@ -49,7 +42,6 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
   const bool drove = test::watchSampleCoopServer(
       "run-vehicle-cover",
       [&](const std::vector<test::ReportedObject>&, const std::string& text) {
-        std::map<unsigned, Sighting> now;
         ++reports;
         std::map<unsigned, std::string> seats;  // bot, the vehicle he sits in
         for (const std::string& line : test::lastReportLines(text)) {
@@ -64,10 +56,11 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
           if (bot.behaviour != "TakeCover" || !bot.covering || !c_arrival.count(bot.by)) continue;
           char line[300];
           std::snprintf(line, sizeof line,
-                        "bot %u in the %s at %.1f/%.1f behind %s at %.0f/%.0f (point %.1f/%.1f) going to %.1f/%.1f "
-                        "within %g, threat at %.1f/%.1f\n",
-                        index, bot.by.c_str(), bot.x, bot.z, bot.coverKind.c_str(), bot.coverX, bot.coverZ, bot.pointX,
-                        bot.pointZ, bot.toX, bot.toZ, bot.within, bot.threatX, bot.threatZ);
+                        "bot %u in the %s at %.1f/%.1f from %.1f/%.1f behind %s at %.0f/%.0f (point %.1f/%.1f) going "
+                        "to %.1f/%.1f within %g, threat at %.1f/%.1f, step %d\n",
+                        index, bot.by.c_str(), bot.x, bot.z, bot.fromX, bot.fromZ, bot.coverKind.c_str(), bot.coverX,
+                        bot.coverZ, bot.pointX, bot.pointZ, bot.toX, bot.toZ, bot.within, bot.threatX, bot.threatZ,
+                        bot.step);
           seen += line;
           // The cover point lies behind the object as seen from the threat (the
           // plan leads from it towards a random point of the object, as far as
@@ -79,17 +72,10 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
             wrong += line;
             continue;
           }
-          now[index] = {bot.by, bot.coverKind, bot.x, bot.z, bot.coverX, bot.coverZ};
-          const auto before = last.find(index);
-          if (before == last.end()) continue;
-          const Sighting& was = before->second;
-          if (was.by != bot.by || was.coverKind != bot.coverKind || was.coverX != bot.coverX || was.coverZ != bot.coverZ)
-            continue;
-          // Nearer by a good part of a vehicle's length since the last report.
-          if (distance(was.x, was.z, bot.toX, bot.toZ) - distance(bot.x, bot.z, bot.toX, bot.toZ) >= 2.0f)
+          // Nearer by a vehicle's length than where it set out.
+          if (distance(bot.fromX, bot.fromZ, bot.toX, bot.toZ) - distance(bot.x, bot.z, bot.toX, bot.toZ) >= 4.0f)
             shown = line;
         }
-        last = now;
         for (const std::string& crew : crewed) ++crews[crew];
         return !shown.empty();
       },
@@ -97,7 +83,7 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
   std::printf("%s", seen.c_str());
   std::string crewText;
   for (const auto& [crew, count] : crews) crewText += "  " + crew + ": " + std::to_string(count) + "\n";
-  EXPECT_TRUE(drove) << "no bot in a vehicle drove towards its cover in two reports in a row\n"
+  EXPECT_TRUE(drove) << "no bot in a vehicle came nearer its cover than where it set out\n"
                      << seen << "of " << reports << " reports, those with a bot in a vehicle, by behaviour:\n"
                      << crewText;
   EXPECT_TRUE(wrong.empty()) << "cover points in front of their objects or arrival radii off:\n" << wrong;

@@ -193,8 +193,13 @@ class CoverGeneratorBase : public BehaviourGenerator {
     AIObjectHandle cover = c_noAIObjectHandle;
     tes2::Vec3 coverPoint;
     tes2::Vec3 threat;
+    // Where the bot was when it first made for this cover, kept while plans
+    // for the same cover follow one another.
+    tes2::Vec3 from;
+    bool noted = false;  // false once the bot no longer takes cover
   };
   PlanBasis getPlanBasis(int32_t botIndex) const;
+  void clearReady(int32_t botIndex) override;
   // Null goes back to the program's.
   void setScene(ITakeCoverScene* scene) { m_scene = scene; }
 
@@ -208,7 +213,8 @@ class CoverGeneratorBase : public BehaviourGenerator {
   // (answer it). True, with the handed plan dropped, when one is to be built.
   bool needsNewPlan(Bot& bot, BotScript*& answer);
   // Notes the basis of the plan being built: the stored cover and cover point with these.
-  void notePlanBasis(Bot& bot, const tes2::Vec3& destination, float arrivalRadius, const tes2::Vec3& threat);
+  void notePlanBasis(Bot& bot, const tes2::Vec3& destination, float arrivalRadius, const tes2::Vec3& threat,
+                     const tes2::Vec3& position);
 
  private:
   void store(Bot& bot, const tes2::Vec3& coverPoint, AIObjectHandle cover);
@@ -249,11 +255,14 @@ struct CoverInForce {
   float arrivalRadius = 0.0f;
   tes2::Vec3 threat;      // where it was when the plan was built
   tes2::Vec3 coverPoint;  // behind the cover object, as the choice of it found
+  tes2::Vec3 from;        // where the bot was when it first made for this cover
   std::string ownKind;    // the template of what the bot drives or is ("-" when unknown)
-  int step = -1;          // the plan's step that runs (its sequence's index; -1 unknown)
+  int step = -1;          // the plan's step that runs (its sequence's index; -1 none or unknown)
 };
 // False when no such behaviour is in force for the bot or its generator has
-// built it no plan.
+// built it no plan. Between one plan's end and the next (a soldier seen at
+// his cover point, a vehicle arrived) the last plan's basis is shown, with
+// no step.
 bool coverInForce(Bot& bot, CoverInForce& out);
 
 // An aircraft's evading manoeuvre in force, as the program's report shows it.

@@ -154,24 +154,37 @@ CoverGeneratorBase::PlanBasis CoverGeneratorBase::getPlanBasis(int32_t botIndex)
   const PlanBasis* cell = m_planBases.at(botIndex);
   return cell ? *cell : PlanBasis();
 }
-void CoverGeneratorBase::notePlanBasis(Bot& bot, const Vec3& destination, float arrivalRadius, const Vec3& threat) {
+void CoverGeneratorBase::notePlanBasis(Bot& bot, const Vec3& destination, float arrivalRadius, const Vec3& threat,
+                                       const Vec3& position) {
   const int32_t index = bot.getIndex();
-  if (PlanBasis* cell = m_planBases.at(index))
-    *cell = {destination, arrivalRadius, getCover(index), getCoverPoint(index), threat};
+  PlanBasis* cell = m_planBases.at(index);
+  if (!cell) return;
+  const AIObjectHandle cover = getCover(index);
+  const Vec3 from = cell->noted && cell->cover == cover ? cell->from : position;
+  *cell = {destination, arrivalRadius, cover, getCoverPoint(index), threat, from, true};
+}
+void CoverGeneratorBase::clearReady(int32_t botIndex) {
+  BehaviourGenerator::clearReady(botIndex);
+  if (PlanBasis* cell = m_planBases.at(botIndex)) cell->noted = false;
 }
 
 bool coverInForce(Bot& bot, CoverInForce& out) {
   const BehaviourPart* part = bot.getCurrentBehaviour();
   const auto* generator = part ? dynamic_cast<const CoverGeneratorBase*>(part->getGenerator()) : nullptr;
-  const auto* plan = dynamic_cast<const BAPStatement*>(bot.getBotScript());
-  if (!generator || !plan || plan->getCreator() != generator->getBehaviourId()) return false;
+  if (!generator) return false;
   const int32_t index = bot.getIndex();
-  out = CoverInForce();
   const CoverGeneratorBase::PlanBasis basis = generator->getPlanBasis(index);
+  const auto* plan = dynamic_cast<const BAPStatement*>(bot.getBotScript());
+  if (!plan || plan->getCreator() != generator->getBehaviourId()) {
+    if (!basis.noted || !generator->isReady(index) || basis.cover != generator->getCover(index)) return false;
+    plan = nullptr;
+  }
+  out = CoverInForce();
   out.destination = basis.destination;
   out.arrivalRadius = basis.arrivalRadius;
   out.threat = basis.threat;
   out.coverPoint = basis.coverPoint;
+  out.from = basis.from;
   if (const auto* wrapper = dynamic_cast<const BAPInfoWrapper*>(plan))
     if (const auto* serial = dynamic_cast<const BAPFlowCSerial*>(wrapper->getWrapped())) {
       const StatementList& steps = serial->getChildren();
@@ -246,7 +259,7 @@ BotScript* BBPTakeCover::buildPlan(Bot& bot) {
   Vec2 Q{stored.x, stored.z};
   world.walkToBlocked(bot, own.searchType, {stored.x, stored.z}, {R.x, R.z}, Q);
   const float S = arrivalRadius(own.maxSpeed);
-  notePlanBasis(bot, {Q.x, 0.0f, Q.y}, S, T);
+  notePlanBasis(bot, {Q.x, 0.0f, Q.y}, S, T, own.position);
 
   auto* serial = make<BAPFlowCSerial>(id);
   if (!serial) return nullptr;
@@ -362,7 +375,7 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
     // Plan A: down, and crawl to the lowest free ground away from the threat.
     const Vec3 L = lowPoint(bot, own, T);
     const float reach = 4.0f;
-    notePlanBasis(bot, L, reach, T);
+    notePlanBasis(bot, L, reach, T, own.position);
     serial->addStatement(make<BAPASoldierPose>(3, condition<BAPConTrue>(), id));
     serial->addStatement(make<BAPAMoveToFinding>(&bot, L, own.maxSpeed, own.maxSpeed, condition<BAPConPosition>(L, reach),
                                                  low(drive), high(drive), id, false, 0.0f));
@@ -385,7 +398,7 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
     Q = {stored.x, stored.z};
   }
   const float S = arrivalRadius(own.maxSpeed);
-  notePlanBasis(bot, {Q.x, 0.0f, Q.y}, S, T);
+  notePlanBasis(bot, {Q.x, 0.0f, Q.y}, S, T, own.position);
   serial->addStatement(make<BAPAResetControls>(true, false, true, id));
   if (auto* moving = make<BAPFlowCParallel>(id, false)) {
     moving->addStatement(make<BAPASoldierPose>(1, 3, 5, 2, 0.0f, condition<BAPConTrue>(), condition<BAPConFalse>(), id));

@@ -311,6 +311,36 @@ TEST_F(VehicleCover, APositionThreatMovedTwoKeepsThePlanThreeRebuildsIt) {
   EXPECT_FLOAT_EQ(wrapper->position.x, 3.0f);
 }
 
+// The report shows how far the bot came towards its cover: where it was when
+// it first made for that cover, kept while plans for it follow one another.
+TEST_F(VehicleCover, ThePlanBasisKeepsWhereTheBotSetOutForTheSameCover) {
+  scene.cover(20, {0, 0, -10}, 10.0f);
+  scene.cover(21, {5, 0, -10}, 10.0f);
+  const int32_t index = bot.getIndex();
+  scene.own.position = {0, 0, 30};
+  generator->setThreatPosition(bot, {0, 0, 40}, {0, 0, -11}, 20);
+  ASSERT_NE(build(), nullptr);
+  EXPECT_FLOAT_EQ(generator->getPlanBasis(index).from.z, 30.0f);
+  // Nearer, with the threat moved: a new plan, the same start.
+  scene.own.position = {0, 0, 10};
+  generator->setThreatPosition(bot, {4, 0, 40}, {0, 0, -11}, 20);
+  ASSERT_NE(build(), nullptr);
+  EXPECT_FLOAT_EQ(generator->getPlanBasis(index).from.z, 30.0f);
+  // Another cover starts from here.
+  generator->setThreatPosition(bot, {8, 0, 40}, {5, 0, -11}, 21);
+  ASSERT_NE(build(), nullptr);
+  EXPECT_EQ(generator->getPlanBasis(index).cover, 21);
+  EXPECT_FLOAT_EQ(generator->getPlanBasis(index).from.z, 10.0f);
+  // Taking cover ends; the next time starts afresh.
+  generator->clearReady(index);
+  EXPECT_FALSE(generator->getPlanBasis(index).noted);
+  scene.own.position = {0, 0, 20};
+  generator->setThreatPosition(bot, {12, 0, 40}, {5, 0, -11}, 21);
+  ASSERT_NE(build(), nullptr);
+  EXPECT_TRUE(generator->getPlanBasis(index).noted);
+  EXPECT_FLOAT_EQ(generator->getPlanBasis(index).from.z, 20.0f);
+}
+
 // --- Soldiers: the threats ---
 
 class SoldierCover : public CoverFixture<BBTakeCoverInfantry, BBPTakeCoverInfantry> {

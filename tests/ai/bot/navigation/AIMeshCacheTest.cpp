@@ -157,7 +157,9 @@ TEST_F(AIMeshCacheTest, TheConsoleCommandConvertsAfterAIInit) {
 
 TEST_F(AIMeshCacheTest, ConvertedFilesAreReadForTheirGeometryNames) {
   writeMesh("jeep_a1.sm", 3);
-  files.write("AIMeshes/crate_a1.aim", std::string("\x01\x00", 2) + std::string(36, '\0'));
+  std::string crate(38, '\0');  // a count of 1 and one triangle's zeros
+  crate[0] = '\x01';
+  files.write("AIMeshes/crate_a1.aim", crate);
   compileOutput();
   EXPECT_TRUE(exists("AIMeshes/jeep_a1.aim"));
   AIMeshTriangles mesh;

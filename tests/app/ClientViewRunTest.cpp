@@ -974,6 +974,11 @@ std::string shooterDrive(const std::string& listenerDir) {
          c_spawnLines + "}\n"
          "turnTo Listener 180 10 || step \"turn failed $e\"\n"
          "xdotool keydown w; sleep 0.7; xdotool keyup w; sleep 1\n"
+         // On a busy machine he once stood 1.2 from the listener after it, his
+         // rifle below the edge of the listener's view: on until some 4.
+         "k=0; until [ $k -ge 8 ] || ! alive; do report; d=$(lastReport out.txt | grep '^State remoteSoldierSeen Listener ' | awk '{print $7}')\n"
+         "  k=$((k + 1)); [ -z \"$d\" ] && { sleep 1; continue; }; awk -v d=$d 'BEGIN { exit !(d >= 4) }' && break\n"
+         "  xdotool keydown w; sleep 0.3; xdotool keyup w; sleep 0.7; done\n"
          "turnTo Listener 90 10 || step \"turn failed $e\"\n"
          "step ready\n"
          "i=0; until [ -e go ] || [ $i -ge 600 ] || " + ended + " || ! alive; do sleep 0.2; i=$((i + 1)); done\n"

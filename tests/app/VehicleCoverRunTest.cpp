@@ -31,9 +31,9 @@ const std::map<std::string, float> c_arrival = {{"Tank", 4.0f}, {"Jeep", 5.0f}};
 float distance(float x0, float z0, float x1, float z1) { return std::hypot(x1 - x0, z1 - z0); }
 
 TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThreat) {
-  // Up to 780 s: five runs at once saw it within 16 to 92 s, but beside the
-  // whole suite one run in five saw no bot in a vehicle take cover in all of
-  // it, the jeeps roaming away from the fight.
+  // Up to 780 s: twelve sanitized runs of thirteen saw it within 14 to 116 s;
+  // the thirteenth saw no bot in a vehicle take cover in all of it, the jeeps
+  // driving off to their orders and the tanks firing at each other.
   std::string seen, shown, wrong, out;
   // Reports read, and for each vehicle and behaviour the reports with a bot
   // in that vehicle in that behaviour: what a run without a sighting saw.

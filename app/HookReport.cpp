@@ -19,6 +19,7 @@
 #include "ai/bot/bots/BotOrders.h"
 #include "ai/bot/bots/BotSettings.h"
 #include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/bots/IBotManagerSettings.h"
 #include "ai/bot/behaviour/ScoutMedicScenes.h"
 #include "ai/bot/perception/BotPerception.h"
 #include "ai/bot/perception/ShotTracker.h"
@@ -519,6 +520,25 @@ void writeRequestedHookReport() {
               next.empty() ? "-" : next.c_str(), plan.targetAlive ? "alive" : "gone", plan.steps, plan.firing,
               plan.otherWeapon, plan.unready, plan.walked);
         }
+        // The bot's active path: its cache (0 to 2 the requests', 4 the
+        // avoidance's), its state (0 strategic search, 1 local, 2 complete,
+        // 3 none), the local points it holds and the first (which a bot at
+        // light detail steps to), the goal, whether a search runs or waits for
+        // a free search, and the searches begun afresh since the last report.
+        {
+          ai::BotPaths& paths = bot->getPaths();
+          const ai::PathCache& active = paths.active();
+          const ai::MapPos first = active.local.empty() ? ai::MapPos{} : active.local.front();
+          const ai::IBotManagerSettings* settings = ai::IBotManagerSettings::instance();
+          const bool waiting = settings && settings->getPathWaiting(index);
+          text += tes2::formatString("State botPath %u cache %d state %d local %d first %d/%d goal %g/%g search %d "
+                                     "waiting %d fresh %u\n",
+                                     index, static_cast<int>(paths.getActiveCache()), static_cast<int>(active.state),
+                                     static_cast<int>(active.local.size()), static_cast<int>(first.x),
+                                     static_cast<int>(first.z), active.goalX, active.goalZ,
+                                     paths.getRunningSearch() >= 0 ? 1 : 0, waiting ? 1 : 0,
+                                     paths.takeFreshRequests());
+        }
         // A bot taking cover: the object it makes for ("-" on a crawl to low
         // ground), that object's place and size, where its plan leads and
         // within what distance it is there, what the bot is (a soldier, or
@@ -535,6 +555,14 @@ void writeRequestedHookReport() {
               cover.coverPosition.z, cover.coverRadius, cover.destination.x, cover.destination.z, cover.arrivalRadius,
               cover.ownKind.c_str(), cover.threat.x, cover.threat.y, cover.threat.z, cover.coverPoint.x,
               cover.coverPoint.z, cover.step, cover.from.x, cover.from.z);
+        // The cover plans' arrivals since the last report: the bot's move ended
+        // within the plan's reach of where it led.
+        for (const ai::Bot::CoverArrival& arrival : bot->takeCoverArrivals())
+          text += tes2::formatString(
+              "State botCoverArrival %u %s %g/%g/%g radius %g to %g/%g within %g by %s from %g/%g at %g/%g\n", index,
+              arrival.coverKind.c_str(), arrival.coverPosition.x, arrival.coverPosition.y, arrival.coverPosition.z,
+              arrival.coverRadius, arrival.destination.x, arrival.destination.z, arrival.arrivalRadius,
+              arrival.ownKind.c_str(), arrival.from.x, arrival.from.z, arrival.at.x, arrival.at.z);
         // A bot scouting: the sector it chose, where its plan looks and where its view points.
         ai::ScoutInForce scout;
         if (ai::scoutInForce(*bot, scout))

@@ -177,6 +177,8 @@ class IControlledBot {
   virtual float getBoxHeight() { return 0.0f; }
   // The first point of the bot's path on the map plane; false for none.
   virtual bool getFirstPathPoint(tes2::Vec2& /*point*/) { return false; }
+  // The path is complete and its first point is its last.
+  virtual bool isPathFinished() const { return false; }
   // The active path, when it was asked for towards goal and its search has
   // failed, is asked for again; at the lowest detail nothing else would ask.
   // True when a new search was started.

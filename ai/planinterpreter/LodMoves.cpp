@@ -147,6 +147,10 @@ bool mediumStep(const tes2::Mat4& transform, const tes2::Vec2& target, float tol
   return true;
 }
 
+float lightStepLength(float maxSpeed, float dt, bool soldier, int32_t pose) {
+  return soldier ? poseSpeed(maxSpeed, pose) * dt : maxSpeed * dt * 0.65f;
+}
+
 void lightStep(const tes2::Mat4& transform, const tes2::Vec2& pathPoint, float maxSpeed, float dt, bool soldier,
                int32_t pose, ILodGround& ground, tes2::Mat4& out) {
   const tes2::Vec3 position = transform.row(3);
@@ -155,7 +159,7 @@ void lightStep(const tes2::Mat4& transform, const tes2::Vec2& pathPoint, float m
     out = transform;
     return;
   }
-  const float step = soldier ? poseSpeed(maxSpeed, pose) * dt : maxSpeed * dt * 0.65f;
+  const float step = lightStepLength(maxSpeed, dt, soldier, pose);
   const float x = position.x + u.x * step;
   const float z = position.z + u.y * step;
   // Over water the surface it keeps its height above is the water's: above

@@ -51,6 +51,8 @@ struct MediumMove {
 bool mediumStep(const tes2::Mat4& transform, const tes2::Vec2& target, float tolerance, const MobileValues& mobile,
                 float dt, const MediumMove& move, ILodGround& ground, tes2::Mat4& out);
 
+// How far one Light step goes.
+float lightStepLength(float maxSpeed, float dt, bool soldier, int32_t pose);
 // One Light step towards the first point of the bot's path; the soldier
 // moves by its pose and stays upright. A zero direction keeps the transform.
 void lightStep(const tes2::Mat4& transform, const tes2::Vec2& pathPoint, float maxSpeed, float dt, bool soldier,

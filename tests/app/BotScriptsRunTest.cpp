@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -183,11 +185,15 @@ bool onTheBeat(float x, float z) {
 // along his beat: he walks to his north post, then on to his south post, and
 // his order still leads along the beat after three of his side's 20-second
 // distribution cycles, where the strategic AI's orders used to replace a
-// script's at its next pass.
+// script's at its next pass. The beat is his first life's: killed sooner
+// (the enemy reached his base once, on two busy cores), he must have kept it
+// through two cycles and walked to both posts.
 TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
   int sentry = -1;
   bool atNorth = false, atSouth = false;
   std::chrono::steady_clock::time_point since;
+  // How long his first life kept the beat, once it ended (no object of his in a report).
+  std::optional<std::chrono::steady_clock::duration> killedAfter;
   std::string last, trail;
   std::string out;
   const bool kept = test::watchSampleCoopServer(
@@ -208,6 +214,10 @@ TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
         std::snprintf(text, sizeof text, "goal %g/%g at %g/%g/%g", seen.goalX, seen.goalZ, seen.x, seen.y, seen.z);
         if (last != text) trail += std::string(text) + "\n";
         last = text;
+        if (seen.x == 0.0f && seen.y == 0.0f && seen.z == 0.0f) {
+          killedAfter = std::chrono::steady_clock::now() - since;
+          return true;
+        }
         // His order left the beat: the test fails on it below.
         if (!onTheBeat(seen.goalX, seen.goalZ)) return true;
         atNorth = atNorth || std::hypot(seen.x - c_postX, seen.z - c_northZ) < 6.0f;
@@ -218,10 +228,16 @@ TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
       300s, out);
   ASSERT_GE(sentry, 0) << "no bot's order led along the sentry's beat\n" << out;
   EXPECT_TRUE(kept) << "the sentry (bot " << sentry << ") was seen with\n" << trail << "\n" << out;
-  const std::map<unsigned, BotSeen> bots = lastReportedBots(out);
-  ASSERT_TRUE(bots.count(unsigned(sentry))) << out;
-  EXPECT_TRUE(onTheBeat(bots.at(unsigned(sentry)).goalX, bots.at(unsigned(sentry)).goalZ))
-      << "his order left the beat: " << last << "\n" << out;
+  if (killedAfter) {
+    std::printf("the sentry was killed %.0f s after his beat began\n",
+                std::chrono::duration<double>(*killedAfter).count());
+    EXPECT_GE(*killedAfter, 45s) << "killed before his side's second cycle; he was seen with\n" << trail;
+  } else {
+    const std::map<unsigned, BotSeen> bots = lastReportedBots(out);
+    ASSERT_TRUE(bots.count(unsigned(sentry))) << out;
+    EXPECT_TRUE(onTheBeat(bots.at(unsigned(sentry)).goalX, bots.at(unsigned(sentry)).goalZ))
+        << "his order left the beat: " << last << "\n" << out;
+  }
   EXPECT_TRUE(atNorth) << "he never reached his north post; he was seen with\n" << trail;
   EXPECT_TRUE(atSouth) << "he never went on to his south post; he was seen with\n" << trail;
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -33,7 +34,8 @@ constexpr float c_arrived = 5.0f;
 // choose to take cover (some crawl to low ground), and within a few minutes
 // one that chose a house or a wall has run to it: while he takes cover he
 // stands within its radius of its centre or at the point his plan leads to
-// (a plan that ends there, the threat seeing him, leaves that point shown).
+// (a plan that ends there, the threat seeing him, leaves that point shown),
+// or a report notes his arrival there since the report before it.
 TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   test::TempDir dir("run-cover");
   ASSERT_TRUE(dir.ok());
@@ -76,6 +78,28 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
       const bool beside = std::hypot(bot.x - bot.coverX, bot.z - bot.coverZ) <= bot.coverRadius;
       const bool there = std::hypot(bot.x - bot.toX, bot.z - bot.toZ) <= c_arrived;
       if (soldier && building && (beside || there)) arrived = line;
+    }
+    // Or an arrival the report noted between two reports: the soldier's run
+    // ended within its reach of the point, and he may have moved on since.
+    if (!arrived.empty()) break;
+    std::istringstream lines(test::readWholeFile(dir.at("out.txt")));
+    for (std::string line; std::getline(lines, line);) {
+      unsigned index = 0;
+      char kind[64] = {}, by[64] = {};
+      float coverX = 0, coverY = 0, coverZ = 0, radius = 0, toX = 0, toZ = 0, within = 0, fromX = 0, fromZ = 0,
+            atX = 0, atZ = 0;
+      if (std::sscanf(line.c_str(),
+                      "State botCoverArrival %u %63s %f/%f/%f radius %f to %f/%f within %f by %63s from %f/%f at %f/%f",
+                      &index, kind, &coverX, &coverY, &coverZ, &radius, &toX, &toZ, &within, by, &fromX, &fromZ, &atX,
+                      &atZ) != 14)
+        continue;
+      const std::string who = by;
+      const bool soldier = who.size() > 7 && who.compare(who.size() - 7, 7, "Soldier") == 0;
+      const bool building = std::string(kind) == "Wall" || std::string(kind) == "House";
+      if (soldier && building && std::hypot(atX - toX, atZ - toZ) <= c_arrived) {
+        arrived = line + "\n";
+        break;
+      }
     }
   }
   const int status = server.stop();

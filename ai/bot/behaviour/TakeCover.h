@@ -17,6 +17,7 @@
 namespace orka::ks::ai {
 
 class AIObjectAdapter;
+class BAPCondition;
 class Bot;
 class DangerNote;
 class ITakeCoverScene;
@@ -215,6 +216,9 @@ class CoverGeneratorBase : public BehaviourGenerator {
   // Notes the basis of the plan being built: the stored cover and cover point with these.
   void notePlanBasis(Bot& bot, const tes2::Vec3& destination, float arrivalRadius, const tes2::Vec3& threat,
                      const tes2::Vec3& position);
+  // A move's end condition that also notes the bot's arrival (Bot::noteCoverArrival)
+  // on the plan basis noted last: its cover, where it leads and where the bot set out.
+  std::unique_ptr<BAPCondition> notingArrival(Bot& bot, std::unique_ptr<BAPCondition> arrived) const;
 
  private:
   void store(Bot& bot, const tes2::Vec3& coverPoint, AIObjectHandle cover);

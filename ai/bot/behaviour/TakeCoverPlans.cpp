@@ -87,6 +87,30 @@ BAPStatement* wrapThreat(BAPStatement* body, bool object, AIObjectHandle handle,
   return root;
 }
 
+// A cover move's end condition that notes the bot's arrival once, when it
+// first holds: a report between two others would miss a soldier who arrived
+// and moved on (the threat saw him there, or another behaviour took over).
+class NotingArrival final : public BAPCondition {
+ public:
+  explicit NotingArrival(Bot::CoverArrival arrival) : m_arrival(std::move(arrival)) {}
+  void adopt(std::unique_ptr<BAPCondition> arrived) { m_arrived = std::move(arrived); }
+  bool evaluate(IBot& bot) override {
+    const bool arrived = m_arrived && m_arrived->evaluate(bot);
+    if (arrived && !m_noted)
+      if (auto* own = dynamic_cast<Bot*>(&bot)) {
+        m_noted = true;
+        own->noteCoverArrival(m_arrival);
+      }
+    return arrived;
+  }
+  int32_t getConditionId() const override { return m_arrived ? m_arrived->getConditionId() : 0; }
+
+ private:
+  std::unique_ptr<BAPCondition> m_arrived;
+  Bot::CoverArrival m_arrival;
+  bool m_noted = false;
+};
+
 }  // namespace
 
 // --- The common threat and cover ---
@@ -166,6 +190,27 @@ void CoverGeneratorBase::notePlanBasis(Bot& bot, const Vec3& destination, float 
 void CoverGeneratorBase::clearReady(int32_t botIndex) {
   BehaviourGenerator::clearReady(botIndex);
   if (PlanBasis* cell = m_planBases.at(botIndex)) cell->noted = false;
+}
+
+std::unique_ptr<BAPCondition> CoverGeneratorBase::notingArrival(Bot& bot, std::unique_ptr<BAPCondition> arrived) const {
+  const PlanBasis basis = getPlanBasis(bot.getIndex());
+  Bot::CoverArrival arrival;
+  arrival.destination = basis.destination;
+  arrival.arrivalRadius = basis.arrivalRadius;
+  arrival.from = basis.from;
+  const AIObjectInformation* own = resolveAIObject(bot.getEquipment());
+  const AIObjectAdapter* ownAdapter = own ? own->getAIObject() : nullptr;
+  if (ownAdapter) arrival.ownKind = ownAdapter->getTemplateName();
+  const AIObjectInformation* information = resolveAIObject(basis.cover);
+  if (const AIObjectAdapter* adapter = information ? information->getAIObject() : nullptr) {
+    arrival.coverKind = adapter->getTemplateName();
+    arrival.coverPosition = information->getPosition();
+    arrival.coverRadius = adapter->getRadius();
+  }
+  auto* noting = checkAllocation(new (std::nothrow) NotingArrival(std::move(arrival)));
+  if (!noting) return arrived;
+  noting->adopt(std::move(arrived));
+  return std::unique_ptr<BAPCondition>(noting);
 }
 
 bool coverInForce(Bot& bot, CoverInForce& out) {
@@ -377,8 +422,9 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
     const float reach = 4.0f;
     notePlanBasis(bot, L, reach, T, own.position);
     serial->addStatement(make<BAPASoldierPose>(3, condition<BAPConTrue>(), id));
-    serial->addStatement(make<BAPAMoveToFinding>(&bot, L, own.maxSpeed, own.maxSpeed, condition<BAPConPosition>(L, reach),
-                                                 low(drive), high(drive), id, false, 0.0f));
+    serial->addStatement(make<BAPAMoveToFinding>(&bot, L, own.maxSpeed, own.maxSpeed,
+                                                 notingArrival(bot, condition<BAPConPosition>(L, reach)), low(drive),
+                                                 high(drive), id, false, 0.0f));
     serial->addStatement(make<BAPAResetControls>(true, false, false, id));
     serial->addStatement(make<BAPASoldierPose>(3, condition<BAPConTrue>(), id));
     BAPALookBase* watch = threatLook(bot, object, threatHandle, offset, 0.01f, aim, id);
@@ -409,8 +455,8 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
       adoptInto(both, make<BAPConPosition>(Q, S));
     }
     moving->addStatement(make<BAPAMoveToFinding>(&bot, Vec3{Q.x, 0.0f, Q.y}, own.maxSpeed, own.maxSpeed,
-                                                 std::unique_ptr<BAPCondition>(arrived), low(drive), high(drive), id,
-                                                 false, 0.0f));
+                                                 notingArrival(bot, std::unique_ptr<BAPCondition>(arrived)),
+                                                 low(drive), high(drive), id, false, 0.0f));
     serial->addStatement(moving);
   }
   if (auto* posing = make<BAPFlowCParallel>(id, false)) {

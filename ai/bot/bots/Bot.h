@@ -375,6 +375,24 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void beginFirePlan(const BotScript* script, int32_t burst, int32_t weaponSlot, AIObjectHandle target);
   // The fire plans ended since the last call, the oldest first.
   std::vector<FirePlanRun> takeEndedFirePlans();
+  // A cover plan's arrival: the bot came within the plan's reach of where it
+  // led (its move ended there). The object made for ("-" on a crawl to low
+  // ground) with its place and radius, where the plan led and within what,
+  // what the bot is, where it set out for this cover and where it stood.
+  struct CoverArrival {
+    std::string coverKind = "-";
+    tes2::Vec3 coverPosition;
+    float coverRadius = 0.0f;
+    tes2::Vec3 destination;
+    float arrivalRadius = 0.0f;
+    std::string ownKind = "-";
+    tes2::Vec3 from;
+    tes2::Vec3 at;
+  };
+  // Notes an arrival, at where the bot's object stands now.
+  void noteCoverArrival(CoverArrival arrival);
+  // The arrivals since the last call, the oldest first.
+  std::vector<CoverArrival> takeCoverArrivals();
   // A change from one controlled object to another: the behaviour chosen
   // when it came, and the template and vehicle id of the object left and of
   // the one taken. The game moves a player between two places of a vehicle
@@ -641,6 +659,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   };
   FirePlanFollow m_firePlan;
   std::vector<FirePlanRun> m_endedFirePlans;
+  std::vector<CoverArrival> m_coverArrivals;
   std::vector<EquipmentChange> m_equipmentChanges;
   void noteEquipmentChange(const AIObjectInformation& from, const AIObjectInformation& to);
   void endFirePlan(FirePlanEnd end, int32_t next = -1);
@@ -810,7 +829,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // Following (BotPathFollowing.cpp) and potential obstacles (PotentialObstacles.cpp).
   bool getAimPosition(bool* finished, MapPos* out);
   bool updatePathProgress();
-  bool isPathFinished() const { return m_paths.isPathFinished(); }
+  bool isPathFinished() const override { return m_paths.isPathFinished(); }
   // 0 (nothing cached) when the equipment does not resolve or has no Physical part.
   float getBotRadius();
   bool getObstructionCount(uint32_t* count) const { return m_paths.getObstructionCount(*count); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/BAPStatement.h"
@@ -112,6 +113,19 @@ std::vector<Bot::FirePlanRun> Bot::takeEndedFirePlans() {
   std::vector<FirePlanRun> ended;
   ended.swap(m_endedFirePlans);
   return ended;
+}
+
+void Bot::noteCoverArrival(CoverArrival arrival) {
+  if (const AIObjectInformation* own = resolveAIObject(getEquipment())) arrival.at = own->getPosition();
+  // Like the fire plans: a report that nobody asks for keeps the last few.
+  if (m_coverArrivals.size() >= 16) m_coverArrivals.erase(m_coverArrivals.begin());
+  m_coverArrivals.push_back(std::move(arrival));
+}
+
+std::vector<Bot::CoverArrival> Bot::takeCoverArrivals() {
+  std::vector<CoverArrival> arrivals;
+  arrivals.swap(m_coverArrivals);
+  return arrivals;
 }
 
 void Bot::destroyScript() {

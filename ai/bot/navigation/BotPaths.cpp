@@ -114,6 +114,7 @@ bool BotPaths::requestPath(BotPathContext& context, const tes2::Vec3& goal, int3
     setActiveCache(&pf, kind);
   } else {
     release(&pf);
+    ++m_freshRequests;
     m_obstruction.requestCount = 0;
     setActiveCache(&pf, kind);
     cache.strategic.clear();

@@ -128,6 +128,14 @@ class BotPaths {
     return count > c_obstructedFrames;
   }
   const ObstructionDetection& obstruction() const { return m_obstruction; }
+  // The requests that began a search afresh (not reusing the cache's path)
+  // since the last call: a bot whose plans ask anew faster than a search ends
+  // never gets its path.
+  uint32_t takeFreshRequests() {
+    const uint32_t n = m_freshRequests;
+    m_freshRequests = 0;
+    return n;
+  }
   // R less the rotated centre offset, raised to 0.5 at or below 0.5, times 0.99.
   static float botRadius(float boundingRadius, float centreOffset);
   // Every request cache (not the avoidance cache) re-plans at its next aim.
@@ -146,6 +154,7 @@ class BotPaths {
   int32_t m_avoidOverriddenCache = PCFirst;
   int32_t m_runningSearch = -1;
   ObstructionDetection m_obstruction;
+  uint32_t m_freshRequests = 0;
   bool replanAroundObstacles(BotPathContext& context, PathCache& cache);
   bool aimIsBlocked(const BotPathContext& context, const MapPos& target) const;
   void countStill() {

@@ -365,21 +365,41 @@ TEST_F(SeededPlans, FindingMoveSearchesWithTheSignedTolerance) {
 }
 
 // A bot with no player near moves at Light detail: the entry itself moves the
-// path on, or the bot would head for the cell it started in for ever.
-TEST_F(SeededPlans, LightSoldierMoveWalksThePathPastItsFirstPoint) {
-  soldier.path = {{0, 0, 0}, {0, 0, 5}, {5, 0, 5}};
-  soldier.arrivalRadius = 0.5f;
-  BAPAMoveToFinding move(&soldier, {5, 0, 5}, 0, 0, no(), 0, 0, 0, true, 1.0f);
-  EntryMoveToLightSoldier entry;
-  for (int step = 0; step < 150; ++step) {
-    bool ok = true, finished = false;
-    ASSERT_TRUE(entry.execute(move, soldier, ok, finished));
-    ASSERT_FALSE(finished) << "a Light move ends only through its end condition";
+// path on, or the bot would head for the cell it started in for ever. At the
+// last point of the complete path the move ends with it, as a Medium move's
+// does, though its end condition never holds (that path's last cell lay some
+// units short of the goal, and a jeep stepped about it for minutes).
+TEST_F(SeededPlans, LightMoveWalksThePathPastItsFirstPointAndEndsAtItsLast) {
+  EntryMoveToLightSoldier soldierEntry;
+  EntryMoveToLight vehicleEntry;
+  for (BAPControlEntry* entry : std::initializer_list<BAPControlEntry*>{&soldierEntry, &vehicleEntry}) {
+    soldier.x = soldier.z = 0.0f;
+    soldier.path = {{0, 0, 0}, {0, 0, 5}, {5, 0, 5}};
+    soldier.arrivalRadius = 0.5f;
+    BAPAMoveToFinding move(&soldier, {8, 0, 8}, 0, 0, no(), 0, 0, 0, true, 1.0f);
+    int steps = 0;
+    bool finished = false;
+    for (; steps < 300 && !finished; ++steps) {
+      bool ok = false;
+      ASSERT_TRUE(entry->execute(move, soldier, ok, finished));
+      if (finished) {
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(soldier.next, 2u) << "it ends only at the last point";
+      }
+    }
+    EXPECT_TRUE(finished) << "at the last point of its complete path";
+    EXPECT_EQ(soldier.followCalls, steps);
+    EXPECT_NEAR(soldier.x, 5.0f, 0.5f);
+    EXPECT_NEAR(soldier.z, 5.0f, 0.5f);
   }
-  EXPECT_GE(soldier.followCalls, 150);
-  EXPECT_EQ(soldier.next, 2u);
-  EXPECT_NEAR(soldier.x, 5.0f, 0.5f);
-  EXPECT_NEAR(soldier.z, 5.0f, 0.5f);
+  // A path still searched is not finished at its last point yet: the move goes on.
+  soldier.completeAfter = 1000;
+  BAPAMoveToFinding searching(&soldier, {8, 0, 8}, 0, 0, no(), 0, 0, 0, true, 1.0f);
+  for (int step = 0; step < 50; ++step) {
+    bool ok = false, finished = true;
+    ASSERT_TRUE(soldierEntry.execute(searching, soldier, ok, finished));
+    ASSERT_FALSE(finished);
+  }
 }
 
 // A path whose search failed has no point: the Light move stands and asks for

@@ -144,6 +144,7 @@ class SoldierBot final : public PlanBot, public IControlledBot {
     return true;
   }
   bool isPathComplete() const override { return !path.empty() && followCalls >= completeAfter; }
+  bool isPathFinished() const override { return isPathComplete() && next + 1 >= path.size(); }
   tes2::Vec2 getPathEndPoint() const override { return {float(path.back().x), float(path.back().z)}; }
   float getArrivalRadius() const override { return arrivalRadius; }
   AIObjectHandle getObjectHandle() const override { return own; }

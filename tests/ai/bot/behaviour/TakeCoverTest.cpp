@@ -599,6 +599,61 @@ TEST_F(SoldierCover, APositionThreatSeenStandingButNotCrouchingGivesTheCrouch) {
   }
 }
 
+// A soldier standing where the test puts him, his path complete or not.
+class PlacedBot final : public Bot {
+ public:
+  PlacedBot() : Bot(0) {}
+  bool getPlace(AIObjectHandle, ObjectPlace& place) override {
+    place = ObjectPlace{};
+    place.position = position;
+    return true;
+  }
+  bool isPathComplete() const override { return complete; }
+  Vec3 position;
+  bool complete = false;
+};
+
+// The run to the cover notes the soldier's arrival once, when its end first
+// holds (the path complete, within the reach of where it leads), with the
+// plan's basis: a report between two others would miss it.
+TEST_F(SoldierCover, TheRunToTheCoverNotesTheArrivalOnceWhenItsEndFirstHolds) {
+  CoverObjectView& wall = scene.cover(20, {0, 0, 0}, 1.0f);
+  wall.polygons = {{{0, 0, 1}, {0, 0, 1}, 1.0f, -1.0f}, {{0, 0, -1}, {0, 0, -1}, 1.0f, -1.0f}};
+  scene.own = ownAt({0, 0, 5}, 6.0f);
+  generator->setThreatPosition(bot, {5, 0, -20}, {0, 0, 3}, 20);
+  BotScript* plan = build();
+  ASSERT_NE(plan, nullptr);
+  const auto* move = child<BAPAMoveToFinding>(child<BAPFlowCParallel>(body(plan), 2), 1);
+  ASSERT_NE(move, nullptr);
+  ASSERT_NE(move->getEndCondition(), nullptr);
+  PlacedBot soldier;
+  const struct {
+    const char* what;
+    Vec3 at;
+    bool complete;
+    bool ends;
+    size_t arrivals;  // noted so far
+  } steps[] = {
+      {"on his way", {0, 0, 5}, false, false, 0},
+      {"at the point, his path still searched", {2, 0, -1}, false, false, 0},
+      {"there, within the reach (3: half his top speed)", {2, 0, 1.5f}, true, true, 1},
+      {"still there: noted once", {2, 0, -1}, true, true, 1},
+  };
+  std::vector<Bot::CoverArrival> arrivals;
+  for (const auto& step : steps) {
+    soldier.position = step.at;
+    soldier.complete = step.complete;
+    EXPECT_EQ(move->getEndCondition()->evaluate(soldier), step.ends) << step.what;
+    for (Bot::CoverArrival& arrival : soldier.takeCoverArrivals()) arrivals.push_back(arrival);
+    EXPECT_EQ(arrivals.size(), step.arrivals) << step.what;
+  }
+  ASSERT_EQ(arrivals.size(), 1u);
+  EXPECT_FLOAT_EQ(arrivals[0].destination.x, 2.0f);
+  EXPECT_FLOAT_EQ(arrivals[0].destination.z, -1.0f);
+  EXPECT_FLOAT_EQ(arrivals[0].arrivalRadius, 3.0f);
+  EXPECT_FLOAT_EQ(arrivals[0].from.z, 5.0f);
+}
+
 // --- Aircraft ---
 
 class AircraftEvading : public CoverFixture<BBTakeCover3d, BBPTakeCover3d> {

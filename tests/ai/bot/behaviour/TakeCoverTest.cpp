@@ -346,6 +346,15 @@ TEST_F(VehicleCover, ThePlanBasisKeepsWhereTheBotSetOutForTheSameCover) {
 class SoldierCover : public CoverFixture<BBTakeCoverInfantry, BBPTakeCoverInfantry> {
  protected:
   SoldierCover() { scene.own = ownAt({0, 0, 0}, 3.0f); }
+  // The plan to a wall whose -z face looks at the threat and +z face looks
+  // away, the soldier 5 behind it.
+  BotScript* buildBesideTwoFacedWall() {
+    CoverObjectView& wall = scene.cover(20, {0, 0, 0}, 1.0f);
+    wall.polygons = {{{0, 0, 1}, {0, 0, 1}, 1.0f, -1.0f}, {{0, 0, -1}, {0, 0, -1}, 1.0f, -1.0f}};
+    scene.own = ownAt({0, 0, 5}, 6.0f);
+    generator->setThreatPosition(bot, {5, 0, -20}, {0, 0, 3}, 20);
+    return build();
+  }
 };
 
 TEST_F(SoldierCover, DangerRecordsWeighByHitAgeAndDecay) {
@@ -505,12 +514,7 @@ const std::vector<std::string> c_coverPlan = {
     "    BAPSTLookAt"};
 
 TEST_F(SoldierCover, OfTwoPolygonsTheOneFacingTheThreatIsTaken) {
-  CoverObjectView& wall = scene.cover(20, {0, 0, 0}, 1.0f);
-  // The -z face looks at the threat; the +z face looks away.
-  wall.polygons = {{{0, 0, 1}, {0, 0, 1}, 1.0f, -1.0f}, {{0, 0, -1}, {0, 0, -1}, 1.0f, -1.0f}};
-  scene.own = ownAt({0, 0, 5}, 6.0f);
-  generator->setThreatPosition(bot, {5, 0, -20}, {0, 0, 3}, 20);
-  BotScript* plan = build();
+  BotScript* plan = buildBesideTwoFacedWall();
   ASSERT_NE(plan, nullptr);
   EXPECT_EQ(print(plan), c_coverPlan);
   const auto* moving = child<BAPFlowCParallel>(body(plan), 2);
@@ -526,11 +530,7 @@ TEST_F(SoldierCover, OfTwoPolygonsTheOneFacingTheThreatIsTaken) {
 // the watch afterwards 0.01. The turn's loop asks at every step whether the
 // soldier faces the threat yet, since its look never ends by itself.
 TEST_F(SoldierCover, TheThreatLooksKeepTheirSmallTolerancesAndTheTurnEndsOnceFacing) {
-  CoverObjectView& wall = scene.cover(20, {0, 0, 0}, 1.0f);
-  wall.polygons = {{{0, 0, 1}, {0, 0, 1}, 1.0f, -1.0f}, {{0, 0, -1}, {0, 0, -1}, 1.0f, -1.0f}};
-  scene.own = ownAt({0, 0, 5}, 6.0f);
-  generator->setThreatPosition(bot, {5, 0, -20}, {0, 0, 3}, 20);
-  BotScript* plan = build();
+  BotScript* plan = buildBesideTwoFacedWall();
   ASSERT_NE(plan, nullptr);
   const auto* turn = child<BAPFlowCWhile>(body(plan), 0);
   const auto* watch = child<BAPFlowCWhile>(body(plan), 4);
@@ -617,11 +617,7 @@ class PlacedBot final : public Bot {
 // holds (the path complete, within the reach of where it leads), with the
 // plan's basis: a report between two others would miss it.
 TEST_F(SoldierCover, TheRunToTheCoverNotesTheArrivalOnceWhenItsEndFirstHolds) {
-  CoverObjectView& wall = scene.cover(20, {0, 0, 0}, 1.0f);
-  wall.polygons = {{{0, 0, 1}, {0, 0, 1}, 1.0f, -1.0f}, {{0, 0, -1}, {0, 0, -1}, 1.0f, -1.0f}};
-  scene.own = ownAt({0, 0, 5}, 6.0f);
-  generator->setThreatPosition(bot, {5, 0, -20}, {0, 0, 3}, 20);
-  BotScript* plan = build();
+  BotScript* plan = buildBesideTwoFacedWall();
   ASSERT_NE(plan, nullptr);
   const auto* move = child<BAPAMoveToFinding>(child<BAPFlowCParallel>(body(plan), 2), 1);
   ASSERT_NE(move, nullptr);

@@ -41,8 +41,10 @@ using namespace orka::tes2;
 constexpr int32_t c_statusNoNameTags = 6;
 
 // The end of a drawing client's frame wait that it spins rather than sleeps:
-// a sleep can end a scheduler's tick late, some tenths of a millisecond.
-constexpr double c_frameSpinSeconds = 0.002;
+// a sleep can end some tenths of a millisecond late. Two milliseconds were a
+// fifth of a 100-frame second's processor time at the front end, spent
+// reading the clock.
+constexpr double c_frameSpinSeconds = 0.0005;
 
 // The keys that open the console type these; they never reach it as text.
 bool opensConsole(uint8_t c) { return c == 0xA7 || c == '~' || c == '`'; }

@@ -42,9 +42,11 @@ TEST_F(AIWeaponBallistics, TheTemplateTakesTheShellsDragAndGravityModifier) {
   for (const ShellCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string shellName = std::string("shell_") + c.name, cannonName = std::string("cannon_") + c.name;
-    run("ObjectTemplate.create Projectile " + shellName + "\n" + c.shellLines + "ObjectTemplate.create FireArms " +
-        cannonName + "\nObjectTemplate.projectileTemplate " + shellName +
-        "\nObjectTemplate.velocity 250\nObjectTemplate.magSize 1\n");
+    // Only the names the creations print: an unknown command prints its error.
+    EXPECT_EQ(run("ObjectTemplate.create Projectile " + shellName + "\n" + c.shellLines +
+                  "ObjectTemplate.create FireArms " + cannonName + "\nObjectTemplate.projectileTemplate " + shellName +
+                  "\nObjectTemplate.velocity 250\nObjectTemplate.magSize 1\n"),
+              shellName + cannonName);
     world::IObject* shell = find(shellName)->createObject();
     ASSERT_NE(shell, nullptr);
     const float radius = shell->getRadius();

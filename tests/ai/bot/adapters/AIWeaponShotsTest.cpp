@@ -26,9 +26,13 @@ class AIWeaponShots : public test::FireArmsWorld {
  protected:
   // A rifle of that rate (rounds a second), five rounds a magazine, two magazines.
   FireArms* rifle(const std::string& rate, const std::string& lines = "") {
-    run("ObjectTemplate.create Projectile round\nObjectTemplate.create FireArms rifle" + rate +
-        "\nObjectTemplate.projectileTemplate round\nObjectTemplate.magSize 5\nObjectTemplate.numOfMag 2\n"
-        "ObjectTemplate.roundOfFire " + rate + "\n" + lines);
+    // Only the two names the creations print: a command the test's world
+    // lacks would print its error here rather than leave the arm's defaults.
+    EXPECT_EQ(run("ObjectTemplate.create Projectile round" + rate + "\nObjectTemplate.create FireArms rifle" + rate +
+                  "\nObjectTemplate.projectileTemplate round" + rate +
+                  "\nObjectTemplate.magSize 5\nObjectTemplate.numOfMag 2\nObjectTemplate.roundOfFire " + rate + "\n" +
+                  lines),
+              "round" + rate + "rifle" + rate);
     FireArms* weapon = make("rifle" + rate);
     if (!weapon) return nullptr;
     data = weaponTemplate.createAIObject(true, weapon);

@@ -88,6 +88,8 @@ class IObjectManager : public IBase {
   virtual void removeSupplyDepot(IObject* object) = 0;
   virtual int32_t addPrecacheTemplate(IObjectTemplate* objectTemplate) = 0;
   virtual const std::list<IObjectTemplate*>& getPrecacheTemplates() = 0;
+  // The list holds no reference: it is forgotten when the templates are deleted.
+  virtual void clearPrecacheTemplates() = 0;
   virtual const ObjectMap& getAllObjects() = 0;
 
   // The event comes back as the object's handleEvent(event, data) after the delay.

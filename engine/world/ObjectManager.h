@@ -80,6 +80,7 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   void removeSupplyDepot(IObject* object) override;
   int32_t addPrecacheTemplate(IObjectTemplate* objectTemplate) override;
   const std::list<IObjectTemplate*>& getPrecacheTemplates() override { return m_precacheTemplates; }
+  void clearPrecacheTemplates() override { m_precacheTemplates.clear(); }
   const ObjectMap& getAllObjects() override { return m_allObjects; }
   IObject* findRegisteredObject(int32_t id) override {
     auto found = m_objectsById.find(id);

@@ -99,6 +99,10 @@ bool Game::initLevel(const std::string& levelPath, const std::string& modeScript
   if (console) console->enableScriptChecksum(true);
   // The material table names its effects by pointer and is read again below.
   if (g_materialManager) g_materialManager->forgetAllEffectTemplates();
+  // Objects a settings file made before the first level (a spawner) listed
+  // their templates for the precache; those go with the templates, or the
+  // level's precache read them after they were deleted.
+  if (g_objectManager) g_objectManager->clearPrecacheTemplates();
   if (g_objectTemplateManager) g_objectTemplateManager->deleteAllTemplates();
 
   io::IFileManager* files = io::g_fileManager;

@@ -192,6 +192,20 @@ TEST_F(GameLevelTest, SampleLevelLoadsFromItsArchive) {
   handler->release();
 }
 
+// A spawner a settings file made before the first level lists the template
+// it spawns for the precache; the level deletes the templates before its
+// scripts run, and its precache read the deleted one.
+TEST_F(GameLevelTest, ATemplateListedForThePrecacheBeforeTheLevelGoesWithTheTemplates) {
+  writeMod();
+  ASSERT_NE(world::g_objectManager, nullptr);
+  run("ObjectTemplate.create SimpleObject early\n");
+  world::IObjectTemplate* early = world::g_objectTemplateManager->findTemplate("early");
+  ASSERT_NE(early, nullptr);
+  world::g_objectManager->addPrecacheTemplate(early);
+  ASSERT_TRUE(load());
+  EXPECT_TRUE(world::g_objectManager->getPrecacheTemplates().empty());
+}
+
 TEST_F(GameLevelTest, PrecacheFileListsTheNetworkedTemplates) {
   run("ObjectTemplate.create SimpleObject crate\nObjectTemplate.create SimpleObject jeep\n");
   net::NetworkDescriptorManager descriptors;

@@ -167,11 +167,12 @@ bool lightMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool&
     return true;
   }
   const int32_t pose = body->getPose();
-  // At the last point of a complete path the move ends with its path, as a
-  // Medium move's does: a path that ended short of the move's end condition
-  // (its last cell a few units from the goal) kept a jeep stepping about that
-  // point for good, its behaviour never planning anew.
-  if (action->usesPathFinding() && body->isPathFinished()) {
+  // At the last point of a complete path a move to a point ends with its
+  // path, as a Medium move's does (one to an object follows on): a path that
+  // ended short of the move's end condition (its last cell a few units from
+  // the goal) kept a jeep stepping about that point for good, its behaviour
+  // never planning anew.
+  if (dynamic_cast<BAPAMoveToFinding*>(action) && body->isPathFinished()) {
     const tes2::Vec3 at = frame.row(3);
     const float step = lightStepLength(body->getMobileValues().maxSpeed, body->getTimeStep(), soldier, pose);
     if (std::hypot(point.x - at.x, point.y - at.z) <= step) {

@@ -392,6 +392,18 @@ TEST_F(SeededPlans, LightMoveWalksThePathPastItsFirstPointAndEndsAtItsLast) {
     EXPECT_NEAR(soldier.x, 5.0f, 0.5f);
     EXPECT_NEAR(soldier.z, 5.0f, 0.5f);
   }
+  // A move to an object follows on at the end of its path, as at Medium detail.
+  BAPAMoveToObjectFinding follow(&soldier, c_noAIObjectHandle, 20.0f, 0.0f, 0.0f, no(), 0, 0, 0, true, nullptr, 10.0f);
+  for (BAPControlEntry* entry : std::initializer_list<BAPControlEntry*>{&soldierEntry, &vehicleEntry}) {
+    soldier.path = {{0, 0, 0}, {5, 0, 5}};
+    soldier.next = 1;
+    soldier.followCalls = 100;
+    soldier.x = soldier.z = 5.0f;
+    ASSERT_TRUE(soldier.isPathFinished());
+    bool ok = false, finished = true;
+    entry->execute(follow, soldier, ok, finished);
+    EXPECT_FALSE(finished) << "a move to an object at its path's last point";
+  }
   // A path still searched is not finished at its last point yet: the move goes on.
   soldier.completeAfter = 1000;
   BAPAMoveToFinding searching(&soldier, {8, 0, 8}, 0, 0, no(), 0, 0, 0, true, 1.0f);

@@ -3,8 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs them, checks that
 # the recently changed files compile on their own outside their batches, runs the
 # tests of the threaded parts (and the server join tests) under ThreadSanitizer
-# (scripts/tsan.sh), then builds the fuzz targets
-# with clang and runs each briefly. Every part runs even when an earlier one
+# (scripts/tsan.sh), then the fuzz targets, built with clang, each briefly (those
+# two builds compile beside the tests). Every part runs even when an earlier one
 # fails; any failure fails the script.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -40,6 +40,17 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
   fi
 fi
 lap own-files
+# The ThreadSanitizer and fuzz builds compile at idle priority while the tests
+# run: the program tests wait on their rounds and leave a fifth of two cores
+# idle, and a build at idle priority takes only that (a test's process, once
+# it wakes, has the core at once). Their runs come after the tests.
+export FUZZ_OPT=${FUZZ_OPT:--O0} FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz-quick}
+idle() { if chrt --idle 0 true 2>/dev/null; then chrt --idle 0 "$@"; else nice -n 19 "$@"; fi; }
+mkdir -p "$TEST_BUILD_DIR"
+prebuild_log="$TEST_BUILD_DIR/prebuild.log"
+( idle scripts/tsan.sh --build-only || true
+  if [ -x scripts/fuzz.sh ]; then idle scripts/fuzz.sh --build-only; fi ) >"$prebuild_log" 2>&1 &
+prebuild=$!
 # The program tests take slots of "programs": one with a drawing client three
 # (a core), one with two six, one without (a server and test clients, a fifth
 # of a core) one, so that on two cores three of those run beside a drawing
@@ -72,12 +83,15 @@ fi
 # event it checks with a limit of its own, so a failure is a fault.
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs" --resource-spec-file "$resources" || status=1
 lap tests
+# A failed build shows again, with its errors, when its script builds below.
+wait "$prebuild" || echo "the builds beside the tests failed (their log: $prebuild_log)"
+lap builds-beside
 scripts/tsan.sh || status=1
 lap tsan
 # The fuzz targets run a few seconds each here: built unoptimised, in a
 # folder of their own (fuzz/run.sh's longer runs keep build-fuzz at -O1).
 if [ -x scripts/fuzz.sh ]; then
-  FUZZ_OPT=${FUZZ_OPT:--O0} FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz-quick} scripts/fuzz.sh || status=1
+  scripts/fuzz.sh || status=1
 fi
 lap fuzz
 echo "test.sh on $(nproc) cores: ${times%, }; total $SECONDS s"

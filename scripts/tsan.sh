@@ -14,7 +14,8 @@
 # stays small and its compilations are cached like any other build's.
 # The app and run parts need the whole tree built a second time: they run by
 # default on four cores or more (TSAN_PROGRAM=1 or 0 decides), since on two
-# cores that build alone takes about 25 minutes of CI's 90.
+# cores that build alone takes about 25 minutes of CI's 90. --build-only
+# stops after the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${TSAN_BUILD_DIR:-build-tsan}
@@ -30,6 +31,7 @@ if [ "$program" = 1 ]; then
   targets+=(app_tests app_run_tests Kestal kestal_mod_archive Pellorin Quorvel Tivvane)
 fi
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
+[ "${1:-}" = "--build-only" ] && exit 0
 
 # Without a sound card the sound library plays into its null output.
 if ! grep -qsv "no soundcards" /proc/asound/cards; then

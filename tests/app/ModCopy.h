@@ -50,6 +50,11 @@ inline void copyWholeModInto(const std::filesystem::path& mod, std::error_code& 
                                    std::pair{"GeneralOptionsLow.con", "GeneralOptions.con"},
                                    std::pair{"SinglePlayerSettings.con", "SinglePlayerSettings.con"}})
       if (!error) fs::copy_file(presets / from, folder / to, error);
+    // The tests' clients draw 30 frames a second, as a player caps the
+    // software renderer: at the default 100 a client at the front end took
+    // two thirds of a core, at 30 a quarter, so on a small machine the
+    // programs under test are not starved by each other's frames.
+    if (!error) std::ofstream(folder / "Video.con", std::ios::app) << "renderer.lockFps 30\n";
   }
   ::setenv("KESTAL_CONTENT_FOLDER", "", 1);
 }

@@ -539,6 +539,25 @@ void writeRequestedHookReport() {
                                      paths.getRunningSearch() >= 0 ? 1 : 0, waiting ? 1 : 0,
                                      paths.takeFreshRequests());
         }
+        // The slow objects the bot's paths go round (a vehicle it walked
+        // into, the objects around it) and whether its order's point lies in one.
+        {
+          ai::PotentialObstacles& obstacles = bot->potentialObstacles();
+          std::vector<ai::AIObjectHandle> handles;
+          obstacles.getHandles(handles);
+          if (!handles.empty()) {
+            std::string list;
+            for (ai::AIObjectHandle handle : handles) {
+              const ai::AIObjectInformation* information = ai::resolveAIObject(handle);
+              tes2::world::IObject* object =
+                  information && information->getAIObject() ? information->getAIObject()->getWorldObject() : nullptr;
+              list += " " + (object ? std::to_string(object->getId()) : std::string("-"));
+            }
+            text += tes2::formatString("State botObstacles %u circles %d blocked %d objects%s\n", index,
+                                       static_cast<int>(obstacles.circles().size()), obstacles.orderBlocked() ? 1 : 0,
+                                       list.c_str());
+          }
+        }
         // A bot taking cover: the object it makes for ("-" on a crawl to low
         // ground), that object's place and size, where its plan leads and
         // within what distance it is there, what the bot is (a soldier, or

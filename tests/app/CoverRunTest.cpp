@@ -158,5 +158,48 @@ TEST(CoverRun, ASoldierWalkingUnderFireCrouchesOrLiesDown) {
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
 }
 
+// A bot that walks into a vehicle standing in its way takes it, and what
+// stands round it, as obstacles that its paths go round: the bots spawn
+// beside their sides' parked jeeps and tanks, and within a few minutes a
+// report lists a vehicle among some bot's obstacles. The avoidance used to
+// look among the objects that are not units alone, where no vehicle is, and
+// no bot ever had an obstacle or got out of a vehicle's way.
+TEST(CoverRun, ABotThatWalksIntoAStandingVehicleTakesItAsAnObstacleToGoRound) {
+  test::TempDir dir("run-obstacle");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
+                                            "game.serverGameStartDelay 1\n"));
+  test::ServerProcess server;
+  server.pid = test::startDedicatedServer(dir, "out.txt");
+  ASSERT_GT(server.pid, 0);
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+
+  std::string obstacle;
+  int reports = 0, avoiding = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (obstacle.empty() && std::chrono::steady_clock::now() - start < 360s) {
+    std::this_thread::sleep_for(2s);
+    std::map<int, std::string> kinds;
+    for (const test::ReportedObject& object : test::reportedObjects(server.pid, dir.at("out.txt")))
+      kinds[object.id] = object.kind;
+    ++reports;
+    for (const std::string& line : test::lastReportLines(test::readWholeFile(dir.at("out.txt")))) {
+      if (line.rfind("State botMind ", 0) == 0 && line.find(" behaviour Avoid ") != std::string::npos) ++avoiding;
+      if (line.rfind("State botObstacles ", 0) != 0) continue;
+      const size_t list = line.find(" objects ");
+      if (list == std::string::npos) continue;
+      std::istringstream ids(line.substr(list + 9));
+      for (int id = 0; ids >> id;)
+        if (kinds[id] == "Jeep" || kinds[id] == "Tank" || kinds[id] == "Plane") obstacle = line + " (" + kinds[id] + ")";
+    }
+  }
+  const int status = server.stop();
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  std::printf("%d reports, a bot avoiding in %d bot reports; obstacle: %s\n", reports, avoiding, obstacle.c_str());
+  EXPECT_FALSE(obstacle.empty()) << "no bot's obstacles named a vehicle in " << reports << " reports";
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+}
+
 }  // namespace
 }  // namespace orka::ks::coverrun

@@ -81,12 +81,16 @@ class ProgramAvoidanceScene final : public IAvoidanceScene {
   bool describe(Bot& bot, AIObjectHandle handle, ObstacleBody& out) override {
     return handle != c_noAIObjectHandle && bot.potentialObstacles().world().describe(handle, bot.getSide(), out);
   }
+  // Soldiers and vehicles are units, the rest objects: both grids are asked.
+  // A side's search takes in the grid of no side as well, so each object
+  // is listed once; asked of the object grids alone, the part never saw a
+  // vehicle and no bot ever got out of the way of one.
   void listNear(Bot& bot, const tes2::Vec3& centre, float radius, InformationList& out) override {
     out.clear();
     IAIWorld* world = IAIWorld::instance();
     if (!world) return;
+    world->findInformationInCircle(out, centre, radius, bot.getSide(), true, nullptr);
     world->findInformationInCircle(out, centre, radius, bot.getSide(), false, nullptr);
-    world->findInformationInCircle(out, centre, radius, 0, false, nullptr);
   }
   float horizon(Bot& bot) override { return lookAheadOf(bot.getObjectHandle()); }
   float keepDistance(Bot& bot) override { return keepDistanceOf(bot.getObjectHandle()); }

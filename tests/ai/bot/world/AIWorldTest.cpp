@@ -15,6 +15,7 @@
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/core/AIMainParts.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
@@ -580,6 +581,35 @@ TEST_F(AIWorldTest, SixGridsAndIndexZeroIsFoundByBothSides) {
   EXPECT_TRUE(units.empty());
   aiWorld->getInformationGrid(0, false)->remove(shared.getHandle());
   aiWorld->getInformationGrid(2, false)->remove(sideTwo.getHandle());
+}
+
+// The avoidance looks for what may run into a bot among the units (soldiers
+// and vehicles) and the other objects, of the bot's side and of no side,
+// each once: a vehicle is a unit, and the object grids alone never hold one.
+TEST_F(AIWorldTest, TheAvoidanceListsTheUnitsAndObjectsOfTheBotsSideAndOfNoSideOnce) {
+  test::FakeObject emptyVehicle(Vec3(100, 0, 100));
+  test::FakeObject ownVehicle(Vec3(101, 0, 100));
+  test::FakeObject enemyView(Vec3(102, 0, 100));
+  test::FakeObject crate(Vec3(100, 0, 101));
+  test::FakeObject farVehicle(Vec3(150, 0, 150));
+  aiWorld->getInformationGrid(0, true)->add(emptyVehicle.getHandle());
+  aiWorld->getInformationGrid(1, true)->add(ownVehicle.getHandle());
+  aiWorld->getInformationGrid(2, true)->add(enemyView.getHandle());
+  aiWorld->getInformationGrid(0, false)->add(crate.getHandle());
+  aiWorld->getInformationGrid(1, true)->add(farVehicle.getHandle());
+  Bot bot(0);
+  bot.setSide(1);
+  InformationList found = {99};
+  programAvoidanceScene().listNear(bot, {100, 0, 100}, 10.0f, found);
+  std::sort(found.begin(), found.end());
+  InformationList expected = {emptyVehicle.getHandle(), ownVehicle.getHandle(), crate.getHandle()};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  aiWorld->getInformationGrid(0, true)->remove(emptyVehicle.getHandle());
+  aiWorld->getInformationGrid(1, true)->remove(ownVehicle.getHandle());
+  aiWorld->getInformationGrid(2, true)->remove(enemyView.getHandle());
+  aiWorld->getInformationGrid(0, false)->remove(crate.getHandle());
+  aiWorld->getInformationGrid(1, true)->remove(farVehicle.getHandle());
 }
 
 TEST_F(AIWorldTest, ReservedQueriesOnlyEmptyTheirLists) {

@@ -30,6 +30,21 @@ using namespace std::chrono_literals;
 // A soldier's plan takes him within 4 of its end; the report may come a step later.
 constexpr float c_arrived = 5.0f;
 
+// The dedicated server on a test copy of the sample mod in the co-operative
+// mode, its bots run by the sample's default script and the lines after it.
+::testing::AssertionResult startCoopServer(test::TempDir& dir, test::ServerProcess& server,
+                                           const std::string& scriptLines = "") {
+  if (!test::copyCoopModWithAIScript(
+          dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con") + scriptLines,
+          "game.serverGameStartDelay 1\n"))
+    return ::testing::AssertionFailure() << "the mod was not copied";
+  server.pid = test::startDedicatedServer(dir, "out.txt");
+  if (server.pid <= 0) return ::testing::AssertionFailure() << "the server did not start";
+  if (!test::waitForText(dir.at("out.txt"), "Server game on", 120s))
+    return ::testing::AssertionFailure() << test::readWholeFile(dir.at("out.txt"));
+  return ::testing::AssertionSuccess();
+}
+
 // The bots fight from their bases at the quay's ends; soldiers under fire
 // choose to take cover (some crawl to low ground), and within a few minutes
 // one that chose a house or a wall has run to it: while he takes cover he
@@ -39,12 +54,8 @@ constexpr float c_arrived = 5.0f;
 TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   test::TempDir dir("run-cover");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
-                                            "game.serverGameStartDelay 1\n"));
   test::ServerProcess server;
-  server.pid = test::startDedicatedServer(dir, "out.txt");
-  ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(startCoopServer(dir, server));
 
   int takingCover = 0;
   std::string seen, arrived;
@@ -123,13 +134,8 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
 TEST(CoverRun, ASoldierWalkingUnderFireCrouchesOrLiesDown) {
   test::TempDir dir("run-pose");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(test::copyCoopModWithAIScript(
-      dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con") + "aiSettings.lodEnable 0\n",
-      "game.serverGameStartDelay 1\n"));
   test::ServerProcess server;
-  server.pid = test::startDedicatedServer(dir, "out.txt");
-  ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(startCoopServer(dir, server, "aiSettings.lodEnable 0\n"));
 
   int walking = 0, underFire = 0;
   std::string seen, down;
@@ -167,12 +173,8 @@ TEST(CoverRun, ASoldierWalkingUnderFireCrouchesOrLiesDown) {
 TEST(CoverRun, ABotThatWalksIntoAStandingVehicleTakesItAsAnObstacleToGoRound) {
   test::TempDir dir("run-obstacle");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
-                                            "game.serverGameStartDelay 1\n"));
   test::ServerProcess server;
-  server.pid = test::startDedicatedServer(dir, "out.txt");
-  ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(startCoopServer(dir, server));
 
   std::string obstacle;
   int reports = 0, avoiding = 0;

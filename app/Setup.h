@@ -329,6 +329,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   tes2::Vec3 beforeSpawnCameraPosition[2] = {{150, 10, 150}, {150, 10, 150}};
   std::string serverSettingsFile = "ServerSettings.con";
   ServerSettings serverSettings;
+  // game.serverName as the file spelt it, written back while the server keeps
+  // the name it gave.
+  std::string serverNameAsRead;
+  std::string serverNameFromRead;
   bool remoteAdminEnabled = false;
   std::string remoteAdminPassword;
   bool remoteConsoleConfigured = false;

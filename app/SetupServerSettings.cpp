@@ -46,13 +46,9 @@ class ScriptWriter {
   std::vector<std::string> m_commands;
 };
 
-}  // namespace
-
-ServerSettings Setup::loadServerSettings() {
-  serverSettings.resetToDefaults();
-  serverSettings.welcomeLineCount = 0;
-  runSettingsScript(getReadableSettingsFile("Settings/" + serverSettingsFile));
-  std::string& name = serverSettings.serverName;
+// The name a server goes by for the name its settings file gives: "_" is read
+// as a blank, and a server without one takes its computer's.
+std::string serverNameFromFile(std::string name) {
   for (char& c : name)
     if (c == '_') c = ' ';
   if (name.empty()) {
@@ -64,13 +60,26 @@ ServerSettings Setup::loadServerSettings() {
   } else if (name.size() >= 32) {
     name.resize(31);
   }
+  return name;
+}
+
+}  // namespace
+
+ServerSettings Setup::loadServerSettings() {
+  serverSettings.resetToDefaults();
+  serverSettings.welcomeLineCount = 0;
+  runSettingsScript(getReadableSettingsFile("Settings/" + serverSettingsFile));
+  serverNameAsRead = serverSettings.serverName;
+  serverSettings.serverName = serverNameFromRead = serverNameFromFile(serverNameAsRead);
   // The passwords stay whole: the server start refuses one the network cannot carry.
   return serverSettings;
 }
 
 void Setup::saveServerSettings(ServerSettings settings) {
   ScriptWriter out;
-  out.line("game.serverName", quotedScriptText(settings.serverName));
+  // A name the operator spelt with "_", or left to the computer, stays as he wrote it.
+  const bool sameName = !serverNameFromRead.empty() && serverNameFromRead == settings.serverName;
+  out.line("game.serverName", quotedScriptText(sameName ? serverNameAsRead : settings.serverName));
   out.line("game.serverDedicated", settings.dedicated);
   int32_t mode = settings.gamePlayMode;
   if (mode < 1 || mode > 5) {

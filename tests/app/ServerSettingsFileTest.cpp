@@ -370,5 +370,32 @@ TEST_F(ServerSettingsFile, TheOperatorsCommentsSurviveTheWriteBack) {
   EXPECT_EQ(setup.serverSettings.serverPort, 14601);
 }
 
+// A server that changed nothing writes the operator's name back as he spelt it:
+// "_" for a blank, or none for the computer's name.
+TEST_F(ServerSettingsFile, ANameTheServerKeptIsWrittenBackAsTheFileSpeltIt) {
+  struct Case {
+    const char* line;
+    const char* renamed;  // the name the server goes by after the load, or null
+    const char* written;
+  } cases[] = {
+      {"game.serverName \"Kestal_Server\"", nullptr, "game.serverName \"Kestal_Server\""},
+      {"game.serverName \"\"", nullptr, "game.serverName \"\""},
+      {"game.serverName \"Two Words\"", nullptr, "game.serverName \"Two Words\""},
+      {"game.serverName \"Kestal_Server\"", "Harbour Nights", "game.serverName \"Harbour Nights\""},
+      {"game.serverName \"\"", "Harbour", "game.serverName \"Harbour\""},
+  };
+  for (const Case& c : cases) {
+    world.dir.write("mods/Kestal/Settings/ServerSettings.con", std::string(c.line) + "\ngame.serverPort 14600\n");
+    ServerSettings settings = setup.loadServerSettings();
+    if (c.renamed) settings.serverName = c.renamed;
+    settings.serverPort = 14601;
+    setup.saveServerSettings(settings);
+    const std::vector<std::string> lines = linesOf(file());
+    ASSERT_GE(lines.size(), 2u) << file();
+    EXPECT_EQ(lines[0], c.written) << c.line;
+    EXPECT_EQ(setup.serverSettings.serverName, c.renamed ? std::string(c.renamed) : settings.serverName) << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace orka::ks

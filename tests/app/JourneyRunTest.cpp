@@ -176,8 +176,8 @@ class OperatorsJourney : public ks::test::JoinThroughTheConsole {
 // round's clock, the second by his admin.runNextLevel. From the remote
 // console a wrong password is refused and his own lets his commands run.
 // Ctrl+C ends the server in order: status 0, the pid file gone, no error in
-// the server's log or output, and the log's audit trail names his failed
-// login and each command he ran.
+// the server's log or output, the log's audit trail names his failed
+// login and each command he ran, and his settings keep the name he spelt.
 TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOfHisMapListAndEndsIt) {
   OperatorsCheckout checkout;
   ASSERT_TRUE(checkout.make());
@@ -288,6 +288,9 @@ TEST_F(OperatorsJourney, TheOperatorRunsTheServerWithItsBotsThroughThreeLevelsOf
         << command << "\n" << log;
   EXPECT_EQ(unexpected(log), "") << log;
   EXPECT_EQ(unexpected(out), "") << out;
+  // He changed no setting: his server's name stays as he spelt it.
+  const std::string settings = test::readWholeFile(dir.at("mods/Kestal/Settings/ServerSettings.con"));
+  EXPECT_EQ(settings.rfind("game.serverName \"Kestal_Server\"\n", 0), 0u) << settings;
 }
 
 // The player's day, after he has started the client as the README says (its

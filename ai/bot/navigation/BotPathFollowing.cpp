@@ -73,18 +73,20 @@ bool BotPaths::getAimPosition(BotPathContext& context, bool& finished, MapPos& o
   PathCache& cache = *m_active;
   if (cache.state == PCSNone || !context.pathfinding) return false;
   IAIPathfinding& pf = *context.pathfinding;
-  if (context.lod != BLLFull) {
-    if (cache.local.empty()) return false;
-    cache.aimingPos = 0;
-    finished = isPathFinished();
-    out = cache.local.front();
-    return true;
-  }
+  // At every detail: a bot away from the players aims straight at its first
+  // position, so one that stands in a new obstacle's way would push at it for
+  // good; the re-plan is cheap and comes once per change of the obstacles.
   const bool hasObstacles = context.obstacles && context.obstacles->hasObstacles();
   if (cache.state != PCSStrategic && hasObstacles && (cache.flags & PathCache::c_flagReplan) &&
       !replanAroundObstacles(context, cache))
     return false;
   if (cache.local.empty()) return false;
+  if (context.lod != BLLFull) {
+    cache.aimingPos = 0;
+    finished = isPathFinished();
+    out = cache.local.front();
+    return true;
+  }
 
   const tes2::Vec2 position(context.worldPosition.x, context.worldPosition.z);
   cache.aimingPos = 0;

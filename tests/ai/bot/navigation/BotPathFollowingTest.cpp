@@ -312,8 +312,13 @@ TEST_F(BotFollowingTest, ASoldierTouchingAParkedTankStartsWithATrailThatIsPassab
   EXPECT_EQ(trail.size(), 1u);
 }
 
-TEST_F(BotFollowingTest, AReplanAroundObstaclesRestartsTheLocalPathFromTheTrail) {
+// At light detail too: a bot far from the players otherwise walked into a
+// jeep parked on its path for good.
+class BotReplanAtEachDetail : public BotFollowingTest, public testing::WithParamInterface<BotLodLevel> {};
+
+TEST_P(BotReplanAtEachDetail, AReplanAroundObstaclesRestartsTheLocalPathFromTheTrail) {
   completePath();
+  context.lod = GetParam();
   placeBot(Vec2(20.0f, 20.0f));
   world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(22.0f, 0.0f, 20.0f), 3.0f);
   ASSERT_TRUE(obstacles.add(c_tank, paths));
@@ -323,12 +328,15 @@ TEST_F(BotFollowingTest, AReplanAroundObstaclesRestartsTheLocalPathFromTheTrail)
   ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
   EXPECT_EQ(paths.active().state, PCSLocal);
   EXPECT_EQ(paths.active().local.front(), (MapPos{20, 0, 20}));
+  EXPECT_EQ(aim, paths.active().local[size_t(paths.getAimingPos())]);
   EXPECT_FALSE(paths.active().flags & PathCache::c_flagReplan);
   EXPECT_FALSE(obstacles.changed());
   // The next legs lead on to the goal, around the tank.
   ASSERT_GT(run(false), 0);
   EXPECT_EQ(paths.active().state, PCSComplete);
 }
+
+INSTANTIATE_TEST_SUITE_P(Details, BotReplanAtEachDetail, testing::Values(BLLFull, BLLMedium, BLLLight));
 
 // The program's bot on the level: the AI main object's pathfinding is a
 // manager over it, the bot's soldier an AI object of a template whose Mobile

@@ -55,13 +55,14 @@ prebuild=$!
 # (a core), one with two six, one without (a server and test clients, a fifth
 # of a core) one, so that on two cores three of those run beside a drawing
 # one. Three drawing tests run at once for every eight cores, beside the other
-# tests (their frame timing and clicks need the cores), but two at least: one
-# waits on its rounds
-# most of the time, so on two cores two at a time took 23 minutes where one at
-# a time took 52, while four at a time there overloaded the cores and failed
-# tests. On eight cores three at a time took 15 minutes where two took 22.
+# tests (their frame timing and clicks need the cores), but three at least:
+# one waits on its rounds most of the time, and the clients draw 30 frames a
+# second, so on two cores three at a time took 28 minutes where two took 38
+# (and one at a time 52), while four at a time there, at 100 frames, overloaded
+# the cores and failed tests. On eight cores three at a time took 15 minutes
+# where two took 22.
 pairs=$(( $(nproc) * 3 / 8 ))
-[ "$pairs" -ge 2 ] || pairs=2
+[ "$pairs" -ge 3 ] || pairs=3
 slots=$((3 * pairs))
 # ctest runs at least as many tests at once as there are slots, so that on a
 # small machine the other tests run beside the program tests rather than

@@ -181,8 +181,11 @@ class IControlledBot {
   virtual bool isPathFinished() const { return false; }
   // The active path, when it was asked for towards goal and its search has
   // failed, is asked for again; at the lowest detail nothing else would ask.
-  // True when a new search was started.
-  virtual bool renewPath(const tes2::Vec3& /*goal*/) { return false; }
+  // What came of it: the path stands (or is being searched), a new search
+  // started, one may start after a pause, or none will come for this goal
+  // (the path is another's, or the request was refused).
+  enum class PathRenewal { Standing, Asked, Later, None };
+  virtual PathRenewal renewPath(const tes2::Vec3& /*goal*/) { return PathRenewal::Later; }
   // The AI step's length in seconds.
   virtual float getTimeStep() { return 0.0f; }
   // The bot senses its surroundings at its next update.

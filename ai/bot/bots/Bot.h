@@ -746,7 +746,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   MobileValues getMobileValues() override;
   ILodGround* getLodGround() override;
   bool getFirstPathPoint(tes2::Vec2& point) override;
-  bool renewPath(const tes2::Vec3& goal) override;
+  PathRenewal renewPath(const tes2::Vec3& goal) override;
   float getTimeStep() override;
   // The sense delay: 0 asks for sensing at the bot's next update (the scout
   // part sets it to 1 once it has taken note).

@@ -79,16 +79,19 @@ bool Bot::getFirstPathPoint(tes2::Vec2& point) {
   return true;
 }
 
-bool Bot::renewPath(const tes2::Vec3& goal) {
+IControlledBot::PathRenewal Bot::renewPath(const tes2::Vec3& goal) {
   const int32_t kind = m_paths.getActiveCache();
   const PathCache& path = m_paths.active();
-  // Only the path this goal asked for: a reset cache keeps an old goal.
-  if (path.state != PCSNone || kind == PCAvoid || path.goalX != goal.x || path.goalZ != goal.z) return false;
+  if (path.state != PCSNone || kind == PCAvoid) return PathRenewal::Standing;
+  // Only the path this goal asked for: a cache whose request for this goal was
+  // refused keeps an old goal.
+  if (path.goalX != goal.x || path.goalZ != goal.z) return PathRenewal::None;
   // A search that fails again from the same place is not run every frame.
   const float now = AIClock::nowOrZero();
-  if (m_pathRenewedAt >= 0.0f && now >= m_pathRenewedAt && now - m_pathRenewedAt < c_pathRenewInterval) return false;
+  if (m_pathRenewedAt >= 0.0f && now >= m_pathRenewedAt && now - m_pathRenewedAt < c_pathRenewInterval)
+    return PathRenewal::Later;
   m_pathRenewedAt = now;
-  return requestPath(goal, kind, path.goalRadius);
+  return requestPath(goal, kind, path.goalRadius) ? PathRenewal::Asked : PathRenewal::None;
 }
 
 float Bot::getTimeStep() {

@@ -162,7 +162,15 @@ bool lightMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool&
   } else if (!body->getFirstPathPoint(point)) {
     // A path whose search failed has no point, and only a new request gives
     // it one: the levels above end the move and plan anew, this one waits.
-    if (dynamic_cast<BAPAMoveToFinding*>(action)) body->renewPath(action->getGoal());
+    // When no path will come (the goal's request refused, as for a jeep sent
+    // to a point it cannot drive to) it ends as they do: the bot stood in its
+    // move for minutes, until it was killed.
+    if (dynamic_cast<BAPAMoveToFinding*>(action) &&
+        body->renewPath(action->getGoal()) == IControlledBot::PathRenewal::None) {
+      ok = false;
+      finished = true;
+      return true;
+    }
     ok = true;
     return true;
   }

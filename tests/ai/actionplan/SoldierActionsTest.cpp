@@ -415,22 +415,28 @@ TEST_F(SeededPlans, LightMoveWalksThePathPastItsFirstPointAndEndsAtItsLast) {
 }
 
 // A path whose search failed has no point: the Light move stands and asks for
-// its path again (the levels above end the move and plan anew).
+// its path again (the levels above end the move and plan anew), as long as
+// one may come; when none will, it ends as they do.
 TEST_F(SeededPlans, LightMoveWithNoPathPointAsksForItsPathAgain) {
+  using Renewal = IControlledBot::PathRenewal;
   soldier.path.clear();
   BAPAMoveToFinding finding(&soldier, {30, 0, 40}, 0, 0, no(), 0, 0, 0, true, 1.0f);
   EntryMoveToLightSoldier soldierEntry;
   EntryMoveToLight vehicleEntry;
   const float x = soldier.x, z = soldier.z;
-  for (BAPControlEntry* entry : std::initializer_list<BAPControlEntry*>{&soldierEntry, &vehicleEntry}) {
-    bool ok = false, finished = true;
-    ASSERT_TRUE(entry->execute(finding, soldier, ok, finished));
-    EXPECT_TRUE(ok);
-    EXPECT_FALSE(finished);
+  for (Renewal renewal : {Renewal::Asked, Renewal::Later, Renewal::Standing, Renewal::None}) {
+    soldier.renewal = renewal;
+    soldier.renewals.clear();
+    for (BAPControlEntry* entry : std::initializer_list<BAPControlEntry*>{&soldierEntry, &vehicleEntry}) {
+      bool ok = renewal == Renewal::None, finished = renewal != Renewal::None;
+      ASSERT_TRUE(entry->execute(finding, soldier, ok, finished));
+      EXPECT_EQ(ok, renewal != Renewal::None) << int(renewal);
+      EXPECT_EQ(finished, renewal == Renewal::None) << int(renewal);
+    }
+    EXPECT_EQ(soldier.renewals, (std::vector<tes2::Vec3>{{30, 0, 40}, {30, 0, 40}}));
+    EXPECT_EQ(soldier.x, x);
+    EXPECT_EQ(soldier.z, z);
   }
-  EXPECT_EQ(soldier.renewals, (std::vector<tes2::Vec3>{{30, 0, 40}, {30, 0, 40}}));
-  EXPECT_EQ(soldier.x, x);
-  EXPECT_EQ(soldier.z, z);
 }
 
 // A straight move searches no path: with none, or with the bot's path another

@@ -250,10 +250,11 @@ class SoldierBot final : public PlanBot, public IControlledBot {
   }
   float getTimeStep() override { return timeStep; }
   // A failed path asked for again: the goal each time.
-  bool renewPath(const tes2::Vec3& goal) override {
+  PathRenewal renewPath(const tes2::Vec3& goal) override {
     renewals.push_back(goal);
-    return true;
+    return renewal;
   }
+  PathRenewal renewal = PathRenewal::Asked;
   std::vector<tes2::Vec3> renewals;
 };
 

@@ -438,29 +438,31 @@ TEST_F(RealBotOnTheLevel, AMoveWalksTheWaypointsOfItsSearchedPath) {
 
 // A path whose search failed (here: reset, which leaves the first cache
 // active) is asked for again towards the goal it had, with its radius, at
-// most once a second; a path for another goal is left to whoever asks for it.
+// most once a second; for another goal (one whose own request was refused)
+// none will come.
 TEST_F(RealBotOnTheLevel, AFailedPathIsAskedForAgainAtMostOnceASecond) {
+  using Renewal = IControlledBot::PathRenewal;
   IControlledBot& controlled = bot;
   const Vec3 goal{30.0f, 0.0f, 40.0f};
   BAPAMoveToFinding walk(&bot, goal, 0, 0, std::make_unique<BAPConFalse>(), 0, 0, 0, true, 1.0f);
   ASSERT_TRUE(search());
-  EXPECT_FALSE(controlled.renewPath(goal)) << "a path that stands is kept";
+  EXPECT_EQ(controlled.renewPath(goal), Renewal::Standing) << "a path that stands is kept";
   ai.addTime(5.0f);  // the AI main object is the AI's clock
   bot.resetPaths();
   bool finished = false;
   MapPos cell;
   ASSERT_FALSE(controlled.getNextWaypoint(finished, cell));
-  EXPECT_FALSE(controlled.renewPath({31.0f, 0.0f, 40.0f}));
-  ASSERT_TRUE(controlled.renewPath(goal));
+  EXPECT_EQ(controlled.renewPath({31.0f, 0.0f, 40.0f}), Renewal::None);
+  ASSERT_EQ(controlled.renewPath(goal), Renewal::Asked);
   ASSERT_TRUE(search());
   ASSERT_TRUE(controlled.getNextWaypoint(finished, cell));
   EXPECT_EQ(controlled.getPathEndPoint(), Vec2(30.0f, 40.0f));
 
   bot.resetPaths();
   ai.addTime(0.5f);
-  EXPECT_FALSE(controlled.renewPath(goal)) << "within the second";
+  EXPECT_EQ(controlled.renewPath(goal), Renewal::Later) << "within the second";
   ai.addTime(0.5f);
-  EXPECT_TRUE(controlled.renewPath(goal));
+  EXPECT_EQ(controlled.renewPath(goal), Renewal::Asked);
   EXPECT_TRUE(search());
 }
 

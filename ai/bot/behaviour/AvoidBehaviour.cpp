@@ -79,7 +79,13 @@ class ProgramAvoidanceScene final : public IAvoidanceScene {
  public:
   AIObjectHandle ownHandle(Bot& bot) override { return bot.getObjectHandle(); }
   bool describe(Bot& bot, AIObjectHandle handle, ObstacleBody& out) override {
-    return handle != c_noAIObjectHandle && bot.potentialObstacles().world().describe(handle, bot.getSide(), out);
+    if (handle == c_noAIObjectHandle || !bot.potentialObstacles().world().describe(handle, bot.getSide(), out))
+      return false;
+    // Below full detail the bot's object is placed, not driven: it heads
+    // where its last step took it.
+    tes2::Vec3 placed;
+    if (handle == ownHandle(bot) && bot.getPlacedVelocity(placed)) out.velocity = placed;
+    return true;
   }
   // Soldiers and vehicles are units, the rest objects: both grids are asked.
   // A side's search takes in the grid of no side as well, so each object

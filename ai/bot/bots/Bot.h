@@ -748,6 +748,10 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   bool getFirstPathPoint(tes2::Vec2& point) override;
   PathRenewal renewPath(const tes2::Vec3& goal) override;
   float getTimeStep() override;
+  // Below full detail: the velocity of the step the object was last placed
+  // by, within the last half second. Such a step moves no physics body, whose
+  // velocity stays 0, so the avoidance saw no bot there run into anything.
+  bool getPlacedVelocity(tes2::Vec3& velocity) const;
   // The sense delay: 0 asks for sensing at the bot's next update (the scout
   // part sets it to 1 once it has taken note).
   float getSenseDelay() const { return m_senseDelay; }
@@ -852,6 +856,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // more often than once a second.
   static constexpr float c_pathRenewInterval = 1.0f;
   float m_pathRenewedAt = -1.0f;
+  static constexpr float c_placedVelocityAge = 0.5f;
+  tes2::Vec3 m_placedVelocity;
+  float m_placedAt = -1.0f;
   // --- end of paths ---
 
  public:

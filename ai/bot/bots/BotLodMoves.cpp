@@ -49,7 +49,21 @@ bool Bot::getObjectFrame(tes2::Mat4& frame) {
 }
 
 void Bot::setObjectFrame(const tes2::Mat4& frame) {
-  if (AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle())) adapter->setTransformIfSide(frame, getSide());
+  AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle());
+  if (!adapter) return;
+  if (const float dt = getTimeStep(); dt > 0.0f) {
+    m_placedVelocity = (frame.row(3) - adapter->getTransform().row(3)) * (1.0f / dt);
+    m_placedAt = AIClock::nowOrZero();
+  }
+  adapter->setTransformIfSide(frame, getSide());
+}
+
+bool Bot::getPlacedVelocity(tes2::Vec3& velocity) const {
+  if (getLodLevel() == BLLFull || m_placedAt < 0.0f) return false;
+  const float now = AIClock::nowOrZero();
+  if (now < m_placedAt || now - m_placedAt > c_placedVelocityAge) return false;
+  velocity = m_placedVelocity;
+  return true;
 }
 
 MobileValues Bot::getMobileValues() {

@@ -73,11 +73,12 @@ bool BotPaths::getAimPosition(BotPathContext& context, bool& finished, MapPos& o
   PathCache& cache = *m_active;
   if (cache.state == PCSNone || !context.pathfinding) return false;
   IAIPathfinding& pf = *context.pathfinding;
-  // At every detail: a bot away from the players aims straight at its first
-  // position, so one that stands in a new obstacle's way would push at it for
-  // good; the re-plan is cheap and comes once per change of the obstacles.
+  // Below full detail too when a new obstacle stands across the way to the
+  // first position, the one such a bot aims at: it pushed at it for good.
+  // Otherwise the next search leg takes the obstacles in.
   const bool hasObstacles = context.obstacles && context.obstacles->hasObstacles();
   if (cache.state != PCSStrategic && hasObstacles && (cache.flags & PathCache::c_flagReplan) &&
+      (context.lod == BLLFull || (!cache.local.empty() && aimIsBlocked(context, cache.local.front()))) &&
       !replanAroundObstacles(context, cache))
     return false;
   if (cache.local.empty()) return false;

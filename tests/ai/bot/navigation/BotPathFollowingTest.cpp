@@ -312,23 +312,40 @@ TEST_F(BotFollowingTest, ASoldierTouchingAParkedTankStartsWithATrailThatIsPassab
   EXPECT_EQ(trail.size(), 1u);
 }
 
-// At light detail too: a bot far from the players otherwise walked into a
-// jeep parked on its path for good.
-class BotReplanAtEachDetail : public BotFollowingTest, public testing::WithParamInterface<BotLodLevel> {};
+// Below full detail a bot aims at its first position alone: a new obstacle
+// across the way there re-plans it (a bot away from the players walked into
+// a jeep parked on its path for good); one off the way waits for the next
+// search leg, which takes it in. At full detail every new obstacle re-plans.
+struct ReplanCase {
+  BotLodLevel lod;
+  Vec2 tank;
+  bool replans;
+};
 
-TEST_P(BotReplanAtEachDetail, AReplanAroundObstaclesRestartsTheLocalPathFromTheTrail) {
+class BotReplanAtEachDetail : public BotFollowingTest, public testing::WithParamInterface<ReplanCase> {};
+
+TEST_P(BotReplanAtEachDetail, ANewObstacleAcrossTheWayRestartsTheLocalPathFromTheTrail) {
+  const ReplanCase& c = GetParam();
   completePath();
-  context.lod = GetParam();
+  context.lod = c.lod;
   placeBot(Vec2(20.0f, 20.0f));
-  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(22.0f, 0.0f, 20.0f), 3.0f);
+  const MapPos onward{14, 0, 20};  // the way on, to the west
+  paths.active().local.front() = onward;
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(c.tank.x, 0.0f, c.tank.y), 3.0f);
   ASSERT_TRUE(obstacles.add(c_tank, paths));
   refreshCircles();
   bool finished = false;
   MapPos aim;
   ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
+  EXPECT_EQ(aim, paths.active().local[size_t(paths.getAimingPos())]);
+  if (!c.replans) {
+    EXPECT_EQ(paths.active().state, PCSComplete);
+    EXPECT_EQ(aim, onward);
+    EXPECT_TRUE(paths.active().flags & PathCache::c_flagReplan);
+    return;
+  }
   EXPECT_EQ(paths.active().state, PCSLocal);
   EXPECT_EQ(paths.active().local.front(), (MapPos{20, 0, 20}));
-  EXPECT_EQ(aim, paths.active().local[size_t(paths.getAimingPos())]);
   EXPECT_FALSE(paths.active().flags & PathCache::c_flagReplan);
   EXPECT_FALSE(obstacles.changed());
   // The next legs lead on to the goal, around the tank.
@@ -336,7 +353,12 @@ TEST_P(BotReplanAtEachDetail, AReplanAroundObstaclesRestartsTheLocalPathFromTheT
   EXPECT_EQ(paths.active().state, PCSComplete);
 }
 
-INSTANTIATE_TEST_SUITE_P(Details, BotReplanAtEachDetail, testing::Values(BLLFull, BLLMedium, BLLLight));
+INSTANTIATE_TEST_SUITE_P(Details, BotReplanAtEachDetail,
+                         testing::Values(ReplanCase{BLLFull, {18.0f, 20.0f}, true},
+                                         ReplanCase{BLLMedium, {18.0f, 20.0f}, true},
+                                         ReplanCase{BLLLight, {18.0f, 20.0f}, true},
+                                         ReplanCase{BLLFull, {20.0f, 27.0f}, true},
+                                         ReplanCase{BLLLight, {20.0f, 27.0f}, false}));
 
 // The program's bot on the level: the AI main object's pathfinding is a
 // manager over it, the bot's soldier an AI object of a template whose Mobile
@@ -400,6 +422,30 @@ class RealBotOnTheLevel : public pm::PathLevelTest {
   Walker soldier{soldierKind};
   Bot bot{0};
 };
+
+// Below full detail a step places the bot's object and moves no physics
+// body: the step's velocity stands for the bot's own (the avoidance saw no
+// such bot run into a parked jeep), for half a second; at full detail the
+// body's own counts.
+TEST_F(RealBotOnTheLevel, AStepBelowFullDetailGivesTheBotTheVelocityItWasPlacedBy) {
+  IControlledBot& controlled = bot;
+  orka::tes2::Mat4 frame;
+  ASSERT_TRUE(controlled.getObjectFrame(frame));
+  frame.setRow(3, soldier.position + Vec3(0.3f, 0.0f, -0.4f), 1.0f);
+  ai.addTime(0.1f);  // the step's length
+  Vec3 velocity;
+  for (BotLodLevel lod : {BLLFull, BLLMedium, BLLLight}) {
+    bot.setLodLevel(lod);
+    controlled.setObjectFrame(frame);
+    ASSERT_EQ(bot.getPlacedVelocity(velocity), lod != BLLFull) << int(lod);
+    if (lod == BLLFull) continue;
+    EXPECT_NEAR(velocity.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(velocity.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(velocity.z, -4.0f, 1e-4f);
+  }
+  ai.addTime(0.6f);
+  EXPECT_FALSE(bot.getPlacedVelocity(velocity)) << "a step long past";
+}
 
 TEST_F(RealBotOnTheLevel, AMoveWalksTheWaypointsOfItsSearchedPath) {
   IControlledBot& controlled = bot;

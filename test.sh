@@ -27,26 +27,30 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 status=0
+# Work beside the tests runs at idle priority: the program tests wait on their
+# rounds and leave part of two cores idle, and work at idle priority takes
+# only that (a test's process, once it wakes, has the core at once).
+idle() { if chrt --idle 0 true 2>/dev/null; then chrt --idle 0 "$@"; else nice -n 19 "$@"; fi; }
+mkdir -p "$TEST_BUILD_DIR"
 # The batched build can hide an include that a file lacks but a neighbour in
 # its batch supplies: the files of the last six hours of commits (a session's
-# work) compile on their own too (scripts/check-files.py checks any or all).
+# work) compile on their own too (scripts/check-files.py checks any or all),
+# syntax only, beside the tests; the result counts after them.
+own_files=""
+own_files_log="$TEST_BUILD_DIR/own-files.log"
 if git rev-parse --git-dir >/dev/null 2>&1; then
   since=$(( $(git log -1 --format=%ct) - 6 * 3600 ))
   base=$(git rev-list -1 --before="@$since" HEAD || true)
   [ -n "$base" ] || base=$(git rev-list --max-parents=0 HEAD | tail -n 1)
   mapfile -t changed < <(git diff --name-only --diff-filter=AM "$base" HEAD -- '*.cpp')
   if [ ${#changed[@]} -gt 0 ]; then
-    python3 scripts/check-files.py "$TEST_BUILD_DIR" "${changed[@]}" || status=1
+    idle python3 scripts/check-files.py "$TEST_BUILD_DIR" "${changed[@]}" >"$own_files_log" 2>&1 &
+    own_files=$!
   fi
 fi
-lap own-files
-# The ThreadSanitizer and fuzz builds compile at idle priority while the tests
-# run: the program tests wait on their rounds and leave a fifth of two cores
-# idle, and a build at idle priority takes only that (a test's process, once
-# it wakes, has the core at once). Their runs come after the tests.
+# The ThreadSanitizer and fuzz builds compile beside the tests as well; their
+# runs come after the tests.
 export FUZZ_OPT=${FUZZ_OPT:--O0} FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz-quick}
-idle() { if chrt --idle 0 true 2>/dev/null; then chrt --idle 0 "$@"; else nice -n 19 "$@"; fi; }
-mkdir -p "$TEST_BUILD_DIR"
 prebuild_log="$TEST_BUILD_DIR/prebuild.log"
 ( idle scripts/tsan.sh --build-only || true
   if [ -x scripts/fuzz.sh ]; then idle scripts/fuzz.sh --build-only; fi ) >"$prebuild_log" 2>&1 &
@@ -84,6 +88,11 @@ fi
 # event it checks with a limit of its own, so a failure is a fault.
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs" --resource-spec-file "$resources" || status=1
 lap tests
+if [ -n "$own_files" ]; then
+  wait "$own_files" || status=1
+  cat "$own_files_log"
+fi
+lap own-files
 # A failed build shows again, with its errors, when its script builds below.
 wait "$prebuild" || echo "the builds beside the tests failed (their log: $prebuild_log)"
 lap builds-beside

@@ -84,7 +84,10 @@ class ProgramAvoidanceScene final : public IAvoidanceScene {
     // Below full detail the bot's object is placed, not driven: it heads
     // where its last step took it.
     tes2::Vec3 placed;
-    if (handle == ownHandle(bot) && bot.getPlacedVelocity(placed)) out.velocity = placed;
+    if (handle == ownHandle(bot) && bot.getPlacedVelocity(placed)) {
+      out.velocity.x = placed.x;
+      out.velocity.z = placed.z;
+    }
     return true;
   }
   // Soldiers and vehicles are units, the rest objects: both grids are asked.

@@ -748,9 +748,10 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   bool getFirstPathPoint(tes2::Vec2& point) override;
   PathRenewal renewPath(const tes2::Vec3& goal) override;
   float getTimeStep() override;
-  // Below full detail: the velocity of the step the object was last placed
-  // by, within the last half second. Such a step moves no physics body, whose
-  // velocity stays 0, so the avoidance saw no bot there run into anything.
+  // Below full detail: the velocity along the ground of the step the object
+  // was last placed by, within the last half second. Such a step moves no
+  // physics body, whose velocity stays 0, so the avoidance saw no bot there
+  // run into anything.
   bool getPlacedVelocity(tes2::Vec3& velocity) const;
   // The sense delay: 0 asks for sensing at the bot's next update (the scout
   // part sets it to 1 once it has taken note).

@@ -51,8 +51,10 @@ bool Bot::getObjectFrame(tes2::Mat4& frame) {
 void Bot::setObjectFrame(const tes2::Mat4& frame) {
   AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle());
   if (!adapter) return;
+  // Along the ground: the height the step sets only holds the object on it.
   if (const float dt = getTimeStep(); dt > 0.0f) {
-    m_placedVelocity = (frame.row(3) - adapter->getTransform().row(3)) * (1.0f / dt);
+    const tes2::Vec3 step = frame.row(3) - adapter->getTransform().row(3);
+    m_placedVelocity = tes2::Vec3(step.x / dt, 0.0f, step.z / dt);
     m_placedAt = AIClock::nowOrZero();
   }
   adapter->setTransformIfSide(frame, getSide());

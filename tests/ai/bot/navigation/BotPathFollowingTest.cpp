@@ -424,14 +424,14 @@ class RealBotOnTheLevel : public pm::PathLevelTest {
 };
 
 // Below full detail a step places the bot's object and moves no physics
-// body: the step's velocity stands for the bot's own (the avoidance saw no
-// such bot run into a parked jeep), for half a second; at full detail the
-// body's own counts.
+// body: the step's velocity along the ground stands for the bot's own (the
+// avoidance saw no such bot run into a parked jeep), for half a second; at
+// full detail the body's own counts.
 TEST_F(RealBotOnTheLevel, AStepBelowFullDetailGivesTheBotTheVelocityItWasPlacedBy) {
   IControlledBot& controlled = bot;
   orka::tes2::Mat4 frame;
   ASSERT_TRUE(controlled.getObjectFrame(frame));
-  frame.setRow(3, soldier.position + Vec3(0.3f, 0.0f, -0.4f), 1.0f);
+  frame.setRow(3, soldier.position + Vec3(0.3f, 0.2f, -0.4f), 1.0f);
   ai.addTime(0.1f);  // the step's length
   Vec3 velocity;
   for (BotLodLevel lod : {BLLFull, BLLMedium, BLLLight}) {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests (and benchmarks, not run) with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs them, checks that
-# the recently changed files compile on their own outside their batches, runs the
-# tests of the threaded parts (and the server join tests) under ThreadSanitizer
-# (scripts/tsan.sh), then the fuzz targets, built with clang, each briefly (those
-# two builds compile beside the tests). Every part runs even when an earlier one
-# fails; any failure fails the script.
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them, checks beside
+# them that the recently changed files compile on their own outside their
+# batches, runs the tests of the threaded parts (and the server join tests)
+# under ThreadSanitizer (scripts/tsan.sh), then the fuzz targets, built with
+# clang, each briefly (those two builds compile beside the tests). Every part
+# runs even when an earlier one fails; any failure fails the script.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The seconds each part took, printed at the end (docs/building.md keeps the figures).

@@ -115,6 +115,14 @@ AIObjectHandle PotentialObstacles::ignoredObject() {
   return target;
 }
 
+void PotentialObstacles::record(PotentialObstacle& obstacle, ObstacleBody& body) {
+  obstacle.timeAdded = m_world->now();
+  obstacle.radius = body.boundingRadius;
+  obstacle.centre = body.position + body.centreOffset;
+  obstacle.margin = body.margin;
+  obstacle.footprint = std::move(body.footprint);
+}
+
 void PotentialObstacles::appendCircles(const PotentialObstacle& obstacle) {
   const float radius = m_owner.body.boundingRadius + obstacle.margin;
   for (const Vec2& point : obstacle.footprint) m_circles.push_back({point.x, point.y, radius});
@@ -132,19 +140,26 @@ bool PotentialObstacles::add(AIObjectHandle handle, BotPaths& paths) {
   if (body.rootWorldObject == m_owner.body.worldObject) return false;
 
   auto [slot, inserted] = m_obstacles.emplace(key, nullptr);
+  const Vec3 centre = body.position + body.centreOffset;
   if (inserted) {
     PotentialObstacle* obstacle = checkAllocation(new (std::nothrow) PotentialObstacle);
     if (!obstacle) {
       m_obstacles.erase(slot);
       return false;
     }
-    obstacle->timeAdded = m_world->now();
-    obstacle->radius = body.boundingRadius;
-    obstacle->centre = body.position + body.centreOffset;
-    obstacle->margin = body.margin;
-    obstacle->footprint = std::move(body.footprint);
     slot->second = obstacle;
+    record(*obstacle, body);
     appendCircles(*obstacle);
+    m_changed = true;
+    paths.requestReplan();
+  } else if (planeMinus(onPlane(centre), onPlane(slot->second->centre)).lengthSquared() >
+             c_movedObstacle * c_movedObstacle) {
+    // The list is cleaned only while a search runs, so a vehicle that drove
+    // off and stopped in the way of a bot following its path would keep the
+    // circles of where it stood before: the bot walked into it for good.
+    record(*slot->second, body);
+    m_circles.clear();
+    for (const auto& [handle, obstacle] : m_obstacles) appendCircles(*obstacle);
     m_changed = true;
     paths.requestReplan();
   }

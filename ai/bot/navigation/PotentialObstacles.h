@@ -89,8 +89,11 @@ class PotentialObstacles {
   IObstacleWorld& world() { return *m_world; }
 
   // False when refused (unresolved, the bot itself or its target vehicle);
-  // true also when already present, which keeps its first record.
+  // true also when already present, which keeps its first record unless the
+  // object has moved more than c_movedObstacle since (then it is recorded
+  // afresh, as a new one is).
   bool add(AIObjectHandle handle, BotPaths& paths);
+  static constexpr float c_movedObstacle = 1.0f;
   // Forgets moving, vanished, ignored and old distant obstacles and rebuilds
   // the circles. scale and range are the pathfinding's potential-obstacle values.
   void update(BotPaths& paths, float scale, float range);
@@ -111,6 +114,7 @@ class PotentialObstacles {
   tes2::Vec3 collisionCentre() const { return m_owner.body.position + m_owner.body.centreOffset; }
 
  private:
+  void record(PotentialObstacle& obstacle, ObstacleBody& body);
   void appendCircles(const PotentialObstacle& obstacle);
   bool acceptTrailPoint(const BotPathContext& context, const tes2::Vec2& from, const tes2::Vec2& to);
 

@@ -242,6 +242,40 @@ TEST_F(BotFollowingTest, AnObstacleAddedTwiceKeepsItsFirstRecord) {
   EXPECT_EQ(handles, (std::vector<AIObjectHandle>{c_tank}));
 }
 
+// The list is cleaned only while a search runs: a bot following its path
+// that walks into a vehicle it once noted elsewhere records it where it
+// stands now, and its paths re-plan round it; jostled by less than a metre
+// it keeps its record.
+TEST_F(BotFollowingTest, AnObstacleThatDroveOffIsRecordedAfreshWhenTheBotMeetsItAgain) {
+  completePath();
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(60.0f, 0.0f, 60.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  for (int32_t i = 0; i < 4; ++i) paths.cache(i).flags = 0;
+  obstacles.clearChanged();
+
+  world.time = 5.0f;
+  world.bodies[c_tank].position = Vec3(60.6f, 0.0f, 60.5f);
+  world.bodies[c_tank].footprint = {Vec2(60.6f, 60.5f)};
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  EXPECT_EQ(obstacles.find(c_tank)->timeAdded, 1.0f);
+  EXPECT_FALSE(obstacles.changed());
+  EXPECT_EQ(paths.cache(0).flags & PathCache::c_flagReplan, 0u);
+
+  world.time = 9.0f;
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(20.0f, 0.0f, 25.0f), 3.0f);
+  world.bodies[c_tank].footprint = {Vec2(19.0f, 25.0f), Vec2(21.0f, 25.0f)};
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  const PotentialObstacle* record = obstacles.find(c_tank);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->timeAdded, 9.0f);
+  EXPECT_EQ(record->footprint, (std::vector<Vec2>{Vec2(19.0f, 25.0f), Vec2(21.0f, 25.0f)}));
+  ASSERT_EQ(obstacles.circles().size(), 2u);
+  EXPECT_FLOAT_EQ(obstacles.circles()[0].x, 19.0f);
+  EXPECT_FLOAT_EQ(obstacles.circles()[1].z, 25.0f);
+  EXPECT_TRUE(obstacles.changed());
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(bool(paths.cache(i).flags & PathCache::c_flagReplan), i < 3) << i;
+}
+
 TEST_F(BotFollowingTest, FastObstaclesAreDroppedButTheBotsOwnVehicleStays) {
   world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(40.0f, 0.0f, 40.0f), 3.0f);
   world.bodies[c_jeep] = parked(c_jeep, ITGround, Vec3(20.0f, 0.0f, 20.0f), 2.0f);

@@ -429,6 +429,9 @@ void Bot::holdTurnBack() {
 
 bool Bot::runPlan() {
   m_stepFlag = false;
+  // A change plan names the vehicle it heads for at every step; kept beyond
+  // them, that vehicle was no obstacle of the bot's for good.
+  clearTargetVehicle();
   collectShotResult();
   if (m_firePlan.script && m_firePlan.script != m_botScript)
     endFirePlan(FirePlanEnd::c_replaced,

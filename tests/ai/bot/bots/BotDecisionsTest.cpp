@@ -41,13 +41,16 @@ class PlanScript final : public BotScript {
     ++made;
   }
   ~PlanScript() override { --live; }
-  bool execute(IBot&, bool& ok, bool& finished) override {
+  bool execute(IBot& bot, bool& ok, bool& finished) override {
+    // As a change plan's statement names its vehicle at each step.
+    if (heading != c_noAIObjectHandle) bot.setVehicleToChangeTo(heading);
     ok = !fails;
     finished = ends;
     return true;
   }
   bool fails = false;
   bool ends = false;
+  AIObjectHandle heading = c_noAIObjectHandle;
   static inline int live = 0;
   static inline int made = 0;
 };
@@ -333,6 +336,26 @@ TEST_F(BotDecisions, ADefaultBehaviourOfAnyKindGivesItsScriptAtTheFirstStep) {
     EXPECT_FALSE(bot.getBehaviourMark());
     EXPECT_FLOAT_EQ(bot.inputState().values[c_PIFire], 0.0f);
   }
+}
+
+// The vehicle a bot heads for is never its obstacle: it holds while the
+// plan's steps name it, and is one again once they stop (it had stayed for
+// good, and a soldier out of the jeep he once made for walked into it).
+TEST_F(BotDecisions, TheVehicleToChangeToHoldsOnlyWhileThePlanNamesIt) {
+  settings.setDefaultBehaviour(0, 2);
+  Bot bot(0);
+  bot.setEquipment(aiObjectOf(object(&soldierTemplate))->getInformationHandle(bot.getSide()));
+  ASSERT_TRUE(bot.runPlan());
+  auto* script = dynamic_cast<PlanScript*>(bot.getBotScript());
+  ASSERT_NE(script, nullptr);
+  script->heading = 7;
+  EXPECT_TRUE(bot.runPlan());
+  EXPECT_EQ(bot.getTargetVehicle(), 7);
+  EXPECT_TRUE(bot.runPlan());
+  EXPECT_EQ(bot.getTargetVehicle(), 7);
+  script->heading = c_noAIObjectHandle;
+  EXPECT_TRUE(bot.runPlan());
+  EXPECT_EQ(bot.getTargetVehicle(), c_noAIObjectHandle);
 }
 
 TEST_F(BotDecisions, ALandingCraftLeftByALivingPlayerIsPutToRest) {

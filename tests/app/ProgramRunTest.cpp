@@ -1173,11 +1173,12 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   writeShotScript(dir);
   dir.write("drive.sh",
             startAndWaitForTheFrontEnd() + c_pressFunction +
-                // "Host a game" clicked where the menu lays it out; c_GIOk is the mouse's first button.
-                // The front end's first click is now and then lost on a loaded
-                // machine: a click that changed nothing is made once more.
-                c_pointFunction + "point " + readMainList().at(c_hostEntry) + "; press '" HOLD_OK "' || press '" HOLD_OK
-                "'\n"
+                // "Host a game" clicked where the menu lays it out, once the pointer is drawn
+                // there; c_GIOk is the mouse's first button. The front end's first click is now
+                // and then lost on a loaded machine: a click that changed nothing is made once more.
+                c_pointFunction + c_reportFunction + c_reachFunction + c_pointShownFunction + "pointShown " +
+                readMainList().at(c_hostEntry) + " || echo 'the pointer never came to Host a game' >>pointer.txt\n"
+                "press '" HOLD_OK "' || press '" HOLD_OK "'\n"
                 // Clear of the create-game page's lists and fields: its clicks go to its buttons.
                 "point 760 300\n"
                 "sh shot.sh create.ppm\n" +
@@ -1196,6 +1197,9 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
                 "for i in 1 2 3 4 5 6; do sleep 2; sh shot.sh level$i.ppm; done\n" STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
+  // Each report's pointer while the mouse went to "Host a game", the last one there.
+  const std::string pointer = test::readWholeFile(dir.at("pointer.txt"));
+  EXPECT_NE(pointer.find("State menuPointer " + readMainList().at(c_hostEntry) + "\n"), std::string::npos) << pointer;
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   EXPECT_GE(test::countOf(out, "Spawn screen opened"), 1) << out;
   EXPECT_EQ(commandOutput("cat '" + dir.at("spawn-state.txt") + "'"), "Spawn screen closed") << out;

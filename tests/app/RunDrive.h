@@ -339,6 +339,21 @@ inline const std::string c_reachFunction =
     "reach() { i=0; while [ $i -lt 120 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
     "  last >$2.txt; grep -q \"$1\" $2.txt && return; sleep 1; i=$((i + 1)); done; }\n";
 
+// "pointShown <x> <y>": "point", then reports until the menus' pointer is
+// drawn there, the mouse moved off and back again while it is not (at most
+// five times; false then), as a player moves his mouse until the pointer is
+// on the entry. A single jump of the mouse in the front end's first frames,
+// before the program's input has the mouse over its window, leaves the menus'
+// pointer where it was drawn (462, 334) until the mouse moves again: the
+// front end's first click then chose the entry there, "Custom game", whose
+// activation restarted the program (one drive in 36; in 7 of 44 the first
+// report found the pointer there).
+inline const std::string c_pointShownFunction =
+    "pointShown() { n=0; point $1 $2\n"
+    "  while [ $n -lt 5 ]; do report $(( $(grep -c '^State end' out.txt) + 1 ))\n"
+    "    last | grep '^State menuPointer' >>pointer.txt; grep -q \"^State menuPointer $1 $2\\$\" pointer.txt && return 0\n"
+    "    xdotool mousemove_relative -- 9 9; sleep 0.3; point $1 $2; n=$((n + 1)); done; return 1; }\n";
+
 // "spawnDot": waits for the spawn screen, then for its map to hold still (the
 // map grows from the minimap's corner, and a dot read meanwhile is where it
 // was drawn then): "dot" holds the first group's "State spawnGroupDot" line.

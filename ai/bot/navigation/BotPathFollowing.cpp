@@ -84,6 +84,22 @@ bool BotPaths::getAimPosition(BotPathContext& context, bool& finished, MapPos& o
   if (cache.local.empty()) return false;
   if (context.lod != BLLFull) {
     cache.aimingPos = 0;
+    // A known obstacle that stays across the way to the first position holds
+    // such a bot against it: a search leg's path can run through a parked
+    // jeep, whose circles the search takes in as a few cells each, and a
+    // light soldier pushed at it for minutes. He gives the path up as a bot
+    // at full detail does when it finds no way on.
+    if (hasObstacles && cache.state != PCSStrategic && m_runningSearch < 0 &&
+        aimIsBlocked(context, cache.local.front())) {
+      countStill();
+      if (m_obstruction.requestCount > c_failFrames) {
+        cache.state = PCSNone;
+        release(context.pathfinding);
+        return false;
+      }
+    } else {
+      m_obstruction = {};
+    }
     finished = isPathFinished();
     out = cache.local.front();
     return true;

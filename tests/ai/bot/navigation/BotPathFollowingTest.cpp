@@ -394,6 +394,32 @@ INSTANTIATE_TEST_SUITE_P(Details, BotReplanAtEachDetail,
                                          ReplanCase{BLLFull, {20.0f, 27.0f}, true},
                                          ReplanCase{BLLLight, {20.0f, 27.0f}, false}));
 
+// Below full detail a bot whose way to its first position stays blocked by a
+// known obstacle (the re-plan passed, as when a search leg's path ran through
+// a parked jeep) gives the path up after as many frames as a bot at full
+// detail; one whose way is clear never counts.
+class LightBotHeldByAnObstacle : public BotFollowingTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LightBotHeldByAnObstacle, GivesThePathUpAt401FramesWhileTheWayIsBlocked) {
+  const bool blocked = GetParam();
+  completePath();
+  context.lod = BLLLight;
+  placeBot(Vec2(20.0f, 20.0f));
+  paths.active().local.front() = MapPos{14, 0, 20};
+  world.bodies[c_tank] = parked(c_tank, ITGround, blocked ? Vec3(18.0f, 0.0f, 20.0f) : Vec3(20.0f, 0.0f, 27.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  refreshCircles();
+  paths.active().flags &= ~PathCache::c_flagReplan;
+  bool finished = false;
+  MapPos aim;
+  for (int frame = 1; frame <= 400; ++frame) ASSERT_TRUE(paths.getAimPosition(context, finished, aim)) << frame;
+  EXPECT_EQ(aim, (MapPos{14, 0, 20}));
+  EXPECT_EQ(paths.getAimPosition(context, finished, aim), !blocked);  // 401
+  EXPECT_EQ(paths.active().state, blocked ? PCSNone : PCSComplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockedOrClear, LightBotHeldByAnObstacle, testing::Bool());
+
 // The program's bot on the level: the AI main object's pathfinding is a
 // manager over it, the bot's soldier an AI object of a template whose Mobile
 // plug-in names vehicle 0.

@@ -992,7 +992,10 @@ std::string shooterDrive(const std::string& listenerDir) {
 // of his view's middle, presses F4 (the muzzle flash's cards kept alive, as
 // in the first-person test), stands some seconds, shoots a picture and marks
 // the output's size, tells the shooter to fire and, a moment after the
-// shot, shoots another picture and marks the size again.
+// shot, shoots another picture and marks the size again; then five more
+// pictures half a second apart: on two loaded cores his client drew the
+// flash later than the first one (the cards live 30 s, so a later picture
+// still shows this shot's flash).
 std::string listenerDrive(const std::string& shooterDir) {
   const std::string s = "'" + shooterDir + "/";
   return std::string(c_lastReportFunctions) + c_turnFunction +
@@ -1001,7 +1004,8 @@ std::string listenerDrive(const std::string& shooterDir) {
          "key F4; sleep 4; report; lastReport out.txt | grep '^State remoteSoldierSeen Shooter ' >seen.txt\n"
          "sh shot.sh before.ppm; stat -c %s output.wav >before-bytes.txt; step before\n"
          "touch " + s + "go'; i=0; until grep -q ' fired' " + s + "steps.txt' || [ $i -ge 100 ]; do sleep 0.2; i=$((i + 1)); done\n"
-         "sleep 0.8; sh shot.sh during.ppm; sleep 0.7; stat -c %s output.wav >after-bytes.txt; report; step heard\n"
+         "sleep 0.8; sh shot.sh during.ppm; sleep 0.7; stat -c %s output.wav >after-bytes.txt\n"
+         "for i in 2 3 4 5 6; do sleep 0.5; sh shot.sh during$i.ppm; done; report; step heard\n"
          "touch " + s + "stop'\n" STOP_GAME_LINES
          "sox -V1 output.wav -t raw -r 22050 -c 1 -b 16 -e signed-integer output.raw\n";
 }
@@ -1092,12 +1096,16 @@ TEST(ClientView, AnotherPlayersRifleShotFlashesAndRingsOnTheListenersMachine) {
   EXPECT_GT(heardAfter, 100 * heardBefore + 1e-4) << measured.str() << "\n" << context;
 
   // The flash, seen in the listener's view (nothing else there has its colours).
-  const Image pictureBefore = readPpm(listenerDir.at("before.ppm")), pictureDuring = readPpm(listenerDir.at("during.ppm"));
+  const Image pictureBefore = readPpm(listenerDir.at("before.ppm"));
   ASSERT_EQ(pictureBefore.width, 800) << context;
-  ASSERT_EQ(pictureDuring.width, 800) << context;
   const int hotBefore = flashPixels(pictureBefore, 0, 0, 800, 600);
-  const int hotDuring = flashPixels(pictureDuring, 0, 0, 800, 600);
-  std::printf("flash pixels: %d before the shot, %d after it; the shooter %s\n", hotBefore, hotDuring,
+  int hotDuring = 0;
+  for (const char* name : {"during.ppm", "during2.ppm", "during3.ppm", "during4.ppm", "during5.ppm", "during6.ppm"}) {
+    const Image pictureDuring = readPpm(listenerDir.at(name));
+    ASSERT_EQ(pictureDuring.width, 800) << name << "\n" << context;
+    hotDuring = std::max(hotDuring, flashPixels(pictureDuring, 0, 0, 800, 600));
+  }
+  std::printf("flash pixels: %d before the shot, %d after it (the most of six pictures); the shooter %s\n", hotBefore, hotDuring,
               seen.onScreen ? "on screen" : "not on screen");
   EXPECT_LT(hotBefore, 20) << context;
   EXPECT_GT(hotDuring, hotBefore + 30) << hotDuring << " flash pixels after the shot, " << hotBefore << " before\n"

@@ -185,9 +185,11 @@ bool onTheBeat(float x, float z) {
 // along his beat: he walks to his north post, then on to his south post, and
 // his order still leads along the beat after three of his side's 20-second
 // distribution cycles, where the strategic AI's orders used to replace a
-// script's at its next pass. The beat is his first life's: killed sooner
-// (the enemy reached his base once, on two busy cores), he must have kept it
-// through two cycles and walked to both posts.
+// script's at its next pass. Every bot of this server plays on his side (the
+// Axis' team ratio 0): an enemy that reached the back of his base killed him
+// before the third cycle once, and the beat is his first life's. Killed all the
+// same (run over by a team-mate), he must have kept it through two cycles and
+// walked to both posts.
 TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
   int sentry = -1;
   bool atNorth = false, atSouth = false;
@@ -225,8 +227,16 @@ TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
         atSouth = atSouth || (atNorth && std::hypot(seen.x - c_postX, seen.z - c_southZ) < 6.0f);
         return atSouth && std::chrono::steady_clock::now() - since > 70s;
       },
-      300s, out);
+      300s, out, "", "", [](test::TempDir& dir) {
+        const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+        dir.write(settings, test::readWholeFile(dir.at(settings)) +
+                                "game.serverAxisTeamRatio 0\ngame.serverAlliedTeamRatio 1\n");
+      });
   ASSERT_GE(sentry, 0) << "no bot's order led along the sentry's beat\n" << out;
+  // No bot played for the other side.
+  const std::vector<std::string> seats = reportedStates(out)["botSeat"];
+  for (const std::string& seat : seats)
+    EXPECT_EQ(seat.find(" GermanSoldier "), std::string::npos) << seat;
   EXPECT_TRUE(kept) << "the sentry (bot " << sentry << ") was seen with\n" << trail << "\n" << out;
   if (killedAfter) {
     std::printf("the sentry was killed %.0f s after his beat began\n",

@@ -35,6 +35,8 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
   // the thirteenth saw no bot in a vehicle take cover in all of it, the jeeps
   // driving off to their orders and the tanks firing at each other.
   std::string seen, shown, wrong, out;
+  // The last report's lines of the bots in vehicles.
+  std::string crewLines;
   // Reports read, and for each vehicle and behaviour the reports with a bot
   // in that vehicle in that behaviour: what a run without a sighting saw.
   int reports = 0;
@@ -48,6 +50,15 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
           unsigned index = 0;
           char vehicle[64] = {};
           if (std::sscanf(line.c_str(), "State botSeat %u %63s", &index, vehicle) == 2) seats[index] = vehicle;
+        }
+        crewLines.clear();
+        for (const std::string& line : test::lastReportLines(text)) {
+          unsigned index = 0;
+          char kind[32] = {};
+          if (std::sscanf(line.c_str(), "State bot%31s %u", kind, &index) == 2) {
+            auto seat = seats.find(index);
+            if (seat != seats.end() && c_arrival.count(seat->second)) crewLines += line + "\n";
+          }
         }
         std::set<std::string> crewed;
         for (const auto& [index, bot] : test::reportedBots(text)) {
@@ -85,7 +96,8 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
   for (const auto& [crew, count] : crews) crewText += "  " + crew + ": " + std::to_string(count) + "\n";
   EXPECT_TRUE(drove) << "no bot in a vehicle came nearer its cover than where it set out\n"
                      << seen << "of " << reports << " reports, those with a bot in a vehicle, by behaviour:\n"
-                     << crewText;
+                     << crewText << "the last report's bots in vehicles:\n"
+                     << crewLines;
   EXPECT_TRUE(wrong.empty()) << "cover points in front of their objects or arrival radii off:\n" << wrong;
   std::printf("drove: %s", shown.c_str());
 }

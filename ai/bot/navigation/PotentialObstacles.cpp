@@ -284,7 +284,13 @@ bool PotentialObstacles::buildStartTrail(const BotPathContext& context, std::vec
     if (sLength < 1e-5f) return false;
     s = planeScaled(s, 1.0f / sLength);
     if (planeDot(s, planeMinus(c, rc)) < 0.0f) s = planeScaled(s, -1.0f);
-    w = levelWith(planePlus(rc, planeScaled(s, clearance)));
+    // The step aside keeps the bot's place along the obstacle and takes the
+    // clearance across it. The point on the bot's own line level with the
+    // side point is level with the obstacle's centre, since the side is
+    // square to the direction: a soldier in front of a parked tank was sent
+    // into its middle, and stood there pushing for minutes.
+    const Vec2 e = planePlus(rc, planeScaled(s, clearance));
+    w = planePlus(e, planeScaled(d, planeDot(d, planeMinus(c, e))));
   }
   Vec2 n = planeMinus(w, g2);
   bool accepted;

@@ -53,7 +53,8 @@ ObstacleBody parked(AIObjectHandle handle, InformationType type, Vec3 position, 
   body.types = 1u << type;
   body.position = position;
   body.boundingRadius = radius;
-  body.direction = Vec3(1.0f, 0.0f, 0.0f);
+  // Facing +z, its side along x, as a level object's frame has them.
+  body.direction = Vec3(0.0f, 0.0f, 1.0f);
   body.firstAxis = Vec3(1.0f, 0.0f, 0.0f);
   body.margin = radius;
   body.footprint = {Vec2(position.x, position.z)};
@@ -344,6 +345,25 @@ TEST_F(BotFollowingTest, ASoldierTouchingAParkedTankStartsWithATrailThatIsPassab
   placeBot(Vec2(80.0f, 80.0f));
   ASSERT_TRUE(obstacles.buildStartTrail(context, trail));
   EXPECT_EQ(trail.size(), 1u);
+}
+
+// In front of the tank, behind it or at a corner, the soldier steps aside
+// across it and keeps his place along it: the step never leads into the
+// tank's middle (a soldier in front of one stood pushing there for minutes).
+TEST_F(BotFollowingTest, ASoldierTouchingAParkedTankStepsClearOfItFromEverySide) {
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(22.0f, 0.0f, 20.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  const float clearance = 0.5f + 3.0f + 1.0f;
+  for (const Vec2& at : {Vec2(19.5f, 20.0f), Vec2(22.0f, 17.0f), Vec2(22.5f, 23.0f), Vec2(20.0f, 18.0f)}) {
+    placeBot(at);
+    std::vector<Vec3> trail;
+    ASSERT_TRUE(obstacles.buildStartTrail(context, trail)) << at.x << "," << at.y;
+    ASSERT_GE(trail.size(), 2u) << at.x << "," << at.y;
+    const Vec3& out = trail[1];
+    EXPECT_GE(std::hypot(out.x - 22.0f, out.z - 20.0f), clearance - 1e-4f) << at.x << "," << at.y;
+    EXPECT_NEAR(out.z, at.y, 1e-4f) << at.x << "," << at.y;
+    EXPECT_TRUE(m.isPassable(0, Vec2(out.x, out.z))) << at.x << "," << at.y;
+  }
 }
 
 // Below full detail a bot aims at its first position alone: a new obstacle

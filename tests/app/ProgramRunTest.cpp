@@ -2828,7 +2828,10 @@ TEST_F(SampleLevelPlay, AJeepWreckedUnderItsDriverLeavesTheDriversSeatEmpty) {
   holdInput(pressed({{tes2::io::c_PIMenuSelect5, 1.0f}}), 1);
   holdInput(tes2::io::PlayerInputState{}, 10);
   holdInput(pressed({{tes2::io::c_PIMouseLookY, 1.0f}}), 30);
-  holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 1);
+  // A press as a player's lasts, a third of a second: the mine is laid once.
+  // Each step of a held trigger used to lay it again and set off the one
+  // before at his feet, wrecking the jeep before he got in.
+  holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 10);
   holdInput(tes2::io::PlayerInputState{}, 10);
   std::vector<ReportedObject> mines;
   for (const ReportedObject& mine : objectsOf(reportedObjects(server), "LandmineProjectile"))

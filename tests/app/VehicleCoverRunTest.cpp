@@ -17,6 +17,7 @@
 
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/SampleCoopServer.h"
+#include "tests/app/SampleLevelArchive.h"
 
 namespace orka::ks::vehiclecoverrun {
 namespace {
@@ -29,6 +30,22 @@ using namespace std::chrono_literals;
 const std::map<std::string, float> c_arrival = {{"Tank", 4.0f}, {"Jeep", 5.0f}};
 
 float distance(float x0, float z0, float x1, float z1) { return std::hypot(x1 - x0, z1 - z0); }
+
+// The danger a shot is to a bot is the shooter's strength against the bot's
+// own type, and the mod's soldiers are strong against soldiers alone. So in
+// the mod only a crewed tank is a threat to a vehicle, and in a round where
+// one side held both tanks no jeep or tank ever took cover (a run on two
+// cores: 364 reports in 780 s). The test copy's soldiers are worth a little
+// against the jeep, a light armour, so a jeep under rifle fire takes cover as
+// one under the cannon does.
+void riflesThreatenJeeps(test::TempDir& dir) {
+  EXPECT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    const std::string soldier = "AITemplatePlugIn.setBattleStrength Infantry 10\n";
+    if (const size_t at = text.find(soldier); name == "objects/ai/Templates.con" && at != std::string::npos)
+      text.insert(at + soldier.size(), "AITemplatePlugIn.setBattleStrength LightArmour 2\n");
+    return text;
+  }));
+}
 
 TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThreat) {
   // Up to 780 s: twelve sanitized runs of thirteen saw it within 14 to 116 s;
@@ -90,7 +107,7 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
         for (const std::string& crew : crewed) ++crews[crew];
         return !shown.empty();
       },
-      780s, out);
+      780s, out, "", "", riflesThreatenJeeps);
   std::printf("%s", seen.c_str());
   std::string crewText;
   for (const auto& [crew, count] : crews) crewText += "  " + crew + ": " + std::to_string(count) + "\n";

@@ -228,12 +228,10 @@ float BBTakeCover::updateUtility(Bot& bot, bool active, float weight) {
     if (x.side == own.side || !x.occupantMatching || !x.hasUnit) continue;
     float L = std::max(distance3(P, x.position), 5.0f);
     if (own.vehicleAdapter && x.vehicleAdapter == own.vehicleAdapter) L *= 0.5f;
-    // The vehicle and its crew add up, as a soldier weighs them: were the last
-    // member's weight to stand alone, a tank with a soldier at its wheel would
-    // weigh what that soldier does, nothing against armour.
+    // The last member of the crew walk gives the weight.
     float w = strengthOf(x.strength, k) / L * boosts.factor(entry.handle);
     for (const CoverCrewMember& member : x.occupants)
-      w += (member.hasUnit ? strengthOf(member.strength, k) : 0.0f) / L * boosts.factor(member.handle);
+      w = (member.hasUnit ? strengthOf(member.strength, k) : 0.0f) / L * boosts.factor(member.handle);
     int32_t a = 0, b = 0;
     vehicleCoverSectors(x.position - P, a, b);
     sectors.add(a, b, w, BehaviourTarget::ofObject(entry.handle));

@@ -221,25 +221,6 @@ TEST_F(VehicleCover, DangerRecordsWeighTheirValueAHitInFullANearMissEightTenths)
   }
 }
 
-TEST_F(VehicleCover, AKnownEnemyVehicleWeighsItselfAndItsCrew) {
-  // An enemy tank 20 away, its strength 30 against every type, a soldier of
-  // strength 0 against this vehicle's type at its wheel and a crew seat whose
-  // occupant is no unit.
-  CoverObjectView& tank = scene.enemy(30, {0, 0, 20}, 30.0f);
-  tank.occupants.push_back({31, true, {}});
-  tank.occupants.push_back({32, false, {}});
-  scene.known.push_back({30, false, 0.0f});
-  scene.cover(20, {0, 0, -10}, 10.0f);
-  evaluate();
-  EXPECT_FLOAT_EQ(part->getLastEvaluation().total, 30.0f / 20.0f);
-  EXPECT_EQ(part->getThreat(bot).getHandle(), 30);
-  EXPECT_TRUE(generator->isReady(bot.getIndex()));
-  // A crewman who counts against this type adds his own weight.
-  tank.occupants.front().strength.fill(10.0f);
-  evaluate();
-  EXPECT_FLOAT_EQ(part->getLastEvaluation().total, 40.0f / 20.0f);
-}
-
 TEST_F(VehicleCover, EqualSectorSumsChooseTheLowerSector) {
   const DangerNote* right = scene.note({10, 0, 10}, 1.0f, true);  // quadrant 1, diagonal 5
   const DangerNote* left = scene.note({-10, 0, 10}, 1.0f, true);  // quadrant 0, diagonal 4

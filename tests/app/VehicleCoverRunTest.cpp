@@ -33,11 +33,11 @@ float distance(float x0, float z0, float x1, float z1) { return std::hypot(x1 - 
 
 // The danger a shot is to a bot is the shooter's strength against the bot's
 // own type, and the mod's soldiers are strong against soldiers alone. So in
-// the mod only a crewed tank is a threat to a vehicle, and in a round where
-// one side held both tanks no jeep or tank ever took cover (a run on two
-// cores: 364 reports in 780 s). The test copy's soldiers are worth a little
-// against the jeep, a light armour, so a jeep under rifle fire takes cover as
-// one under the cannon does.
+// the mod only a tank's fire threatens a vehicle, and in a round where one
+// side held both tanks no jeep or tank ever took cover (a run on two cores:
+// 364 reports in 780 s). The test copy's soldiers are worth a little against
+// the jeep, a light armour, so a jeep under rifle fire takes cover as one
+// under the cannon does.
 void riflesThreatenJeeps(test::TempDir& dir) {
   EXPECT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
     const std::string soldier = "AITemplatePlugIn.setBattleStrength Infantry 10\n";

@@ -175,6 +175,8 @@ class IControlledBot {
   virtual void stopInputController() {}
   // The height of the object's bounding box.
   virtual float getBoxHeight() { return 0.0f; }
+  // What the bot's Light steps remember of their headway; null for none.
+  virtual LightHeadway* getLightHeadway() { return nullptr; }
   // The first point of the bot's path on the map plane; false for none.
   virtual bool getFirstPathPoint(tes2::Vec2& /*point*/) { return false; }
   // The path is complete and its first point is its last.

@@ -180,4 +180,36 @@ void lightStep(const tes2::Mat4& transform, const tes2::Vec2& pathPoint, float m
   out = lodFrameWithRows(transform, right, there.normal, tes2::cross(right, there.normal), {x, y, z});
 }
 
+tes2::Vec2 LightHeadway::aim(const tes2::Vec3& at, const tes2::Vec2& point, float step) {
+  if (m_hasPlaced && step > 0.0f) {
+    const float off = std::hypot(at.x - m_placed.x, at.z - m_placed.z);
+    if (off > 4.0f * step + 2.0f) {
+      // Put somewhere else (a new life, a seat): nothing held it.
+      m_held = m_aside = 0;
+      m_right = true;
+    } else if (off > 0.5f * step) {
+      ++m_held;
+    } else {
+      m_held = 0;
+      if (m_aside == 0) m_right = true;
+    }
+  }
+  m_hasPlaced = false;
+  if (m_held >= c_heldSteps) {
+    // Held on the way aside as well: the other side.
+    if (m_aside > 0) m_right = !m_right;
+    m_held = 0;
+    m_aside = step > 0.0f ? std::clamp(int(std::ceil(c_asideDistance / step)), 2, 100) : 0;
+  }
+  if (m_aside == 0) return point;
+  --m_aside;
+  const tes2::Vec2 u = lodNormalised(tes2::Vec2{point.x - at.x, point.y - at.z});
+  if (u.x == 0.0f && u.y == 0.0f) return point;
+  // Sideways, still a little on at first, a little back once the first way
+  // was held too (to go round what holds it from the other side): the right
+  // of forward (x, z) is (z, -x).
+  const float c = m_right ? 0.34f : -0.34f, s = m_right ? 0.94f : -0.94f;
+  return {at.x + c * u.x + s * u.y, at.z + c * u.y - s * u.x};
+}
+
 }  // namespace orka::ks::ai

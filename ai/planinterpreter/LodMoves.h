@@ -58,6 +58,34 @@ float lightStepLength(float maxSpeed, float dt, bool soldier, int32_t pose);
 void lightStep(const tes2::Mat4& transform, const tes2::Vec2& pathPoint, float maxSpeed, float dt, bool soldier,
                int32_t pose, ILodGround& ground, tes2::Mat4& out);
 
+// A Light step places the object and the world may put it back: two soldiers
+// that met head-on each stepped into the other's body, step after step, and
+// stood so until one of them died. A bot keeps one of these: it notices steps
+// that the world held back, and after a few in a row the bot's steps turn
+// aside for a short way, to its right first (two bots that meet so pass each
+// other), to its left when that way is held as well.
+class LightHeadway {
+ public:
+  // The point to step towards from at, in place of point.
+  tes2::Vec2 aim(const tes2::Vec3& at, const tes2::Vec2& point, float step);
+  // Where the step put the object.
+  void placed(const tes2::Vec3& at) {
+    m_placed = at;
+    m_hasPlaced = true;
+  }
+  bool isAside() const { return m_aside > 0; }
+
+  static constexpr int c_heldSteps = 5;
+  static constexpr float c_asideDistance = 2.0f;
+
+ private:
+  tes2::Vec3 m_placed;
+  bool m_hasPlaced = false;
+  int m_held = 0;
+  int m_aside = 0;
+  bool m_right = true;
+};
+
 // A soldier's speed by its pose: standing full, crouching half, lying a
 // quarter, anything else none.
 float poseSpeed(float maxSpeed, int32_t pose);

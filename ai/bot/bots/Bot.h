@@ -743,6 +743,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   int32_t getPose() override;
   bool getObjectFrame(tes2::Mat4& frame) override;
   void setObjectFrame(const tes2::Mat4& frame) override;
+  LightHeadway* getLightHeadway() override { return &m_lightHeadway; }
   MobileValues getMobileValues() override;
   ILodGround* getLodGround() override;
   bool getFirstPathPoint(tes2::Vec2& point) override;
@@ -860,6 +861,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   static constexpr float c_placedVelocityAge = 0.5f;
   tes2::Vec3 m_placedVelocity;
   float m_placedAt = -1.0f;
+  LightHeadway m_lightHeadway;
   // --- end of paths ---
 
  public:

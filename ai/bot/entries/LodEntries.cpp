@@ -195,9 +195,13 @@ bool lightMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool&
                                                             AIClock::nowOrZero(), frame.row(3));
     ok = infantryPoseControl(body->controls(), pose, wanted);
   }
+  const float maxSpeed = body->getMobileValues().maxSpeed;
+  LightHeadway* headway = body->getLightHeadway();
+  if (headway) point = headway->aim(frame.row(3), point, lightStepLength(maxSpeed, body->getTimeStep(), soldier, pose));
   tes2::Mat4 next;
-  lightStep(frame, point, body->getMobileValues().maxSpeed, body->getTimeStep(), soldier, pose, *ground, next);
+  lightStep(frame, point, maxSpeed, body->getTimeStep(), soldier, pose, *ground, next);
   body->setObjectFrame(next);
+  if (headway) headway->placed(next.row(3));
   action->setResult(0);
   return true;
 }

@@ -414,6 +414,82 @@ TEST_F(SeededPlans, LightMoveWalksThePathPastItsFirstPointAndEndsAtItsLast) {
   }
 }
 
+// The world puts a placed object back where it meets another body: a Light
+// move that stepped straight on stood there for good (two soldiers met
+// head-on and froze until one died). Held a few steps, it turns aside, to
+// its right first, to its left when that way is held too, and gets past.
+TEST_F(SeededPlans, LightMoveHeldByABodyOnItsWayTurnsAsideAndGetsPast) {
+  EntryMoveToLightSoldier soldierEntry;
+  EntryMoveToLight vehicleEntry;
+  struct Case {
+    const char* what;
+    float wallX;  // beyond it to the right nothing may stand (0: no wall)
+    bool toTheRight;
+  };
+  for (const Case& c : {Case{"free to its right", 0.0f, true}, Case{"a wall to its right", 0.6f, false}})
+    for (BAPControlEntry* entry : std::initializer_list<BAPControlEntry*>{&soldierEntry, &vehicleEntry}) {
+      soldier.headway = LightHeadway{};
+      soldier.x = soldier.z = 0.0f;
+      soldier.next = 0;
+      soldier.path = {{0, 0, 0}, {0, 0, 20}};
+      soldier.arrivalRadius = 0.5f;
+      soldier.bodyX = 0.0f;
+      soldier.bodyZ = 6.0f;
+      soldier.bodyRadius = 1.0f;
+      BAPAMoveToFinding move(&soldier, {0, 0, 20}, 0, 0, no(), 0, 0, 0, true, 1.0f);
+      float leftMost = 0.0f, rightMost = 0.0f;
+      bool finished = false;
+      for (int step = 0; step < 600 && !finished; ++step) {
+        bool ok = false;
+        ASSERT_TRUE(entry->execute(move, soldier, ok, finished));
+        // The right of +z is +x.
+        if (c.wallX > 0.0f) soldier.x = std::min(soldier.x, c.wallX);
+        rightMost = std::max(rightMost, soldier.x);
+        leftMost = std::min(leftMost, soldier.x);
+      }
+      EXPECT_TRUE(finished) << c.what << ": it stood at " << soldier.x << "/" << soldier.z;
+      EXPECT_NEAR(soldier.z, 20.0f, 1.0f) << c.what;
+      if (c.toTheRight) {
+        EXPECT_GT(rightMost, 0.9f) << c.what << ": it passes on its right";
+        EXPECT_NEAR(leftMost, 0.0f, 1e-3f) << c.what;
+      } else {
+        EXPECT_LT(leftMost, -0.9f) << c.what << ": it passes on its left";
+      }
+    }
+  // Two soldiers that meet head-on, each the other's body: both turn to their
+  // right and pass.
+  SoldierBot other;
+  other.z = 12.0f;
+  other.path = {{0, 0, 12}, {0, 0, -8}};
+  other.arrivalRadius = 0.5f;
+  soldier.headway = LightHeadway{};
+  soldier.x = soldier.z = 0.0f;
+  soldier.next = 0;
+  BAPAMoveToFinding there(&soldier, {0, 0, 20}, 0, 0, no(), 0, 0, 0, true, 1.0f);
+  BAPAMoveToFinding back(&other, {0, 0, -8}, 0, 0, no(), 0, 0, 0, true, 1.0f);
+  bool done = false, otherDone = false;
+  for (int step = 0; step < 900 && !(done && otherDone); ++step) {
+    bool ok = false;
+    soldier.bodyX = other.x, soldier.bodyZ = other.z, soldier.bodyRadius = 1.0f;
+    if (!done) soldierEntry.execute(there, soldier, ok, done);
+    other.bodyX = soldier.x, other.bodyZ = soldier.z, other.bodyRadius = 1.0f;
+    if (!otherDone) soldierEntry.execute(back, other, ok, otherDone);
+  }
+  EXPECT_TRUE(done && otherDone) << "they stood at " << soldier.x << "/" << soldier.z << " and " << other.x << "/"
+                                 << other.z;
+  // Nothing in the way: the move keeps to its line.
+  soldier.bodyRadius = 0.0f;
+  soldier.headway = LightHeadway{};
+  soldier.x = soldier.z = 0.0f;
+  soldier.next = 0;
+  BAPAMoveToFinding free(&soldier, {0, 0, 20}, 0, 0, no(), 0, 0, 0, true, 1.0f);
+  for (int step = 0; step < 100; ++step) {
+    bool ok = false, finished = false;
+    soldierEntry.execute(free, soldier, ok, finished);
+    ASSERT_EQ(soldier.x, 0.0f) << "step " << step;
+  }
+}
+
 // A path whose search failed has no point: the Light move stands and asks for
 // its path again (the levels above end the move and plan anew), as long as
 // one may come; when none will, it ends as they do.

@@ -240,7 +240,19 @@ class SoldierBot final : public PlanBot, public IControlledBot {
   void setObjectFrame(const tes2::Mat4& frame) override {
     x = frame.row(3).x;
     z = frame.row(3).z;
+    // Another body, as the world's physics keeps it: the object is put back
+    // onto its rim, away from its centre.
+    if (bodyRadius > 0.0f) {
+      const float dx = x - bodyX, dz = z - bodyZ, d = std::sqrt(dx * dx + dz * dz);
+      if (d < bodyRadius) {
+        x = d > 0.0f ? bodyX + dx / d * bodyRadius : bodyX;
+        z = d > 0.0f ? bodyZ + dz / d * bodyRadius : bodyZ - bodyRadius;
+      }
+    }
   }
+  float bodyX = 0.0f, bodyZ = 0.0f, bodyRadius = 0.0f;
+  LightHeadway headway;
+  LightHeadway* getLightHeadway() override { return &headway; }
   MobileValues getMobileValues() override { return {walkSpeed, 0.0f, 0.0f}; }
   ILodGround* getLodGround() override { return &flat; }
   bool getFirstPathPoint(tes2::Vec2& point) override {

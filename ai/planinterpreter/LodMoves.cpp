@@ -181,35 +181,42 @@ void lightStep(const tes2::Mat4& transform, const tes2::Vec2& pathPoint, float m
 }
 
 tes2::Vec2 LightHeadway::aim(const tes2::Vec3& at, const tes2::Vec2& point, float step) {
-  if (m_hasPlaced && step > 0.0f) {
-    const float off = std::hypot(at.x - m_placed.x, at.z - m_placed.z);
-    if (off > 4.0f * step + 2.0f) {
+  if (m_stepped) {
+    const float dx = at.x - m_from.x, dz = at.z - m_from.z;
+    if (std::hypot(dx, dz) > 4.0f * m_step + 2.0f) {
       // Put somewhere else (a new life, a seat): nothing held it.
-      m_held = m_aside = 0;
-      m_right = true;
-    } else if (off > 0.5f * step) {
-      ++m_held;
+      *this = LightHeadway{};
     } else {
-      m_held = 0;
-      if (m_aside == 0) m_right = true;
+      m_made += dx * m_way.x + dz * m_way.y;
+      m_wanted += m_step;
+      if (++m_steps >= c_window) {
+        if (m_made < 0.25f * m_wanted) {
+          // Held on the way aside as well: the other side.
+          m_right = m_aside > 0 ? !m_right : true;
+          m_aside = std::clamp(int(std::ceil(c_asideDistance / m_step)), 2, 100);
+        }
+        m_steps = 0;
+        m_made = m_wanted = 0.0f;
+      }
     }
   }
-  m_hasPlaced = false;
-  if (m_held >= c_heldSteps) {
-    // Held on the way aside as well: the other side.
-    if (m_aside > 0) m_right = !m_right;
-    m_held = 0;
-    m_aside = step > 0.0f ? std::clamp(int(std::ceil(c_asideDistance / step)), 2, 100) : 0;
-  }
-  if (m_aside == 0) return point;
-  --m_aside;
+  m_stepped = false;
   const tes2::Vec2 u = lodNormalised(tes2::Vec2{point.x - at.x, point.y - at.z});
-  if (u.x == 0.0f && u.y == 0.0f) return point;
-  // Sideways, still a little on at first, a little back once the first way
-  // was held too (to go round what holds it from the other side): the right
-  // of forward (x, z) is (z, -x).
-  const float c = m_right ? 0.34f : -0.34f, s = m_right ? 0.94f : -0.94f;
-  return {at.x + c * u.x + s * u.y, at.z + c * u.y - s * u.x};
+  if (step <= 0.0f || (u.x == 0.0f && u.y == 0.0f)) return point;
+  tes2::Vec2 way = u;
+  if (m_aside > 0) {
+    --m_aside;
+    // Sideways, still a little on to the right, a little back to the left
+    // (to go round what holds it from the other side): the right of forward
+    // (x, z) is (z, -x).
+    const float c = m_right ? 0.34f : -0.34f, s = m_right ? 0.94f : -0.94f;
+    way = {c * u.x + s * u.y, c * u.y - s * u.x};
+  }
+  m_from = at;
+  m_way = way;
+  m_step = step;
+  m_stepped = true;
+  return way.x == u.x && way.y == u.y ? point : tes2::Vec2{at.x + way.x, at.z + way.y};
 }
 
 }  // namespace orka::ks::ai

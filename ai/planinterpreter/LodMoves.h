@@ -60,28 +60,29 @@ void lightStep(const tes2::Mat4& transform, const tes2::Vec2& pathPoint, float m
 
 // A Light step places the object and the world may put it back: two soldiers
 // that met head-on each stepped into the other's body, step after step, and
-// stood so until one of them died. A bot keeps one of these: it notices steps
-// that the world held back, and after a few in a row the bot's steps turn
-// aside for a short way, to its right first (two bots that meet so pass each
-// other), to its left when that way is held as well.
+// stood so until one of them died. A bot keeps one of these: it measures how
+// far its steps took it the way they went, and when a few steps in a row
+// made little of their way the bot's steps turn aside for a short way, to
+// its right first (two bots that meet so pass each other), to its left and a
+// little back when that way is held as well.
 class LightHeadway {
  public:
-  // The point to step towards from at, in place of point.
+  // The point to step towards from at, in place of point; step is the
+  // step's length.
   tes2::Vec2 aim(const tes2::Vec3& at, const tes2::Vec2& point, float step);
-  // Where the step put the object.
-  void placed(const tes2::Vec3& at) {
-    m_placed = at;
-    m_hasPlaced = true;
-  }
   bool isAside() const { return m_aside > 0; }
 
-  static constexpr int c_heldSteps = 5;
+  // Steps measured together: the world may show a placement a step late.
+  static constexpr int c_window = 8;
   static constexpr float c_asideDistance = 2.0f;
 
  private:
-  tes2::Vec3 m_placed;
-  bool m_hasPlaced = false;
-  int m_held = 0;
+  tes2::Vec3 m_from;
+  tes2::Vec2 m_way;
+  float m_step = 0.0f;
+  bool m_stepped = false;
+  int m_steps = 0;
+  float m_made = 0.0f, m_wanted = 0.0f;
   int m_aside = 0;
   bool m_right = true;
 };

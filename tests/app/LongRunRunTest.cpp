@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -294,20 +295,59 @@ class SpentWatch {
   std::map<int, double> m_firstSeen;
 };
 
+// A bot that stands where he is in a behaviour that takes him somewhere
+// (a move, a change of vehicle or seat, getting in) for 90 s or more: each
+// time one did, he was held by something his way never went round.
+class StandWatch {
+ public:
+  // The bots of the report standing so; the report's time in seconds.
+  std::vector<std::string> standing(const std::map<unsigned, test::ReportedBot>& bots, double now) {
+    std::vector<std::string> found;
+    for (const auto& [index, bot] : bots) {
+      const bool going = bot.behaviour == "Move" || bot.behaviour == "Change" || bot.behaviour == "Enter";
+      auto since = m_since.find(index);
+      if (going && since != m_since.end() && since->second.behaviour == bot.behaviour &&
+          std::abs(since->second.x - bot.x) < 1.0f && std::abs(since->second.z - bot.z) < 1.0f) {
+        if (now - since->second.time >= 90.0 && m_told.insert(index).second) {
+          char text[160];
+          std::snprintf(text, sizeof text, "bot %u in %s at %.1f/%.1f from %.0f s to %.0f s, lod %d", index,
+                        bot.behaviour.c_str(), bot.x, bot.z, since->second.time, now, bot.lod);
+          found.push_back(text);
+        }
+        continue;
+      }
+      m_since[index] = {now, bot.x, bot.z, bot.behaviour};
+      m_told.erase(index);
+    }
+    return found;
+  }
+
+ private:
+  struct Since {
+    double time = 0.0;
+    float x = 0.0f, z = 0.0f;
+    std::string behaviour;
+  };
+  std::map<unsigned, Since> m_since;
+  std::set<unsigned> m_told;
+};
+
 // 16 bots play for 10 minutes with a player connected throughout. Bodies go
 // after their 10 s with what they carried, and dropped kits after their 30 s;
 // bullets are pooled by the guns that fire them, so at most one rifle's
 // pool for each soldier, alive or a body, and each kit lying there, and one
 // for each plane's gun; and the connected client is never refused a ghost id.
 // And no aircraft is ever outside the world at a report: each one seen there
-// is listed with its pilot's behaviour and flight.
+// is listed with its pilot's behaviour and flight; and no bot stands 90 s in a
+// move.
 TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn("Watcher")) << tail();
   SpentWatch spent;
+  StandWatch stands;
   const auto start = std::chrono::steady_clock::now();
   int reports = 0, mostBullets = 0, mostBodies = 0, mostGhosts = 0;
-  std::string table, strays;
+  std::string table, strays, stood;
   while (std::chrono::steady_clock::now() - start < 10min) {
     stepFor(c_reportEvery);
     const ServerReport report = this->report();
@@ -339,8 +379,10 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
     EXPECT_LE(bullets, c_rifleBullets * (soldiers + kits) + c_planeGunBullets * report.live("PlaneGun"))
         << row << tail();
     // Every aircraft, flown or left, stays over the world at each report.
-    for (const std::string& stray : aircraftOutside(report, test::lastReportLines(serverOut())))
+    const std::string out = serverOut();
+    for (const std::string& stray : aircraftOutside(report, test::lastReportLines(out)))
       strays += std::to_string(int(now)) + " s: " + stray + "\n";
+    for (const std::string& stand : stands.standing(test::reportedBots(out), now)) stood += stand + "\n";
     const std::vector<std::string> overdue = spent.overdue(report, now);
     EXPECT_TRUE(overdue.empty()) << overdue.front() << "\n" << table;
     ASSERT_NE(client->getLocalPlayer(), nullptr) << "the client lost its player\n" << clientLog() << tail();
@@ -351,6 +393,8 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   EXPECT_GE(reports, 30) << table;
   std::printf("aircraft outside the world:\n%s", strays.empty() ? "none\n" : strays.c_str());
   EXPECT_TRUE(strays.empty()) << strays;
+  std::printf("bots that stood 90 s in a move:\n%s", stood.empty() ? "none\n" : stood.c_str());
+  EXPECT_TRUE(stood.empty()) << stood;
   // Bodies were there to free: the bots fought.
   EXPECT_GT(mostBodies, 0) << table;
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0) << table << tail();

@@ -201,7 +201,6 @@ bool lightMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool&
   tes2::Mat4 next;
   lightStep(frame, point, maxSpeed, body->getTimeStep(), soldier, pose, *ground, next);
   body->setObjectFrame(next);
-  if (headway) headway->placed(next.row(3));
   action->setResult(0);
   return true;
 }

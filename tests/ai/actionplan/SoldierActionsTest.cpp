@@ -477,17 +477,24 @@ TEST_F(SeededPlans, LightMoveHeldByABodyOnItsWayTurnsAsideAndGetsPast) {
   }
   EXPECT_TRUE(done && otherDone) << "they stood at " << soldier.x << "/" << soldier.z << " and " << other.x << "/"
                                  << other.z;
-  // Nothing in the way: the move keeps to its line.
+  // Nothing in the way: the move keeps to its line, also where the world
+  // shows each placement a step late.
   soldier.bodyRadius = 0.0f;
-  soldier.headway = LightHeadway{};
-  soldier.x = soldier.z = 0.0f;
-  soldier.next = 0;
-  BAPAMoveToFinding free(&soldier, {0, 0, 20}, 0, 0, no(), 0, 0, 0, true, 1.0f);
-  for (int step = 0; step < 100; ++step) {
-    bool ok = false, finished = false;
-    soldierEntry.execute(free, soldier, ok, finished);
-    ASSERT_EQ(soldier.x, 0.0f) << "step " << step;
+  for (bool lagged : {false, true}) {
+    soldier.headway = LightHeadway{};
+    soldier.x = soldier.z = soldier.pendingX = soldier.pendingZ = 0.0f;
+    soldier.lagged = lagged;
+    soldier.next = 0;
+    BAPAMoveToFinding free(&soldier, {0, 0, 20}, 0, 0, no(), 0, 0, 0, true, 1.0f);
+    bool finished = false;
+    for (int step = 0; step < 600 && !finished; ++step) {
+      bool ok = false;
+      soldierEntry.execute(free, soldier, ok, finished);
+      ASSERT_EQ(soldier.x, 0.0f) << "step " << step << (lagged ? ", lagged" : "");
+    }
+    EXPECT_TRUE(finished) << (lagged ? "lagged " : "") << soldier.x << "/" << soldier.z << " next " << soldier.next;
   }
+  soldier.lagged = false;
 }
 
 // A path whose search failed has no point: the Light move stands and asks for

@@ -240,6 +240,11 @@ class SoldierBot final : public PlanBot, public IControlledBot {
   void setObjectFrame(const tes2::Mat4& frame) override {
     x = frame.row(3).x;
     z = frame.row(3).z;
+    // The world shows each placement a step late.
+    if (lagged) {
+      std::swap(x, pendingX);
+      std::swap(z, pendingZ);
+    }
     // Another body, as the world's physics keeps it: the object is put back
     // onto its rim, away from its centre.
     if (bodyRadius > 0.0f) {
@@ -251,6 +256,8 @@ class SoldierBot final : public PlanBot, public IControlledBot {
     }
   }
   float bodyX = 0.0f, bodyZ = 0.0f, bodyRadius = 0.0f;
+  bool lagged = false;
+  float pendingX = 0.0f, pendingZ = 0.0f;
   LightHeadway headway;
   LightHeadway* getLightHeadway() override { return &headway; }
   MobileValues getMobileValues() override { return {walkSpeed, 0.0f, 0.0f}; }

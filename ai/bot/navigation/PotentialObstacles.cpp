@@ -299,7 +299,11 @@ bool PotentialObstacles::buildStartTrail(const BotPathContext& context, std::vec
     if (!accepted) {
       w = levelWith(planePlus(rc, planeScaled(d, clearance)));
       n = planeMinus(w, g2);
-      if (!acceptTrailPoint(context, pPlane, n)) return false;
+      // Neither step aside can be walked to, as between a parked jeep and a
+      // wall: the path starts where the bot stands, and the search takes
+      // the obstacle's circles in from there. Failing here failed every path
+      // he asked for, and he stood beside it until he died.
+      if (!acceptTrailPoint(context, pPlane, n)) return true;
       accepted = true;
     }
   } else {

@@ -366,6 +366,36 @@ TEST_F(BotFollowingTest, ASoldierTouchingAParkedTankStepsClearOfItFromEverySide)
   }
 }
 
+// Between a parked jeep and a corner of walls neither step aside can be
+// walked to: the trail is the soldier's own position alone (one there asked
+// for path after path and stood until he died), and his path leads on from
+// there around the jeep, never through the walls.
+TEST_F(BotFollowingTest, ASoldierBetweenAJeepAndACornerStartsWhereHeStandsAndGetsAPath) {
+  placeBot(Vec2(20.5f, 20.5f));
+  world.bodies[c_jeep] = parked(c_jeep, ITGround, Vec3(21.7f, 0.0f, 20.5f), 1.0f);
+  ASSERT_TRUE(obstacles.add(c_jeep, paths));
+  refreshCircles();
+  // A wall to his west, where the step across the jeep leads, and one to his
+  // north, where the step along it leads.
+  for (int32_t z = 16; z <= 24; ++z) block(m, 19, z);
+  for (int32_t x = 19; x <= 24; ++x) block(m, x, 22);
+  ASSERT_TRUE(m.isPassable(0, Vec2(20.5f, 20.5f)));
+  std::vector<Vec3> trail;
+  ASSERT_TRUE(obstacles.buildStartTrail(context, trail));
+  ASSERT_EQ(trail.size(), 1u);
+  EXPECT_EQ(trail.front(), Vec3(20.5f, 0.0f, 20.5f));
+
+  context.startTrail = trail;
+  ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 12.0f}, PCFirst, 1.0f));
+  ASSERT_GT(run(false), 0);
+  EXPECT_EQ(paths.active().state, PCSComplete);
+  for (const MapPos& cell : paths.active().local) {
+    EXPECT_TRUE(m.isPassable(0, Vec2(float(cell.x) + 0.5f, float(cell.z) + 0.5f))) << cell.x << "," << cell.z;
+    EXPECT_NE(cell.x, 19) << cell.z;
+    EXPECT_NE(cell.z, 22) << cell.x;
+  }
+}
+
 // Below full detail a bot aims at its first position alone: a new obstacle
 // across the way there re-plans it (a bot away from the players walked into
 // a jeep parked on its path for good); one off the way waits for the next

@@ -304,7 +304,11 @@ class StandWatch {
   std::vector<std::string> standing(const std::map<unsigned, test::ReportedBot>& bots, double now) {
     std::vector<std::string> found;
     for (const auto& [index, bot] : bots) {
-      const bool going = bot.behaviour == "Move" || bot.behaviour == "Change" || bot.behaviour == "Enter";
+      // A sentry walks his beat, and reports that come at its period find him
+      // at one spot each time: patrols (kinds 2 and 7) are left out.
+      const bool patrols = bot.orderKind == 2 || bot.orderKind == 7;
+      const bool going =
+          !patrols && (bot.behaviour == "Move" || bot.behaviour == "Change" || bot.behaviour == "Enter");
       auto since = m_since.find(index);
       if (going && since != m_since.end() && since->second.behaviour == bot.behaviour &&
           std::abs(since->second.x - bot.x) < 1.0f && std::abs(since->second.z - bot.z) < 1.0f) {

@@ -90,6 +90,7 @@ struct ReportedBot {
   // The smoothed levels its move and fire behaviours feed, and what it targets ("-": nothing).
   float moveLevel = 0.0f, fireLevel = 0.0f;
   std::string target;
+  int orderKind = -1;  // its move order's kind; -1 for none
 };
 
 // The bots of the last report in a program's output, by index.
@@ -111,6 +112,11 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
     if (std::sscanf(line.c_str(), "State botPose %u %d danger %f memory %f", &index, &pose, &danger, &memory) >= 3) {
       if (auto known = bots.find(index); known != bots.end())
         known->second.pose = pose, known->second.danger = danger, known->second.memory = memory;
+      continue;
+    }
+    int kind = -1;
+    if (std::sscanf(line.c_str(), "State botOrder %u kind %d", &index, &kind) == 2) {
+      if (auto known = bots.find(index); known != bots.end()) known->second.orderKind = kind;
       continue;
     }
     float moveLevel = 0.0f, fireLevel = 0.0f;

@@ -70,7 +70,6 @@ class LightHeadway {
   // The point to step towards from at, in place of point; step is the
   // step's length.
   tes2::Vec2 aim(const tes2::Vec3& at, const tes2::Vec2& point, float step);
-  bool isAside() const { return m_aside > 0; }
 
   // Steps measured together: the world may show a placement a step late.
   static constexpr int c_window = 8;

@@ -39,12 +39,17 @@ float distance(float x0, float z0, float x1, float z1) { return std::hypot(x1 - 
 // the jeep, a light armour, so a jeep under rifle fire takes cover as one
 // under the cannon does.
 void riflesThreatenJeeps(test::TempDir& dir) {
-  EXPECT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
-    const std::string soldier = "AITemplatePlugIn.setBattleStrength Infantry 10\n";
-    if (const size_t at = text.find(soldier); name == "objects/ai/Templates.con" && at != std::string::npos)
+  const std::string soldier = "AITemplatePlugIn.setBattleStrength Infantry 10\n";
+  bool edited = false;
+  EXPECT_TRUE(repackSampleLevel(dir, [&](const std::string& name, std::string text) {
+    if (const size_t at = text.find(soldier); name == "objects/ai/Templates.con" && at != std::string::npos) {
       text.insert(at + soldier.size(), "AITemplatePlugIn.setBattleStrength LightArmour 2\n");
+      edited = true;
+    }
     return text;
   }));
+  // Without it the run would test the mod's own strengths, where no jeep may take cover.
+  EXPECT_TRUE(edited) << "the level's AI templates no longer have the line " << soldier;
 }
 
 TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThreat) {

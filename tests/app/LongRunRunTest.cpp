@@ -296,8 +296,9 @@ class SpentWatch {
 };
 
 // A bot that stands where he is in a behaviour that takes him somewhere
-// (a move, a change of vehicle or seat, getting in) for 90 s or more: each
-// time one did, he was held by something his way never went round.
+// (a move, a change of vehicle or seat, getting in, a step out of another's
+// way) for 90 s or more: each time one did, he was held by something his way
+// never went round.
 class StandWatch {
  public:
   // The bots of the report standing so; the report's time in seconds.
@@ -308,7 +309,8 @@ class StandWatch {
       // at one spot each time: patrols (kinds 2 and 7) are left out.
       const bool patrols = bot.orderKind == 2 || bot.orderKind == 7;
       const bool going =
-          !patrols && (bot.behaviour == "Move" || bot.behaviour == "Change" || bot.behaviour == "Enter");
+          !patrols && (bot.behaviour == "Move" || bot.behaviour == "Change" || bot.behaviour == "Enter" ||
+                       bot.behaviour == "Avoid");
       auto since = m_since.find(index);
       if (going && since != m_since.end() && since->second.behaviour == bot.behaviour &&
           std::abs(since->second.x - bot.x) < 1.0f && std::abs(since->second.z - bot.z) < 1.0f) {

@@ -201,6 +201,13 @@ bool BotPaths::localStep(BotPathContext& context, PathCache& cache, bool& stillR
     if (cache.strategic.empty()) {
       cache.legGoal = cache.goal;
       cache.legRadius = cache.goalRadius;
+      // A goal inside an obstacle's circle is met at its rim, as the other
+      // legs' goals are: the search refuses a goal inside one, and a jeep
+      // sent beside a wall it had run into asked for that path for minutes.
+      const float gx = float(cache.legGoal.x), gz = float(cache.legGoal.z);
+      for (const AvoidCircle& circle : context.obstacleCircles)
+        if (std::hypot(circle.x - gx, circle.z - gz) < circle.radius)
+          cache.legRadius = std::max(cache.legRadius, circle.radius + 1.0f);
     } else {
       const uint32_t r = uint32_t(tes2::sharedRandom().next());
       float radius = float(((r >> 7) | 1u) + 1u) / 16777216.0f * 14.0f + 10.0f;

@@ -396,6 +396,33 @@ TEST_F(BotFollowingTest, ASoldierBetweenAJeepAndACornerStartsWhereHeStandsAndGet
   }
 }
 
+// A goal inside a known obstacle's circle is met at the circle's rim: the
+// search refuses a goal inside one, and a jeep sent to a point beside a wall
+// it had run into asked for the same failing path for minutes.
+TEST_F(BotFollowingTest, AGoalInsideAnObstaclesCircleIsReachedAtItsRim) {
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(40.0f, 0.0f, 40.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  refreshCircles();
+  ASSERT_EQ(context.obstacleCircles.size(), 1u);
+  const AvoidCircle circle = context.obstacleCircles.front();
+  const Vec3 goal(41.0f, 0.0f, 40.0f);
+  ASSERT_LT(std::hypot(circle.x - goal.x, circle.z - goal.z), circle.radius);
+  ASSERT_TRUE(paths.requestPath(context, goal, PCFirst, 1.0f));
+  ASSERT_GT(run(false), 0);
+  ASSERT_EQ(paths.active().state, PCSComplete);
+  const MapPos last = paths.active().local.back();
+  const float fromGoal = std::hypot(float(last.x) - goal.x, float(last.z) - goal.z);
+  EXPECT_LE(fromGoal, circle.radius + 1.0f) << last.x << "," << last.z;
+  EXPECT_GE(std::hypot(float(last.x) - circle.x, float(last.z) - circle.z), circle.radius - 1.0f)
+      << last.x << "," << last.z;
+
+  // A goal clear of every circle keeps the radius it was asked for.
+  ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 44.0f}, PCFirst, 1.0f));
+  ASSERT_GT(run(false), 0);
+  ASSERT_EQ(paths.active().state, PCSComplete);
+  EXPECT_FLOAT_EQ(paths.active().legRadius, 1.0f);
+}
+
 // Below full detail a bot aims at its first position alone: a new obstacle
 // across the way there re-plans it (a bot away from the players walked into
 // a jeep parked on its path for good); one off the way waits for the next

@@ -374,6 +374,10 @@ void writeRequestedHookReport() {
       text += "\n";
     }
   }
+  // The speed under which the bots take an object for an obstacle rather
+  // than a threat (-1 before the strategic AI is made), as the level set it.
+  if (ai::AIConsole* console = ai::AIConsole::instance())
+    text += tes2::formatString("State aiThresholdSpeed %g\n", console->getThresholdSpeed());
   // Where each bot's order leads (0/0/0 without one), as the AI's bot query
   // answers it; and the bot's level of detail (0 full, 1 medium, 2 light), the
   // behaviour in force ("-" while none) and where its soldier stands.

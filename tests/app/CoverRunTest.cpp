@@ -176,7 +176,7 @@ TEST(CoverRun, ABotThatWalksIntoAStandingVehicleTakesItAsAnObstacleToGoRound) {
   test::ServerProcess server;
   ASSERT_TRUE(startCoopServer(dir, server));
 
-  std::string obstacle;
+  std::string obstacle, threshold;
   int reports = 0, avoiding = 0;
   const auto start = std::chrono::steady_clock::now();
   while (obstacle.empty() && std::chrono::steady_clock::now() - start < 360s) {
@@ -186,6 +186,7 @@ TEST(CoverRun, ABotThatWalksIntoAStandingVehicleTakesItAsAnObstacleToGoRound) {
       kinds[object.id] = object.kind;
     ++reports;
     for (const std::string& line : test::lastReportLines(test::readWholeFile(dir.at("out.txt")))) {
+      if (line.rfind("State aiThresholdSpeed ", 0) == 0) threshold = line;
       if (line.rfind("State botMind ", 0) == 0 && line.find(" behaviour Avoid ") != std::string::npos) ++avoiding;
       if (line.rfind("State botObstacles ", 0) != 0) continue;
       const size_t list = line.find(" objects ");
@@ -199,6 +200,9 @@ TEST(CoverRun, ABotThatWalksIntoAStandingVehicleTakesItAsAnObstacleToGoRound) {
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   std::printf("%d reports, a bot avoiding in %d bot reports; obstacle: %s\n", reports, avoiding, obstacle.c_str());
   EXPECT_FALSE(obstacle.empty()) << "no bot's obstacles named a vehicle in " << reports << " reports";
+  // The level's AI script sets the speed under which an object is such an
+  // obstacle and no threat: at 0 soldiers stood stepping away from a parked jeep.
+  EXPECT_EQ(threshold, "State aiThresholdSpeed 1");
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
 }

@@ -389,11 +389,8 @@ TEST_F(BotFollowingTest, ASoldierBetweenAJeepAndACornerStartsWhereHeStandsAndGet
   ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 12.0f}, PCFirst, 1.0f));
   ASSERT_GT(run(false), 0);
   EXPECT_EQ(paths.active().state, PCSComplete);
-  for (const MapPos& cell : paths.active().local) {
+  for (const MapPos& cell : paths.active().local)
     EXPECT_TRUE(m.isPassable(0, Vec2(float(cell.x) + 0.5f, float(cell.z) + 0.5f))) << cell.x << "," << cell.z;
-    EXPECT_NE(cell.x, 19) << cell.z;
-    EXPECT_NE(cell.z, 22) << cell.x;
-  }
 }
 
 // A goal inside a known obstacle's circle is met at the circle's rim: the

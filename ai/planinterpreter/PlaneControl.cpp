@@ -279,6 +279,24 @@ bool planeHeadedIn(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
   return dot(flat, in) > c_headedIn;
 }
 
+// Under c_planeTurnBackHeight a plane turns back with up to this share of its
+// turn's room more ahead, the most on the ground, and climbs first (below):
+// low, its turn back shares the bank with the pull-up, and on the sample
+// servers 6 of 60 turns back begun under 40 over the ground left the world,
+// 3 of 1,800 begun higher.
+constexpr float c_lowTurnRoomMore = 1.0f;
+
+// A low plane turning back with the edge still beyond its turn's room climbs
+// straight on first, its wings level: given the room alone, the fighters
+// turned back banked at a metre or two over the ground and left the world as
+// often.
+namespace {
+bool planeClimbsFirst(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
+  return terrain.getHeightAbove(body.position) < c_planeTurnBackHeight &&
+         !planeOutsideWorld(terrain, body.position) && !planeNearWorldEdge(terrain, body, planeTurnRoom(body));
+}
+}  // namespace
+
 bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
   if (!flight.airborne || sizeX <= 0.0f || sizeZ <= 0.0f) {
@@ -289,8 +307,9 @@ bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Ve
   const bool outside = planeOutsideWorld(terrain, at);
   const float roomX = std::min(c_planeEdgeRoom, 0.25f * sizeX), roomZ = std::min(c_planeEdgeRoom, 0.25f * sizeZ);
   const bool wellInside = at.x >= roomX && at.x <= sizeX - roomX && at.z >= roomZ && at.z <= sizeZ - roomZ;
-  flight.turningBack =
-      outside || planeNearWorldEdge(terrain, body, planeTurnRoom(body)) || (flight.turningBack && !wellInside);
+  const float low = std::clamp(1.0f - terrain.getHeightAbove(at) / c_planeTurnBackHeight, 0.0f, 1.0f);
+  const float room = planeTurnRoom(body) * (1.0f + c_lowTurnRoomMore * low);
+  flight.turningBack = outside || planeNearWorldEdge(terrain, body, room) || (flight.turningBack && !wellInside);
   if (!flight.turningBack) flight.turnSide = 0.0f;
   return flight.turningBack;
 }
@@ -513,10 +532,14 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   Vec3 middle;
   const bool turnInward = !flight.airborne && takeOffTurnsInward(terrain, body, middle);
   if (turnInward) wanted = normalized(Vec3{middle.x, 200.0f, middle.z} - at);
+  const bool climb = back && planeClimbsFirst(terrain, body);
   if (back) wanted = inwardCourse(terrain, flight, body);
+  // Straight on and up, as a break's climb before its roll.
+  if (climb) wanted = normalized(Vec3{body.forward.x, 0.0f, body.forward.z} * 3.0f + Vec3{0.0f, 1.0f, 0.0f});
   if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
   planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight, !flight.airborne && !turnInward,
-                  info, throttle, speedOf(body), false, nullptr, back || turnInward, bankLimit);
+                  info, throttle, speedOf(body), false, nullptr, (back && !climb) || turnInward,
+                  climb ? 0.0f : bankLimit);
   wheelsControl(terrain, flight, body, info, state);
   return true;
 }

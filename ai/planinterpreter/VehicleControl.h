@@ -198,7 +198,8 @@ bool planeNearWorldEdge(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
 bool planeHeadedIn(tes2::geom::ITerrain& terrain, const VehicleBody& body);
 // Whether an airborne plane turns back towards the world's middle, whatever
 // its plan flies: from when it is outside the world or headed out with the
-// edge planeTurnRoom ahead, until it is c_planeEdgeRoom inside every edge.
+// edge planeTurnRoom ahead (more when it flies low), until it is
+// c_planeEdgeRoom inside every edge.
 // Kept in the flight; false in the take-off and without a known world.
 bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body);
 // Whether the plane is low enough for its wheels to touch: its yaw steers its

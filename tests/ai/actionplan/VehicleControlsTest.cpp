@@ -567,7 +567,7 @@ TEST(VehicleBench, ALowPlaneTurningBackBanksIntoItsTurn) {
     // The same plane not turning back, to a point behind on its left: the bank cut.
     if (c.height == 2.0f && c.noseDrop > 0.0f) {
       PlaneFlight inside{true};
-      plane.position.z = 300.0f;
+      plane.position.z = 200.0f;  // low, it turns back with the edge 780 ahead
       ASSERT_TRUE(planeMoveControl(terrain, inside, plane.body(), info, {100.0f, 10.0f, 100.0f}, 1.0f, state, 50.0f));
       ASSERT_FALSE(inside.turningBack);
       EXPECT_LT(std::fabs(state.values[io::c_PIRoll]), 0.1f);
@@ -817,6 +817,53 @@ TEST(VehicleBench, AFastPlaneOrOneInThinAirTurnsBackSooner) {
     PlaneFlight flight{true};
     EXPECT_EQ(planeTurnsBack(terrain, flight, body), c.back)
         << c.speed << " a second, lift " << c.airLift << ", the edge " << c.ahead << " ahead";
+  }
+}
+
+// Under 50 over the ground a plane turns back from farther out, up to twice
+// its turn's room on the ground, and climbs straight on, its wings level,
+// while the edge is beyond that room: low, its turn back shares the bank with
+// the pull-up, and turns begun under 40 left the sample world one time in ten.
+TEST(VehicleBench, ALowPlaneTurnsBackFromFartherOutAndClimbsFirst) {
+  struct Case {
+    float height, ahead;  // over the flat ground; the edge's distance along its course
+    bool back;
+  };
+  for (const Case& c : {Case{150.0f, 450.0f, false}, Case{50.0f, 450.0f, false}, Case{25.0f, 450.0f, true},
+                        Case{25.0f, 650.0f, false}, Case{2.0f, 650.0f, true}, Case{2.0f, 800.0f, false}}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    VehicleBody body;
+    body.position = {512.0f, c.height, 1024.0f - c.ahead};
+    body.velocity = {0.0f, 0.0f, 60.0f};  // along +z at its top speed: a room of 400
+    body.maxSpeed = 60.0f;
+    body.airLift = 0.9f;
+    PlaneFlight flight{true};
+    EXPECT_EQ(planeTurnsBack(terrain, flight, body), c.back) << c.height << " high, the edge " << c.ahead << " ahead";
+  }
+  struct Flown {
+    float height, ahead;
+    bool climbs;  // else it banks into its turn
+  };
+  for (const Flown& c : {Flown{10.0f, 600.0f, true}, Flown{10.0f, 350.0f, false}, Flown{80.0f, 350.0f, false}}) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {700.0f, c.height, 1024.0f - c.ahead};  // along +z, the middle behind on the left
+    plane.speed = 50.0f;
+    plane.maxSpeed = 60.0f;
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {700.0f, 100.0f, 1000.0f}, 1.0f, state, 100.0f));
+    ASSERT_TRUE(flight.turningBack) << c.height << " high, the edge " << c.ahead << " ahead";
+    if (c.climbs) {
+      EXPECT_LT(std::fabs(state.values[io::c_PIRoll]), 0.05f) << c.height << " high, the edge " << c.ahead << " ahead";
+      EXPECT_LE(state.values[io::c_PIPitch], -0.5f) << c.height << " high, the edge " << c.ahead << " ahead";
+    } else {
+      EXPECT_LT(state.values[io::c_PIRoll], -0.3f) << c.height << " high, the edge " << c.ahead << " ahead";
+    }
   }
 }
 

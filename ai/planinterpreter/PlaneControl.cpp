@@ -256,6 +256,15 @@ Vec3 inwardCourse(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Vehi
   return in;
 }
 
+// A low plane turning back with the edge still beyond its turn's room climbs
+// straight on first, its wings level: given the room alone, the fighters
+// turned back banked at a metre or two over the ground and left the world as
+// often.
+bool planeClimbsFirst(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
+  return terrain.getHeightAbove(body.position) < c_planeTurnBackHeight &&
+         !planeOutsideWorld(terrain, body.position) && !planeNearWorldEdge(terrain, body, planeTurnRoom(body));
+}
+
 }  // namespace
 
 bool planeWheelsMayTouch(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
@@ -285,17 +294,6 @@ bool planeHeadedIn(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
 // servers 6 of 60 turns back begun under 40 over the ground left the world,
 // 3 of 1,800 begun higher.
 constexpr float c_lowTurnRoomMore = 1.0f;
-
-// A low plane turning back with the edge still beyond its turn's room climbs
-// straight on first, its wings level: given the room alone, the fighters
-// turned back banked at a metre or two over the ground and left the world as
-// often.
-namespace {
-bool planeClimbsFirst(tes2::geom::ITerrain& terrain, const VehicleBody& body) {
-  return terrain.getHeightAbove(body.position) < c_planeTurnBackHeight &&
-         !planeOutsideWorld(terrain, body.position) && !planeNearWorldEdge(terrain, body, planeTurnRoom(body));
-}
-}  // namespace
 
 bool planeTurnsBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();

@@ -359,6 +359,53 @@ constexpr float c_planeMostLift = 0.3f;
 
 float planeShape(float x) { return x >= 0.0f ? std::log10(9.0f * x + 1.0f) : -std::log10(1.0f - 9.0f * x); }
 
+namespace {
+
+float easedForLift(const VehicleBody& body, float speed, float pitchInput) {
+  if (speed <= 1.0f) return pitchInput;
+  const float alpha = std::atan2(-dot(body.velocity, body.up), dot(body.velocity, body.forward));
+  const float most = (c_planeMostLift - std::fabs(alpha)) / 0.1f;
+  pitchInput = alpha > 0.0f ? std::max(pitchInput, -most) : std::min(pitchInput, most);
+  return clampUnit(pitchInput);
+}
+
+// A plane sinking faster than c_pullOutSink that would come within
+// c_pullOutMargin of the ground in the next c_pullOutSeconds along its flight
+// pulls out, whatever its course or its plan: out of a break's roll, banked
+// steeply, the turn back's law held the bank and pulled in full, the nose fell
+// through the turn and the sample fighters spiralled from 150 over the ground
+// into it within five seconds, by the edge and out of the world.
+constexpr float c_pullOutSink = 5.0f;
+constexpr float c_pullOutMargin = 30.0f;
+constexpr float c_pullOutSeconds = 4.0f;
+// The bank (the cosine of 60 degrees) within which the pull-out pulls: banked
+// steeper, the pull only turns the nose further down.
+constexpr float c_pullOutUpright = 0.5f;
+
+// Its wings level the shorter way round, then a full pull, eased for the
+// wing's lift; no yaw. The throttle stays as the flight set it.
+void planePullOutControl(const VehicleBody& body, const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
+  const Vec3 Y{0.0f, 1.0f, 0.0f};
+  const Vec3 L = normalized(cross(Y, body.forward));
+  const Vec3 N = cross(body.forward, L);
+  const float cb = dot(body.up, N), sb = dot(N, body.right);
+  const float p = dot(body.forward, body.angularVelocity);
+  const float level = cb >= 0.0f ? sb : 2.0f * (sb >= 0.0f ? 1.0f : -1.0f) - sb;
+  const float pitch = easedForLift(body, speedOf(body), cb > c_pullOutUpright ? -1.0f : 0.0f);
+  writeInput(state, info.drivePitchControl, planeShape(pitch));
+  writeInput(state, info.driveRollControl, planeShape(clampUnit(level + 0.5f * clampUnit(p))));
+  writeInput(state, info.driveTurnControl, 0.0f);
+}
+
+}  // namespace
+
+bool planePullsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
+  if (!flight.airborne || !body.hasPhysics || body.velocity.y > -c_pullOutSink) return false;
+  for (float t = 1.0f; t <= c_pullOutSeconds; t += 1.0f)
+    if (terrain.getHeightAbove(body.position + body.velocity * t) < c_pullOutMargin) return true;
+  return false;
+}
+
 float planeClimbLimit(float speed, float maxClimbAngle) {
   const float a = std::clamp(speed * 0.023255814f, 0.0f, 1.0f);
   const float c = 0.333f - 0.833f * (std::pow(10.0f, 1.0f - a) - 1.0f) / 9.0f;
@@ -444,12 +491,7 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   // wings lift most, and pushes beyond: a fighter turning back under full
   // pull, its nose up and its flight down, sank 25 units a second into the
   // ground. Either way up, as the inverted plane pushes.
-  if (speed > 1.0f) {
-    const float alpha = std::atan2(-dot(body.velocity, U), dot(body.velocity, Fw));
-    const float most = (c_planeMostLift - std::fabs(alpha)) / 0.1f;
-    pitchInput = alpha > 0.0f ? std::max(pitchInput, -most) : std::min(pitchInput, most);
-    pitchInput = clampUnit(pitchInput);
-  }
+  pitchInput = easedForLift(body, speed, pitchInput);
   const float yawInput = clampUnit(P * dot(R, N) + T * dot(L, R));
   const float b0 = cb >= 0.0f ? sb : 2.0f * signOf(sb) - sb;
   // Turning back, the bank is shared with the pull-up instead of cut by it:
@@ -538,6 +580,8 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight, !flight.airborne && !turnInward,
                   info, throttle, speedOf(body), false, nullptr, (back && !climb) || turnInward,
                   climb ? 0.0f : bankLimit);
+  flight.pullingOut = planePullsOut(terrain, flight, body);
+  if (flight.pullingOut) planePullOutControl(body, info, state);
   wheelsControl(terrain, flight, body, info, state);
   return true;
 }
@@ -571,6 +615,8 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
   }
   planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne && !turnInward, info, throttle,
                   speedOf(body), true, nullptr, turnInward);
+  flight.pullingOut = planePullsOut(terrain, flight, body);
+  if (flight.pullingOut) planePullOutControl(body, info, state);
   wheelsControl(terrain, flight, body, info, state);
   return true;
 }

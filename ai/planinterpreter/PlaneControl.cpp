@@ -370,30 +370,47 @@ float easedForLift(const VehicleBody& body, float speed, float pitchInput) {
 }
 
 // A plane sinking faster than c_pullOutSink that would come within
-// c_pullOutMargin of the ground in the next c_pullOutSeconds along its flight
-// pulls out, whatever its course or its plan: out of a break's roll, banked
-// steeply, the turn back's law held the bank and pulled in full, the nose fell
-// through the turn and the sample fighters spiralled from 150 over the ground
-// into it within five seconds, by the edge and out of the world.
+// c_pullOutMargin of the ground in the next c_pullOutSeconds along its flight,
+// and the time it takes to roll to c_pullOutBank, pulls out, whatever its
+// course or its plan: out of a break's roll, banked steeply, the turn back's
+// law held the bank and pulled in full, the nose fell through the turn and
+// the sample fighters spiralled from 150 over the ground into it within five
+// seconds. Inverted, the roll round took two of them; a fighter caught so
+// at 80 met the ground.
 constexpr float c_pullOutSink = 5.0f;
 constexpr float c_pullOutMargin = 30.0f;
 constexpr float c_pullOutSeconds = 4.0f;
-// The bank (the cosine of 60 degrees) within which the pull-out pulls: banked
-// steeper, the pull only turns the nose further down.
+// The sample fighter's roll rate in radians a second (270 degrees in some three seconds).
+constexpr float c_pullOutRollRate = 1.5f;
+// The steepest bank (the sine of 45 degrees) a pull-out keeps to its side:
+// with its wings level, a fighter turning back low by the edge pulled out
+// straight on out of the world; at 45 degrees the full pull holds it up.
+constexpr float c_pullOutBank = 0.7f;
+// The bank (the cosine of 60 degrees) within which the pull-out pulls:
+// banked steeper, the pull only turns the nose further down.
 constexpr float c_pullOutUpright = 0.5f;
 
-// Its wings level the shorter way round, then a full pull, eased for the
-// wing's lift; no yaw. The throttle stays as the flight set it.
-void planePullOutControl(const VehicleBody& body, const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
+struct PullOutBank {
+  float cb, b0;  // the cosine of the bank, and its sine past 1 inverted, as the flight law reads them
+};
+PullOutBank pullOutBank(const VehicleBody& body) {
   const Vec3 Y{0.0f, 1.0f, 0.0f};
   const Vec3 L = normalized(cross(Y, body.forward));
   const Vec3 N = cross(body.forward, L);
   const float cb = dot(body.up, N), sb = dot(N, body.right);
+  return {cb, cb >= 0.0f ? sb : 2.0f * (sb >= 0.0f ? 1.0f : -1.0f) - sb};
+}
+
+// It rolls back to c_pullOutBank on its side, the shorter way round when
+// inverted, and pulls in full from 60 degrees, eased for the wing's lift; no
+// yaw. The throttle stays as the flight set it.
+void planePullOutControl(const VehicleBody& body, const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
+  const PullOutBank bank = pullOutBank(body);
   const float p = dot(body.forward, body.angularVelocity);
-  const float level = cb >= 0.0f ? sb : 2.0f * (sb >= 0.0f ? 1.0f : -1.0f) - sb;
-  const float pitch = easedForLift(body, speedOf(body), cb > c_pullOutUpright ? -1.0f : 0.0f);
+  const float held = std::clamp(-bank.b0, -c_pullOutBank, c_pullOutBank);
+  const float pitch = easedForLift(body, speedOf(body), bank.cb > c_pullOutUpright ? -1.0f : 0.0f);
   writeInput(state, info.drivePitchControl, planeShape(pitch));
-  writeInput(state, info.driveRollControl, planeShape(clampUnit(level + 0.5f * clampUnit(p))));
+  writeInput(state, info.driveRollControl, planeShape(clampUnit(held + bank.b0 + 0.5f * clampUnit(p))));
   writeInput(state, info.driveTurnControl, 0.0f);
 }
 
@@ -401,8 +418,11 @@ void planePullOutControl(const VehicleBody& body, const AIControlInfo3dPlugIn& i
 
 bool planePullsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
   if (!flight.airborne || !body.hasPhysics || body.velocity.y > -c_pullOutSink) return false;
-  for (float t = 1.0f; t <= c_pullOutSeconds; t += 1.0f)
-    if (terrain.getHeightAbove(body.position + body.velocity * t) < c_pullOutMargin) return true;
+  const float offUpright = std::acos(std::clamp(pullOutBank(body).cb, -1.0f, 1.0f));
+  const float roll = std::max(0.0f, offUpright - std::asin(c_pullOutBank)) / c_pullOutRollRate;
+  const float seconds = c_pullOutSeconds + roll;
+  for (float t = 1.0f; t < seconds + 1.0f; t += 1.0f)
+    if (terrain.getHeightAbove(body.position + body.velocity * std::min(t, seconds)) < c_pullOutMargin) return true;
   return false;
 }
 

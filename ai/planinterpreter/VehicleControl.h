@@ -213,8 +213,9 @@ bool planeWheelsMayTouch(tes2::geom::ITerrain& terrain, const VehicleBody& body)
 // banked into the turn back.
 constexpr float c_planeTurnBackHeight = 50.0f;
 // Whether an airborne plane sinks towards the ground fast enough to meet it
-// within a few seconds along its flight: the plane controls then roll its
-// wings level and pull out, whatever they were flying.
+// within a few seconds along its flight (more when it must roll round
+// first): the plane controls then roll it back towards 45 degrees of bank and
+// pull out, whatever they were flying.
 bool planePullsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body);
 // A step no flight of the plan steered (the plan ended, or none runs yet, or
 // its statement flies nothing): a plane turning back keeps turning back.

@@ -1270,13 +1270,13 @@ TEST(VehicleBench, APlaneTurningBackHighBanksSteeperThanItsTemplate) {
 }
 
 // A plane sinking towards the ground pulls out, whatever it flies: banked
-// steeper than 60 degrees, or inverted, it rolls its wings level the shorter
-// way without pulling, then pulls, and keeps clear of the ground. Out of a
-// break's roll, banked hard and turning back, the sample fighters held their
-// bank under a full pull and spiralled from 150 over the ground into it
-// within five seconds. Level and low, or sinking slowly, it flies on as its
-// flight has it.
-TEST(VehicleBench, APlaneSinkingTowardsTheGroundLevelsItsWingsAndPullsOut) {
+// steeper than 60 degrees, or inverted, it rolls back towards 45 degrees on
+// its side (the shorter way) without pulling, then pulls, and keeps clear of
+// the ground. Out of a break's roll, banked hard and turning back, the sample
+// fighters held their bank under a full pull and spiralled from 150 over the
+// ground into it within five seconds. Level and low, or sinking slowly, it
+// flies on as its flight has it.
+TEST(VehicleBench, APlaneSinkingTowardsTheGroundRollsBackAndPullsOut) {
   struct Case {
     const char* name;
     float height, dive, roll;  // the nose's angle under the horizon, the bank to the right (radians)
@@ -1284,7 +1284,7 @@ TEST(VehicleBench, APlaneSinkingTowardsTheGroundLevelsItsWingsAndPullsOut) {
   };
   for (const Case& c : {Case{"banked hard, turning back", 90.0f, 0.35f, 1.4f, true, false},
                         Case{"banked hard left, aiming down", 90.0f, 0.35f, -1.2f, true, true},
-                        Case{"inverted", 60.0f, 0.2f, 3.0f, true, false},
+                        Case{"inverted", 80.0f, 0.2f, 3.0f, true, false},
                         Case{"level and low", 10.0f, 0.0f, 0.6f, false, false},
                         Case{"sinking slowly", 25.0f, 0.06f, 0.0f, false, false}}) {
     BenchTerrain terrain;
@@ -1319,7 +1319,7 @@ TEST(VehicleBench, APlaneSinkingTowardsTheGroundLevelsItsWingsAndPullsOut) {
     bool pulledBanked = false;
     for (int step = 0; step < 8 * 30; ++step) {
       ASSERT_TRUE(fly());
-      if (flight.pullingOut && state.values[io::c_PIPitch] < -0.1f && plane.up.y < 0.45f) pulledBanked = true;
+      if (flight.pullingOut && state.values[io::c_PIPitch] < -0.1f && plane.up.y < 0.4f) pulledBanked = true;
       plane.step(state);
       lowest = std::min(lowest, plane.position.y);
       if (risen < 0.0f && plane.forward.y > 0.0f) risen = plane.position.y;

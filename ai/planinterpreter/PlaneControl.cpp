@@ -401,16 +401,30 @@ PullOutBank pullOutBank(const VehicleBody& body) {
   return {cb, cb >= 0.0f ? sb : 2.0f * (sb >= 0.0f ? 1.0f : -1.0f) - sb};
 }
 
-// It rolls back to c_pullOutBank on its side, the shorter way round when
-// inverted, and pulls in full from 60 degrees, eased for the wing's lift; no
-// yaw. The throttle stays as the flight set it.
+// The nose's dive (sines) from which a pull-out keeps less of its bank, and
+// at which it keeps none: diving steeply, the pull at 45 degrees of bank
+// raised the nose too slowly.
+constexpr float c_pullOutShallow = -0.25f;
+constexpr float c_pullOutSteep = -0.5f;
+// The roll's gain on the bank still to go: at the flight law's, damped by the
+// roll rate, a fighter banked 80 degrees in a dive rolled so slowly towards
+// its bank that it never pulled.
+constexpr float c_pullOutRollGain = 3.0f;
+
+// It rolls back to c_pullOutBank on its side (less diving steeply), the
+// shorter way round when inverted, and pulls in full from 60 degrees, eased
+// for the wing's lift; no yaw. The throttle stays as the flight set it.
 void planePullOutControl(const VehicleBody& body, const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
   const PullOutBank bank = pullOutBank(body);
   const float p = dot(body.forward, body.angularVelocity);
-  const float held = std::clamp(-bank.b0, -c_pullOutBank, c_pullOutBank);
+  const float shallow =
+      std::clamp((body.forward.y - c_pullOutSteep) / (c_pullOutShallow - c_pullOutSteep), 0.0f, 1.0f);
+  const float most = c_pullOutBank * shallow;
+  const float held = std::clamp(-bank.b0, -most, most);
   const float pitch = easedForLift(body, speedOf(body), bank.cb > c_pullOutUpright ? -1.0f : 0.0f);
   writeInput(state, info.drivePitchControl, planeShape(pitch));
-  writeInput(state, info.driveRollControl, planeShape(clampUnit(held + bank.b0 + 0.5f * clampUnit(p))));
+  writeInput(state, info.driveRollControl,
+             planeShape(clampUnit(c_pullOutRollGain * (held + bank.b0) + 0.5f * clampUnit(p))));
   writeInput(state, info.driveTurnControl, 0.0f);
 }
 

@@ -380,6 +380,7 @@ float easedForLift(const VehicleBody& body, float speed, float pitchInput) {
 constexpr float c_pullOutSink = 5.0f;
 constexpr float c_pullOutMargin = 30.0f;
 constexpr float c_pullOutSeconds = 4.0f;
+constexpr float c_pullOutGravity = 9.81f;
 // The sample fighter's roll rate in radians a second (270 degrees in some three seconds).
 constexpr float c_pullOutRollRate = 1.5f;
 // The steepest bank (the sine of 45 degrees) a pull-out keeps to its side:
@@ -432,11 +433,21 @@ void planePullOutControl(const VehicleBody& body, const AIControlInfo3dPlugIn& i
 
 bool planePullsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
   if (!flight.airborne || !body.hasPhysics || body.velocity.y > -c_pullOutSink) return false;
-  const float offUpright = std::acos(std::clamp(pullOutBank(body).cb, -1.0f, 1.0f));
+  const float cb = pullOutBank(body).cb;
+  const float offUpright = std::acos(std::clamp(cb, -1.0f, 1.0f));
   const float roll = std::max(0.0f, offUpright - std::asin(c_pullOutBank)) / c_pullOutRollRate;
   const float seconds = c_pullOutSeconds + roll;
-  for (float t = 1.0f; t < seconds + 1.0f; t += 1.0f)
-    if (terrain.getHeightAbove(body.position + body.velocity * std::min(t, seconds)) < c_pullOutMargin) return true;
+  // Banked steeply or inverted, its lift holds little of its weight, and the
+  // sink grows until it has rolled round: read at the rate it sank, a fighter
+  // inverted out of a roll at 133, its nose 13 degrees down, pulled out a
+  // second later at 105, too late.
+  const float unheld = c_pullOutGravity * (1.0f - std::max(0.0f, cb));
+  for (float t = 1.0f; t < seconds + 1.0f; t += 1.0f) {
+    const float at = std::min(t, seconds), rolling = std::min(at, roll);
+    const float sunk = 0.5f * unheld * rolling * rolling + unheld * rolling * (at - rolling);
+    if (terrain.getHeightAbove(body.position + body.velocity * at - Vec3{0.0f, sunk, 0.0f}) < c_pullOutMargin)
+      return true;
+  }
   return false;
 }
 

@@ -1145,7 +1145,8 @@ TEST(VehicleBench, APlaneRollingThroughLevelTurnsBackTheWayItRolls) {
 // inverted, the side it chose pointed north while it was inverted and south
 // once it had rolled upright: it pushed at first, and on the sample servers
 // fighters out of such breaks rolled to and fro and flew out of the world.
-// Mirrored, the same to the left; either way it stays inside.
+// Mirrored, the same to the left; either way it stays inside. It flies at
+// 200: at 120, inverted so, it pulls out first (below).
 TEST(VehicleBench, APlaneInvertedOutOfABreakTurnsBackTheWayItsLiftPointsAndStaysInside) {
   for (const float mirror : {1.0f, -1.0f}) {
     BenchTerrain terrain;
@@ -1153,7 +1154,7 @@ TEST(VehicleBench, APlaneInvertedOutOfABreakTurnsBackTheWayItsLiftPointsAndStays
     AIControlInfo3dPlugIn info;
     planeInfo(info);
     BenchPlane plane;
-    plane.position = {760.0f, 120.0f, 512.0f + mirror * 160.0f};
+    plane.position = {760.0f, 200.0f, 512.0f + mirror * 160.0f};
     plane.speed = 50.0f;
     plane.maxSpeed = 60.0f;
     plane.forward = BenchPlane::unit({0.985f, -0.17f, 0.0f});
@@ -1278,8 +1279,9 @@ TEST(VehicleBench, APlaneTurningBackHighBanksSteeperThanItsTemplate) {
 // its side (the shorter way) without pulling, then pulls, and keeps clear of
 // the ground. Out of a break's roll, banked hard and turning back, the sample
 // fighters held their bank under a full pull and spiralled from 150 over the
-// ground into it within five seconds. Level and low, or sinking slowly, it
-// flies on as its flight has it.
+// ground into it within five seconds. Inverted it reckons with the sink that
+// grows until it has rolled round: at 130, sinking 11 a second, it pulls out.
+// Level and low, or sinking slowly, it flies on as its flight has it.
 TEST(VehicleBench, APlaneSinkingTowardsTheGroundRollsBackAndPullsOut) {
   struct Case {
     const char* name;
@@ -1288,7 +1290,7 @@ TEST(VehicleBench, APlaneSinkingTowardsTheGroundRollsBackAndPullsOut) {
   };
   for (const Case& c : {Case{"banked hard, turning back", 90.0f, 0.35f, 1.4f, true, false},
                         Case{"banked hard left, aiming down", 90.0f, 0.35f, -1.2f, true, true},
-                        Case{"inverted", 80.0f, 0.2f, 3.0f, true, false},
+                        Case{"inverted", 130.0f, 0.2f, 3.0f, true, false},
                         Case{"level and low", 10.0f, 0.0f, 0.6f, false, false},
                         Case{"sinking slowly", 25.0f, 0.06f, 0.0f, false, false}}) {
     BenchTerrain terrain;

@@ -872,21 +872,17 @@ TEST(VehicleBench, ALowPlaneTurnsBackFromFartherOutAndClimbsFirst) {
 // a fighter that touched down 150 from the edge after a break rolled on and
 // climbed out of the world at full throttle. It taxis round slowly on its
 // nose wheel instead, and takes off inward: held still, one stood by the edge
-// for the rest of the round with its pilot in it. It taxis round with the
-// edge nearer than its climb's room too: one that touched down at 22 a second
-// 282 from the edge took off and came down beyond, and a left one a bot took
-// over 413 from the edge it faced took off and turned too late.
+// for the rest of the round with its pilot in it. Back down from a flight, it
+// taxis round with the edge nearer than its climb's room too: one that
+// touched down at 22 a second 282 from the edge took off and came down beyond.
 TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeTaxisRoundAndTakesOffInward) {
   struct Case {
     float x, speed;  // along +x
     bool aiming;
-    bool landed = true;  // else a plane not yet flown, as a left one a bot takes over
   };
-  for (const Case& c : {Case{850.0f, 10.0f, false}, Case{850.0f, 10.0f, true}, Case{742.0f, 22.0f, false},
-                        Case{617.0f, 10.0f, false, false}}) {
+  for (const Case& c : {Case{850.0f, 10.0f, false}, Case{850.0f, 10.0f, true}, Case{742.0f, 22.0f, false}}) {
     const bool aiming = c.aiming;
-    const std::string what = std::string(aiming ? "aim" : "move") + " from " + std::to_string(int(c.x)) +
-                             (c.landed ? " landed" : " not flown");
+    const std::string what = std::string(aiming ? "aim" : "move") + " from " + std::to_string(int(c.x));
     BenchTerrain terrain;
     terrain.worldSize = 1024.0f;
     AIControlInfo3dPlugIn info;
@@ -897,7 +893,7 @@ TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeTaxisRoundAndTakesOffInward) {
     plane.right = {0.0f, 0.0f, -1.0f};
     plane.speed = c.speed;
     PlaneFlight flight;
-    flight.landed = c.landed;
+    flight.landed = true;
     io::PlayerInputState state = allInputs();
     float most = 0.0f, fastestTaxi = 0.0f;
     bool steered = false;

@@ -359,98 +359,6 @@ constexpr float c_planeMostLift = 0.3f;
 
 float planeShape(float x) { return x >= 0.0f ? std::log10(9.0f * x + 1.0f) : -std::log10(1.0f - 9.0f * x); }
 
-namespace {
-
-float easedForLift(const VehicleBody& body, float speed, float pitchInput) {
-  if (speed <= 1.0f) return pitchInput;
-  const float alpha = std::atan2(-dot(body.velocity, body.up), dot(body.velocity, body.forward));
-  const float most = (c_planeMostLift - std::fabs(alpha)) / 0.1f;
-  pitchInput = alpha > 0.0f ? std::max(pitchInput, -most) : std::min(pitchInput, most);
-  return clampUnit(pitchInput);
-}
-
-// A plane sinking faster than c_pullOutSink that would come within
-// c_pullOutMargin of the ground in the next c_pullOutSeconds along its flight,
-// and the time it takes to roll to c_pullOutBank, pulls out, whatever its
-// course or its plan: out of a break's roll, banked steeply, the turn back's
-// law held the bank and pulled in full, the nose fell through the turn and
-// the sample fighters spiralled from 150 over the ground into it within five
-// seconds. Inverted, the roll round took two of them; a fighter caught so
-// at 80 met the ground.
-constexpr float c_pullOutSink = 5.0f;
-constexpr float c_pullOutMargin = 30.0f;
-constexpr float c_pullOutSeconds = 4.0f;
-constexpr float c_pullOutGravity = 9.81f;
-// The sample fighter's roll rate in radians a second (270 degrees in some three seconds).
-constexpr float c_pullOutRollRate = 1.5f;
-// The steepest bank (the sine of 45 degrees) a pull-out keeps to its side:
-// with its wings level, a fighter turning back low by the edge pulled out
-// straight on out of the world; at 45 degrees the full pull holds it up.
-constexpr float c_pullOutBank = 0.7f;
-// The bank (the cosine of 60 degrees) within which the pull-out pulls:
-// banked steeper, the pull only turns the nose further down.
-constexpr float c_pullOutUpright = 0.5f;
-
-struct PullOutBank {
-  float cb, b0;  // the cosine of the bank, and its sine past 1 inverted, as the flight law reads them
-};
-PullOutBank pullOutBank(const VehicleBody& body) {
-  const Vec3 Y{0.0f, 1.0f, 0.0f};
-  const Vec3 L = normalized(cross(Y, body.forward));
-  const Vec3 N = cross(body.forward, L);
-  const float cb = dot(body.up, N), sb = dot(N, body.right);
-  return {cb, cb >= 0.0f ? sb : 2.0f * (sb >= 0.0f ? 1.0f : -1.0f) - sb};
-}
-
-// The nose's dive (sines) from which a pull-out keeps less of its bank, and
-// at which it keeps none: diving steeply, the pull at 45 degrees of bank
-// raised the nose too slowly.
-constexpr float c_pullOutShallow = -0.25f;
-constexpr float c_pullOutSteep = -0.5f;
-// The roll's gain on the bank still to go: at the flight law's, damped by the
-// roll rate, a fighter banked 80 degrees in a dive rolled so slowly towards
-// its bank that it never pulled.
-constexpr float c_pullOutRollGain = 3.0f;
-
-// It rolls back to c_pullOutBank on its side (less diving steeply), the
-// shorter way round when inverted, and pulls in full from 60 degrees, eased
-// for the wing's lift; no yaw. The throttle stays as the flight set it.
-void planePullOutControl(const VehicleBody& body, const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
-  const PullOutBank bank = pullOutBank(body);
-  const float p = dot(body.forward, body.angularVelocity);
-  const float shallow =
-      std::clamp((body.forward.y - c_pullOutSteep) / (c_pullOutShallow - c_pullOutSteep), 0.0f, 1.0f);
-  const float most = c_pullOutBank * shallow;
-  const float held = std::clamp(-bank.b0, -most, most);
-  const float pitch = easedForLift(body, speedOf(body), bank.cb > c_pullOutUpright ? -1.0f : 0.0f);
-  writeInput(state, info.drivePitchControl, planeShape(pitch));
-  writeInput(state, info.driveRollControl,
-             planeShape(clampUnit(c_pullOutRollGain * (held + bank.b0) + 0.5f * clampUnit(p))));
-  writeInput(state, info.driveTurnControl, 0.0f);
-}
-
-}  // namespace
-
-bool planePullsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
-  if (!flight.airborne || !body.hasPhysics || body.velocity.y > -c_pullOutSink) return false;
-  const float cb = pullOutBank(body).cb;
-  const float offUpright = std::acos(std::clamp(cb, -1.0f, 1.0f));
-  const float roll = std::max(0.0f, offUpright - std::asin(c_pullOutBank)) / c_pullOutRollRate;
-  const float seconds = c_pullOutSeconds + roll;
-  // Banked steeply or inverted, its lift holds little of its weight, and the
-  // sink grows until it has rolled round: read at the rate it sank, a fighter
-  // inverted out of a roll at 133, its nose 13 degrees down, pulled out a
-  // second later at 105, too late.
-  const float unheld = c_pullOutGravity * (1.0f - std::max(0.0f, cb));
-  for (float t = 1.0f; t < seconds + 1.0f; t += 1.0f) {
-    const float at = std::min(t, seconds), rolling = std::min(at, roll);
-    const float sunk = 0.5f * unheld * rolling * rolling + unheld * rolling * (at - rolling);
-    if (terrain.getHeightAbove(body.position + body.velocity * at - Vec3{0.0f, sunk, 0.0f}) < c_pullOutMargin)
-      return true;
-  }
-  return false;
-}
-
 float planeClimbLimit(float speed, float maxClimbAngle) {
   const float a = std::clamp(speed * 0.023255814f, 0.0f, 1.0f);
   const float c = 0.333f - 0.833f * (std::pow(10.0f, 1.0f - a) - 1.0f) / 9.0f;
@@ -536,7 +444,12 @@ bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const Vehi
   // wings lift most, and pushes beyond: a fighter turning back under full
   // pull, its nose up and its flight down, sank 25 units a second into the
   // ground. Either way up, as the inverted plane pushes.
-  pitchInput = easedForLift(body, speed, pitchInput);
+  if (speed > 1.0f) {
+    const float alpha = std::atan2(-dot(body.velocity, U), dot(body.velocity, Fw));
+    const float most = (c_planeMostLift - std::fabs(alpha)) / 0.1f;
+    pitchInput = alpha > 0.0f ? std::max(pitchInput, -most) : std::min(pitchInput, most);
+    pitchInput = clampUnit(pitchInput);
+  }
   const float yawInput = clampUnit(P * dot(R, N) + T * dot(L, R));
   const float b0 = cb >= 0.0f ? sb : 2.0f * signOf(sb) - sb;
   // Turning back, the bank is shared with the pull-up instead of cut by it:
@@ -625,8 +538,6 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight, !flight.airborne && !turnInward,
                   info, throttle, speedOf(body), false, nullptr, (back && !climb) || turnInward,
                   climb ? 0.0f : bankLimit);
-  flight.pullingOut = planePullsOut(terrain, flight, body);
-  if (flight.pullingOut) planePullOutControl(body, info, state);
   wheelsControl(terrain, flight, body, info, state);
   return true;
 }
@@ -660,8 +571,6 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
   }
   planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne && !turnInward, info, throttle,
                   speedOf(body), true, nullptr, turnInward);
-  flight.pullingOut = planePullsOut(terrain, flight, body);
-  if (flight.pullingOut) planePullOutControl(body, info, state);
   wheelsControl(terrain, flight, body, info, state);
   return true;
 }

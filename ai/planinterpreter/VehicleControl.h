@@ -146,8 +146,6 @@ struct PlaneFlight {
   // Whether a flight of the plan steered the plane this step: the bot clears
   // it before each step of its plan.
   bool flown = false;
-  // Whether its last flight step pulled out of a sink towards the ground.
-  bool pullingOut = false;
   // The AI time of the bot's last plan step in the aircraft, and the longest
   // time between two since the report last read it: a bot the update's slice
   // left out flies on with the inputs of its last step.
@@ -212,11 +210,6 @@ bool planeWheelsMayTouch(tes2::geom::ITerrain& terrain, const VehicleBody& body)
 // the sample fighters, which fly lower than their plans' 100 and more, never
 // banked into the turn back.
 constexpr float c_planeTurnBackHeight = 50.0f;
-// Whether an airborne plane sinks towards the ground fast enough to meet it
-// within a few seconds along its flight (more when it must roll round
-// first): the plane controls then roll it back towards 45 degrees of bank and
-// pull out, whatever they were flying.
-bool planePullsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body);
 // A step no flight of the plan steered (the plan ended, or none runs yet, or
 // its statement flies nothing): a plane turning back keeps turning back.
 // Its axes let go, it flew straight on out of the world until the next plan

@@ -745,9 +745,7 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   state.up = body.up;
   state.right = body.right;
   ok = true;
-  // Sinking towards the ground it ends the roll, and the flight pulls out.
-  if (state.rolled >= roll->getValue(1) ||
-      (state.rolling && (height < c_lowest || planePullsOut(terrain, pilot.vehicle->getFlight(), body))) ||
+  if (state.rolled >= roll->getValue(1) || (state.rolling && height < c_lowest) ||
       now - state.started >= c_rollSeconds) {
     writeInput(controls, info.driveRollControl, 0.0f);
     finished = true;

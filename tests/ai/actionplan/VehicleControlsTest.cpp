@@ -1141,8 +1141,7 @@ TEST(VehicleBench, APlaneRollingThroughLevelTurnsBackTheWayItRolls) {
 // inverted, the side it chose pointed north while it was inverted and south
 // once it had rolled upright: it pushed at first, and on the sample servers
 // fighters out of such breaks rolled to and fro and flew out of the world.
-// Mirrored, the same to the left; either way it stays inside. It flies at
-// 200: at 120, inverted so, it pulls out first (below).
+// Mirrored, the same to the left; either way it stays inside.
 TEST(VehicleBench, APlaneInvertedOutOfABreakTurnsBackTheWayItsLiftPointsAndStaysInside) {
   for (const float mirror : {1.0f, -1.0f}) {
     BenchTerrain terrain;
@@ -1150,7 +1149,7 @@ TEST(VehicleBench, APlaneInvertedOutOfABreakTurnsBackTheWayItsLiftPointsAndStays
     AIControlInfo3dPlugIn info;
     planeInfo(info);
     BenchPlane plane;
-    plane.position = {760.0f, 200.0f, 512.0f + mirror * 160.0f};
+    plane.position = {760.0f, 120.0f, 512.0f + mirror * 160.0f};
     plane.speed = 50.0f;
     plane.maxSpeed = 60.0f;
     plane.forward = BenchPlane::unit({0.985f, -0.17f, 0.0f});
@@ -1209,9 +1208,7 @@ TEST(VehicleBench, APlaneTurningBackWithItsFlightOffItsSidePullsInFull) {
     info.maxRollAngle = 0.75f;
     const auto seen = [&c](float x, float y, float z) { return tes2::Vec3{x, y, c.mirror * z}; };
     BenchPlane plane;
-    // Higher than the sample fighter was, 28: sinking so there, it pulls out
-    // whatever its turn (below).
-    plane.position = {892.0f, 100.0f, c.mirror > 0.0f ? 333.0f : 691.0f};
+    plane.position = {892.0f, 28.0f, c.mirror > 0.0f ? 333.0f : 691.0f};
     plane.speed = 60.0f;
     plane.maxSpeed = 60.0f;
     plane.forward = BenchPlane::unit(seen(0.47f, 0.85f, -0.23f));
@@ -1267,68 +1264,6 @@ TEST(VehicleBench, APlaneTurningBackHighBanksSteeperThanItsTemplate) {
       EXPECT_GT(bank, 0.81f) << height << " high";
     else
       EXPECT_LT(bank, 0.8f) << height << " high";
-  }
-}
-
-// A plane sinking towards the ground pulls out, whatever it flies: banked
-// steeper than 60 degrees, or inverted, it rolls back towards 45 degrees on
-// its side (the shorter way) without pulling, then pulls, and keeps clear of
-// the ground. Out of a break's roll, banked hard and turning back, the sample
-// fighters held their bank under a full pull and spiralled from 150 over the
-// ground into it within five seconds. Inverted it reckons with the sink that
-// grows until it has rolled round: at 130, sinking 11 a second, it pulls out.
-// Level and low, or sinking slowly, it flies on as its flight has it.
-TEST(VehicleBench, APlaneSinkingTowardsTheGroundRollsBackAndPullsOut) {
-  struct Case {
-    const char* name;
-    float height, dive, roll;  // the nose's angle under the horizon, the bank to the right (radians)
-    bool pulls, aims;
-  };
-  for (const Case& c : {Case{"banked hard, turning back", 90.0f, 0.35f, 1.4f, true, false},
-                        Case{"banked hard left, aiming down", 90.0f, 0.35f, -1.2f, true, true},
-                        Case{"inverted", 130.0f, 0.2f, 3.0f, true, false},
-                        Case{"level and low", 10.0f, 0.0f, 0.6f, false, false},
-                        Case{"sinking slowly", 25.0f, 0.06f, 0.0f, false, false}}) {
-    BenchTerrain terrain;
-    terrain.worldSize = 1024.0f;
-    AIControlInfo3dPlugIn info;
-    planeInfo(info);
-    BenchPlane plane;
-    plane.position = {700.0f, c.height, 512.0f};  // eastward, the edge 324 ahead
-    plane.speed = 55.0f;
-    plane.maxSpeed = 60.0f;
-    plane.forward = BenchPlane::unit({std::cos(c.dive), -std::sin(c.dive), 0.0f});
-    const tes2::Vec3 level{0.0f, 0.0f, -1.0f};  // level right of an eastward heading
-    const tes2::Vec3 lift = BenchPlane::cross(plane.forward, level);
-    plane.right = BenchPlane::unit(level * std::cos(c.roll) - lift * std::sin(c.roll));
-    plane.up = BenchPlane::cross(plane.forward, plane.right);
-    PlaneFlight flight{true};
-    io::PlayerInputState state = allInputs();
-    const auto fly = [&] {
-      if (c.aims)
-        return planeAimControl(terrain, flight, plane.body(), info, {10.0f, -5.0f, 0.0f}, 1.0f, state, 30.0f);
-      return planeMoveControl(terrain, flight, plane.body(), info, {900.0f, 20.0f, 512.0f}, 1.0f, state, 30.0f);
-    };
-    ASSERT_TRUE(fly());
-    EXPECT_EQ(flight.pullingOut, c.pulls) << c.name;
-    if (!c.pulls) continue;
-    EXPECT_LT(std::fabs(state.values[io::c_PIPitch]), 0.05f) << c.name << ": no pull banked steeply";
-    if (std::fabs(c.roll) < 1.57f)
-      EXPECT_LT(state.values[io::c_PIRoll] * c.roll, -0.3f) << c.name << ": it rolls back towards level";
-    else
-      EXPECT_GT(std::fabs(state.values[io::c_PIRoll]), 0.9f) << c.name << ": it rolls round";
-    float lowest = c.height, risen = -1.0f;
-    bool pulledBanked = false;
-    for (int step = 0; step < 8 * 30; ++step) {
-      ASSERT_TRUE(fly());
-      if (flight.pullingOut && state.values[io::c_PIPitch] < -0.1f && plane.up.y < 0.4f) pulledBanked = true;
-      plane.step(state);
-      lowest = std::min(lowest, plane.position.y);
-      if (risen < 0.0f && plane.forward.y > 0.0f) risen = plane.position.y;
-    }
-    EXPECT_FALSE(pulledBanked) << c.name;
-    EXPECT_GT(lowest, 20.0f) << c.name;
-    EXPECT_GT(risen, 20.0f) << c.name << ": its nose rose over the horizon";
   }
 }
 

@@ -568,31 +568,6 @@ TEST(VehicleEntries, PlaneRollsThroughTheOrdersAngleToItsSide) {
   EXPECT_FALSE(ok);
 }
 
-// A roll that sinks towards the ground ends, over 30 as well, and the plan's
-// flight pulls out: out of their rolls the sample fighters came down from
-// some 150 into the ground within five seconds. Level at that height it rolls.
-TEST(VehicleEntries, APlaneRollSinkingTowardsTheGroundEnds) {
-  constexpr float c_angle = 4.712389f;
-  for (const float dive : {0.0f, 0.5f}) {  // the nose's angle under the horizon
-    SteppedClock clock;
-    VehicleBot bot;
-    bot.takeOff(80.0f);
-    bot.plane.forward = {0.0f, -std::sin(dive), std::cos(dive)};
-    bot.plane.up = {0.0f, std::cos(dive), std::sin(dive)};
-    EntryPlaneRoll3d entry;
-    BAPARoll3d roll(0.0f, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
-    bool ok = false, finished = false;
-    clock.advance();
-    entry.execute(roll, bot, ok, finished);
-    EXPECT_TRUE(ok) << dive;
-    EXPECT_EQ(finished, dive > 0.0f) << dive;
-    EXPECT_EQ(roll.rollState().rolling, true) << dive;
-    if (finished) {
-      EXPECT_EQ(bot.input.values[io::c_PIRoll], 0.0f);
-    }
-  }
-}
-
 // Through the roll the elevator holds the nose up against the sky: a pull
 // with the plane's top up, a push with it down, nothing on its side. The
 // fighters' rolls held no pitch and sank under 30 before they were hard.

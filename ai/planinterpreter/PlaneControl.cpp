@@ -91,17 +91,12 @@ bool takeOffTurnsInward(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
 // run to c_takeOffTurnHeight (some 220 units on the sample fighter from a
 // standstill) it does not run: a fighter that lost its speed in a break and
 // touched down 150 from the edge rolled on out of the world under full
-// throttle, and climbed out there. Back down from a flight it wants the room
-// its climb needs as well before the turn can take it inward: one that
-// touched down at 22 a second 282 from the edge it faced took off again and
-// came down beyond it. So does any plane before its run has begun: after a
-// round's change bots took fighters left standing across the airfield, 407
-// and 444 from the edge they faced, and took off over it. The spawn points
-// lie 544 from the edge they face; facing the middle, the far edge lies 512
-// and more ahead.
+// throttle, and climbed out there. The spawn points lie 480 and more from the
+// edge they face. Back down from a flight it wants the room its climb needs
+// as well before the turn can take it inward: one that touched down at 22 a
+// second 282 from the edge it faced took off again and came down beyond it.
+// Facing the middle, the far edge lies 512 and more ahead.
 constexpr float c_takeOffRun = 250.0f;
-// The speed along its nose from which a plane's run has begun.
-constexpr float c_runBegun = 8.0f;
 
 bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
@@ -110,8 +105,7 @@ bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, co
     return false;
   const float length = std::hypot(body.forward.x, body.forward.z);
   if (length <= 0.0f) return false;
-  const bool begun = dot(body.velocity, body.forward) >= c_runBegun;
-  const float run = flight.landed || !begun ? c_takeOffTurnRoom : c_takeOffRun;
+  const float run = flight.landed ? c_takeOffTurnRoom : c_takeOffRun;
   const float x = body.position.x + body.forward.x / length * run;
   const float z = body.position.z + body.forward.z / length * run;
   return x < 0.0f || x > sizeX || z < 0.0f || z > sizeZ;

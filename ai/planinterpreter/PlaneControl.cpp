@@ -326,22 +326,9 @@ bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const
   // faced. One no plan has flown yet stays where it stands.
   const bool rolling = speedOf(body) > 2.0f * c_taxiSpeed;
   const bool again = !flight.airborne && (flight.landed || rolling);
-  if (again || planeTurnsBack(terrain, flight, body)) {
-    const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
-    return planeMoveControl(terrain, flight, body, info, middle, 1.0f, state, c_planeTurnBackHeight);
-  }
-  // Any other plane in the air flies on level along its heading at its
-  // height: left with the last plan's inputs between two plans, or while a
-  // fire plan's statement flew nothing, a fighter held a roll of 0.47 for
-  // five seconds, banked past 70 degrees and dived into the ground; on the
-  // sample servers fighters flew so, four seconds and more, 44 times in nine
-  // server-hours.
-  if (!flight.airborne) return false;
-  Vec3 flat{body.forward.x, 0.0f, body.forward.z};
-  if (dot(flat, flat) < 0.01f) flat = Vec3{body.velocity.x, 0.0f, body.velocity.z};
-  if (dot(flat, flat) < 0.01f) return false;
-  const Vec3 ahead = body.position + normalized(flat) * 300.0f;
-  return planeMoveControl(terrain, flight, body, info, ahead, 1.0f, state, c_planeTurnBackHeight);
+  if (!again && !planeTurnsBack(terrain, flight, body)) return false;
+  const Vec3 middle{0.5f * terrain.getWorldSizeX(), body.position.y, 0.5f * terrain.getWorldSizeZ()};
+  return planeMoveControl(terrain, flight, body, info, middle, 1.0f, state, c_planeTurnBackHeight);
 }
 
 // The air's lift at the sample fighters' usual height, some 100 up.

@@ -214,8 +214,7 @@ constexpr float c_planeTurnBackHeight = 50.0f;
 // its statement flies nothing): a plane turning back keeps turning back.
 // Its axes let go, it flew straight on out of the world until the next plan
 // came, seconds later at light detail. One back on the ground from a flight
-// takes off again, and any other plane in the air flies on level along its
-// heading. False when it does none of these (a plane standing still).
+// takes off again. False when it does neither.
 bool planeHoldTurnBack(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                        const AIControlInfo3dPlugIn& info, tes2::io::PlayerInputState& state);
 

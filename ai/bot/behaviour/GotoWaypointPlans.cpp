@@ -34,6 +34,13 @@ constexpr int32_t c_standPose = 1;
 constexpr int32_t c_throttleInput = 1;
 constexpr uint32_t c_throttleMask = 2;
 
+// The search ends a path anywhere in its octagon round the goal's cell, up to
+// 1.08 times the radius asked for away, while a patrol's post is reached
+// within the order's range: asked for the range itself, a sentry's path ended
+// 5.3 from his post (range 5) and he stood there for good. Half the range, as
+// an area path asks, leads into it, where the move's end condition ends it.
+float patrolPathTolerance(float range) { return 0.5f * range; }
+
 // The running plan this behaviour built. A bot that needs a plan has freed
 // its old one before any build, so a handed plan is a running one.
 const BAPInfoWrapperValue* ownRoot(const Bot& bot, int32_t behaviourId) {
@@ -183,7 +190,8 @@ BotScript* groundTree(GotoBuild& build, MoveOrder& order, bool rebuilding, bool 
   if (kind == MoveOrder::Patrol3d) {
     if (!order.getTarget(p)) return nullptr;
     const float r = std::max(range, rebuilding ? 50.0f : build.values().tolerance);
-    return build.root(p, wrap(build.finding(p, condition<BAPConPosition>(tes2::Vec2{p.x, p.z}, r), range)));
+    return build.root(
+        p, wrap(build.finding(p, condition<BAPConPosition>(tes2::Vec2{p.x, p.z}, r), patrolPathTolerance(range))));
   }
   return nullptr;
 }
@@ -292,7 +300,8 @@ BotScript* BBPGotoWaypointBoat::buildPlan(Bot& bot) {
     case MoveOrder::Patrol3d: {
       if (!order->getTarget(p)) return nullptr;
       const float r = std::max(range, build.values().tolerance);
-      BAPStatement* move = build.finding(p, condition<BAPConPosition>(tes2::Vec2{p.x, p.z}, r), range);
+      BAPStatement* move =
+          build.finding(p, condition<BAPConPosition>(tes2::Vec2{p.x, p.z}, r), patrolPathTolerance(range));
       return build.root(p, build.list<BAPFlowCSerial>({build.withLook(move), build.resetControls()}));
     }
     case MoveOrder::LandingZoneKind:

@@ -6,15 +6,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "ai/actionplan/BAPConditions.h"
+#include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPMoveActions.h"
+#include "ai/actionplan/BAPWrappers.h"
+#include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/core/AIMainParts.h"
+#include "ai/bot/core/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/bots/Bot.h"
+#include "ai/bot/bots/BotOrders.h"
 #include "ai/bot/navigation/BotPaths.h"
 #include "ai/bot/navigation/PotentialObstacles.h"
 #include "tests/ai/bot/AIDoubles.h"
@@ -644,6 +651,84 @@ TEST_F(RealBotOnTheLevel, AFailedPathIsAskedForAgainAtMostOnceASecond) {
   ai.addTime(0.5f);
   EXPECT_EQ(controlled.renewPath(goal), Renewal::Asked);
   EXPECT_TRUE(search());
+}
+
+// The move along a path in a plan's tree, searched depth first. The test owns
+// the plan; its root hands the wrapped tree out read-only.
+BAPAMoveToFinding* findingIn(BAPStatement* node) {
+  if (auto* move = dynamic_cast<BAPAMoveToFinding*>(node)) return move;
+  if (const auto* wrapper = dynamic_cast<const BAPInfoWrapper*>(node))
+    return findingIn(const_cast<BAPStatement*>(wrapper->getWrapped()));
+  if (const auto* flow = dynamic_cast<const BAPListFlow*>(node))
+    for (BAPStatement* child : flow->getChildren())
+      if (BAPAMoveToFinding* move = findingIn(child)) return move;
+  return nullptr;
+}
+
+// Where the search runs on the finest cells a path asked for to within 5 of a
+// post ends anywhere in the search's octagon round it, up to 5.4 away. A
+// sentry asked to within his patrol's range of 5 stood at such a path's end,
+// 5.3 from his post, for five minutes: his move ended there, every new plan
+// reused the path and ended at once, and the post was never reached. Each
+// kind's patrol move now leads into the range, and the order goes on.
+TEST_F(RealBotOnTheLevel, APatrolMoveLeadsIntoThePostsRangeThoughTheSearchMayEndBeyondIt) {
+  auto* maps = dynamic_cast<pm::LevelManager*>(ai.getPathfinding());
+  ASSERT_NE(maps, nullptr);
+  for (int32_t x = 16; x < 48; ++x)
+    for (int32_t z = 16; z < 56; ++z)
+      for (int32_t lvl = 1; lvl <= 2; ++lvl) level(*maps, lvl).setValue({x, 0, z}, 1);
+  const Vec3 post{30.0f, 0.0f, 40.0f}, next{30.0f, 0.0f, 10.0f};
+  const Vec3 start{28.0f, 0.0f, 35.0f};
+  const auto fromPost = [&] { return std::hypot(soldier.position.x - post.x, soldier.position.z - post.z); };
+  soldier.position = start;
+  // The fixture shows the fault: asked for to within the range, the path ends
+  // where he stands, outside it.
+  ASSERT_TRUE(bot.requestPath(post, PCFirst, 5.0f));
+  ASSERT_TRUE(search());
+  ASSERT_EQ(bot.getPaths().active().local.back(), truncatedMapPos(start));
+  ASSERT_GT(fromPost(), 5.0f);
+  bot.resetPaths();
+
+  AISettings settings;
+  settings.setMaxNBots(1);
+  struct Case {
+    const char* kind;
+    std::function<std::unique_ptr<GotoWaypointGenerator>()> make;
+  };
+  const Case cases[] = {
+      {"soldier", [] { return std::make_unique<BBPGotoWaypointInfantery>(7); }},
+      {"ground vehicle", [] { return std::make_unique<BBPGotoWaypoint2d>(7); }},
+      {"boat", [] { return std::make_unique<BBPGotoWaypointBoat>(7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    soldier.position = start;
+    bot.resetPaths();
+    bot.setMoveOrder(std::make_unique<PatrolOrder3d>(5.0f, 1, std::vector<orka::tes2::Pos3>{post, next}));
+    const std::unique_ptr<GotoWaypointGenerator> generator = c.make();
+    generator->requestPlan(bot.getIndex());
+    const std::unique_ptr<BotScript, std::function<void(BotScript*)>> plan(
+        generator->buildPlan(bot), [&](BotScript* built) { BotScript::destroy(generator.get(), built); });
+    ASSERT_NE(plan, nullptr);
+    BAPAMoveToFinding* move = findingIn(plan->asStatement());
+    ASSERT_NE(move, nullptr);
+    ASSERT_NE(move->getEndCondition(), nullptr);
+    ASSERT_TRUE(search());
+    // He steps onto each point the move aims at until its end condition
+    // holds, as the entries do, or its path gives out.
+    for (int step = 0; step < 50 && !move->getEndCondition()->evaluate(bot); ++step) {
+      move->update(bot, false);
+      bool hasTarget = false;
+      const Vec2 target = move->getTarget(&hasTarget);
+      ASSERT_TRUE(hasTarget) << step;
+      soldier.position = Vec3(target.x, 0.0f, target.y);
+    }
+    EXPECT_LE(fromPost(), 5.0f) << soldier.position.x << "," << soldier.position.z;
+    bot.getOrder()->update(soldier.position, bot);
+    orka::tes2::Pos3 target;
+    ASSERT_TRUE(bot.getOrder()->getTarget(target));
+    EXPECT_EQ(target, next) << "the order stayed at " << target.x << "," << target.z;
+  }
 }
 
 }  // namespace

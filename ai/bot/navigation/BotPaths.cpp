@@ -26,6 +26,38 @@ bool walkToRotatedOffset(const Vec2& offset, const Vec2& origin, const Vec2& sta
   return pathfinding->walkLine(vehicleId, start, target, out);
 }
 
+namespace {
+
+// The valid cell nearest a point, by the distance to the cell's middle, that
+// lies in a strategic area and within the distance a path's first position
+// may be reused from; false when there is none.
+bool nearestValidCell(IAIPathfinding& pf, int32_t vehicle, const tes2::Vec3& point, MapPos& out) {
+  const float reach = std::sqrt(BotPaths::c_reuseDistanceSquared);
+  // No cell of the map within reach (a point off it, or not a number).
+  const PathfindingGrid& grid = getPathfindingGrid();
+  if (!(point.x > -reach && point.x < float(grid.size[0]) + reach && point.z > -reach &&
+        point.z < float(grid.size[2]) + reach))
+    return false;
+  const MapPos centre = truncatedMapPos(point);
+  const int32_t cells = int32_t(reach);
+  float best = BotPaths::c_reuseDistanceSquared;
+  bool found = false;
+  for (int32_t z = centre.z - cells; z <= centre.z + cells; ++z)
+    for (int32_t x = centre.x - cells; x <= centre.x + cells; ++x) {
+      const float dx = float(x) + 0.5f - point.x, dz = float(z) + 0.5f - point.z;
+      const float d2 = dx * dx + dz * dz;
+      const MapPos cell{x, centre.y, z};
+      MapPos area;
+      if (d2 >= best || !pf.isValidPosition(vehicle, cell) || !pf.getStrategicArea(vehicle, cell, area)) continue;
+      best = d2;
+      out = cell;
+      found = true;
+    }
+  return found;
+}
+
+}  // namespace
+
 void PathCache::visit(const MapPos& pos) {
   if (state == PCSStrategic)
     strategic.push_back(pos);
@@ -105,10 +137,18 @@ bool BotPaths::requestPath(BotPathContext& context, const tes2::Vec3& goal, int3
   const MapPos goalCell = truncatedMapPos(goal);
   if (!pf.isPassable(context.vehicle, Vec2(goal.x, goal.z)) || !pf.getStrategicArea(context.vehicle, goalCell, resolvedGoal))
     return false;
-  const MapPos trailEnd = truncatedMapPos(context.startTrail.back());
+  MapPos trailEnd = truncatedMapPos(context.startTrail.back());
+  // A bot on a cell its map blocks (a jeep's light steps ended a hair inside
+  // a wall's band) starts from the nearest valid cell instead: no search
+  // starts on a blocked cell, and such a jeep had every path it asked for
+  // refused and stood beside the wall for 100 s, until it was killed.
+  bool blockedEnd = false;
+  if (!pf.isValidPosition(context.vehicle, trailEnd)) {
+    if (!nearestValidCell(pf, context.vehicle, context.startTrail.back(), trailEnd)) return false;
+    blockedEnd = true;
+  }
   MapPos resolvedStart;
-  if (!pf.isValidPosition(context.vehicle, trailEnd) || !pf.getStrategicArea(context.vehicle, trailEnd, resolvedStart))
-    return false;
+  if (!pf.getStrategicArea(context.vehicle, trailEnd, resolvedStart)) return false;
 
   if (!(cache.flags & PathCache::c_flagReplan) && canReusePath(context, cache, resolvedGoal)) {
     setActiveCache(&pf, kind);
@@ -123,6 +163,7 @@ bool BotPaths::requestPath(BotPathContext& context, const tes2::Vec3& goal, int3
     cache.aimingPos = 0;
     cache.progress = 0;
     for (const tes2::Vec3& point : context.startTrail) cache.local.push_back(truncatedMapPos(point));
+    if (blockedEnd) cache.local.back() = trailEnd;
     cache.start = resolvedStart;
     cache.lastPassed = trailEnd;
     cache.flags = 0;

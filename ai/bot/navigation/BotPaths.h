@@ -96,8 +96,10 @@ class BotPaths {
   BotPaths(const BotPaths&) = delete;
   BotPaths& operator=(const BotPaths&) = delete;
 
-  // Kind 0 to 3 (3 is recorded as 2); false for another kind or a goal or
-  // start the pathfinding does not accept, the cache then unchanged.
+  // Kind 0 to 3 (3 is recorded as 2); false for another kind, a goal the
+  // pathfinding does not accept or a start it does not accept with no valid
+  // cell within reuse distance of it, the cache then unchanged. A start on a
+  // blocked cell gives way to the nearest valid one.
   bool requestPath(BotPathContext& context, const tes2::Vec3& goal, int32_t kind, float goalRadius);
   // One step of the active cache's search within budget seconds; false when it failed.
   bool updatePathSearch(BotPathContext& context, double budget, bool& stillRunning, bool* waitingForSearch);

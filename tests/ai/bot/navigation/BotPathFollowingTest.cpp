@@ -427,6 +427,50 @@ TEST_F(BotFollowingTest, AGoalInsideAnObstaclesCircleIsReachedAtItsRim) {
   EXPECT_FLOAT_EQ(paths.active().legRadius, 1.0f);
 }
 
+// A bot standing on a cell its map blocks, as a jeep whose light steps ended
+// a hair inside a wall's band: its path starts from the nearest valid cell
+// instead. Refused there, every path it asked for failed and it stood beside
+// the wall for minutes. Without a valid cell near it, or off the map, the
+// request is still refused and the cache left as it was.
+TEST_F(BotFollowingTest, ABotOnABlockedCellStartsItsPathFromTheNearestValidCell) {
+  // A wall two cells thick, as a wall's band on a jeep's coarser map.
+  for (int32_t z = 14; z <= 26; ++z) {
+    block(m, 19, z);
+    block(m, 20, z);
+  }
+  const Vec3 goal(30.0f, 0.0f, 12.0f);
+  struct Case {
+    Vec2 at;
+    MapPos start;  // the valid cell the path starts from
+  };
+  for (const Case& c : {Case{{20.75f, 20.75f}, {21, 0, 20}}, Case{{19.2f, 24.4f}, {18, 0, 24}},
+                        Case{{20.5f, 26.9f}, {20, 0, 27}}}) {
+    placeBot(c.at);
+    context.startTrail = {context.worldPosition};
+    ASSERT_FALSE(m.isValidPosition(0, truncatedMapPos(context.worldPosition)));
+    ASSERT_TRUE(paths.requestPath(context, goal, PCFirst, 1.0f)) << c.at.x << "," << c.at.y;
+    ASSERT_EQ(paths.active().local.size(), 1u);
+    EXPECT_EQ(paths.active().local.front(), c.start) << c.at.x << "," << c.at.y;
+    ASSERT_GT(run(false), 0) << c.at.x << "," << c.at.y;
+    ASSERT_EQ(paths.active().state, PCSComplete);
+    const std::deque<MapPos>& local = paths.active().local;
+    for (const MapPos& cell : local) EXPECT_TRUE(m.isValidPosition(0, cell)) << cell.x << "," << cell.z;
+    EXPECT_LE(std::abs(local.back().x - 30) + std::abs(local.back().z - 12), 2);
+  }
+
+  // Deep inside a blocked square no valid cell is near; off the map neither.
+  for (int32_t x = 40; x <= 70; ++x)
+    for (int32_t z = 40; z <= 70; ++z) block(m, x, z);
+  const std::deque<MapPos> found = paths.active().local;
+  for (const Vec2& at : {Vec2(55.5f, 55.5f), Vec2(-20.0f, 10.5f), Vec2(10.5f, 300.0f)}) {
+    placeBot(at);
+    context.startTrail = {context.worldPosition};
+    EXPECT_FALSE(paths.requestPath(context, goal, PCFirst, 1.0f)) << at.x << "," << at.y;
+    EXPECT_EQ(paths.active().state, PCSComplete);
+    EXPECT_EQ(paths.active().local, found);
+  }
+}
+
 // Below full detail a bot aims at its first position alone: a new obstacle
 // across the way there re-plans it (a bot away from the players walked into
 // a jeep parked on its path for good); one off the way waits for the next
@@ -729,6 +773,32 @@ TEST_F(RealBotOnTheLevel, APatrolMoveLeadsIntoThePostsRangeThoughTheSearchMayEnd
     ASSERT_TRUE(bot.getOrder()->getTarget(target));
     EXPECT_EQ(target, next) << "the order stayed at " << target.x << "," << target.z;
   }
+}
+
+// A bot on a cell its map blocks gets the path its move asks for: the move's
+// request was refused, the light move found no path to renew for its goal and
+// ended, and the behaviour planned the same move again, while a jeep beside a
+// wall stood 100 s in it. Its steps lead it off the blocked cell to the goal.
+TEST_F(RealBotOnTheLevel, AMoveFromABlockedCellGetsItsPath) {
+  auto& maps = static_cast<pm::LevelManager&>(*ai.getPathfinding());
+  for (int32_t z = 6; z <= 14; ++z) block(maps, 10, z);
+  soldier.position = Vec3(10.7f, 0.0f, 10.5f);
+  ASSERT_FALSE(maps.isValidPosition(0, truncatedMapPos(soldier.position)));
+  IControlledBot& controlled = bot;
+  const Vec3 goal{30.0f, 0.0f, 40.0f};
+  BAPAMoveToFinding walk(&bot, goal, 0, 0, std::make_unique<BAPConFalse>(), 0, 0, 0, true, 1.0f);
+  ASSERT_TRUE(search());
+  EXPECT_EQ(controlled.renewPath(goal), IControlledBot::PathRenewal::Standing);
+  bool finished = false;
+  MapPos cell;
+  for (int step = 0; step < 200 && !finished; ++step) {
+    controlled.followPath();
+    ASSERT_TRUE(controlled.getNextWaypoint(finished, cell)) << step;
+    EXPECT_TRUE(maps.isValidPosition(0, cell)) << cell.x << "," << cell.z;
+    soldier.position = Vec3(float(cell.x), 0.0f, float(cell.z));
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_LE(std::fabs(float(cell.x) - 30.0f) + std::fabs(float(cell.z) - 40.0f), 2.0f);
 }
 
 }  // namespace

@@ -95,8 +95,16 @@ bool takeOffTurnsInward(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
 // edge they face. Back down from a flight it wants the room its climb needs
 // as well before the turn can take it inward: one that touched down at 22 a
 // second 282 from the edge it faced took off again and came down beyond it.
-// Facing the middle, the far edge lies 512 and more ahead.
+// Facing the middle, the far edge lies 512 and more ahead. So does any plane
+// whose run has not begun with that room ahead: after a round's change bots
+// took fighters left standing across the airfield, 407 and 444 from the edge
+// they faced, and took off over it. A run begun so keeps to its own room until
+// the plane is at rest again, whatever its speed: read from the speed, the
+// room switched on the hills as the fighters slowed, and two ran and stopped
+// by turns, then took off over the edge.
 constexpr float c_takeOffRun = 250.0f;
+// Slower than this the plane is at rest, and a new run wants its room again.
+constexpr float c_atRest = 1.0f;
 
 bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
   const float sizeX = terrain.getWorldSizeX(), sizeZ = terrain.getWorldSizeZ();
@@ -105,7 +113,7 @@ bool takeOffRunsOut(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, co
     return false;
   const float length = std::hypot(body.forward.x, body.forward.z);
   if (length <= 0.0f) return false;
-  const float run = flight.landed ? c_takeOffTurnRoom : c_takeOffRun;
+  const float run = flight.landed || !flight.runCleared ? c_takeOffTurnRoom : c_takeOffRun;
   const float x = body.position.x + body.forward.x / length * run;
   const float z = body.position.z + body.forward.z / length * run;
   return x < 0.0f || x > sizeX || z < 0.0f || z > sizeZ;
@@ -134,7 +142,9 @@ constexpr float c_landedRunFacing = 0.7f;
 void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                    const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
   const float speed = speedOf(body);
+  if (flight.airborne || speed < c_atRest) flight.runCleared = false;
   const bool runsOut = takeOffRunsOut(terrain, flight, body);
+  if (!runsOut && !flight.taxiing && !flight.airborne && planeWheelsMayTouch(terrain, body)) flight.runCleared = true;
   const Vec3 in = normalized(
       Vec3{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z});
   const Vec3 nose = normalized(Vec3{body.forward.x, 0.0f, body.forward.z});

@@ -143,6 +143,9 @@ struct PlaneFlight {
   // On its wheels with its run out of the world: it taxis round until it
   // faces the world's middle.
   bool taxiing = false;
+  // Its take-off run began with its climb's room ahead: until it is at rest
+  // again it wants only the run's own room.
+  bool runCleared = false;
   // Whether a flight of the plan steered the plane this step: the bot clears
   // it before each step of its plan.
   bool flown = false;

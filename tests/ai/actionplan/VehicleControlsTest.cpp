@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "tests/ai/actionplan/VehicleDoubles.h"
@@ -929,72 +930,46 @@ TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeTaxisRoundAndTakesOffInward) {
 // A plane wants its climb's room ahead before its take-off run begins, as one
 // back down does: after a round's change bots took fighters left standing
 // across the airfield, 407 from the edge they faced, and took off over it.
-// From its spawn point, 544 from the edge, it runs.
-TEST(VehicleBench, APlaneNotYetFlownRunsOnlyWithItsClimbsRoomAhead) {
-  struct Case {
+// From its spawn point, 544 from the edge, it runs, and a run begun so goes on
+// to its own room, whatever its speed, until the plane is at rest again: read
+// from the speed, the room switched on the hills as the fighters slowed, and
+// they ran and stopped by turns, then took off over the edge.
+TEST(VehicleBench, APlaneRunsOnlyWithItsClimbsRoomAheadAndARunBegunSoGoesOn) {
+  struct Step {
     const char* name;
     float x, z, speed;
     tes2::Vec3 forward;
     bool taxis;
   };
-  for (const Case& c : {Case{"at rest facing the east edge 407 off", 617.0f, 480.0f, 0.0f, {1, 0, 0}, true},
-                        Case{"rolling back, facing it", 617.0f, 480.0f, -6.0f, {1, 0, 0}, true},
-                        Case{"rolling on towards it", 617.0f, 480.0f, 12.0f, {1, 0, 0}, true},
-                        Case{"at rest on its spawn point", 604.0f, 480.0f, 0.0f, {0, 0, 1}, false}}) {
+  using Steps = std::vector<Step>;
+  const tes2::Vec3 east{1, 0, 0}, north{0, 0, 1};
+  for (const Steps& steps : {Steps{{"at rest facing the east edge 407 off", 617.0f, 480.0f, 0.0f, east, true}},
+                             Steps{{"rolling back, facing it", 617.0f, 480.0f, -6.0f, east, true}},
+                             Steps{{"rolling on towards it", 617.0f, 480.0f, 12.0f, east, true}},
+                             Steps{{"at rest on its spawn point", 604.0f, 480.0f, 0.0f, north, false},
+                                   {"then running 400 off", 604.0f, 624.0f, 20.0f, north, false},
+                                   {"then slowed uphill 400 off", 604.0f, 624.0f, 5.0f, north, false},
+                                   {"then at rest 400 off", 604.0f, 624.0f, 0.5f, north, true}}}) {
     BenchTerrain terrain;
     terrain.worldSize = 1024.0f;
     AIControlInfo3dPlugIn info;
     planeInfo(info);
-    VehicleBody body;
-    body.position = {c.x, 0.0f, c.z};
-    body.forward = c.forward;
-    body.right = BenchPlane::cross({0, 1, 0}, c.forward);
-    body.up = {0, 1, 0};
-    body.velocity = c.forward * c.speed;
-    body.maxSpeed = 60.0f;
     PlaneFlight flight;
-    io::PlayerInputState state = allInputs();
-    ASSERT_TRUE(planeMoveControl(terrain, flight, body, info, {c.x + c.forward.x * 500.0f, 150.0f, 500.0f}, 1.0f,
-                                 state, 30.0f));
-    EXPECT_EQ(flight.taxiing, c.taxis) << c.name;
-    if (!c.taxis) {
-      EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f) << c.name;
-    }
-  }
-}
-
-// A run begun with that room goes on to its own room, whatever its speed, until
-// the plane is at rest again: read from the speed, the room switched on the
-// hills as the fighters slowed, and they ran and stopped by turns, then took
-// off over the edge.
-TEST(VehicleBench, ATakeOffRunBegunWithItsRoomRunsOnUntilThePlaneIsAtRest) {
-  BenchTerrain terrain;
-  terrain.worldSize = 1024.0f;
-  AIControlInfo3dPlugIn info;
-  planeInfo(info);
-  VehicleBody body;
-  body.forward = {0, 0, 1};
-  body.right = BenchPlane::cross({0, 1, 0}, body.forward);
-  body.up = {0, 1, 0};
-  body.maxSpeed = 60.0f;
-  PlaneFlight flight;
-  struct Step {
-    const char* name;
-    float z, speed;
-    bool taxis;
-  };
-  // From the spawn point, 544 from the north edge; then 400 off it.
-  for (const Step& step : {Step{"at rest on its spawn point", 480.0f, 0.0f, false},
-                           Step{"running 400 off", 624.0f, 20.0f, false},
-                           Step{"slowed uphill 400 off", 624.0f, 5.0f, false},
-                           Step{"at rest 400 off", 624.0f, 0.5f, true}}) {
-    body.position = {604.0f, 0.0f, step.z};
-    body.velocity = body.forward * step.speed;
-    io::PlayerInputState state = allInputs();
-    ASSERT_TRUE(planeMoveControl(terrain, flight, body, info, {604.0f, 150.0f, 1000.0f}, 1.0f, state, 30.0f));
-    EXPECT_EQ(flight.taxiing, step.taxis) << step.name;
-    if (!step.taxis) {
-      EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f) << step.name;
+    for (const Step& step : steps) {
+      VehicleBody body;
+      body.position = {step.x, 0.0f, step.z};
+      body.forward = step.forward;
+      body.right = BenchPlane::cross({0, 1, 0}, step.forward);
+      body.up = {0, 1, 0};
+      body.velocity = step.forward * step.speed;
+      body.maxSpeed = 60.0f;
+      io::PlayerInputState state = allInputs();
+      const tes2::Vec3 ahead = body.position + step.forward * 500.0f + tes2::Vec3{0.0f, 150.0f, 0.0f};
+      ASSERT_TRUE(planeMoveControl(terrain, flight, body, info, ahead, 1.0f, state, 30.0f));
+      EXPECT_EQ(flight.taxiing, step.taxis) << step.name;
+      if (!step.taxis) {
+        EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f) << step.name;
+      }
     }
   }
 }

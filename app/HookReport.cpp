@@ -425,7 +425,9 @@ void writeRequestedHookReport() {
         // longest time between two of its plan steps since the last report,
         // the sines of its nose's rise and of its bank to the right, and the
         // angles (radians) at which the air meets its wing and its side, and the
-        // side its turn back turns to (1 right, -1 left, 0 none chosen).
+        // side its turn back turns to (1 right, -1 left, 0 none chosen), and the
+        // height of its up axis: the bank's sine alone does not tell a plane
+        // banked 60 degrees from one rolled over to 120.
         if (const ai::AIObjectInformation* held = ai::resolveAIObject(bot->getEquipment());
             held && held->hasType(ai::ITAir)) {
           ai::VehicleBody body;
@@ -433,7 +435,7 @@ void writeRequestedHookReport() {
           const tes2::io::PlayerInputState& input = bot->inputState();
           text += tes2::formatString(
               "State botFlight %u %s speed %g of %g above %g roll %g pitch %g yaw %g throttle %g back %d gap %g "
-              "nose %g bank %g alpha %g slip %g side %g\n",
+              "nose %g bank %g alpha %g slip %g side %g up %g\n",
               index,
               bot->getFlight().airborne ? "airborne" : "takeoff",
               known ? std::sqrt(tes2::dot(body.velocity, body.velocity)) : -1.0f, known ? body.maxSpeed : -1.0f,
@@ -443,7 +445,7 @@ void writeRequestedHookReport() {
               known ? -body.right.y : 0.0f,
               known ? std::atan2(-tes2::dot(body.velocity, body.up), tes2::dot(body.velocity, body.forward)) : 0.0f,
               known ? std::atan2(tes2::dot(body.velocity, body.right), tes2::dot(body.velocity, body.forward)) : 0.0f,
-              bot->getFlight().turnSide);
+              bot->getFlight().turnSide, known ? body.up.y : 0.0f);
           bot->getFlight().longestGap = 0.0f;
         }
         // The vehicle place the bot holds: its template, its place number (0 the

@@ -55,7 +55,11 @@ void riflesThreatenJeeps(test::TempDir& dir) {
 TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThreat) {
   // Up to 780 s: twelve sanitized runs of thirteen saw it within 14 to 116 s;
   // the thirteenth saw no bot in a vehicle take cover in all of it, the jeeps
-  // driving off to their orders and the tanks firing at each other.
+  // driving off to their orders and the tanks firing at each other; forty
+  // more, eight and ten at once on eight cores, all saw it within 14 to 133 s.
+  // Most covers seen end with the bot's death under the shells it hid from,
+  // a tank's fire taking over, or the arrival, so a failure shows what
+  // followed each cover that ended.
   std::string seen, shown, wrong, out;
   // The last report's lines of the bots in vehicles.
   std::string crewLines;
@@ -63,16 +67,25 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
   // in that vehicle in that behaviour: what a run without a sighting saw.
   int reports = 0;
   std::map<std::string, int> crews;
+  // The bots in vehicles that took cover in the report before, and for each
+  // cover that ended, the bot's lines of the first report without it (its
+  // behaviour, utilities, order, path and seat): what ended the cover.
+  std::set<unsigned> covered;
+  std::string ends;
   const bool drove = test::watchSampleCoopServer(
       "run-vehicle-cover",
       [&](const std::vector<test::ReportedObject>&, const std::string& text) {
         ++reports;
         std::map<unsigned, std::string> seats;  // bot, the vehicle he sits in
+        std::map<unsigned, std::string> botLines;
         for (const std::string& line : test::lastReportLines(text)) {
           unsigned index = 0;
           char vehicle[64] = {};
           if (std::sscanf(line.c_str(), "State botSeat %u %63s", &index, vehicle) == 2) seats[index] = vehicle;
+          char kind[32] = {};
+          if (std::sscanf(line.c_str(), "State bot%31s %u", kind, &index) == 2) botLines[index] += line + "\n";
         }
+        std::set<unsigned> inCover;
         crewLines.clear();
         for (const std::string& line : test::lastReportLines(text)) {
           unsigned index = 0;
@@ -87,6 +100,7 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
           if (auto seat = seats.find(index); seat != seats.end() && c_arrival.count(seat->second))
             crewed.insert(seat->second + " " + bot.behaviour);
           if (bot.behaviour != "TakeCover" || !bot.covering || !c_arrival.count(bot.by)) continue;
+          inCover.insert(index);
           char line[300];
           std::snprintf(line, sizeof line,
                         "bot %u in the %s at %.1f/%.1f from %.1f/%.1f behind %s at %.0f/%.0f (point %.1f/%.1f) going "
@@ -110,6 +124,10 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
             shown = line;
         }
         for (const std::string& crew : crewed) ++crews[crew];
+        for (unsigned index : covered)
+          if (!inCover.count(index))
+            ends += "report " + std::to_string(reports) + ", bot " + std::to_string(index) + ":\n" + botLines[index];
+        covered = inCover;
         return !shown.empty();
       },
       780s, out, "", "", riflesThreatenJeeps);
@@ -118,7 +136,8 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
   for (const auto& [crew, count] : crews) crewText += "  " + crew + ": " + std::to_string(count) + "\n";
   EXPECT_TRUE(drove) << "no bot in a vehicle came nearer its cover than where it set out\n"
                      << seen << "of " << reports << " reports, those with a bot in a vehicle, by behaviour:\n"
-                     << crewText << "the last report's bots in vehicles:\n"
+                     << crewText << "what followed each cover that ended:\n"
+                     << ends << "the last report's bots in vehicles:\n"
                      << crewLines;
   EXPECT_TRUE(wrong.empty()) << "cover points in front of their objects or arrival radii off:\n" << wrong;
   std::printf("drove: %s", shown.c_str());

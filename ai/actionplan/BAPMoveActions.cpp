@@ -130,11 +130,11 @@ void BAPAMoveToObjectFinding::computeApproach() {
   if (!grid) return;
   const float radius = target.hasSize ? 1.1f * target.radius : FLT_MAX;
 
-  // A bot on blocked ground without an anchor approaches from where it
-  // stands, its path starting from the nearest valid cell: given up there, a
-  // soldier a hair inside a house's band planned the same change every second.
   tes2::Vec2 b = planeOf(own.position);
-  if (!grid->isFree(b) && own.hasAnchor) b = own.anchor;
+  if (!grid->isFree(b)) {
+    if (!own.hasAnchor) return;
+    b = own.anchor;
+  }
   const tes2::Vec2 t = planeOf(target.position);
   const tes2::Vec2 d = minus(t, b);
   tes2::Vec3 point;

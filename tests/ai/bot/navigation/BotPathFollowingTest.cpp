@@ -801,40 +801,6 @@ TEST_F(RealBotOnTheLevel, AMoveFromABlockedCellGetsItsPath) {
   EXPECT_LE(std::fabs(float(cell.x) - 30.0f) + std::fabs(float(cell.z) - 40.0f), 2.0f);
 }
 
-// A soldier whose light steps cut a house's corner stands a hair inside its
-// band, on a cell his map blocks. His move to an object approaches it all the
-// same, on a path from the nearest valid cell: no approach was computed where
-// he stood, the move failed at once, and a soldier at a house's corner planned
-// the same change to a jeep 38 away every second and stood 90 s.
-TEST_F(RealBotOnTheLevel, AMoveToAnObjectFromABlockedCellApproachesIt) {
-  auto& maps = static_cast<pm::LevelManager&>(*ai.getPathfinding());
-  // A house whose corner cell (10, 10) the soldier stands on.
-  for (int32_t x = 2; x <= 10; ++x)
-    for (int32_t z = 4; z <= 10; ++z) block(maps, x, z);
-  soldier.position = Vec3(10.75f, 0.0f, 10.6f);
-  ASSERT_FALSE(maps.isValidPosition(0, truncatedMapPos(soldier.position)));
-  Walker vehicle{soldierKind};
-  vehicle.position = Vec3(48.5f, 0.0f, 12.5f);
-  const float approach = 6.25f;
-  BAPAMoveToObjectFinding move(&bot, vehicle.getHandle(), approach, 0, 0, std::make_unique<BAPConFalse>(), 0, 0, 0,
-                               false, nullptr, approach);
-  ASSERT_TRUE(move.isPathValid());
-  ASSERT_TRUE(search());
-  bool hasTarget = false;
-  for (int step = 0; step < 200 && !bot.isPathFinished(); ++step) {
-    move.update(bot, false);
-    const Vec2 target = move.getTarget(&hasTarget);
-    ASSERT_TRUE(hasTarget) << step;
-    EXPECT_TRUE(maps.isValidPosition(0, MapPos{int32_t(target.x), 0, int32_t(target.y)})) << target.x << "," << target.y;
-    soldier.position = Vec3(target.x, 0.0f, target.y);
-  }
-  EXPECT_TRUE(bot.isPathFinished());
-  // The search ends a path anywhere in its octagon round the goal, up to 1.08
-  // times the radius asked for away.
-  EXPECT_LE(std::hypot(soldier.position.x - 48.5f, soldier.position.z - 12.5f), 1.08f * approach)
-      << soldier.position.x << "," << soldier.position.z;
-}
-
 }  // namespace
 
 #include "ai/actionplan/BAPLookActions.h"

@@ -91,17 +91,17 @@ bool takeOffTurnsInward(tes2::geom::ITerrain& terrain, const VehicleBody& body, 
 // run to c_takeOffTurnHeight (some 220 units on the sample fighter from a
 // standstill) it does not run: a fighter that lost its speed in a break and
 // touched down 150 from the edge rolled on out of the world under full
-// throttle, and climbed out there. The spawn points lie 480 and more from the
-// edge they face. Back down from a flight it wants the room its climb needs
-// as well before the turn can take it inward: one that touched down at 22 a
-// second 282 from the edge it faced took off again and came down beyond it.
-// Facing the middle, the far edge lies 512 and more ahead. So does any plane
-// whose run has not begun with that room ahead: after a round's change bots
-// took fighters left standing across the airfield, 407 and 444 from the edge
-// they faced, and took off over it. A run begun so keeps to its own room until
-// the plane is at rest again, whatever its speed: read from the speed, the
-// room switched on the hills as the fighters slowed, and two ran and stopped
-// by turns, then took off over the edge.
+// throttle, and climbed out there. Back down from a flight it wants the room
+// its climb needs as well before the turn can take it inward: one that
+// touched down at 22 a second 282 from the edge it faced took off again and
+// came down beyond it. So does any plane whose run has not begun with that
+// room ahead: after a round's change bots took fighters left standing across
+// the airfield, 407 and 444 from the edge they faced, and took off over it.
+// A run begun so keeps to its own room until the plane is at rest again,
+// whatever its speed: read from the speed, the room switched on the hills as
+// the fighters slowed, and two ran and stopped by turns, then took off over
+// the edge. The spawn points lie 544 from the edge they face; facing the
+// middle, the far edge lies 512 and more ahead.
 constexpr float c_takeOffRun = 250.0f;
 // Slower than this the plane is at rest, and a new run wants its room again.
 constexpr float c_atRest = 1.0f;

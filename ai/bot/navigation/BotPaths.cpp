@@ -30,7 +30,9 @@ namespace {
 
 // The valid cell nearest a point, by the distance to the cell's middle, that
 // lies in a strategic area and within the distance a path's first position
-// may be reused from; false when there is none.
+// may be reused from; false when there is none. Not the map's nearest valid
+// position: that is an area's representative point, which may lie blocks
+// away, through the wall the bot stands in.
 bool nearestValidCell(IAIPathfinding& pf, int32_t vehicle, const tes2::Vec3& point, MapPos& out) {
   const float reach = std::sqrt(BotPaths::c_reuseDistanceSquared);
   // No cell of the map within reach (a point off it, or not a number).

@@ -86,7 +86,11 @@ if [ ! -s "$costs" ]; then
 fi
 # No second tries: a program test whose bots' course varies waits for the
 # event it checks with a limit of its own, so a failure is a fault.
-ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs" --resource-spec-file "$resources" || status=1
+# Their output goes to a log too: a digest of the failures ends the script's
+# output, where a reader of its last lines finds it.
+ctest_log="$TEST_BUILD_DIR/ctest.log"
+ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs" --resource-spec-file "$resources" \
+  2>&1 | tee "$ctest_log" || status=1
 lap tests
 if [ -n "$own_files" ]; then
   wait "$own_files" || status=1
@@ -104,5 +108,6 @@ if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh || status=1
 fi
 lap fuzz
+python3 scripts/failed-tests.py "$ctest_log" || true
 echo "test.sh on $(nproc) cores: ${times%, }; total $SECONDS s"
 exit $status

@@ -136,7 +136,10 @@ constexpr float c_taxiFacing = 0.94f;
 // take-off's turn inward comes only 15 over the ground, and on the sample
 // servers fighters that touched down ran along an edge or out over it, one
 // at 40 a second with its throttle closed a moment too late. Within 45
-// degrees it runs: its run passes beside the middle, and the angle grows.
+// degrees it runs: its run passes beside the middle, and the angle grows,
+// so a run begun so goes on past 45 degrees. Stopped there, fighters that
+// touched down within 300 of the middle ran and taxied round by turns for
+// the rest of the round, never fast enough to lift off.
 constexpr float c_landedRunFacing = 0.7f;
 
 void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
@@ -144,13 +147,15 @@ void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Veh
   const float speed = speedOf(body);
   if (flight.airborne || speed < c_atRest) flight.runCleared = false;
   const bool runsOut = takeOffRunsOut(terrain, flight, body);
-  if (!runsOut && !flight.taxiing && !flight.airborne && planeWheelsMayTouch(terrain, body)) flight.runCleared = true;
   const Vec3 in = normalized(
       Vec3{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z});
   const Vec3 nose = normalized(Vec3{body.forward.x, 0.0f, body.forward.z});
+  const bool wheels = planeWheelsMayTouch(terrain, body);
+  const bool facesIn = !flight.landed || dot(in, nose) >= c_landedRunFacing;
+  if (!runsOut && !flight.taxiing && !flight.airborne && wheels && facesIn) flight.runCleared = true;
   if (flight.airborne || terrain.getHeightAbove(body.position) >= c_takeOffTurnHeight || dot(in, nose) > c_taxiFacing)
     flight.taxiing = false;
-  else if (runsOut || (flight.landed && planeWheelsMayTouch(terrain, body) && dot(in, nose) < c_landedRunFacing))
+  else if (runsOut || (wheels && !flight.runCleared && !facesIn))
     flight.taxiing = true;
   if (flight.taxiing) {
     // Faster, it rolls on with its throttle closed and its nose wheel
@@ -163,7 +168,7 @@ void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Veh
     const float off = std::acos(std::clamp(dot(in, nose), -1.0f, 1.0f));
     const float lock = std::clamp(off / 0.785f, 0.3f, 1.0f);
     writeInput(state, info.driveTurnControl, speed < 2.0f * c_taxiSpeed ? side * lock : 0.0f);
-  } else if (planeWheelsMayTouch(terrain, body)) {
+  } else if (wheels) {
     writeInput(state, info.driveTurnControl, 0.0f);
   }
 }

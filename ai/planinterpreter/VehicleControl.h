@@ -143,8 +143,10 @@ struct PlaneFlight {
   // On its wheels with its run out of the world: it taxis round until it
   // faces the world's middle.
   bool taxiing = false;
-  // Its take-off run began with its climb's room ahead: until it is at rest
-  // again it wants only the run's own room.
+  // Its take-off run began with its climb's room ahead (back down from a
+  // flight, facing the world's middle as well): until it is at rest again it
+  // goes on, a fresh plane wanting only the run's own room, a landed one
+  // whatever its angle to the middle.
   bool runCleared = false;
   // Whether a flight of the plan steered the plane this step: the bot clears
   // it before each step of its plan.

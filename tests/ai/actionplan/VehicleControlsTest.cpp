@@ -933,7 +933,11 @@ TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeTaxisRoundAndTakesOffInward) {
 // From its spawn point, 544 from the edge, it runs, and a run begun so goes on
 // to its own room, whatever its speed, until the plane is at rest again: read
 // from the speed, the room switched on the hills as the fighters slowed, and
-// they ran and stopped by turns, then took off over the edge.
+// they ran and stopped by turns, then took off over the edge. Back down from
+// a flight, a run begun facing within 45 degrees of the middle goes on as its
+// angle grows beside it; one that touched down further off taxis round first.
+// Stopped at 45 degrees, fighters down within 300 of the middle ran and taxied
+// round by turns for the rest of the round.
 TEST(VehicleBench, APlaneRunsOnlyWithItsClimbsRoomAheadAndARunBegunSoGoesOn) {
   struct Step {
     const char* name;
@@ -942,20 +946,29 @@ TEST(VehicleBench, APlaneRunsOnlyWithItsClimbsRoomAheadAndARunBegunSoGoesOn) {
     bool taxis;
   };
   using Steps = std::vector<Step>;
+  struct Case {
+    bool landed;  // back down from a flight
+    Steps steps;
+  };
   const tes2::Vec3 east{1, 0, 0}, north{0, 0, 1};
-  for (const Steps& steps : {Steps{{"at rest facing the east edge 407 off", 617.0f, 480.0f, 0.0f, east, true}},
-                             Steps{{"rolling back, facing it", 617.0f, 480.0f, -6.0f, east, true}},
-                             Steps{{"rolling on towards it", 617.0f, 480.0f, 12.0f, east, true}},
-                             Steps{{"at rest on its spawn point", 604.0f, 480.0f, 0.0f, north, false},
-                                   {"then running 400 off", 604.0f, 624.0f, 20.0f, north, false},
-                                   {"then slowed uphill 400 off", 604.0f, 624.0f, 5.0f, north, false},
-                                   {"then at rest 400 off", 604.0f, 624.0f, 0.5f, north, true}}}) {
+  for (const Case& c :
+       {Case{false, Steps{{"at rest facing the east edge 407 off", 617.0f, 480.0f, 0.0f, east, true}}},
+        Case{false, Steps{{"rolling back, facing it", 617.0f, 480.0f, -6.0f, east, true}}},
+        Case{false, Steps{{"rolling on towards it", 617.0f, 480.0f, 12.0f, east, true}}},
+        Case{false, Steps{{"at rest on its spawn point", 604.0f, 480.0f, 0.0f, north, false},
+                          {"then running 400 off", 604.0f, 624.0f, 20.0f, north, false},
+                          {"then slowed uphill 400 off", 604.0f, 624.0f, 5.0f, north, false},
+                          {"then at rest 400 off", 604.0f, 624.0f, 0.5f, north, true}}},
+        Case{true, Steps{{"back down at rest, 28 degrees off the middle", 300.0f, 400.0f, 0.0f, east, false},
+                         {"then running beside the middle, 74 degrees off it", 480.0f, 400.0f, 30.0f, east, false}}},
+        Case{true, Steps{{"touched down 62 degrees off the middle", 300.0f, 400.0f, 25.0f, north, true}}}}) {
     BenchTerrain terrain;
     terrain.worldSize = 1024.0f;
     AIControlInfo3dPlugIn info;
     planeInfo(info);
     PlaneFlight flight;
-    for (const Step& step : steps) {
+    flight.landed = c.landed;
+    for (const Step& step : c.steps) {
       VehicleBody body;
       body.position = {step.x, 0.0f, step.z};
       body.forward = step.forward;

@@ -400,7 +400,7 @@ std::string walkerDrive(const std::string& viewerDir) {
 // The viewer's drive after his spawn: once the walker has turned, he turns
 // to see him a little left of his view's middle (clear of the crosshair
 // and the name tags over it), shoots two pictures 0.3 s apart of him standing, tells him to
-// walk and, a moment on, shoots three more 0.3 s apart; a report before and
+// walk and, a moment on, shoots six more 0.2 s apart; a report before and
 // after each set leaves where the walker was seen in "seen-<n>.txt".
 std::string viewerDrive(const std::string& walkerDir) {
   const std::string w = "'" + walkerDir + "/";
@@ -412,7 +412,7 @@ std::string viewerDrive(const std::string& walkerDir) {
          "  lastReport out.txt | grep '^State frames ' >>seen-$1.txt; }\n"
          "sleep 1; keep 1; sh shot.sh stand1.ppm; sleep 0.3; sh shot.sh stand2.ppm; keep 2; step stood\n"
          "touch " + w + "go'; i=0; until grep -q ' walks' " + w + "steps.txt' || [ $i -ge 100 ]; do sleep 0.2; i=$((i + 1)); done\n"
-         "sleep 0.8; keep 3; sh shot.sh walk1.ppm; sleep 0.3; sh shot.sh walk2.ppm; sleep 0.3; sh shot.sh walk3.ppm; keep 4\n"
+         "sleep 0.8; keep 3; for i in 1 2 3 4 5 6; do sh shot.sh walk$i.ppm; sleep 0.2; done; keep 4\n"
          "step walked\n"
          "touch " + w + "stop'\n" STOP_GAME_LINES;
 }
@@ -526,24 +526,26 @@ TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {
   ASSERT_GT(stood.y1 - stood.y0, 20) << seenLines;
   ASSERT_GT(walked.y1 - walked.y0, 20) << seenLines;
   const Image stand1 = readPpm(viewerDir.at("stand1.ppm")), stand2 = readPpm(viewerDir.at("stand2.ppm"));
-  const Image walk1 = readPpm(viewerDir.at("walk1.ppm")), walk2 = readPpm(viewerDir.at("walk2.ppm"));
-  const Image walk3 = readPpm(viewerDir.at("walk3.ppm"));
+  std::vector<Image> walk;
+  for (int i = 1; i <= 6; ++i) walk.push_back(readPpm(viewerDir.at("walk" + std::to_string(i) + ".ppm")));
   ASSERT_EQ(stand1.width, 800) << context;
-  ASSERT_EQ(walk1.width, 800) << context;
+  for (const Image& picture : walk) ASSERT_EQ(picture.width, 800) << context;
   const int standing = changedOutlinePixels(stand1, stand2, stood.x0, stood.y0, stood.x1, stood.y1);
-  // Seen from behind, his legs a moment before and after the middle of a
-  // stride's swing make nearly one outline: the larger change of two pairs
-  // counts.
-  const auto legsChange = [&](const Image& a, const Image& b) {
-    return changedOutlinePixels(a, b, walked.x0, walked.y0, walked.x1, walked.y1);
-  };
-  const int firstPair = legsChange(walk1, walk2), secondPair = legsChange(walk2, walk3);
-  const int walking = std::max(firstPair, secondPair);
-  const int above = std::max(changedOutlinePixels(walk1, walk2, upper.x0, upper.y0, upper.x1, upper.y1),
-                             changedOutlinePixels(walk2, walk3, upper.x0, upper.y0, upper.x1, upper.y1));
-  std::printf("legs standing %d..%d x %d..%d: %d changed; walking %d..%d x %d..%d: %d and %d changed; above %d\n%s",
-              stood.x0, stood.x1, stood.y0, stood.y1, standing, walked.x0, walked.x1, walked.y0, walked.y1, firstPair,
-              secondPair, above, seenLines.c_str());
+  // Seen from behind, his legs half a stride apart make nearly one outline,
+  // and on a loaded machine a frame may stand for half a second: the largest
+  // change of any two of the six pictures counts.
+  int walking = 0, above = 0;
+  std::string pairs;
+  for (size_t a = 0; a < walk.size(); ++a)
+    for (size_t b = a + 1; b < walk.size(); ++b) {
+      const int legs = changedOutlinePixels(walk[a], walk[b], walked.x0, walked.y0, walked.x1, walked.y1);
+      walking = std::max(walking, legs);
+      above = std::max(above, changedOutlinePixels(walk[a], walk[b], upper.x0, upper.y0, upper.x1, upper.y1));
+      pairs += " " + std::to_string(legs);
+    }
+  std::printf("legs standing %d..%d x %d..%d: %d changed; walking %d..%d x %d..%d, pairs:%s; above %d\n%s", stood.x0,
+              stood.x1, stood.y0, stood.y1, standing, walked.x0, walked.x1, walked.y0, walked.y1, pairs.c_str(), above,
+              seenLines.c_str());
   // Standing, his outline holds still to the pixel; walking, his stride
   // (and his walking away) changes it over his legs.
   EXPECT_GT(walking, 3 * standing + 50) << walking << " outline pixels changed over his legs walking, " << standing

@@ -172,7 +172,7 @@ function(orka_private_network var)
   set(${var} "${ORKA_PRIVATE_NETWORK_WRAPPER}" PARENT_SCOPE)
 endfunction()
 
-# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SLOT <resource> [LIGHT <filter>] [SERIAL <filter>] [DOUBLE <filter>]] [TIMEOUT <seconds>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
+# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SLOT <resource> [LIGHT <filter>] [SERIAL <filter>] [DOUBLE <filter>]] [TIMEOUT <seconds>] [LONG <filter> LONG_TIMEOUT <seconds>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
 # One GoogleTest executable per module, made of every .cpp file of its folder
 # unless SOURCES are given; the tests run from the source folder of the test so
 # fixtures beside it are found by relative path. Tests that bind fixed ports
@@ -187,14 +187,17 @@ endfunction()
 # SERIAL names take one slot too, and one at a time (a lock of the
 # executable's, "<name>_serial"): they share a file of the source tree, and
 # one waiting for the file in the test held its slots idle for minutes. Those
-# that DOUBLE names take six: they draw two clients, two cores' worth.
+# that DOUBLE names take six: they draw two clients, two cores' worth. The
+# LIGHT tests that LONG names have LONG_TIMEOUT in place of TIMEOUT: they wait
+# longer for an event that a round's course may not bring soon.
 # The executable runs whole, as one CTest test: a process start of a sanitized
 # executable costs more than most of its tests, and thousands of them made up
 # most of a test run. ISOLATED runs each GoogleTest test in a process of its
 # own (tests that start from a fresh process's state, and the program tests),
 # listed when ctest starts rather than at build time.
 function(orka_test name)
-  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK;SLOT;TIMEOUT;LIGHT;SERIAL;DOUBLE" "SOURCES;LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK;SLOT;TIMEOUT;LIGHT;SERIAL;DOUBLE;LONG;LONG_TIMEOUT"
+                        "SOURCES;LIBS;WHOLE" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -249,9 +252,16 @@ function(orka_test name)
         DISCOVERY_TIMEOUT 60)
     endif()
     if(T_SLOT AND T_LIGHT)
+      set(T_LIGHT_OUT "")
+      foreach(filter IN ITEMS "${T_SERIAL}" "${T_LONG}")
+        if(filter)
+          list(APPEND T_LIGHT_OUT "${filter}")
+        endif()
+      endforeach()
       set(T_LIGHT_FILTER "${T_LIGHT}")
-      if(T_SERIAL)
-        set(T_LIGHT_FILTER "${T_LIGHT}-${T_SERIAL}")
+      if(T_LIGHT_OUT)
+        list(JOIN T_LIGHT_OUT ":" T_LIGHT_OUT)
+        set(T_LIGHT_FILTER "${T_LIGHT}-${T_LIGHT_OUT}")
       endif()
       gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
@@ -259,6 +269,14 @@ function(orka_test name)
         PROPERTIES ${T_PROPERTIES} RESOURCE_GROUPS ${T_SLOT}:1
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60)
+      if(T_LONG AND T_LONG_TIMEOUT)
+        gtest_discover_tests(${name}
+          WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+          TEST_FILTER "${T_LONG}"
+          PROPERTIES ${T_PROPERTIES} TIMEOUT ${T_LONG_TIMEOUT} RESOURCE_GROUPS ${T_SLOT}:1
+          DISCOVERY_MODE PRE_TEST
+          DISCOVERY_TIMEOUT 60)
+      endif()
     endif()
     if(T_SLOT AND T_DOUBLE)
       gtest_discover_tests(${name}

@@ -116,7 +116,10 @@ void look(const std::string& out, Seen& seen) {
 // turn back all the time there and no break rolls, and one run of four saw
 // no hard roll in twelve minutes. The test's air thins three times as high,
 // as a level with room to fly would set it: eight servers so saw 16 hard
-// rolls in three minutes. Twelve minutes at most.
+// rolls in three minutes. A round may still bring none: its fighters high,
+// turning back all the while, each break's roll ended as it began; in 72
+// runs of twelve minutes two saw none in two rounds of some six minutes each.
+// Twenty-two minutes at most (the test's own time-out is 25).
 // A hard roll: a quarter turn and more of the break's three.
 constexpr float c_hardRoll = 1.5708f;
 
@@ -129,7 +132,7 @@ TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoin
         look(text, seen);
         return seen.offSide > 0 && seen.rolled > c_hardRoll && seen.closing;
       },
-      720s, out, "", "Physics.airDensityZeroAtHeight 3000\n");
+      1320s, out, "", "Physics.airDensityZeroAtHeight 3000\n");
   std::printf("%smost rolled %g\n", seen.notes.c_str(), seen.rolled);
   EXPECT_GT(seen.evading, 0) << "no bot in a fighter chose to evade\n" << out;
   EXPECT_GT(seen.offSide, 0) << "no evading point two turn radii off the side, or kept inside on the bound\n"

@@ -49,12 +49,29 @@ def digest(body):
     return [line[:WIDTH] for line in out]
 
 
+def failed(lines):
+    """The names ctest lists under "The following tests FAILED:" (not the
+    disabled ones it did not run)."""
+    names, listing = set(), False
+    for line in lines:
+        if line.startswith("The following tests FAILED:"):
+            listing = True
+        elif listing:
+            m = re.match(r"^\s+\d+ - (\S+) \(", line)
+            if not m:
+                break
+            names.add(m.group(1))
+    return names
+
+
 def main():
     with open(sys.argv[1], errors="replace") as log:
         lines = log.read().splitlines()
+    names = failed(lines)
     text = ""
     for name, body in blocks(lines):
-        text += "--- " + name + "\n" + "\n".join(digest(body)) + "\n"
+        if name in names:
+            text += "--- " + name + "\n" + "\n".join(digest(body)) + "\n"
     if text:
         print("What the failed tests said first (their whole output is above):")
         print(text[:TOTAL], end="" if text.endswith("\n") else "\n")

@@ -289,7 +289,8 @@ function(orka_test name)
     # The rest take the usual three slots.
     set(T_OTHERS "")
     if(T_SLOT)
-      foreach(filter IN ITEMS "${T_LIGHT}" "${T_SERIAL}" "${T_DOUBLE}")
+      # LONG as well, so that a LONG test left out of LIGHT is not listed twice.
+      foreach(filter IN ITEMS "${T_LIGHT}" "${T_SERIAL}" "${T_DOUBLE}" "${T_LONG}")
         if(filter)
           list(APPEND T_OTHERS "${filter}")
         endif()

@@ -65,8 +65,12 @@ def failed(lines):
 
 
 def main():
-    with open(sys.argv[1], errors="replace") as log:
-        lines = log.read().splitlines()
+    try:
+        with open(sys.argv[1], errors="replace") as log:
+            lines = log.read().splitlines()
+    except OSError as error:
+        print(f"No digest of the failed tests: {error}")
+        return
     names = failed(lines)
     text = ""
     for name, body in blocks(lines):

@@ -457,9 +457,9 @@ Box figurePart(const SeenSoldier& a, const SeenSoldier& b, bool legs) {
 
 // Two players of one team on the dedicated server (its team ratio puts
 // every joiner on the same side, so they spawn at one base): the viewer
-// sees the walker a few metres ahead with his back turned. Two pictures of
-// the viewer's 0.3 s apart differ over the walker's legs while the walker
-// holds his forward key, far more than two pictures of him standing: the
+// sees the walker a few metres ahead with his back turned. Pictures of the
+// viewer's a fraction of a second apart differ over the walker's legs while
+// the walker holds his forward key, far more than two of him standing: the
 // walk his machine plays reaches the other player's too. (The upper body's
 // change is printed beside it: his legs' is the larger when he strides.)
 TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {

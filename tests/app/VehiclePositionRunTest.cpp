@@ -71,11 +71,21 @@ std::map<unsigned, PlaceFire> roundsIn(const std::string& out) {
 
 bool isScoutCarPlace(const Seat& seat) { return seat.kind == "ScoutCar" || seat.kind == "ScoutCarGunner"; }
 
+// A bot can change places only while the car's other place is free: time
+// with both places held (a driver and his gunner may keep them for minutes)
+// does not count against the wait. One run saw the only car taken filled by
+// two bots within the first minute and held so for the rest of five.
 TEST(VehiclePositionRun, ABotInTheScoutCarChangesToItsOtherPlace) {
   std::map<unsigned, Seat> last;
   std::ostringstream seen;
   bool changed = false;
   std::string out;
+  const auto start = std::chrono::steady_clock::now();
+  auto lastReport = start;
+  std::chrono::steady_clock::duration alone{};  // with a bot alone in a car
+  const auto at = [&] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+  };
   const bool done = test::watchSampleCoopServer(
       "run-vehicle-position",
       [&](const std::vector<test::ReportedObject>&, const std::string& text) {
@@ -84,18 +94,30 @@ TEST(VehiclePositionRun, ABotInTheScoutCarChangesToItsOtherPlace) {
           if (!isScoutCarPlace(seat)) continue;
           const auto before = last.find(index);
           if (before == last.end() || before->second == seat) continue;
-          seen << "bot " << index << ": " << before->second.kind << " " << before->second.place << " of "
-               << before->second.vehicle << " to " << seat.kind << " " << seat.place << " of " << seat.vehicle << "\n";
+          seen << at() << " s: bot " << index << ": " << before->second.kind << " " << before->second.place
+               << " of " << before->second.vehicle << " to " << seat.kind << " " << seat.place << " of "
+               << seat.vehicle << "\n";
           // From one place of the car straight to the other, not through a walk.
           if (before->second.vehicle == seat.vehicle && before->second.place != seat.place) changed = true;
         }
         for (const auto& [index, seat] : now)
-          if (isScoutCarPlace(seat) && !last.count(index)) seen << "bot " << index << " in " << seat.kind << "\n";
+          if (isScoutCarPlace(seat) && !last.count(index)) seen << at() << " s: bot " << index << " in " << seat.kind << "\n";
+        // The time since the last report counts if a car held then had a place free.
+        std::map<int, int> held;  // bots by car
+        for (const auto& [index, seat] : last)
+          if (isScoutCarPlace(seat)) ++held[seat.vehicle];
+        const bool someoneAlone = std::any_of(held.begin(), held.end(), [](const auto& car) { return car.second == 1; });
+        const auto time = std::chrono::steady_clock::now();
+        if (someoneAlone) alone += time - lastReport;
+        lastReport = time;
         last = now;
-        return changed;
+        return changed || alone > 300s;
       },
-      300s, out, "Harbour_Convoy");
-  EXPECT_TRUE(done && changed) << seen.str() << out;
+      720s, out, "Harbour_Convoy");
+  std::printf("%s", seen.str().c_str());
+  EXPECT_TRUE(done && changed) << "seconds with a bot alone in a car: "
+                               << std::chrono::duration_cast<std::chrono::seconds>(alone).count() << "\n"
+                               << seen.str() << out;
   EXPECT_EQ(test::countOf(out, "setInput out of range"), 0) << out;
 }
 

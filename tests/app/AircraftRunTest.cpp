@@ -137,5 +137,60 @@ TEST(AircraftRun, AFighterStandingByTheEdgeFacingOutTaxisRoundAndTakesOffInward)
   EXPECT_TRUE(done) << out;
 }
 
+// The Axis fighter's spawner stands in the harbour basin, where fighters that
+// ran off the quay ended: one lay on the basin's floor for minutes with its
+// pilot in it. A fighter with its middle a unit under the water loses its hit
+// points within seconds, and its spawner builds another; the Allied fighter
+// on the quay stays whole.
+constexpr float c_basinX = 500.0f, c_basinZ = 706.0f;
+
+TEST(AircraftRun, AFighterInTheBasinsWaterIsWreckedAndItsSpawnerBuildsAnother) {
+  int wrecked = -1;                      // the first fighter in the basin to lose all its hit points
+  bool another = false, quayWhole = true;
+  std::string trail;
+  std::string out;
+  const auto start = std::chrono::steady_clock::now();
+  const bool done = test::watchSampleCoopServer(
+      "run-aircraft-basin",
+      [&](const std::vector<test::ReportedObject>& objects, const std::string&) {
+        const long seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+        for (const test::ReportedObject& plane : test::objectsOf(objects, "Plane")) {
+          const bool inBasin = std::hypot(plane.x - c_basinX, plane.z - c_basinZ) < 20.0f;
+          if (!inBasin) {
+            // Empty on the quay where it was built: dry, and nobody's target.
+            if (!plane.driven && plane.y > 9.0f && plane.y < 12.0f && plane.hitPoints >= 0.0f && plane.hitPoints < 200.0f &&
+                std::hypot(plane.x - 604.0f, plane.z - 480.0f) < 2.0f)
+              quayWhole = false;
+            continue;
+          }
+          char at[80];
+          std::snprintf(at, sizeof at, " %lds: %d at %.1f/%.1f/%.1f hp %g;", seconds, plane.id, plane.x, plane.y,
+                        plane.z, plane.hitPoints);
+          trail += at;
+          if (wrecked < 0 && plane.hitPoints >= 0.0f && plane.hitPoints <= 0.001f) wrecked = plane.id;
+          if (wrecked >= 0 && plane.id != wrecked && plane.hitPoints > 0.0f) another = true;
+        }
+        return wrecked >= 0 && another;
+      },
+      240s, out, "", "", [](test::TempDir& dir) {
+        bool moved = false;
+        EXPECT_TRUE(repackSampleLevel(dir, [&](const std::string& name, std::string text) {
+          const std::string from = "Object.absolutePosition 420/10.6/480";
+          if (const size_t at = text.find(from); name == "objects/Planes.con" && at != std::string::npos) {
+            text.replace(at, from.size(), "Object.absolutePosition 500/8.5/706");
+            moved = true;
+          }
+          return text;
+        }));
+        EXPECT_TRUE(moved);
+      });
+  std::printf("in the basin:%s\n", trail.c_str());
+  EXPECT_GE(wrecked, 0) << "no fighter in the basin was wrecked\n" << trail << "\n" << out;
+  EXPECT_TRUE(another) << "the spawner built no other fighter\n" << trail;
+  EXPECT_TRUE(quayWhole) << "the fighter on the quay lost hit points\n" << out;
+  EXPECT_TRUE(done) << out;
+}
+
 }  // namespace
 }  // namespace orka::ks::aircraftrun

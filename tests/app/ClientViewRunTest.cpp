@@ -166,7 +166,7 @@ std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLin
   return out;
 }
 
-bool haveTools() {
+bool haveViewTools() {
   for (const char* tool : {"ss", "xvfb-run", "import", "xwininfo", "xdotool"})
     if (!haveTool(tool)) return false;
   return true;
@@ -179,7 +179,7 @@ bool haveTools() {
 // packets, the stream managers' and the replicated kinds' bars are above zero
 // after seconds of play.
 TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsAndTheLatencyStepFollowThePlay) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-client");
   ASSERT_TRUE(clientDir.ok());
@@ -225,7 +225,7 @@ TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsAndTheLatencyStepFol
 // creation event can name; the server's event stream once stalled behind
 // such a batch, so his soldier stayed empty-handed.)
 TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-client");
   ASSERT_TRUE(clientDir.ok());
@@ -252,7 +252,7 @@ TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
 // script ran. Both times are the program's own clock, so neither the drive's
 // reports nor a loaded machine's late key press count against it.
 TEST(ClientView, TheServersStateTakesBackTheOwnSoldierMovedOnHisMachineOnly) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-diverge");
   ASSERT_TRUE(clientDir.ok());
@@ -325,7 +325,7 @@ int changedOutlinePixels(const Image& a, const Image& b, int x0, int y0, int x1,
 // changes in steps, and two pictures may catch the stride in one phase: the
 // largest change of four pairs counts.
 TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-walk");
   ASSERT_TRUE(clientDir.ok());
@@ -463,7 +463,7 @@ Box figurePart(const SeenSoldier& a, const SeenSoldier& b, bool legs) {
 // walk his machine plays reaches the other player's too. (The upper body's
 // change is printed beside it: his legs' is the larger when he strides.)
 TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const int port = freeGamePort();
   ASSERT_NE(port, 0) << "no free UDP port";
   test::TempDir serverDir("run-view-server");
@@ -597,7 +597,7 @@ constexpr ReadRegion c_rifleRegion = {"rifle", 480, 340, 800, 535, 0};
 // With KESTAL_WRITE_GOLDEN=1 the picture before becomes the golden (look at it
 // before keeping it).
 TEST(ClientView, HisRifleInHisOwnEyesViewMatchesItsGoldenAndFiringFlashesAtItsMuzzle) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-flash");
   ASSERT_TRUE(clientDir.ok());
@@ -714,7 +714,7 @@ void runHostDrive(test::TempDir& dir, std::string& out, Image& before, Image& du
 // joined to a dedicated server makes no impacts of his own: a bullet's flight
 // ends within a snapshot or two of the server's.
 TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-view-impact");
   ASSERT_TRUE(dir.ok());
@@ -745,7 +745,7 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
 // and his running plan with the branches in force marked, the statements the
 // debugger holds as running, and the inputs he hands his soldier.
 TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-view-ai");
   ASSERT_TRUE(dir.ok());
@@ -834,7 +834,7 @@ std::string runHostSoundDrive(test::TempDir& dir, const std::string& drive) {
 // and the tick of the bullet striking the ground (3130 Hz) comes after the
 // press and not before it.
 TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
-  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  if (!haveViewTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
   const int port = freeGamePort();
   if (port == 0) GTEST_SKIP() << "no free game port on this machine";
   test::TempDir dir("run-view-shot-sound");
@@ -910,7 +910,7 @@ constexpr const char* c_heardCannonDrive =
 // the shell strikes varies, and in two runs of four on a busy machine it
 // burst too far off to stand above the engine.
 TEST(ClientView, HisTanksCannonShotReachesHisSoundOutput) {
-  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  if (!haveViewTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
   const int port = freeGamePort();
   if (port == 0) GTEST_SKIP() << "no free game port on this machine";
   test::TempDir dir("run-view-cannon-sound");
@@ -1019,7 +1019,7 @@ std::string listenerDrive(const std::string& shooterDir) {
 // well above its neighbours and far above the seconds before, and his
 // picture after it holds the muzzle flash where the one before holds none.
 TEST(ClientView, AnotherPlayersRifleShotFlashesAndRingsOnTheListenersMachine) {
-  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  if (!haveViewTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
   const int port = freeGamePort();
   ASSERT_NE(port, 0) << "no free UDP port";
   test::TempDir serverDir("run-view-server");
@@ -1158,7 +1158,7 @@ constexpr const char* c_lastingBlood =
 // shows none. The puff stands where the bullet struck, at his chest: above
 // his hips (0.04 over his origin), in front of him.
 TEST(ClientView, ABulletStrikingASoldierShowsADarkRedPuff) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-view-hit");
   ASSERT_TRUE(dir.ok());
@@ -1233,7 +1233,7 @@ constexpr const char* c_slowTracers =
 // point), where the picture before the shot, taken from there too, shows
 // none. The sample level's arms are packed anew with the test's rifle.
 TEST(ClientView, ATracerRoundShowsItsBrightStreakInFlight) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-view-tracer");
   ASSERT_TRUE(dir.ok());
@@ -1357,7 +1357,7 @@ std::vector<BotMind> botMinds(const std::string& report) {
 // stay Idle. His machine makes every object the server announced at his
 // join, the bots' projectile pools among them.
 TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-bots");
   ASSERT_TRUE(clientDir.ok());

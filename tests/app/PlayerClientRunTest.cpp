@@ -27,7 +27,7 @@ namespace {
 namespace test = orka::test;
 using namespace std::chrono_literals;
 
-bool haveTools() {
+bool haveClientTools() {
   for (const char* tool : {"ss", "xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) return false;
   return true;
@@ -49,7 +49,7 @@ int brightPixelsIn(const Image& image, int x0, int y0, int x1, int y1) {
 // the way, though the machine has no sound card and the program plays
 // silent, and an orderly end.
 TEST(PlayerClient, StartsToTheFrontEndWithoutASoundCardAndQuitsWithoutAnErrorBox) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveClientTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   test::TempDir dir("run-player-front-end");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
@@ -122,7 +122,7 @@ std::string leaverDrive(const std::string& stayerDir, int port) {
 // error box, and after each join each program has the other player again,
 // the departed one gone from the other's.
 TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveClientTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const int port = freeGamePort();
   ASSERT_NE(port, 0) << "no free UDP port";
   test::TempDir serverDir("run-player-server");
@@ -219,7 +219,7 @@ std::string rowPoint(int row) { return "130 " + std::to_string(c_mainTop + row *
 // the two entries are gone; the program runs on and ends in order, with no
 // box on the way.
 TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveClientTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const int port = freeGamePort();
   ASSERT_NE(port, 0) << "no free UDP port";
   test::TempDir serverDir("run-player-menu-server");
@@ -328,7 +328,7 @@ inline constexpr const char* c_boxFunctions =
 // while the box stood, nor the click that closed it, reaches the program:
 // the front end shows its main page and no other.
 TEST(PlayerClient, TheKeysAndClicksMadeWhileAnErrorBoxStandsChangeNothingBehindIt) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveClientTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   test::TempDir dir("run-player-box");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithoutLevels(dir));
@@ -381,7 +381,7 @@ TEST(PlayerClient, TheKeysAndClicksMadeWhileAnErrorBoxStandsChangeNothingBehindI
 // program, held by the box, ends at once by the signal rather than waiting
 // for a click.
 TEST(PlayerClient, AQuitSignalEndsTheClientWhileAnErrorBoxStands) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!haveClientTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   test::TempDir dir("run-player-box-term");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithoutLevels(dir));
@@ -407,7 +407,7 @@ TEST(PlayerClient, AQuitSignalEndsTheClientWhileAnErrorBoxStands) {
 // wave file, which holds the menu music's two notes (220 and 330 Hz), well
 // above the notes of the other music files, and is not near silence.
 TEST(PlayerClient, TheFrontEndsMusicReachesTheSoundOutput) {
-  if (!haveTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
+  if (!haveClientTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture and sound tools are not installed";
   test::TempDir dir("run-player-music");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));

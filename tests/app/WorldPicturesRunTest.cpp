@@ -63,7 +63,7 @@ std::string placingLines(const View& view, bool hidden) {
   return lines;
 }
 
-bool haveTools() {
+bool havePictureTools() {
   for (const char* tool : {"xvfb-run", "import", "convert", "compare", "xwininfo"})
     if (!haveTool(tool)) return false;
   return true;
@@ -198,7 +198,7 @@ class WorldPictures : public ::testing::TestWithParam<size_t> {};
 // With KESTAL_WRITE_GOLDEN=1 the shot becomes the view's golden image (look at
 // it before keeping it).
 TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!havePictureTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const View& view = views()[GetParam()];
   test::TempDir shown(std::string("run-world-") + view.name);
   test::TempDir hidden(std::string("run-world-hidden-") + view.name);
@@ -253,7 +253,7 @@ int figureRows(const Image& with, const Image& without, const Placed& placed) {
 }
 
 TEST(WorldPictures, EachTeamsSoldierShowsEachPose) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!havePictureTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const Pose poses[] = {{"Stand", "Lb_Stand", "Ub_StandAim"},
                         {"Crouch", "Lb_Crouch", "Ub_Crouch"},
                         {"Prone", "Lb_Lie", "Ub_Lie"},
@@ -335,7 +335,7 @@ Figure figureIn(const Image& with, const Image& without, int x0, int y0, int x1,
 // grey bluer than it is red, the allied soldier's khaki redder than it is
 // blue, the two far apart in hue.
 TEST(WorldPictures, EachTeamsSoldierShowsHisTeamAtFiftyMetres) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!havePictureTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const std::string soldiers = "Object.create GermanSoldier\nObject.absolutePosition 495/10/482\n"
                                "Object.create USSoldier\nObject.absolutePosition 529/10/482\n";
   test::TempDir shown("run-world-teams");
@@ -377,7 +377,7 @@ int mostMoved(const test::TempDir& dir, int shots, int x0, int y0, int x1, int y
 // apart, differ over the tree while its sway runs, and hold still over it
 // with the tree renderer's sway switched off by a level line.
 TEST(WorldPictures, ThePinesSwayInTheWind) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!havePictureTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const std::string pine = "Object.create Pine\nObject.absolutePosition 505/10/450\n";
   constexpr int c_shots = 4;
   test::TempDir swaying("run-world-sway");
@@ -401,7 +401,7 @@ TEST(WorldPictures, ThePinesSwayInTheWind) {
 // goes on drawing for seconds and ends in order, with no sanitizer report,
 // and the ground is still drawn with its green texture.
 TEST(WorldPictures, TextureCacheUnloadAllLeavesTheTexturesInUseDrawing) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!havePictureTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   test::TempDir dir("run-world-unload");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(runAndShoot(dir, c_levelCamera, "textureManager.unloadAll\n", 10));
@@ -422,7 +422,7 @@ TEST(WorldPictures, TextureCacheUnloadAllLeavesTheTexturesInUseDrawing) {
 // too (its layers scroll), and the first matches its golden. Every layer
 // was found.
 TEST(WorldPictures, WaterIsDrawnInTheBasinAndScrolls) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!havePictureTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const std::string camera = "512/22/610";
   test::TempDir dir("run-world-water");
   test::TempDir dry("run-world-dry");
@@ -519,7 +519,7 @@ FootAndShadow footAndShadow(const Image& with, const Image& without, const Place
 class WorldShadows : public ::testing::TestWithParam<ShadowView> {};
 
 TEST_P(WorldShadows, ObjectsCastShadowsOnTheGroundWhenShadowsAreOn) {
-  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (!havePictureTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const ShadowView& shadow = GetParam();
   const View& view = views()[shadow.view];
   const std::string placed = placingLines(view, false) + "treeRenderer.swayEnable 0\n";

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/app/ReportedObjects.h"
@@ -118,19 +117,8 @@ TEST(BasinRun, ASoldierWithHisEyesUnderTheWaterDrowns) {
         }
         return drowned >= 0;
       },
-      180s, out, "", "", [](test::TempDir& dir) {
-        int moved = 0;
-        EXPECT_TRUE(repackSampleLevel(dir, [&](const std::string& name, std::string text) {
-          if (name == "StaticObjects.con")
-            for (const auto& [spawn, basin] : {std::pair{"440/10/512", "500/8/706"}, {"440/10/500", "505/8/712"}})
-              if (const size_t at = text.find(spawn); at != std::string::npos) {
-                text.replace(at, std::string(spawn).size(), basin);
-                ++moved;
-              }
-          return text;
-        }));
-        EXPECT_EQ(moved, 2);
-      });
+      180s, out, "", "",
+      [](test::TempDir& dir) { EXPECT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "500/8/706"}, {"440/10/500", "505/8/712"}})); });
   std::printf("drowned %d after %ld s; in the basin:%s\n", drowned, took, trail.c_str());
   EXPECT_GE(drowned, 0) << "no soldier in the basin drowned\n" << trail << "\n" << out;
   // Five seconds' grace, then ten hit points a second.

@@ -14,10 +14,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/app/ReportedObjects.h"
+#include "tests/app/SampleLevelArchive.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
 
@@ -33,11 +35,13 @@ constexpr float c_arrived = 5.0f;
 // The dedicated server on a test copy of the sample mod in the co-operative
 // mode, its bots run by the sample's default script and the lines after it.
 ::testing::AssertionResult startCoopServer(test::TempDir& dir, test::ServerProcess& server,
-                                           const std::string& scriptLines = "") {
+                                           const std::string& scriptLines = "",
+                                           std::initializer_list<std::pair<std::string, std::string>> spawns = {}) {
   if (!test::copyCoopModWithAIScript(
           dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con") + scriptLines,
           "game.serverGameStartDelay 1\n"))
     return ::testing::AssertionFailure() << "the mod was not copied";
+  if (spawns.size() && !moveSpawnPoints(dir, spawns)) return ::testing::AssertionFailure() << "the spawns were not moved";
   server.pid = test::startDedicatedServer(dir, "out.txt");
   if (server.pid <= 0) return ::testing::AssertionFailure() << "the server did not start";
   if (!test::waitForText(dir.at("out.txt"), "Server game on", 120s))
@@ -45,17 +49,23 @@ constexpr float c_arrived = 5.0f;
   return ::testing::AssertionSuccess();
 }
 
-// The bots fight from their bases at the quay's ends; soldiers under fire
-// choose to take cover (some crawl to low ground), and within a few minutes
-// one that chose a house or a wall has run to it: while he takes cover he
-// stands within its radius of its centre or at the point his plan leads to
-// (a plan that ends there, the threat seeing him, leaves that point shown),
-// or a report notes his arrival there since the report before it.
+// Each side's spawn points stand eight units in front of the wall across the
+// quay from the other side's, so a soldier under fire there has a wall behind
+// him: a soldier takes no cover that lies towards his threat, and from the
+// bases at the quay's ends each wall lies towards the enemy (one run of
+// twelve minutes saw the Allied soldiers lie at their base under a tank's fire
+// and no soldier reach a wall). Soldiers under fire choose to take cover (some
+// crawl to low ground), and one that chose a house or a wall runs to it: while
+// he takes cover he stands within its radius of its centre or at the point his
+// plan leads to (a plan that ends there, the threat seeing him, leaves that
+// point shown), or a report notes his arrival there since the report before it.
 TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   test::TempDir dir("run-cover");
   ASSERT_TRUE(dir.ok());
   test::ServerProcess server;
-  ASSERT_TRUE(startCoopServer(dir, server));
+  ASSERT_TRUE(startCoopServer(dir, server, "",
+                              {{"440/10/512", "478/10/506"}, {"440/10/500", "478/10/518"},
+                               {"584/10/512", "546/10/506"}, {"584/10/524", "546/10/518"}}));
 
   int takingCover = 0;
   std::string seen, arrived;
@@ -115,7 +125,10 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   }
   const int status = server.stop();
   const std::string out = test::readWholeFile(dir.at("out.txt"));
-  std::printf("taking cover in %d bot reports; arrived: %s", takingCover, arrived.c_str());
+  std::printf("taking cover in %d bot reports; after %lld s arrived: %s", takingCover,
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count()),
+              arrived.c_str());
   EXPECT_GT(takingCover, 0) << out;
   EXPECT_FALSE(arrived.empty()) << seen;
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

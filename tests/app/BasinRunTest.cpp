@@ -50,8 +50,8 @@ TEST(BasinRun, AFighterInTheWaterIsWreckedAndItsSpawnerBuildsAnother) {
           const bool inBasin = std::hypot(plane.x - c_basinX, plane.z - c_basinZ) < 20.0f;
           if (!inBasin) {
             // Empty on the quay where it was built: dry, and nobody's target.
-            if (!plane.driven && plane.y > 9.0f && plane.y < 12.0f && plane.hitPoints >= 0.0f && plane.hitPoints < 200.0f &&
-                std::hypot(plane.x - 604.0f, plane.z - 480.0f) < 2.0f)
+            if (!plane.driven && plane.y > 9.0f && plane.y < 12.0f && plane.hitPoints >= 0.0f &&
+                plane.hitPoints < 200.0f && std::hypot(plane.x - 604.0f, plane.z - 480.0f) < 2.0f)
               quayWhole = false;
             continue;
           }
@@ -118,7 +118,9 @@ TEST(BasinRun, ASoldierWithHisEyesUnderTheWaterDrowns) {
         return drowned >= 0;
       },
       180s, out, "", "",
-      [](test::TempDir& dir) { EXPECT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "500/8/706"}, {"440/10/500", "505/8/712"}})); });
+      [](test::TempDir& dir) {
+        EXPECT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "500/8/706"}, {"440/10/500", "505/8/712"}}));
+      });
   std::printf("drowned %d after %ld s; in the basin:%s\n", drowned, took, trail.c_str());
   EXPECT_GE(drowned, 0) << "no soldier in the basin drowned\n" << trail << "\n" << out;
   // Five seconds' grace, then ten hit points a second.

@@ -41,7 +41,8 @@ constexpr float c_arrived = 5.0f;
           dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con") + scriptLines,
           "game.serverGameStartDelay 1\n"))
     return ::testing::AssertionFailure() << "the mod was not copied";
-  if (spawns.size() && !moveSpawnPoints(dir, spawns)) return ::testing::AssertionFailure() << "the spawns were not moved";
+  if (spawns.size() && !moveSpawnPoints(dir, spawns))
+    return ::testing::AssertionFailure() << "the spawns were not moved";
   server.pid = test::startDedicatedServer(dir, "out.txt");
   if (server.pid <= 0) return ::testing::AssertionFailure() << "the server did not start";
   if (!test::waitForText(dir.at("out.txt"), "Server game on", 120s))

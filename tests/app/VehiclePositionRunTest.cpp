@@ -101,12 +101,14 @@ TEST(VehiclePositionRun, ABotInTheScoutCarChangesToItsOtherPlace) {
           if (before->second.vehicle == seat.vehicle && before->second.place != seat.place) changed = true;
         }
         for (const auto& [index, seat] : now)
-          if (isScoutCarPlace(seat) && !last.count(index)) seen << at() << " s: bot " << index << " in " << seat.kind << "\n";
+          if (isScoutCarPlace(seat) && !last.count(index))
+            seen << at() << " s: bot " << index << " in " << seat.kind << "\n";
         // The time since the last report counts if a car held then had a place free.
         std::map<int, int> held;  // bots by car
         for (const auto& [index, seat] : last)
           if (isScoutCarPlace(seat)) ++held[seat.vehicle];
-        const bool someoneAlone = std::any_of(held.begin(), held.end(), [](const auto& car) { return car.second == 1; });
+        const bool someoneAlone =
+            std::any_of(held.begin(), held.end(), [](const auto& car) { return car.second == 1; });
         const auto time = std::chrono::steady_clock::now();
         if (someoneAlone) alone += time - lastReport;
         lastReport = time;

@@ -73,11 +73,9 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   const auto start = std::chrono::steady_clock::now();
   // Twelve minutes: under heavy fire a soldier crawls to his cover, as every
   // move of his does once the danger passes its threshold, and his point
-  // swaps to the wall's other face as the threat moves. Eight servers at once
-  // saw the first arrival within 24 to 208 s; beside two other runs of every
-  // program test, nine runs of ten saw it within 21 to 398 s, and one saw
-  // none in eight minutes, its soldiers who made for a wall all but standing by
-  // their base.
+  // swaps to the wall's other face as the threat moves. From the spawns in
+  // front of the walls six servers at once saw the first arrival within 55 to
+  // 137 s (from the bases, eight saw it within 24 to 208 s).
   while (arrived.empty() && std::chrono::steady_clock::now() - start < 720s) {
     std::this_thread::sleep_for(2s);
     test::reportedObjects(server.pid, dir.at("out.txt"));
@@ -99,7 +97,11 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
       // along the face that the threat sees, up to twice its extent past it.
       const bool beside = std::hypot(bot.x - bot.coverX, bot.z - bot.coverZ) <= bot.coverRadius;
       const bool there = std::hypot(bot.x - bot.toX, bot.z - bot.toZ) <= c_arrived;
-      if (soldier && building && (beside || there)) arrived = line;
+      // And he ran there: where he made for it was neither (a spawn point
+      // stands some ten units from its wall's middle).
+      const bool ran = std::hypot(bot.fromX - bot.coverX, bot.fromZ - bot.coverZ) > bot.coverRadius &&
+                       std::hypot(bot.fromX - bot.toX, bot.fromZ - bot.toZ) > c_arrived;
+      if (soldier && building && ran && (beside || there)) arrived = line;
     }
     // Or an arrival the report noted between two reports: the soldier's run
     // ended within its reach of the point, and he may have moved on since.
@@ -118,18 +120,18 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
       const std::string who = by;
       const bool soldier = who.size() > 7 && who.compare(who.size() - 7, 7, "Soldier") == 0;
       const bool building = std::string(kind) == "Wall" || std::string(kind) == "House";
-      if (soldier && building && std::hypot(atX - toX, atZ - toZ) <= c_arrived) {
+      if (soldier && building && std::hypot(atX - toX, atZ - toZ) <= c_arrived &&
+          std::hypot(fromX - toX, fromZ - toZ) > c_arrived) {
         arrived = line + "\n";
         break;
       }
     }
   }
+  const auto watched = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
   const int status = server.stop();
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   std::printf("taking cover in %d bot reports; after %lld s arrived: %s", takingCover,
-              static_cast<long long>(
-                  std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count()),
-              arrived.c_str());
+              static_cast<long long>(watched.count()), arrived.c_str());
   EXPECT_GT(takingCover, 0) << out;
   EXPECT_FALSE(arrived.empty()) << seen;
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

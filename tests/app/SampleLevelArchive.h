@@ -49,15 +49,23 @@ inline ::testing::AssertionResult repackSampleLevel(
 
 // Moves the teams' spawn points in the test copy's level: each pair's
 // position text (its first place in the level's static objects) becomes the
-// new one.
+// new one. A position the level no longer holds fails the move, so that a
+// test never runs unnoticed on the level as it stands.
 inline ::testing::AssertionResult moveSpawnPoints(test::TempDir& dir,
                                                   std::initializer_list<std::pair<std::string, std::string>> moves) {
-  return repackSampleLevel(dir, [&](const std::string& name, std::string text) {
+  std::string missing;
+  ::testing::AssertionResult packed = repackSampleLevel(dir, [&](const std::string& name, std::string text) {
     if (name != "StaticObjects.con") return text;
     for (const auto& [from, to] : moves)
-      if (const size_t at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+      if (const size_t at = text.find(from); at != std::string::npos)
+        text.replace(at, from.size(), to);
+      else
+        missing += " " + from;
     return text;
   });
+  if (!packed) return packed;
+  if (!missing.empty()) return ::testing::AssertionFailure() << "no spawn point at" << missing;
+  return ::testing::AssertionSuccess();
 }
 
 

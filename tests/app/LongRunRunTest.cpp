@@ -388,7 +388,14 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
     const std::string out = serverOut();
     for (const std::string& stray : aircraftOutside(report, test::lastReportLines(out)))
       strays += std::to_string(int(now)) + " s: " + stray + "\n";
-    for (const std::string& stand : stands.standing(test::reportedBots(out), now)) stood += stand + "\n";
+    for (const std::string& stand : stands.standing(test::reportedBots(out), now)) {
+      stood += stand + "\n";
+      // What held him, for the failure to say: his own lines of the report
+      // (his seat, order, path and choices).
+      const std::string own = " " + stand.substr(4, stand.find(' ', 4) - 4) + " ";
+      for (const std::string& line : test::lastReportLines(out))
+        if (line.rfind("State bot", 0) == 0 && line.find(own) == line.find(' ', 6)) stood += "  " + line + "\n";
+    }
     const std::vector<std::string> overdue = spent.overdue(report, now);
     EXPECT_TRUE(overdue.empty()) << overdue.front() << "\n" << table;
     ASSERT_NE(client->getLocalPlayer(), nullptr) << "the client lost its player\n" << clientLog() << tail();

@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -392,9 +393,13 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
       stood += stand + "\n";
       // What held him, for the failure to say: his own lines of the report
       // (his seat, order, path and choices).
-      const std::string own = " " + stand.substr(4, stand.find(' ', 4) - 4) + " ";
-      for (const std::string& line : test::lastReportLines(out))
-        if (line.rfind("State bot", 0) == 0 && line.find(own) == line.find(' ', 6)) stood += "  " + line + "\n";
+      const std::string index = stand.substr(4, stand.find(' ', 4) - 4);  // "bot N in ..."
+      for (const std::string& line : test::lastReportLines(out)) {
+        std::istringstream words(line);
+        std::string state, kind, who;
+        words >> state >> kind >> who;
+        if (kind.rfind("bot", 0) == 0 && who == index) stood += "  " + line + "\n";
+      }
     }
     const std::vector<std::string> overdue = spent.overdue(report, now);
     EXPECT_TRUE(overdue.empty()) << overdue.front() << "\n" << table;

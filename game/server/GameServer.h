@@ -890,7 +890,6 @@ class GameServer : public Game,
   int32_t m_previousCampaignScore = 0;
   bool m_campaignFailed = false;
   float m_campaignProgress = 0.0f;
-  uint8_t m_excludedTerrainValue = 0;
   std::array<std::vector<QueuedAreaDamage>, 2> m_areaDamage;
   size_t m_areaDamageFilling = 0;
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/geom/ITerrain.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
@@ -327,18 +328,33 @@ void GameServer::applyQueuedAreaDamage() {
 }
 
 void GameServer::desertionStep(float dt) {
-  // Without an active combat area there is no rectangle this server can check.
-  if (!m_useActiveCombatArea) return;
-  const float x0 = float(m_activeCombatArea[0]);
-  const float z0 = float(m_activeCombatArea[1]);
-  const float x1 = x0 + float(m_activeCombatArea[2]);
-  const float z1 = z0 + float(m_activeCombatArea[3]);
+  float x0 = 0.0f, z0 = 0.0f, x1 = 0.0f, z1 = 0.0f;
+  tes2::geom::ITerrain* terrain = tes2::geom::gTerrain;
+  if (m_useActiveCombatArea) {
+    x0 = float(m_activeCombatArea[0]);
+    z0 = float(m_activeCombatArea[1]);
+    x1 = x0 + float(m_activeCombatArea[2]);
+    z1 = z0 + float(m_activeCombatArea[3]);
+  } else {
+    // Without a combat area the world is the terrain; before a level's terrain
+    // is loaded there is no extent to leave.
+    if (!terrain || !(terrain->getWorldSizeX() > 0.0f) || !(terrain->getWorldSizeZ() > 0.0f)) return;
+    x1 = terrain->getWorldSizeX();
+    z1 = terrain->getWorldSizeZ();
+  }
   for (IPlayer* p : playerList()) {
     KsPlayer* player = asKsPlayer(p);
     IObject* controlled = player && player->isAlive() ? player->getVehicle() : nullptr;
-    if (!controlled) continue;
+    if (!controlled) {
+      // The dead are nowhere: the warning ends, and a respawn outside starts a new count.
+      if (player) player->setTimeOutside(0.0f);
+      continue;
+    }
     const Vec3 at = controlled->getPosition();
-    if (at.x >= x0 && at.x <= x1 && at.z >= z0 && at.z <= z1) {
+    // Ground of the material that gives damage counts as outside too.
+    const bool inside = at.x >= x0 && at.x <= x1 && at.z >= z0 && at.z <= z1 &&
+                        !(terrain && terrain->getMaterialIndex(at.x, at.z) == int32_t(m_materialToGiveDamage));
+    if (inside) {
       player->setTimeOutside(0.0f);
       continue;
     }
@@ -347,7 +363,9 @@ void GameServer::desertionStep(float dt) {
       player->setTimeOutside(t);
       continue;
     }
-    IObject* target = player->getDefaultVehicle() ? player->getDefaultVehicle() : controlled;
+    // The soldier pays, unless the player sits in a seat he goes back out of.
+    IObject* soldier = player->getDefaultVehicle();
+    IObject* target = player->getReturnVehicleId() != -1 || !soldier ? controlled : soldier;
     applyDamage(target, dt * m_damageOutsideWorld, -1, 0, -1, Vec3{}, -1, false, true);
     player->setTimeOutside(float(m_desertionTime));
   }

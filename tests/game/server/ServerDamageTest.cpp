@@ -16,6 +16,7 @@
 #include "engine/effects/EffectBundleObject.h"
 #include "engine/effects/EffectModule.h"
 #include "engine/effects/EffectServices.h"
+#include "engine/geom/NullTerrain.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/FreeCamera.h"
 #include "engine/world/IGame.h"
@@ -49,6 +50,7 @@ class DamageServer final : public GameServer {
   std::vector<std::tuple<int32_t, int32_t, int32_t>> scores;
   std::vector<int32_t> views;
   void setGameTime(double seconds) { m_gameTime = seconds; }
+  using GameServer::desertionStep;
   int32_t stance = 2;
   float wallX = 1.0e9f;
 };
@@ -603,6 +605,90 @@ TEST_F(ServerDamage, ASoldierRunOverByADrivenVehicleIsHurtAndTheDriverCredited) 
   }
   EXPECT_GT(runOver, 1.0f);
   EXPECT_EQ(armor->getLastAttacker(), 1);
+}
+
+// A level's ground of 1000 by 800 whose strip at x 600 to 700 is of the
+// material that gives damage (7).
+class LevelGround final : public tes2::geom::TerrainDefaults {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
+  float getWorldSizeX() override { return sizeX; }
+  float getWorldSizeZ() override { return sizeZ; }
+  int32_t getMaterialIndex(float x, float) override { return x >= 600.0f && x < 700.0f ? 7 : 0; }
+  float sizeX = 1000.0f;
+  float sizeZ = 800.0f;
+};
+
+// Outside the world a player counts his desertion time (10 s), then his
+// soldier loses 5 a second. Without a combat area the world is the level's
+// terrain, less the ground of the material that gives damage; with one it is
+// the area; with no level's terrain there is nothing to leave. Death ends the count.
+TEST_F(ServerDamage, OutsideTheWorldASoldierCountsHisDesertionTimeThenIsHurt) {
+  LevelGround ground;
+  tes2::geom::ITerrain* saved = tes2::geom::gTerrain;
+  tes2::geom::gTerrain = &ground;
+  server->setDesertionTime(10);
+  server->setDamageForBeingOutSideWorld(5.0f);
+  KsPlayer* p = human(1, 1);
+  p->setVehicle(bodyOf(p), -1);
+  IArmor* armor = nearestArmorOf(bodyOf(p));
+  const struct Case {
+    const char* what;
+    Vec3 at;
+    bool area, levelLoaded, outside;
+  } cases[] = {
+      {"inside", {500, 0, 400}, false, true, false},
+      {"at the far corner", {1000, 0, 800}, false, true, false},
+      {"beyond x", {1010, 0, 400}, false, true, true},
+      {"below z", {500, 0, -3}, false, true, true},
+      {"on the hurting ground", {650, 0, 400}, false, true, true},
+      {"no level", {1010, 0, 400}, false, false, false},
+      {"in the area", {120, 0, 230}, true, true, false},
+      {"beside the area", {160, 0, 230}, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ground.sizeX = c.levelLoaded ? 1000.0f : -1.0f;
+    ground.sizeZ = c.levelLoaded ? 800.0f : -1.0f;
+    server->setUseActiveCombatArea(false);
+    if (c.area) server->setActiveCombatArea(100, 200, 50, 60);
+    armor->setHitPoints(100.0f);
+    bodyOf(p)->setPosition(c.at);
+    for (int i = 0; i < 30; ++i) server->desertionStep(0.5f);
+    // 10 s counted, then 5 s at 5 a second.
+    EXPECT_FLOAT_EQ(100.0f - armor->getHitPoints(), c.outside ? 25.0f : 0.0f);
+    EXPECT_FLOAT_EQ(p->getTimeOutside(), c.outside ? 10.0f : 0.0f);
+    // Back inside, the count starts again.
+    bodyOf(p)->setPosition(c.area ? Vec3(120, 0, 230) : Vec3(500, 0, 400));
+    server->desertionStep(0.5f);
+    EXPECT_FLOAT_EQ(p->getTimeOutside(), 0.0f);
+  }
+  server->setUseActiveCombatArea(false);
+
+  // In a vehicle his soldier pays; in a seat he goes back out of, the vehicle does.
+  UnitImpl* carrier = tank(1, Vec3(1010, 0, 400));
+  p->setVehicle(carrier, -1);
+  IArmor* hull = nearestArmorOf(carrier);
+  for (const int32_t returnTo : {-1, 42}) {
+    SCOPED_TRACE(returnTo);
+    p->setReturnVehicleId(returnTo);
+    p->setTimeOutside(10.0f);
+    armor->setHitPoints(100.0f);
+    hull->setHitPoints(100.0f);
+    server->desertionStep(1.0f);
+    EXPECT_FLOAT_EQ(100.0f - armor->getHitPoints(), returnTo == -1 ? 5.0f : 0.0f);
+    EXPECT_FLOAT_EQ(100.0f - hull->getHitPoints(), returnTo == -1 ? 0.0f : 5.0f);
+  }
+  p->setReturnVehicleId(-1);
+  p->setVehicle(bodyOf(p), -1);
+  // Dead, he is outside no longer: his warning ends, and he spawns to a new count.
+  p->setAlive(false);
+  server->desertionStep(0.5f);
+  EXPECT_FLOAT_EQ(p->getTimeOutside(), 0.0f);
+  p->setAlive(true);
+  tes2::geom::gTerrain = saved;
 }
 
 TEST_F(ServerDamage, LastDriverCreditedForTwoSeconds) {

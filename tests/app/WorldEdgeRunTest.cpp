@@ -25,8 +25,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A bot post past the east edge: a seat 6 units out, and a spawn point of
-// the Axis just inside from which the bots spawn into it. A bot in it stays
+// A bot post past the east edge: a seat 6 units out, and the Axis spawn
+// points just inside, from which the bots spawn into it. A bot in it stays
 // out there: he keeps his hit points for his desertion time, then loses them
 // and dies, some 30 s after he got in; the next one to spawn there has his
 // own desertion time again.
@@ -82,16 +82,19 @@ TEST(WorldEdgeRun, ABotPostedPastTheEdgeDiesAfterHisDesertionTime) {
                     "ObjectTemplate.setAIEnterOnSpawn 1\n";
             ++edited;
           }
-          const std::string from = "Object.create AxisSpawn\nObject.absolutePosition 440/10/512\n";
-          if (const size_t at = text.find(from); name == "StaticObjects.con" && at != std::string::npos) {
-            text.replace(at, from.size(),
-                         "Object.create EdgeSpawn\nObject.absolutePosition 1020/30/512\n"
-                         "Object.create Lookout\nObject.absolutePosition 1030/30/512\n");
-            ++edited;
+          // Both Axis points: their bots spawn into the post alone, so that
+          // the next one to spawn after a death takes it.
+          for (const auto& [from, to] : {std::pair{"440/10/512", "1020/30/512"}, std::pair{"440/10/500", "1020/30/508"}}) {
+            const std::string point = std::string("Object.create AxisSpawn\nObject.absolutePosition ") + from + "\n";
+            if (const size_t at = text.find(point); name == "StaticObjects.con" && at != std::string::npos) {
+              text.replace(at, point.size(), std::string("Object.create EdgeSpawn\nObject.absolutePosition ") + to + "\n");
+              ++edited;
+            }
           }
+          if (name == "StaticObjects.con") text += "Object.create Lookout\nObject.absolutePosition 1030/30/512\n";
           return text;
         }));
-        EXPECT_EQ(edited, 3);
+        EXPECT_EQ(edited, 4);
       });
   std::printf("stays in the post:");
   for (double stay : stays) std::printf(" %.0f s", stay);

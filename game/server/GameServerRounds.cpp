@@ -328,19 +328,13 @@ void GameServer::applyQueuedAreaDamage() {
 }
 
 void GameServer::desertionStep(float dt) {
-  float x0 = 0.0f, z0 = 0.0f, x1 = 0.0f, z1 = 0.0f;
   tes2::geom::ITerrain* terrain = tes2::geom::gTerrain;
-  if (m_useActiveCombatArea) {
-    x0 = float(m_activeCombatArea[0]);
-    z0 = float(m_activeCombatArea[1]);
-    x1 = x0 + float(m_activeCombatArea[2]);
-    z1 = z0 + float(m_activeCombatArea[3]);
-  } else {
+  CombatArea area;
+  if (!getCombatArea(area)) {
     // Without a combat area the world is the terrain; before a level's terrain
     // is loaded there is no extent to leave.
     if (!terrain || !(terrain->getWorldSizeX() > 0.0f) || !(terrain->getWorldSizeZ() > 0.0f)) return;
-    x1 = terrain->getWorldSizeX();
-    z1 = terrain->getWorldSizeZ();
+    area = CombatArea{0.0f, 0.0f, terrain->getWorldSizeX(), terrain->getWorldSizeZ()};
   }
   for (IPlayer* p : playerList()) {
     KsPlayer* player = asKsPlayer(p);
@@ -352,7 +346,8 @@ void GameServer::desertionStep(float dt) {
     }
     const Vec3 at = controlled->getPosition();
     // Ground of the material that gives damage counts as outside too.
-    const bool inside = at.x >= x0 && at.x <= x1 && at.z >= z0 && at.z <= z1 &&
+    const bool inside = at.x >= area.x0 && at.x <= area.x0 + area.extentX && at.z >= area.z0 &&
+                        at.z <= area.z0 + area.extentZ &&
                         !(terrain && terrain->getMaterialIndex(at.x, at.z) == int32_t(m_materialToGiveDamage));
     if (inside) {
       player->setTimeOutside(0.0f);

@@ -473,6 +473,10 @@ bool Bot::runPlan() {
     }
     if (finished || !ok) {
       if (m_firePlan.script == m_botScript) endFirePlan(ok ? FirePlanEnd::c_finished : FirePlanEnd::c_failed);
+      // A lock outlives no plan: a fighter's strafing pass ends with its lock
+      // set, and its pilot then started no plan again until he died, his
+      // plane flying on, circling, on his last inputs.
+      m_planLocked = false;
       m_needsNewPlan = true;
       m_behaviourMark = false;
       resetControls(true, true, true);

@@ -44,12 +44,16 @@ class PlanScript final : public BotScript {
   bool execute(IBot& bot, bool& ok, bool& finished) override {
     // As a change plan's statement names its vehicle at each step.
     if (heading != c_noAIObjectHandle) bot.setVehicleToChangeTo(heading);
+    // As an attack plan's last step sets the turn lock.
+    if (locks)
+      if (auto* controlled = dynamic_cast<IControlledBot*>(&bot)) controlled->setTurnLock(true);
     ok = !fails;
     finished = ends;
     return true;
   }
   bool fails = false;
   bool ends = false;
+  bool locks = false;
   AIObjectHandle heading = c_noAIObjectHandle;
   static inline int live = 0;
   static inline int made = 0;
@@ -335,6 +339,28 @@ TEST_F(BotDecisions, ADefaultBehaviourOfAnyKindGivesItsScriptAtTheFirstStep) {
     EXPECT_FALSE(bot.hasScript());
     EXPECT_FALSE(bot.getBehaviourMark());
     EXPECT_FLOAT_EQ(bot.inputState().values[c_PIFire], 0.0f);
+  }
+}
+
+// A plan that ends with the turn lock set, or fails so, leaves the bot free:
+// the next step starts a new one.
+TEST_F(BotDecisions, APlanEndingLockedLeavesTheNextStepFreeToStartAnother) {
+  settings.setDefaultBehaviour(0, 2);
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    Bot bot(0);
+    world::IObject* soldier = object(&soldierTemplate);
+    bot.setEquipment(aiObjectOf(soldier)->getInformationHandle(bot.getSide()));
+    const int builds = behaviours[2]->generator.builds;
+    ASSERT_TRUE(bot.runPlan());
+    auto* plan = static_cast<PlanScript*>(bot.getBotScript());
+    ASSERT_NE(plan, nullptr);
+    plan->locks = true;
+    (fails ? plan->fails : plan->ends) = true;
+    EXPECT_FALSE(bot.runPlan());
+    EXPECT_FALSE(bot.isPlanLocked());
+    EXPECT_TRUE(bot.runPlan()) << "no plan started after a locked one ended";
+    EXPECT_EQ(behaviours[2]->generator.builds, builds + 2);
   }
 }
 

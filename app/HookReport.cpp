@@ -395,6 +395,9 @@ void writeRequestedHookReport() {
         text += tes2::formatString("State botMind %u lod %d behaviour %s at %g/%g/%g\n", index,
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
+        // Whether the bot runs a plan, and whether its plan lock is set.
+        text += tes2::formatString("State botPlan %u plan %d locked %d\n", index, bot->hasScript() ? 1 : 0,
+                                   bot->isPlanLocked() ? 1 : 0);
         // The kind of the bot's move order (-1 without one) and, for the orders
         // to a landing zone, whether the order counts the zone as reached, and
         // the waypoints a waypoint landing order has still to pass.

@@ -339,6 +339,53 @@ class StandWatch {
   std::set<unsigned> m_told;
 };
 
+// A bot in a behaviour whose every report for 60 s or more finds him without
+// a plan: a fighter's pass at a ground target ended with the plan locked, and
+// its pilot started none again, flying on his last inputs until he died.
+class PlanlessWatch {
+ public:
+  // The bots of the report without a plan so long; the report's time in seconds.
+  std::vector<std::string> planless(const std::vector<std::string>& lines,
+                                    const std::map<unsigned, test::ReportedBot>& bots, double now) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+      unsigned index = 0;
+      int plan = 0, locked = 0;
+      if (std::sscanf(line.c_str(), "State botPlan %u plan %d locked %d", &index, &plan, &locked) != 3) continue;
+      const auto bot = bots.find(index);
+      if (plan || bot == bots.end() || bot->second.behaviour == "-") {
+        m_since.erase(index);
+        continue;
+      }
+      const double since = m_since.try_emplace(index, now).first->second;
+      if (now - since >= 60.0 && m_told.insert(index).second) {
+        char text[160];
+        std::snprintf(text, sizeof text, "bot %u in %s without a plan from %.0f s to %.0f s, locked %d", index,
+                      bot->second.behaviour.c_str(), since, now, locked);
+        found.push_back(text);
+      }
+    }
+    return found;
+  }
+
+ private:
+  std::map<unsigned, double> m_since;
+  std::set<unsigned> m_told;
+};
+
+// The report's own lines of a bot ("State botX N ..."), for a failure to say
+// what held him.
+std::string botLines(const std::vector<std::string>& lines, const std::string& index) {
+  std::string text;
+  for (const std::string& line : lines) {
+    std::istringstream words(line);
+    std::string state, kind, who;
+    words >> state >> kind >> who;
+    if (kind.rfind("bot", 0) == 0 && who == index) text += "  " + line + "\n";
+  }
+  return text;
+}
+
 // 16 bots play for 10 minutes with a player connected throughout. Bodies go
 // after their 10 s with what they carried, and dropped kits after their 30 s;
 // bullets are pooled by the guns that fire them, so at most one rifle's
@@ -346,15 +393,16 @@ class StandWatch {
 // for each plane's gun; and the connected client is never refused a ghost id.
 // And no aircraft is ever outside the world at a report: each one seen there
 // is listed with its pilot's behaviour and flight; and no bot stands 90 s in a
-// move.
+// move, or goes a minute in a behaviour without a plan.
 TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn("Watcher")) << tail();
   SpentWatch spent;
   StandWatch stands;
+  PlanlessWatch planless;
   const auto start = std::chrono::steady_clock::now();
   int reports = 0, mostBullets = 0, mostBodies = 0, mostGhosts = 0;
-  std::string table, strays, stood;
+  std::string table, strays, stood, idle;
   while (std::chrono::steady_clock::now() - start < 10min) {
     stepFor(c_reportEvery);
     const ServerReport report = this->report();
@@ -389,18 +437,13 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
     const std::string out = serverOut();
     for (const std::string& stray : aircraftOutside(report, test::lastReportLines(out)))
       strays += std::to_string(int(now)) + " s: " + stray + "\n";
-    for (const std::string& stand : stands.standing(test::reportedBots(out), now)) {
-      stood += stand + "\n";
-      // What held him, for the failure to say: his own lines of the report
-      // (his seat, order, path and choices).
-      const std::string index = stand.substr(4, stand.find(' ', 4) - 4);  // "bot N in ..."
-      for (const std::string& line : test::lastReportLines(out)) {
-        std::istringstream words(line);
-        std::string state, kind, who;
-        words >> state >> kind >> who;
-        if (kind.rfind("bot", 0) == 0 && who == index) stood += "  " + line + "\n";
-      }
-    }
+    const std::vector<std::string> lines = test::lastReportLines(out);
+    const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(out);
+    // What held each one, for the failure to say: his own lines of the report
+    // (his seat, order, path and choices).
+    auto indexOf = [](const std::string& found) { return found.substr(4, found.find(' ', 4) - 4); };  // "bot N ..."
+    for (const std::string& stand : stands.standing(bots, now)) stood += stand + "\n" + botLines(lines, indexOf(stand));
+    for (const std::string& bot : planless.planless(lines, bots, now)) idle += bot + "\n" + botLines(lines, indexOf(bot));
     const std::vector<std::string> overdue = spent.overdue(report, now);
     EXPECT_TRUE(overdue.empty()) << overdue.front() << "\n" << table;
     ASSERT_NE(client->getLocalPlayer(), nullptr) << "the client lost its player\n" << clientLog() << tail();
@@ -413,6 +456,8 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   EXPECT_TRUE(strays.empty()) << strays;
   std::printf("bots that stood 90 s in a move:\n%s", stood.empty() ? "none\n" : stood.c_str());
   EXPECT_TRUE(stood.empty()) << stood;
+  std::printf("bots a minute without a plan:\n%s", idle.empty() ? "none\n" : idle.c_str());
+  EXPECT_TRUE(idle.empty()) << idle;
   // Bodies were there to free: the bots fought.
   EXPECT_GT(mostBodies, 0) << table;
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0) << table << tail();

@@ -529,10 +529,10 @@ BotScript* BBPTakeCover3d::buildPlan(Bot& bot) {
   serial->addStatement(make<BAPAResetControls>(false, true, true, id));
   serial->addStatement(make<BAPARoll3d>(rollSide, 4.712389f, own.maxSpeed, condition<BAPConFalse>(), low(drive),
                                         high(drive), id));
-  // Arrived within a quarter of the top speed, or once the time to fly round
-  // the turn circle at top speed has gone: the fighters turn wider than that
-  // radius, and their breaks circled their points, climbing, for a minute
-  // and more, with no new break while the threats still weighed.
+  // Arrived within a quarter of the top speed, or once it has flown for the
+  // time its turn circle takes at top speed: a fighter seldom passes that
+  // near a point, and its breaks circled their points, climbing, for a
+  // minute and more, with no new break while the threats still weighed.
   auto* arrived = make<BAPConOr>();
   adoptInto(arrived, make<BAPConPosition>(G, 0.25f * own.maxSpeed));
   if (own.maxSpeed > 0.0f)

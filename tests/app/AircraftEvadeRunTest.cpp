@@ -2,7 +2,7 @@
 // server both sides' bots take their fighters up; a bot whose fighter meets
 // the enemy's ahead of it, or takes hits, breaks away: it chooses its evading
 // behaviour, rolls hard to one side and flies for a point two turn radii off
-// that side.
+// that side. Meanwhile every pilot flies a plan, whatever plans end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,43 @@ struct Seen {
   std::map<unsigned, Evade> last;
   std::map<unsigned, float> lastDistance;
   std::string notes;
+  // Pilots reported without a plan, by bot: the reports in a row, and the most.
+  std::map<unsigned, int> planless;
+  int mostPlanless = 0;
+  std::string planlessNotes;
 };
+
+// The bots flying a plane, as the report's seats give them.
+std::set<unsigned> pilotsIn(const std::string& out) {
+  std::set<unsigned> pilots;
+  for (const std::string& line : test::lastReportLines(out)) {
+    unsigned index = 0;
+    int place = -1;
+    char kind[64] = {};
+    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of", &index, kind, &place) == 3 && place == 0 &&
+        std::string(kind) == "Plane")
+      pilots.insert(index);
+  }
+  return pilots;
+}
 
 void look(const std::string& out, Seen& seen) {
   const std::map<unsigned, test::ReportedBot> minds = test::reportedBots(out);
+  const std::set<unsigned> pilots = pilotsIn(out);
+  for (const auto& [index, mind] : minds) {
+    if (!pilots.count(index) || mind.plan != 0 || mind.behaviour == "-") {
+      seen.planless.erase(index);
+      continue;
+    }
+    const int reports = ++seen.planless[index];
+    if (reports > seen.mostPlanless) {
+      seen.mostPlanless = reports;
+      char note[160];
+      std::snprintf(note, sizeof note, "pilot %u in %s without a plan at %d reports in a row, locked %d, at %g/%g/%g\n",
+                    index, mind.behaviour.c_str(), reports, mind.locked ? 1 : 0, mind.x, mind.y, mind.z);
+      seen.planlessNotes += note;
+    }
+  }
   for (const auto& [index, evade] : evadesIn(out)) {
     const auto mind = minds.find(index);
     if (mind == minds.end() || mind->second.behaviour != "TakeCover") continue;
@@ -141,6 +175,10 @@ TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoin
   EXPECT_GT(seen.rolled, c_hardRoll) << "no evading fighter rolled hard\n" << seen.notes << out;
   EXPECT_TRUE(seen.closing) << "no evading fighter flew for its point\n" << seen.notes << out;
   EXPECT_TRUE(done) << seen.notes << out;
+  // A report may come between two plans, never three in a row: a pass at a
+  // ground target ended with its plan lock set, and the pilot then started no
+  // plan again, his plane flying on his last inputs.
+  EXPECT_LT(seen.mostPlanless, 3) << seen.planlessNotes;
 }
 
 }  // namespace

@@ -345,15 +345,10 @@ class StandWatch {
 class PlanlessWatch {
  public:
   // The bots of the report without a plan so long; the report's time in seconds.
-  std::vector<std::string> planless(const std::vector<std::string>& lines,
-                                    const std::map<unsigned, test::ReportedBot>& bots, double now) {
+  std::vector<std::string> planless(const std::map<unsigned, test::ReportedBot>& bots, double now) {
     std::vector<std::string> found;
-    for (const std::string& line : lines) {
-      unsigned index = 0;
-      int plan = 0, locked = 0;
-      if (std::sscanf(line.c_str(), "State botPlan %u plan %d locked %d", &index, &plan, &locked) != 3) continue;
-      const auto bot = bots.find(index);
-      if (plan || bot == bots.end() || bot->second.behaviour == "-") {
+    for (const auto& [index, bot] : bots) {
+      if (bot.plan != 0 || bot.behaviour == "-") {
         m_since.erase(index);
         continue;
       }
@@ -361,7 +356,7 @@ class PlanlessWatch {
       if (now - since >= 60.0 && m_told.insert(index).second) {
         char text[160];
         std::snprintf(text, sizeof text, "bot %u in %s without a plan from %.0f s to %.0f s, locked %d", index,
-                      bot->second.behaviour.c_str(), since, now, locked);
+                      bot.behaviour.c_str(), since, now, bot.locked ? 1 : 0);
         found.push_back(text);
       }
     }
@@ -443,7 +438,7 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
     // (his seat, order, path and choices).
     auto indexOf = [](const std::string& found) { return found.substr(4, found.find(' ', 4) - 4); };  // "bot N ..."
     for (const std::string& stand : stands.standing(bots, now)) stood += stand + "\n" + botLines(lines, indexOf(stand));
-    for (const std::string& bot : planless.planless(lines, bots, now)) idle += bot + "\n" + botLines(lines, indexOf(bot));
+    for (const std::string& bot : planless.planless(bots, now)) idle += bot + "\n" + botLines(lines, indexOf(bot));
     const std::vector<std::string> overdue = spent.overdue(report, now);
     EXPECT_TRUE(overdue.empty()) << overdue.front() << "\n" << table;
     ASSERT_NE(client->getLocalPlayer(), nullptr) << "the client lost its player\n" << clientLog() << tail();

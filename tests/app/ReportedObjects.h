@@ -91,6 +91,8 @@ struct ReportedBot {
   float moveLevel = 0.0f, fireLevel = 0.0f;
   std::string target;
   int orderKind = -1;  // its move order's kind; -1 for none
+  int plan = -1;       // 1 while it runs a plan, 0 without one; -1 unreported
+  bool locked = false;  // its plan lock
 };
 
 // The bots of the last report in a program's output, by index.
@@ -112,6 +114,11 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
     if (std::sscanf(line.c_str(), "State botPose %u %d danger %f memory %f", &index, &pose, &danger, &memory) >= 3) {
       if (auto known = bots.find(index); known != bots.end())
         known->second.pose = pose, known->second.danger = danger, known->second.memory = memory;
+      continue;
+    }
+    int plan = 0, locked = 0;
+    if (std::sscanf(line.c_str(), "State botPlan %u plan %d locked %d", &index, &plan, &locked) == 3) {
+      if (auto known = bots.find(index); known != bots.end()) known->second.plan = plan, known->second.locked = locked;
       continue;
     }
     int kind = -1;

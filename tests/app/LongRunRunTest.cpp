@@ -348,7 +348,9 @@ class PlanlessWatch {
   std::vector<std::string> planless(const std::map<unsigned, test::ReportedBot>& bots, double now) {
     std::vector<std::string> found;
     for (const auto& [index, bot] : bots) {
-      if (bot.plan != 0 || bot.behaviour == "-") {
+      // Not in the world (dead, or waiting to spawn): his last choice stands.
+      const bool placed = bot.x != 0.0f || bot.y != 0.0f || bot.z != 0.0f;
+      if (bot.plan != 0 || bot.behaviour == "-" || !placed) {
         m_since.erase(index);
         continue;
       }

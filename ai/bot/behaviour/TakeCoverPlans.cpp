@@ -529,16 +529,8 @@ BotScript* BBPTakeCover3d::buildPlan(Bot& bot) {
   serial->addStatement(make<BAPAResetControls>(false, true, true, id));
   serial->addStatement(make<BAPARoll3d>(rollSide, 4.712389f, own.maxSpeed, condition<BAPConFalse>(), low(drive),
                                         high(drive), id));
-  // Arrived within a quarter of the top speed, or once it has flown for the
-  // time its turn circle takes at top speed: a fighter seldom passes that
-  // near a point, and its breaks circled their points, climbing, for a
-  // minute and more, with no new break while the threats still weighed.
-  auto* arrived = make<BAPConOr>();
-  adoptInto(arrived, make<BAPConPosition>(G, 0.25f * own.maxSpeed));
-  if (own.maxSpeed > 0.0f)
-    adoptInto(arrived, make<BAPConTime>(2.0f * c_pi * own.turnRadius / own.maxSpeed, false, false));
   serial->addStatement(make<BAPAMoveTo3d>(&bot, G, nullptr, own.maxSpeed, own.maxSpeed,
-                                          std::unique_ptr<BAPCondition>(arrived), low(drive), high(drive),
+                                          condition<BAPConPosition>(G, 0.25f * own.maxSpeed), low(drive), high(drive),
                                           c_breakHeight, id));
   return finishBuild(serial);
 }
@@ -560,10 +552,8 @@ bool evadeInForce(Bot& bot, EvadeInForce& out) {
       out.rolling = step == current || current == first;
     } else if (const auto* fly = dynamic_cast<const BAPAMoveTo3d*>(step)) {
       out.point = fly->getGoal();
-      if (const auto* either = dynamic_cast<const BAPConOr*>(fly->getEndCondition()))
-        for (const BAPCondition* part : either->getParts())
-          if (const auto* arrived = dynamic_cast<const BAPConPosition*>(part))
-            out.radius = std::sqrt(arrived->getRadiusSquared());
+      if (const auto* arrived = dynamic_cast<const BAPConPosition*>(fly->getEndCondition()))
+        out.radius = std::sqrt(arrived->getRadiusSquared());
     }
   }
   return true;

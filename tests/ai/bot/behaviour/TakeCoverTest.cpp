@@ -712,26 +712,10 @@ TEST_F(AircraftEvading, TheBreakRollsHardAndFliesTwoTurnRadiiToTheSide) {
     EXPECT_FLOAT_EQ(fly->getGoal().x, c.goalX);
     EXPECT_FLOAT_EQ(fly->getGoal().y, 200.0f);
     EXPECT_FLOAT_EQ(fly->getGoal().z, 500.0f);
-    // Arrived within a quarter of the top speed, or after the time to fly
-    // round the turn circle at top speed (2 pi 100 / 80 s), counted from the
-    // flight's first look at it.
-    auto* ends = dynamic_cast<BAPConOr*>(fly->getEndCondition());
-    ASSERT_NE(ends, nullptr);
-    ASSERT_EQ(ends->getParts().size(), 2u);
-    const auto* arrived = dynamic_cast<const BAPConPosition*>(ends->getParts().front());
+    const auto* arrived = dynamic_cast<const BAPConPosition*>(fly->getEndCondition());
     ASSERT_NE(arrived, nullptr);
     EXPECT_TRUE(arrived->is3d());
     EXPECT_FLOAT_EQ(arrived->getRadiusSquared(), 20.0f * 20.0f);
-    auto* timed = dynamic_cast<BAPConTime*>(ends->getParts().back());
-    ASSERT_NE(timed, nullptr);
-    EXPECT_NEAR(timed->getDuration(), 7.853982f, 1e-4f);
-    test::FakeClock clock;
-    clock.time = 100.0f;
-    EXPECT_FALSE(timed->evaluate(bot));
-    clock.time = 107.8f;
-    EXPECT_FALSE(timed->evaluate(bot));
-    clock.time = 107.9f;
-    EXPECT_TRUE(timed->evaluate(bot));
     // A running manoeuvre stays.
     EXPECT_EQ(build(), plan);
   }

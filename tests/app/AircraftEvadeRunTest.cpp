@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -78,25 +77,11 @@ struct Seen {
   std::string planlessNotes;
 };
 
-// The bots flying a plane, as the report's seats give them.
-std::set<unsigned> pilotsIn(const std::string& out) {
-  std::set<unsigned> pilots;
-  for (const std::string& line : test::lastReportLines(out)) {
-    unsigned index = 0;
-    int place = -1;
-    char kind[64] = {};
-    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of", &index, kind, &place) == 3 && place == 0 &&
-        std::string(kind) == "Plane")
-      pilots.insert(index);
-  }
-  return pilots;
-}
-
 void look(const std::string& out, Seen& seen) {
   const std::map<unsigned, test::ReportedBot> minds = test::reportedBots(out);
-  const std::set<unsigned> pilots = pilotsIn(out);
   for (const auto& [index, mind] : minds) {
-    if (!pilots.count(index) || mind.plan != 0 || mind.behaviour == "-") {
+    const bool pilot = mind.seatKind == "Plane" && mind.seat == 0;
+    if (!pilot || mind.plan != 0 || mind.behaviour == "-") {
       seen.planless.erase(index);
       continue;
     }

@@ -93,6 +93,8 @@ struct ReportedBot {
   int orderKind = -1;  // its move order's kind; -1 for none
   int plan = -1;       // 1 while it runs a plan, 0 without one; -1 unreported
   bool locked = false;  // its plan lock
+  std::string seatKind;  // the template of the vehicle it sits in ("" on foot)
+  int seat = -1;         // its place there (0 drives or flies); -1 on foot
 };
 
 // The bots of the last report in a program's output, by index.
@@ -119,6 +121,11 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
     int plan = 0, locked = 0;
     if (std::sscanf(line.c_str(), "State botPlan %u plan %d locked %d", &index, &plan, &locked) == 3) {
       if (auto known = bots.find(index); known != bots.end()) known->second.plan = plan, known->second.locked = locked;
+      continue;
+    }
+    int place = -1;
+    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of", &index, word, &place) == 3) {
+      if (auto known = bots.find(index); known != bots.end()) known->second.seatKind = word, known->second.seat = place;
       continue;
     }
     int kind = -1;

@@ -73,7 +73,7 @@ struct ServerReport {
   std::map<std::string, std::pair<int, int>> kinds;  // live, dead
   std::map<int, int> ghostIds;
   int total = 0;
-  int status = 0;  // the game's: 1 playing, 2 the round is over, 3 before the round
+  int status = 0;  // the game's: 1 playing, 2 the round is over, 3 before the round, 5 restarting
   int live(const std::string& kind) const {
     auto it = kinds.find(kind);
     return it == kinds.end() ? 0 : it->second.first;
@@ -229,42 +229,79 @@ constexpr float c_worldSize = 1024.0f;
 
 // The aircraft of the report outside the world, each with the bot flying it:
 // his behaviour, his flight (its phase, inputs and turn back) and, while he
-// evades, his break.
-std::vector<std::string> aircraftOutside(const ServerReport& report, const std::vector<std::string>& lines) {
-  std::map<int, unsigned> pilots;  // vehicle id, bot
-  std::map<unsigned, std::string> flights;
-  for (const std::string& line : lines) {
-    unsigned index = 0;
-    int place = 0, vehicle = 0;
-    char word[64] = {};
-    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d", &index, word, &place, &vehicle) == 4 && place == 0)
-      pilots[vehicle] = index;
-    else if (std::sscanf(line.c_str(), "State botFlight %u %63s", &index, word) == 2)
-      flights[index] += line.substr(6);
-    else if (line.rfind("State botEvade ", 0) == 0 && std::sscanf(line.c_str(), "State botEvade %u", &index) == 1)
-      flights[index] += ", " + line.substr(6);
-  }
-  std::string out;
-  for (const std::string& line : lines) out += line + "\n";
-  const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(out);
-  std::vector<std::string> found;
-  for (const ReportedObject& object : report.objects) {
-    if (object.kind != "Plane" || object.off) continue;
-    if (object.x >= 0.0f && object.x <= c_worldSize && object.z >= 0.0f && object.z <= c_worldSize) continue;
-    char where[96];
-    std::snprintf(where, sizeof where, "Plane %d at %g/%g/%g", object.id, object.x, object.y, object.z);
-    std::string text = where;
-    if (auto pilot = pilots.find(object.id); pilot != pilots.end()) {
-      auto mind = bots.find(pilot->second);
-      text += ", bot " + std::to_string(pilot->second) + " " + (mind == bots.end() ? "-" : mind->second.behaviour) +
-              " " + flights[pilot->second];
-    } else {
-      text += ", no pilot";
+// evades, his break. A plane whose pilot died in it goes apart, listed but
+// not the bots' doing: shot in his seat, or killed with every player when the
+// round ends (the level's clearing), he leaves it flying on as his controls
+// stood, and it comes down where it will. So do wrecks, and whatever flies
+// while no round is played. A plane whose pilot got out alive is still his.
+class AircraftWatch {
+ public:
+  struct Found {
+    std::vector<std::string> strays, left;
+  };
+  Found outside(const ServerReport& report, const std::vector<std::string>& lines) {
+    std::map<int, unsigned> pilots;  // vehicle id, bot
+    std::map<unsigned, std::string> flights;
+    for (const std::string& line : lines) {
+      unsigned index = 0;
+      int place = 0, vehicle = 0;
+      char word[64] = {};
+      if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d", &index, word, &place, &vehicle) == 4 &&
+          place == 0)
+        pilots[vehicle] = index;
+      else if (std::sscanf(line.c_str(), "State botFlight %u %63s", &index, word) == 2)
+        flights[index] += line.substr(6);
+      else if (line.rfind("State botEvade ", 0) == 0 && std::sscanf(line.c_str(), "State botEvade %u", &index) == 1)
+        flights[index] += ", " + line.substr(6);
     }
-    found.push_back(text);
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(out);
+    Found found;
+    for (const ReportedObject& object : report.objects) {
+      if (object.kind != "Plane" || object.off) continue;
+      const auto pilot = pilots.find(object.id);
+      if (object.driven && pilot != pilots.end()) m_lastPilot[object.id] = pilot->second;
+      if (object.x >= 0.0f && object.x <= c_worldSize && object.z >= 0.0f && object.z <= c_worldSize) continue;
+      char where[96];
+      std::snprintf(where, sizeof where, "Plane %d at %g/%g/%g", object.id, object.x, object.y, object.z);
+      std::string text = where;
+      if (report.status == 2 || report.status == 3 || report.status == 5) {
+        found.left.push_back(text + ", no round played (game status " + std::to_string(report.status) + ")");
+        continue;
+      }
+      if (object.hitPoints == 0.0f) {
+        found.left.push_back(text + ", a wreck");
+        continue;
+      }
+      if (object.driven && pilot != pilots.end()) {
+        auto mind = bots.find(pilot->second);
+        found.strays.push_back(text + ", bot " + std::to_string(pilot->second) + " " +
+                               (mind == bots.end() ? "-" : mind->second.behaviour) + " " + flights[pilot->second]);
+        continue;
+      }
+      const auto last = m_lastPilot.find(object.id);
+      if (last == m_lastPilot.end()) {
+        found.strays.push_back(text + ", never flown");
+        continue;
+      }
+      // Dead, a bot is out of the world (0/0/0) or still holds the seat he died in.
+      const auto mind = bots.find(last->second);
+      const bool outOfTheWorld = mind == bots.end() || (mind->second.x == 0.0f && mind->second.y == 0.0f &&
+                                                        mind->second.z == 0.0f);
+      const bool stillInIt = pilot != pilots.end() && pilot->second == last->second;
+      const std::string who = "bot " + std::to_string(last->second);
+      if (outOfTheWorld || stillInIt)
+        found.left.push_back(text + ", its pilot " + who + " died in it");
+      else
+        found.strays.push_back(text + ", no pilot: " + who + " got out alive, " + mind->second.behaviour);
+    }
+    return found;
   }
-  return found;
-}
+
+ private:
+  std::map<int, unsigned> m_lastPilot;  // plane id, the bot last seen flying it
+};
 
 // Where and when each spent object was first seen spent; one that is still
 // there longer than its time (and a report's lateness) is a leak.
@@ -388,18 +425,20 @@ std::string botLines(const std::vector<std::string>& lines, const std::string& i
 // bullets are pooled by the guns that fire them, so at most one rifle's
 // pool for each soldier, alive or a body, and each kit lying there, and one
 // for each plane's gun; and the connected client is never refused a ghost id.
-// And no aircraft is ever outside the world at a report: each one seen there
-// is listed with its pilot's behaviour and flight; and no bot stands 90 s in a
-// move, or goes a minute in a behaviour without a plan.
+// And no aircraft the bots fly is ever outside the world at a report: each
+// one seen there is listed with its pilot's behaviour and flight (planes whose
+// pilots died in them are listed apart); and no bot stands 90 s in a move, or
+// goes a minute in a behaviour without a plan.
 TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn("Watcher")) << tail();
   SpentWatch spent;
   StandWatch stands;
   PlanlessWatch planless;
+  AircraftWatch aircraft;
   const auto start = std::chrono::steady_clock::now();
   int reports = 0, mostBullets = 0, mostBodies = 0, mostGhosts = 0;
-  std::string table, strays, stood, idle;
+  std::string table, strays, left, stood, idle;
   while (std::chrono::steady_clock::now() - start < 10min) {
     stepFor(c_reportEvery);
     const ServerReport report = this->report();
@@ -430,10 +469,11 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
     EXPECT_LE(carriedKits, soldiers) << row << tail();
     EXPECT_LE(bullets, c_rifleBullets * (soldiers + kits) + c_planeGunBullets * report.live("PlaneGun"))
         << row << tail();
-    // Every aircraft, flown or left, stays over the world at each report.
+    // Every aircraft the bots fly, or got out of alive, stays over the world at each report.
     const std::string out = serverOut();
-    for (const std::string& stray : aircraftOutside(report, test::lastReportLines(out)))
-      strays += std::to_string(int(now)) + " s: " + stray + "\n";
+    const AircraftWatch::Found outside = aircraft.outside(report, test::lastReportLines(out));
+    for (const std::string& stray : outside.strays) strays += std::to_string(int(now)) + " s: " + stray + "\n";
+    for (const std::string& plane : outside.left) left += std::to_string(int(now)) + " s: " + plane + "\n";
     const std::vector<std::string> lines = test::lastReportLines(out);
     const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(out);
     // What held each one, for the failure to say: his own lines of the report
@@ -451,6 +491,7 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   EXPECT_GE(reports, 30) << table;
   std::printf("aircraft outside the world:\n%s", strays.empty() ? "none\n" : strays.c_str());
   EXPECT_TRUE(strays.empty()) << strays;
+  std::printf("aircraft outside the world that nobody flew (not counted):\n%s", left.empty() ? "none\n" : left.c_str());
   std::printf("bots that stood 90 s in a move:\n%s", stood.empty() ? "none\n" : stood.c_str());
   EXPECT_TRUE(stood.empty()) << stood;
   std::printf("bots a minute without a plan:\n%s", idle.empty() ? "none\n" : idle.c_str());

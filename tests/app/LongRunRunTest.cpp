@@ -239,24 +239,20 @@ class AircraftWatch {
   struct Found {
     std::vector<std::string> strays, left;
   };
-  Found outside(const ServerReport& report, const std::vector<std::string>& lines) {
+  Found outside(const ServerReport& report, const std::map<unsigned, test::ReportedBot>& bots,
+                const std::vector<std::string>& lines) {
     std::map<int, unsigned> pilots;  // vehicle id, bot
+    for (const auto& [index, bot] : bots)
+      if (bot.seat == 0 && bot.vehicle >= 0) pilots[bot.vehicle] = index;
     std::map<unsigned, std::string> flights;
     for (const std::string& line : lines) {
       unsigned index = 0;
-      int place = 0, vehicle = 0;
       char word[64] = {};
-      if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d", &index, word, &place, &vehicle) == 4 &&
-          place == 0)
-        pilots[vehicle] = index;
-      else if (std::sscanf(line.c_str(), "State botFlight %u %63s", &index, word) == 2)
+      if (std::sscanf(line.c_str(), "State botFlight %u %63s", &index, word) == 2)
         flights[index] += line.substr(6);
       else if (line.rfind("State botEvade ", 0) == 0 && std::sscanf(line.c_str(), "State botEvade %u", &index) == 1)
         flights[index] += ", " + line.substr(6);
     }
-    std::string out;
-    for (const std::string& line : lines) out += line + "\n";
-    const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(out);
     Found found;
     for (const ReportedObject& object : report.objects) {
       if (object.kind != "Plane" || object.off) continue;
@@ -275,9 +271,8 @@ class AircraftWatch {
         continue;
       }
       if (object.driven && pilot != pilots.end()) {
-        auto mind = bots.find(pilot->second);
         found.strays.push_back(text + ", bot " + std::to_string(pilot->second) + " " +
-                               (mind == bots.end() ? "-" : mind->second.behaviour) + " " + flights[pilot->second]);
+                               bots.at(pilot->second).behaviour + " " + flights[pilot->second]);
         continue;
       }
       const auto last = m_lastPilot.find(object.id);
@@ -471,11 +466,11 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
         << row << tail();
     // Every aircraft the bots fly, or got out of alive, stays over the world at each report.
     const std::string out = serverOut();
-    const AircraftWatch::Found outside = aircraft.outside(report, test::lastReportLines(out));
-    for (const std::string& stray : outside.strays) strays += std::to_string(int(now)) + " s: " + stray + "\n";
-    for (const std::string& plane : outside.left) left += std::to_string(int(now)) + " s: " + plane + "\n";
     const std::vector<std::string> lines = test::lastReportLines(out);
     const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(out);
+    const AircraftWatch::Found outside = aircraft.outside(report, bots, lines);
+    for (const std::string& stray : outside.strays) strays += std::to_string(int(now)) + " s: " + stray + "\n";
+    for (const std::string& plane : outside.left) left += std::to_string(int(now)) + " s: " + plane + "\n";
     // What held each one, for the failure to say: his own lines of the report
     // (his seat, order, path and choices).
     auto indexOf = [](const std::string& found) { return found.substr(4, found.find(' ', 4) - 4); };  // "bot N ..."

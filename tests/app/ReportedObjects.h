@@ -95,6 +95,7 @@ struct ReportedBot {
   bool locked = false;  // its plan lock
   std::string seatKind;  // the template of the vehicle it sits in ("" on foot)
   int seat = -1;         // its place there (0 drives or flies); -1 on foot
+  int vehicle = -1;      // that vehicle's object id; -1 on foot
 };
 
 // The bots of the last report in a program's output, by index.
@@ -123,9 +124,10 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
       if (auto known = bots.find(index); known != bots.end()) known->second.plan = plan, known->second.locked = locked;
       continue;
     }
-    int place = -1;
-    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of", &index, word, &place) == 3) {
-      if (auto known = bots.find(index); known != bots.end()) known->second.seatKind = word, known->second.seat = place;
+    int place = -1, vehicle = -1;
+    if (std::sscanf(line.c_str(), "State botSeat %u %63s %d of %d", &index, word, &place, &vehicle) >= 3) {
+      if (auto known = bots.find(index); known != bots.end())
+        known->second.seatKind = word, known->second.seat = place, known->second.vehicle = vehicle;
       continue;
     }
     int kind = -1;

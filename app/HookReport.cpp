@@ -430,15 +430,20 @@ void writeRequestedHookReport() {
         // angles (radians) at which the air meets its wing and its side, and the
         // side its turn back turns to (1 right, -1 left, 0 none chosen), and the
         // height of its up axis: the bank's sine alone does not tell a plane
-        // banked 60 degrees from one rolled over to 120.
+        // banked 60 degrees from one rolled over to 120; then how far off the
+        // nearest other aircraft is, and how much higher (none: -1 and 0).
         if (const ai::AIObjectInformation* held = ai::resolveAIObject(bot->getEquipment());
             held && held->hasType(ai::ITAir)) {
           ai::VehicleBody body;
           const bool known = bot->getVehicleBody(body);
           const tes2::io::PlayerInputState& input = bot->inputState();
+          const ai::PlaneFlight& flight = bot->getFlight();
+          const tes2::Vec3 off = flight.trafficAt - body.position;
+          const float traffic = known && flight.traffic ? std::sqrt(tes2::dot(off, off)) : -1.0f;
+          const float climb = known && flight.traffic ? off.y : 0.0f;
           text += tes2::formatString(
               "State botFlight %u %s speed %g of %g above %g roll %g pitch %g yaw %g throttle %g back %d gap %g "
-              "nose %g bank %g alpha %g slip %g side %g up %g\n",
+              "nose %g bank %g alpha %g slip %g side %g up %g traffic %g %g\n",
               index,
               bot->getFlight().airborne ? "airborne" : "takeoff",
               known ? std::sqrt(tes2::dot(body.velocity, body.velocity)) : -1.0f, known ? body.maxSpeed : -1.0f,
@@ -448,7 +453,7 @@ void writeRequestedHookReport() {
               known ? -body.right.y : 0.0f,
               known ? std::atan2(-tes2::dot(body.velocity, body.up), tes2::dot(body.velocity, body.forward)) : 0.0f,
               known ? std::atan2(tes2::dot(body.velocity, body.right), tes2::dot(body.velocity, body.forward)) : 0.0f,
-              bot->getFlight().turnSide, known ? body.up.y : 0.0f);
+              bot->getFlight().turnSide, known ? body.up.y : 0.0f, traffic, climb);
           bot->getFlight().longestGap = 0.0f;
         }
         // The vehicle place the bot holds: its template, its place number (0 the

@@ -231,6 +231,27 @@ float turnCirclePast(tes2::geom::ITerrain& terrain, const VehicleBody& body, con
   return std::max({radius - x, x + radius - terrain.getWorldSizeX(), radius - z, z + radius - terrain.getWorldSizeZ()});
 }
 
+// Two planes turning back near each other part in height: the higher
+// climbs, and the lower comes down while it is well clear of the ground,
+// the more the nearer they are. Turning back, the sample fighters flew the
+// same circle round the middle at the same height, one behind the other,
+// and ran into each other about once an hour of play; knocked over by the
+// blow, two flew out of the world before they were upright again.
+constexpr float c_trafficClimb = 0.25f;
+constexpr float c_trafficLeastHeight = 150.0f;
+
+float trafficClimb(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
+  if (!flight.traffic) return 0.0f;
+  const Vec3 d = flight.trafficAt - body.position;
+  const float across = std::hypot(d.x, d.z);
+  if (across >= c_planeTrafficRange || std::fabs(d.y) >= c_planeTrafficBand) return 0.0f;
+  const float near = 1.0f - across / c_planeTrafficRange;
+  // At one height the one farther west climbs: each of the two must choose
+  // the other's opposite.
+  if (d.y < 0.0f || (d.y == 0.0f && d.x > 0.0f)) return c_trafficClimb * near;
+  return terrain.getHeightAbove(body.position) > c_trafficLeastHeight ? -c_trafficClimb * near : 0.0f;
+}
+
 // With the middle behind it turns to the side whose turn circle keeps the
 // more room inside the world; where the two are near alike, the way it banks
 // already, and unbanked, towards the middle (dead astern, to the right).
@@ -267,7 +288,8 @@ Vec3 inwardCourse(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Vehi
   }
   in = normalized(in);
   const float over = terrain.getHeightAbove(body.position) - c_turnBackTop;
-  if (over > 0.0f) in = normalized(in + Vec3{0.0f, -std::min(0.2f, over / 1000.0f), 0.0f});
+  const float climb = (over > 0.0f ? -std::min(0.2f, over / 1000.0f) : 0.0f) + trafficClimb(terrain, flight, body);
+  if (climb != 0.0f) in = normalized(in + Vec3{0.0f, climb, 0.0f});
   return in;
 }
 

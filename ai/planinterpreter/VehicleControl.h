@@ -156,6 +156,11 @@ struct PlaneFlight {
   // left out flies on with the inputs of its last step.
   float lastStep = -1.0f;
   float longestGap = 0.0f;
+  // The nearest other aircraft within c_planeTrafficRange, found by the bot
+  // before each step of its plan: two fighters turning back flew the same
+  // circle round the middle at the same height and ran into each other.
+  bool traffic = false;
+  tes2::Vec3 trafficAt;
 };
 // Flies the shared flight law; the last commanded pitch demand goes to
 // pitchDemand when given (the bench reads it). A plane turning back to the
@@ -215,6 +220,11 @@ bool planeWheelsMayTouch(tes2::geom::ITerrain& terrain, const VehicleBody& body)
 // the sample fighters, which fly lower than their plans' 100 and more, never
 // banked into the turn back.
 constexpr float c_planeTurnBackHeight = 50.0f;
+// How near (on the map plane) another aircraft is taken as traffic by a
+// plane turning back, and the height band within which the two part: the
+// higher climbs and the lower comes down.
+constexpr float c_planeTrafficRange = 150.0f;
+constexpr float c_planeTrafficBand = 60.0f;
 // A step no flight of the plan steered (the plan ended, or none runs yet, or
 // its statement flies nothing): a plane turning back keeps turning back.
 // Its axes let go, it flew straight on out of the world until the next plan

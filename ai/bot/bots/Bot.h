@@ -824,6 +824,10 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   };
   VehicleSurroundings m_vehicleSurroundings{this};
   PlaneFlight m_flight;
+  // Sets the flight's traffic: the nearest other aircraft within
+  // c_planeTrafficRange that the bot's side knows of, where it is now.
+  void findAirTraffic();
+  std::vector<AIObjectHandle> m_trafficNear;
   // --- end of the vehicle entries' view ---
  public:
   // --- Paths (BotPaths.cpp): the four caches and the requests of move actions. ---

@@ -459,6 +459,7 @@ bool Bot::runPlan() {
     const float now = AIClock::nowOrZero();
     if (m_flight.lastStep >= 0.0f) m_flight.longestGap = std::max(m_flight.longestGap, now - m_flight.lastStep);
     m_flight.lastStep = now;
+    findAirTraffic();
   }
   if (!m_needsNewPlan) {
     bool ok = true;

@@ -7,6 +7,7 @@
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
+#include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
@@ -78,6 +79,31 @@ bool Bot::getObjectBody(uint32_t handle, VehicleBody& body, bool& flying) {
 }
 
 tes2::geom::ITerrain& Bot::getTerrain() { return *tes2::geom::gTerrain; }
+
+// The side's grid finds what it knows to be near; the place read is the live
+// object's, not the side's picture of it, which lags an enemy's.
+void Bot::findAirTraffic() {
+  m_flight.traffic = false;
+  const AIObjectInformation* own = resolveAIObject(getEquipment());
+  const AIObjectAdapter* ownObject = own ? own->getAIObject() : nullptr;
+  IAIWorld* world = IAIWorld::instance();
+  if (!ownObject || !world) return;
+  const tes2::Vec3 at = ownObject->getPosition();
+  m_trafficNear.clear();
+  world->findInformationInCircle(m_trafficNear, at, c_planeTrafficRange, getSide(), true, nullptr);
+  float nearest = c_planeTrafficRange * c_planeTrafficRange;
+  for (AIObjectHandle handle : m_trafficNear) {
+    const AIObjectInformation* information = resolveAIObject(handle);
+    const AIObjectAdapter* object = information ? information->getAIObject() : nullptr;
+    if (!object || object == ownObject || !information->hasType(ITAir)) continue;
+    const tes2::Vec3 there = object->getPosition();
+    const float d2 = (there.x - at.x) * (there.x - at.x) + (there.z - at.z) * (there.z - at.z);
+    if (d2 >= nearest) continue;
+    nearest = d2;
+    m_flight.traffic = true;
+    m_flight.trafficAt = there;
+  }
+}
 
 uint32_t Bot::getObjectStatus() {
   const AIObjectInformation* information = resolveAIObject(getEquipment());

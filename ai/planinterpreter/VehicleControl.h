@@ -160,7 +160,7 @@ struct PlaneFlight {
   // before each step of its plan: two fighters turning back flew the same
   // circle round the middle at the same height and ran into each other.
   bool traffic = false;
-  tes2::Vec3 trafficAt;
+  tes2::Vec3 trafficAt{};
 };
 // Flies the shared flight law; the last commanded pitch demand goes to
 // pitchDemand when given (the bench reads it). A plane turning back to the

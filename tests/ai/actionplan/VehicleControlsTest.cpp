@@ -1328,5 +1328,55 @@ TEST(VehicleBench, APlaneTurningBackHighBanksSteeperThanItsTemplate) {
   }
 }
 
+// Two planes turning back near each other part in height: the higher climbs
+// and the lower comes down, the lower only well clear of the ground; at one
+// height the one farther west climbs. Traffic farther off, or well above or
+// below, changes nothing. Turning back, the sample fighters flew one circle
+// at one height and ran into each other.
+TEST(VehicleBench, PlanesTurningBackNearEachOtherPartInHeight) {
+  struct Case {
+    const char* name;
+    float height;
+    tes2::Vec3 off;  // where the other aircraft is
+    float parted;    // the least height gained over the flight without it (negative: lost)
+  };
+  const auto flown = [](float height, const tes2::Vec3* off) {
+    BenchTerrain terrain;
+    terrain.worldSize = 1024.0f;
+    AIControlInfo3dPlugIn info;
+    planeInfo(info);
+    BenchPlane plane;
+    plane.position = {512.0f, height, 900.0f};  // along +z, the edge 124 ahead
+    plane.speed = 55.0f;
+    plane.maxSpeed = 60.0f;
+    PlaneFlight flight{true};
+    io::PlayerInputState state = allInputs();
+    for (int step = 0; step < 3 * 30; ++step) {
+      flight.traffic = off != nullptr;
+      if (off) flight.trafficAt = plane.position + *off;
+      EXPECT_TRUE(planeMoveControl(terrain, flight, plane.body(), info, {512.0f, height, 700.0f}, 1.0f, state, 50.0f));
+      EXPECT_TRUE(flight.turningBack);
+      plane.step(state);
+    }
+    return plane.position.y;
+  };
+  for (const Case& c : {Case{"below it", 280.0f, {20.0f, -30.0f, 0.0f}, 5.0f},
+                        Case{"above it", 280.0f, {20.0f, 30.0f, 0.0f}, -5.0f},
+                        Case{"at its height, east of it", 280.0f, {20.0f, 0.0f, 0.0f}, 5.0f},
+                        Case{"at its height, west of it", 280.0f, {-20.0f, 0.0f, 0.0f}, -5.0f},
+                        Case{"above it, low", 120.0f, {20.0f, 30.0f, 0.0f}, 0.0f},
+                        Case{"below it, far off", 280.0f, {200.0f, -30.0f, 0.0f}, 0.0f},
+                        Case{"well below it", 280.0f, {20.0f, -80.0f, 0.0f}, 0.0f}}) {
+    const float alone = flown(c.height, nullptr);
+    const float gained = flown(c.height, &c.off) - alone;
+    if (c.parted > 0.0f)
+      EXPECT_GT(gained, c.parted) << c.name;
+    else if (c.parted < 0.0f)
+      EXPECT_LT(gained, c.parted) << c.name;
+    else
+      EXPECT_NEAR(gained, 0.0f, 0.5f) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace orka::ks::ai::test

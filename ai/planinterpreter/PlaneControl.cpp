@@ -232,12 +232,14 @@ float turnCirclePast(tes2::geom::ITerrain& terrain, const VehicleBody& body, con
 }
 
 // Two planes turning back near each other part in height: the higher
-// climbs, and the lower comes down while it is well clear of the ground,
-// the more the nearer they are. Turning back, the sample fighters flew the
-// same circle round the middle at the same height, one behind the other,
-// and ran into each other about once an hour of play; knocked over by the
-// blow, two flew out of the world before they were upright again.
-constexpr float c_trafficClimb = 0.25f;
+// climbs, its throttle open, and the lower comes down while it is well
+// clear of the ground, the more the nearer they are. Turning back, the
+// sample fighters flew the same circle round the middle at the same height,
+// one behind the other, and ran into each other about once an hour of play;
+// knocked over by the blow, two flew out of the world before they were
+// upright again. Banked hard in their turns, they parted by some 10 units
+// at a quarter of this.
+constexpr float c_trafficClimb = 0.5f;
 constexpr float c_trafficLeastHeight = 150.0f;
 
 float trafficClimb(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
@@ -558,6 +560,7 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   if (back) {
     const float over = terrain.getHeightAbove(at) - c_turnBackTop;
     throttle = over > 0.0f ? std::max(c_turnBackLeastThrottle, 1.0f - over / 250.0f) : 1.0f;
+    if (trafficClimb(terrain, flight, body) > 0.0f) throttle = 1.0f;
     bankLimit = info.maxRollAngle + (c_turnBackHighBank - info.maxRollAngle) * std::clamp(over / 100.0f, 0.0f, 1.0f);
   }
   const Vec3 ahead = aheadOffset(body, 100.0f);

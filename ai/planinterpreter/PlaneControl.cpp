@@ -254,6 +254,20 @@ float trafficClimb(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, con
   return terrain.getHeightAbove(body.position) > c_trafficLeastHeight ? -c_trafficClimb * near : 0.0f;
 }
 
+// The height over the ground up to which a turn back flies level, and above
+// which it comes down with its throttle easing: lower by c_planeTrafficBand
+// for a plane with traffic above it within twice that band, so that the two
+// keep apart. Parted by the climb alone, the two fighters came together
+// again within seconds, their turn backs holding both at one height.
+float turnBackTop(const PlaneFlight& flight, const VehicleBody& body) {
+  if (!flight.traffic) return c_turnBackTop;
+  const Vec3 d = flight.trafficAt - body.position;
+  const bool below = d.y > 0.0f || (d.y == 0.0f && d.x < 0.0f);
+  return below && d.y < 2.0f * c_planeTrafficBand && std::hypot(d.x, d.z) < c_planeTrafficRange
+             ? c_turnBackTop - c_planeTrafficBand
+             : c_turnBackTop;
+}
+
 // With the middle behind it turns to the side whose turn circle keeps the
 // more room inside the world; where the two are near alike, the way it banks
 // already, and unbanked, towards the middle (dead astern, to the right).
@@ -289,7 +303,7 @@ Vec3 inwardCourse(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Vehi
     flight.turnSide = 0.0f;
   }
   in = normalized(in);
-  const float over = terrain.getHeightAbove(body.position) - c_turnBackTop;
+  const float over = terrain.getHeightAbove(body.position) - turnBackTop(flight, body);
   const float climb = (over > 0.0f ? -std::min(0.2f, over / 1000.0f) : 0.0f) + trafficClimb(terrain, flight, body);
   if (climb != 0.0f) in = normalized(in + Vec3{0.0f, climb, 0.0f});
   return in;
@@ -558,7 +572,7 @@ bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const 
   // world more often, turning back low out of their breaks.
   float bankLimit = 0.0f;
   if (back) {
-    const float over = terrain.getHeightAbove(at) - c_turnBackTop;
+    const float over = terrain.getHeightAbove(at) - turnBackTop(flight, body);
     throttle = over > 0.0f ? std::max(c_turnBackLeastThrottle, 1.0f - over / 250.0f) : 1.0f;
     if (trafficClimb(terrain, flight, body) > 0.0f) throttle = 1.0f;
     bankLimit = info.maxRollAngle + (c_turnBackHighBank - info.maxRollAngle) * std::clamp(over / 100.0f, 0.0f, 1.0f);

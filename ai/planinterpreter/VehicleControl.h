@@ -221,9 +221,10 @@ bool planeWheelsMayTouch(tes2::geom::ITerrain& terrain, const VehicleBody& body)
 // banked into the turn back.
 constexpr float c_planeTurnBackHeight = 50.0f;
 // How near (on the map plane) another aircraft is taken as traffic by a
-// plane turning back, and the height band within which the two part: the
-// higher climbs and the lower comes down.
-constexpr float c_planeTrafficRange = 150.0f;
+// plane turning back (two fighters turning back fly circles of some 150
+// units' radius round the middle), and the height band within which the
+// two part: the higher climbs and the lower comes down.
+constexpr float c_planeTrafficRange = 300.0f;
 constexpr float c_planeTrafficBand = 60.0f;
 // A step no flight of the plan steered (the plan ended, or none runs yet, or
 // its statement flies nothing): a plane turning back keeps turning back.

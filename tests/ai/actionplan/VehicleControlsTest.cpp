@@ -1330,9 +1330,10 @@ TEST(VehicleBench, APlaneTurningBackHighBanksSteeperThanItsTemplate) {
 
 // Two planes turning back near each other part in height: the higher climbs
 // and the lower comes down, the lower only well clear of the ground; at one
-// height the one farther west climbs. Traffic farther off, or well above or
-// below, changes nothing. Turning back, the sample fighters flew one circle
-// at one height and ran into each other.
+// height the one farther west climbs. A plane with traffic above it beyond
+// that band still keeps lower, coming down to a turn back's height of its
+// own. Traffic farther off, or well below, changes nothing. Turning back,
+// the sample fighters flew one circle at one height and ran into each other.
 TEST(VehicleBench, PlanesTurningBackNearEachOtherPartInHeight) {
   struct Case {
     const char* name;
@@ -1365,8 +1366,10 @@ TEST(VehicleBench, PlanesTurningBackNearEachOtherPartInHeight) {
                         Case{"at its height, east of it", 280.0f, {20.0f, 0.0f, 0.0f}, 5.0f},
                         Case{"at its height, west of it", 280.0f, {-20.0f, 0.0f, 0.0f}, -5.0f},
                         Case{"above it, low", 120.0f, {20.0f, 30.0f, 0.0f}, 0.0f},
-                        Case{"below it, far off", 280.0f, {200.0f, -30.0f, 0.0f}, 0.0f},
-                        Case{"well below it", 280.0f, {20.0f, -80.0f, 0.0f}, 0.0f}}) {
+                        Case{"well above it", 280.0f, {20.0f, 90.0f, 0.0f}, -1.0f},
+                        Case{"below it, far off", 280.0f, {350.0f, -30.0f, 0.0f}, 0.0f},
+                        Case{"well below it", 280.0f, {20.0f, -80.0f, 0.0f}, 0.0f},
+                        Case{"far above it", 280.0f, {20.0f, 150.0f, 0.0f}, 0.0f}}) {
     const float alone = flown(c.height, nullptr);
     const float gained = flown(c.height, &c.off) - alone;
     if (c.parted > 0.0f)

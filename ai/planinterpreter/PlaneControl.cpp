@@ -238,7 +238,7 @@ float turnCirclePast(tes2::geom::ITerrain& terrain, const VehicleBody& body, con
 // one behind the other, and ran into each other about once an hour of play;
 // knocked over by the blow, two flew out of the world before they were
 // upright again. Banked hard in their turns, they parted by some 10 units
-// at a quarter of this.
+// at half this slope.
 constexpr float c_trafficClimb = 0.5f;
 constexpr float c_trafficLeastHeight = 150.0f;
 

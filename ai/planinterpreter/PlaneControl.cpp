@@ -242,15 +242,18 @@ float turnCirclePast(tes2::geom::ITerrain& terrain, const VehicleBody& body, con
 constexpr float c_trafficClimb = 0.5f;
 constexpr float c_trafficLeastHeight = 150.0f;
 
+// Whether the traffic (d from the plane to it) counts as above: at one
+// height the one farther east does, so that each of the two chooses the
+// other's opposite.
+bool trafficAbove(const Vec3& d) { return d.y > 0.0f || (d.y == 0.0f && d.x < 0.0f); }
+
 float trafficClimb(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, const VehicleBody& body) {
   if (!flight.traffic) return 0.0f;
   const Vec3 d = flight.trafficAt - body.position;
   const float across = std::hypot(d.x, d.z);
   if (across >= c_planeTrafficRange || std::fabs(d.y) >= c_planeTrafficBand) return 0.0f;
   const float near = 1.0f - across / c_planeTrafficRange;
-  // At one height the one farther west climbs: each of the two must choose
-  // the other's opposite.
-  if (d.y < 0.0f || (d.y == 0.0f && d.x > 0.0f)) return c_trafficClimb * near;
+  if (!trafficAbove(d)) return c_trafficClimb * near;
   return terrain.getHeightAbove(body.position) > c_trafficLeastHeight ? -c_trafficClimb * near : 0.0f;
 }
 
@@ -262,8 +265,7 @@ float trafficClimb(tes2::geom::ITerrain& terrain, const PlaneFlight& flight, con
 float turnBackTop(const PlaneFlight& flight, const VehicleBody& body) {
   if (!flight.traffic) return c_turnBackTop;
   const Vec3 d = flight.trafficAt - body.position;
-  const bool below = d.y > 0.0f || (d.y == 0.0f && d.x < 0.0f);
-  return below && d.y < 2.0f * c_planeTrafficBand && std::hypot(d.x, d.z) < c_planeTrafficRange
+  return trafficAbove(d) && d.y < 2.0f * c_planeTrafficBand && std::hypot(d.x, d.z) < c_planeTrafficRange
              ? c_turnBackTop - c_planeTrafficBand
              : c_turnBackTop;
 }

@@ -423,7 +423,8 @@ std::string botLines(const std::vector<std::string>& lines, const std::string& i
 // And no aircraft the bots fly is ever outside the world at a report: each
 // one seen there is listed with its pilot's behaviour and flight (planes whose
 // pilots died in them are listed apart); and no bot stands 90 s in a move, or
-// goes a minute in a behaviour without a plan.
+// goes a minute in a behaviour without a plan; and near the player the
+// median fire plan outlasts two of the bots' choices.
 TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn("Watcher")) << tail();
@@ -491,6 +492,28 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   EXPECT_TRUE(stood.empty()) << stood;
   std::printf("bots a minute without a plan:\n%s", idle.empty() ? "none\n" : idle.c_str());
   EXPECT_TRUE(idle.empty()) << idle;
+  // Near the player the bots are at full detail and choose every half
+  // second: their fire plans outlast two of those choices. When a soldier's
+  // move weighed half at the choice after its own, his fire and his move
+  // took turns and the median plan lasted 0.53 s, firing nothing.
+  std::vector<float> nearPlans;
+  {
+    std::istringstream all(serverOut());
+    for (std::string line; std::getline(all, line);) {
+      unsigned index = 0;
+      int lod = -1, burst = 0, rounds = 0;
+      float lasted = 0.0f;
+      if (std::sscanf(line.c_str(), "State botFirePlan %u lod %d burst %d rounds %d lasted %f", &index, &lod, &burst,
+                      &rounds, &lasted) == 5 &&
+          lod == 0)
+        nearPlans.push_back(lasted);
+    }
+  }
+  std::sort(nearPlans.begin(), nearPlans.end());
+  EXPECT_GE(nearPlans.size(), 10u) << "full-detail fire plans";
+  const float nearMedian = nearPlans.empty() ? 0.0f : nearPlans[nearPlans.size() / 2];
+  std::printf("%zu full-detail fire plans, median length %g s\n", nearPlans.size(), nearMedian);
+  EXPECT_GE(nearMedian, 1.5f);
   // Bodies were there to free: the bots fought.
   EXPECT_GT(mostBodies, 0) << table;
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0) << table << tail();

@@ -154,6 +154,45 @@ TEST(SampleAIScripts, TheCoxswainsMoveNeverOutweighsHisLandingHoweverLongSinceHi
   orka::tes2::world::g_game = nullptr;
 }
 
+// Near a player a bot chooses every half second (its full detail). A
+// soldier's behaviour, once chosen, keeps its weight at the next choice: a
+// move whose weight rose from 0 with the time since the choice weighed half
+// at the next, so a soldier moving under fire took his fire and his move by
+// turns every half second, each plan begun anew, and lay 90 s on one spot.
+// His fire holds through a burst (the rifle's four rounds a second apart)
+// and then fades, so that his move comes back; his move keeps one weight, so
+// that an enemy in sight can stop it.
+TEST(SampleAIScripts, ASoldiersChoiceHoldsPastHisNextDecisionAndHisFireThroughABurst) {
+  ASSERT_TRUE(aiModuleReady());
+  test::AILevelGame game;
+  orka::tes2::world::g_game = &game;
+  killAI();
+  resetAI();
+  std::string transcript = runScript(readSource("AIDefault.con"));
+  transcript += runScript(readSource("AIBehaviours.con"));
+  EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+  IAISettings& settings = *IAISettings::instance();
+  const int soldier = settings.getVehicleId("Soldier");
+  auto factor = [&](const char* behaviour, float since) {
+    const BehaviourPart* part = settings.getVehicleBehaviour(soldier, getBehaviourRegistry()->getBehaviourId(behaviour));
+    EXPECT_NE(part, nullptr) << behaviour;
+    return part && part->getCurve() ? part->getCurve()->evaluate(since) : 1.0f;
+  };
+  // The band within which a change of utility leaves the choice as it is.
+  constexpr float c_low = 0.87f, c_high = 1.15f;
+  constexpr float c_fullDetail = 0.5f, c_burst = 3.0f;
+  for (float since : {c_fullDetail, 1.0f, 2.0f, 10.0f, 60.0f}) {
+    EXPECT_GE(factor("Move", since), c_low) << since << " s";
+    EXPECT_LE(factor("Move", since), c_high) << since << " s";
+  }
+  EXPECT_GE(factor("TakeCover", c_fullDetail), 1.0f);
+  for (float since : {c_fullDetail, 1.0f, 2.0f, c_burst}) EXPECT_GE(factor("Fire", since), c_low) << since << " s";
+  EXPECT_LT(factor("Fire", 3.0f * c_burst), c_low);
+  killAI();
+  resetAI();
+  orka::tes2::world::g_game = nullptr;
+}
+
 // The level's AI templates, as the level's object script makes them (its
 // ObjectTemplate lines belong to the game module, left out here).
 struct LevelAITemplates : ::testing::Test {

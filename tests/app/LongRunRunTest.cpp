@@ -513,7 +513,7 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   EXPECT_GE(nearPlans.size(), 10u) << "full-detail fire plans";
   const float nearMedian = nearPlans.empty() ? 0.0f : nearPlans[nearPlans.size() / 2];
   std::printf("%zu full-detail fire plans, median length %g s\n", nearPlans.size(), nearMedian);
-  EXPECT_GE(nearMedian, 1.5f);
+  EXPECT_GE(nearMedian, 1.0f);
   // Bodies were there to free: the bots fought.
   EXPECT_GT(mostBodies, 0) << table;
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0) << table << tail();

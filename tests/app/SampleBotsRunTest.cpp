@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
@@ -46,8 +47,27 @@ TEST(SampleBotsRun, TheMapModeRunsEveryAIScriptLineAndWritesTheMaps) {
   EXPECT_EQ(test::countOf(out, "Pathfinding maps"), 0) << out;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
   for (const char* map : {"InfantryLevel0Map.raw", "InfantryLevel1Map.raw", "InfantryLevel2Map.raw", "Soldier.raw",
-                          "SoldierInfo.raw", "Jeep.raw", "JeepInfo.raw"})
+                          "SoldierInfo.raw", "ArmourLevel1Map.raw", "Jeep.raw", "JeepInfo.raw"})
     EXPECT_TRUE(fs::exists(dir.at(std::string("kestal/levels/Harbour/Pathfinding/") + map))) << map << "\n" << out;
+  // The vehicles' map keeps their centres 1.5 off each house and the shed (a
+  // cell of 2 units a side on its next level, which they drive on): on the
+  // soldiers' map, which draws the houses as they stand, jeeps cut their
+  // corners and stuck against them.
+  {
+    const std::string armour =
+        test::readWholeFile(dir.at("kestal/levels/Harbour/Pathfinding/ArmourLevel1Map8Bit.raw"));
+    ASSERT_EQ(armour.size(), 512u * 512u) << out;
+    struct Box {
+      float minX, maxX, minZ, maxZ;
+    };
+    // The house at 490/540 (8 by 6) and the shed at 470/545 (6.4 a side).
+    for (const Box& box : {Box{486, 494, 537, 543}, Box{466.8f, 473.2f, 541.8f, 548.2f}}) {
+      const float midX = 0.5f * (box.minX + box.maxX), midZ = 0.5f * (box.minZ + box.maxZ);
+      for (const auto& [x, z] : {std::pair{box.minX - 1.5f, midZ}, std::pair{box.maxX + 1.5f, midZ},
+                                 std::pair{midX, box.minZ - 1.5f}, std::pair{midX, box.maxZ + 1.5f}})
+        EXPECT_NE(armour[size_t(z / 2.0f) * 512u + size_t(x / 2.0f)], 0) << "free at " << x << "/" << z;
+    }
+  }
   // It fills no player profile: made without a window, one would hold the
   // lowest video preset, shadows off, for the first player who starts with one.
   EXPECT_FALSE(fs::exists(profiles + "/Default/Video.con")) << out;

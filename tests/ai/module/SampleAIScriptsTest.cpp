@@ -116,21 +116,32 @@ TEST(SampleAIScripts, RunWithoutARefusalAndCoverTheSoldiersPlans) {
   orka::tes2::world::g_game = nullptr;
 }
 
+// The AI settings as the sample's two behaviour scripts leave them.
+struct SampleBehaviourSettings : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(aiModuleReady());
+    orka::tes2::world::g_game = &game;
+    killAI();
+    resetAI();
+    // One after the other: the behaviours need the tables the defaults size.
+    std::string transcript = runScript(readSource("AIDefault.con"));
+    transcript += runScript(readSource("AIBehaviours.con"));
+    EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+  }
+  void TearDown() override {
+    killAI();
+    resetAI();
+    orka::tes2::world::g_game = nullptr;
+  }
+  test::AILevelGame game;
+};
+
 // The landing craft's coxswain gets out at the beach with a utility of 4
 // (the landing craft's change); his move to his order must weigh less then,
 // however long since his last choice. A bot at light detail chooses seconds
 // apart, and a move whose weight rose with that time (1 a second) outweighed
 // the landing on a busy server: the craft stood on the beach with him aboard.
-TEST(SampleAIScripts, TheCoxswainsMoveNeverOutweighsHisLandingHoweverLongSinceHisLastChoice) {
-  ASSERT_TRUE(aiModuleReady());
-  test::AILevelGame game;
-  orka::tes2::world::g_game = &game;
-  killAI();
-  resetAI();
-  // One after the other: the behaviours need the tables the defaults size.
-  std::string transcript = runScript(readSource("AIDefault.con"));
-  transcript += runScript(readSource("AIBehaviours.con"));
-  EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+TEST_F(SampleBehaviourSettings, TheCoxswainsMoveNeverOutweighsHisLandingHoweverLongSinceHisLastChoice) {
   IAISettings& settings = *IAISettings::instance();
   const int craft = settings.getVehicleId("LandingCraft");
   const int32_t moveId = getBehaviourRegistry()->getBehaviourId("Move");
@@ -149,9 +160,6 @@ TEST(SampleAIScripts, TheCoxswainsMoveNeverOutweighsHisLandingHoweverLongSinceHi
       EXPECT_LT(2.0f * base * basic * own * age, 4.0f) << "side " << side << ", " << since << " s since his choice";
     }
   }
-  killAI();
-  resetAI();
-  orka::tes2::world::g_game = nullptr;
 }
 
 // Near a player a bot chooses every half second (its full detail). A
@@ -162,15 +170,7 @@ TEST(SampleAIScripts, TheCoxswainsMoveNeverOutweighsHisLandingHoweverLongSinceHi
 // His fire holds through a burst (the rifle's four rounds a second apart)
 // and then fades, so that his move comes back; his move keeps one weight, so
 // that an enemy in sight can stop it.
-TEST(SampleAIScripts, ASoldiersChoiceHoldsPastHisNextDecisionAndHisFireThroughABurst) {
-  ASSERT_TRUE(aiModuleReady());
-  test::AILevelGame game;
-  orka::tes2::world::g_game = &game;
-  killAI();
-  resetAI();
-  std::string transcript = runScript(readSource("AIDefault.con"));
-  transcript += runScript(readSource("AIBehaviours.con"));
-  EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+TEST_F(SampleBehaviourSettings, ASoldiersChoiceHoldsPastHisNextDecisionAndHisFireThroughABurst) {
   IAISettings& settings = *IAISettings::instance();
   const int soldier = settings.getVehicleId("Soldier");
   auto factor = [&](const char* behaviour, float since) {
@@ -188,9 +188,6 @@ TEST(SampleAIScripts, ASoldiersChoiceHoldsPastHisNextDecisionAndHisFireThroughAB
   EXPECT_GE(factor("TakeCover", c_fullDetail), 1.0f);
   for (float since : {c_fullDetail, 1.0f, 2.0f, c_burst}) EXPECT_GE(factor("Fire", since), c_low) << since << " s";
   EXPECT_LT(factor("Fire", 3.0f * c_burst), c_low);
-  killAI();
-  resetAI();
-  orka::tes2::world::g_game = nullptr;
 }
 
 // The level's AI templates, as the level's object script makes them (its

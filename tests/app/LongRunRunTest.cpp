@@ -402,6 +402,18 @@ class PlanlessWatch {
   std::set<unsigned> m_told;
 };
 
+// A report's "State botFirePlan N lod L burst B rounds R lasted T interval I
+// ..." line: an infantry fire plan that ended since the last report.
+struct FirePlanLine {
+  int lod = -1, burst = 0, rounds = 0;
+  float lasted = 0.0f, interval = 0.0f;
+};
+bool parseFirePlan(const std::string& line, FirePlanLine& plan) {
+  unsigned index = 0;
+  return std::sscanf(line.c_str(), "State botFirePlan %u lod %d burst %d rounds %d lasted %f interval %f", &index,
+                     &plan.lod, &plan.burst, &plan.rounds, &plan.lasted, &plan.interval) == 6;
+}
+
 // The report's own lines of a bot ("State botX N ..."), for a failure to say
 // what held him.
 std::string botLines(const std::vector<std::string>& lines, const std::string& index) {
@@ -499,15 +511,8 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   std::vector<float> nearPlans;
   {
     std::istringstream all(serverOut());
-    for (std::string line; std::getline(all, line);) {
-      unsigned index = 0;
-      int lod = -1, burst = 0, rounds = 0;
-      float lasted = 0.0f;
-      if (std::sscanf(line.c_str(), "State botFirePlan %u lod %d burst %d rounds %d lasted %f", &index, &lod, &burst,
-                      &rounds, &lasted) == 5 &&
-          lod == 0)
-        nearPlans.push_back(lasted);
-    }
+    for (std::string line; std::getline(all, line);)
+      if (FirePlanLine plan; parseFirePlan(line, plan) && plan.lod == 0) nearPlans.push_back(plan.lasted);
   }
   // Some runs' bots fought away from the player (one had a single plan near
   // him): a median of fewer than 10 plans says nothing.
@@ -601,15 +606,10 @@ TEST_F(LongRun, AtLightDetailTheMedianInfantryFirePlanLastsAsLongAsItsBurst) {
     stepFor(5s);
     report();
     for (const std::string& line : test::lastReportLines(serverOut())) {
-      unsigned index = 0;
-      int lod = -1, burst = 0, rounds = 0;
-      float lasted = 0.0f, interval = 0.0f;
-      if (std::sscanf(line.c_str(), "State botFirePlan %u lod %d burst %d rounds %d lasted %f interval %f", &index,
-                      &lod, &burst, &rounds, &lasted, &interval) != 6 ||
-          lod != 2 || burst < 1)
-        continue;
-      spare.push_back(lasted - float(burst - 1) * interval);
-      if (rounds > 0) ++firing;
+      FirePlanLine plan;
+      if (!parseFirePlan(line, plan) || plan.lod != 2 || plan.burst < 1) continue;
+      spare.push_back(plan.lasted - float(plan.burst - 1) * plan.interval);
+      if (plan.rounds > 0) ++firing;
       if (seen.size() < 8000) seen += line + "\n";
       char end[32] = {}, next[64] = {}, target[16] = {};
       int steps = 0, down = 0, other = 0, unready = 0;

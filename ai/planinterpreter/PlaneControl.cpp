@@ -141,6 +141,13 @@ constexpr float c_taxiFacing = 0.94f;
 // touched down within 300 of the middle ran and taxied round by turns for
 // the rest of the round, never fast enough to lift off.
 constexpr float c_landedRunFacing = 0.7f;
+// A plane at rest, wherever it stands, taxis round before it runs with the
+// middle more than 90 degrees off its nose: its climb's room ahead is not the
+// room its turn needs with the middle astern. A fighter left standing 461
+// from the edge it faced, the middle behind it, ran, turned inward 15 over
+// the ground and crossed the edge by 75 units. From the spawn points the
+// middle lies some 70 degrees off the nose.
+constexpr float c_restRunFacing = 0.0f;
 
 void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                    const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
@@ -151,7 +158,9 @@ void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const Veh
       Vec3{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z});
   const Vec3 nose = normalized(Vec3{body.forward.x, 0.0f, body.forward.z});
   const bool wheels = planeWheelsMayTouch(terrain, body);
-  const bool facesIn = !flight.landed || dot(in, nose) >= c_landedRunFacing;
+  // Without a known world there is no middle to face.
+  const bool known = terrain.getWorldSizeX() > 0.0f && terrain.getWorldSizeZ() > 0.0f;
+  const bool facesIn = !known || dot(in, nose) >= (flight.landed ? c_landedRunFacing : c_restRunFacing);
   if (!runsOut && !flight.taxiing && !flight.airborne && wheels && facesIn) flight.runCleared = true;
   if (flight.airborne || terrain.getHeightAbove(body.position) >= c_takeOffTurnHeight || dot(in, nose) > c_taxiFacing)
     flight.taxiing = false;

@@ -937,7 +937,9 @@ TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeTaxisRoundAndTakesOffInward) {
 // a flight, a run begun facing within 45 degrees of the middle goes on as its
 // angle grows beside it; one that touched down further off taxis round first.
 // Stopped at 45 degrees, fighters down within 300 of the middle ran and taxied
-// round by turns for the rest of the round.
+// round by turns for the rest of the round. At rest anywhere, a plane with the
+// middle more than 90 degrees off its nose taxis round too: one left standing
+// 461 from the edge it faced, the middle astern, took off and crossed it.
 TEST(VehicleBench, APlaneRunsOnlyWithItsClimbsRoomAheadAndARunBegunSoGoesOn) {
   struct Step {
     const char* name;
@@ -951,8 +953,12 @@ TEST(VehicleBench, APlaneRunsOnlyWithItsClimbsRoomAheadAndARunBegunSoGoesOn) {
     Steps steps;
   };
   const tes2::Vec3 east{1, 0, 0}, north{0, 0, 1};
+  const tes2::Vec3 westOnNorth{-0.908f, 0.0f, 0.418f}, northOnEast{0.174f, 0.0f, 0.985f};
   for (const Case& c :
        {Case{false, Steps{{"at rest facing the east edge 407 off", 617.0f, 480.0f, 0.0f, east, true}}},
+        Case{false, Steps{{"at rest 461 off the west edge, the middle astern", 419.0f, 554.0f, 0.0f, westOnNorth,
+                           true}}},
+        Case{false, Steps{{"at rest 80 degrees off the middle", 300.0f, 512.0f, 0.0f, northOnEast, false}}},
         Case{false, Steps{{"rolling back, facing it", 617.0f, 480.0f, -6.0f, east, true}}},
         Case{false, Steps{{"rolling on towards it", 617.0f, 480.0f, 12.0f, east, true}}},
         Case{false, Steps{{"at rest on its spawn point", 604.0f, 480.0f, 0.0f, north, false},

@@ -1,7 +1,8 @@
 // An aircraft in the running program: on the sample co-operative server a bot
 // takes its side's fighter, takes off from the quay and fights from the air:
 // its gun fires, or at least the bot flying it chooses its fire behaviour. A
-// fighter standing by the edge, facing out, taxis round and takes off inward.
+// fighter standing facing out, by the edge or with the middle astern, taxis round
+// and takes off inward.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,59 +83,82 @@ TEST(AircraftRun, ABotTakesTheFighterFliesItAndFightsFromTheAir) {
   EXPECT_EQ(test::countOf(out, "setInput out of range"), 0) << out;
 }
 
-// The Axis fighter stands on the hills 148 from the south edge, facing it, as
-// a fighter stands that touched down there after a break, its side's spawn
-// points beside it; the ground rises gently towards the middle. Held still
-// there, it stood for the rest of the round with its pilot in it.
-constexpr float c_edgeX = 280.0f, c_edgeZ = 148.0f, c_edgeGround = 18.0f;
+// Where the Axis fighter stands, its nose's turn, the ground under it and its
+// side's two spawn points, moved beside it so that its bots take it.
+struct Stand {
+  const char* name;
+  float x, z, ground;
+  const char* rotation;
+  const char* spawns[2];
+};
 
-TEST(AircraftRun, AFighterStandingByTheEdgeFacingOutTaxisRoundAndTakesOffInward) {
-  int id = -1;  // the fighter by the edge
-  bool driven = false, outside = false;
-  float highest = 0.0f, nearestEdge = c_edgeZ;
-  std::string out, trail;  // where the fighter was at each report until it flew
-  const bool done = test::watchSampleCoopServer(
-      "run-aircraft-edge",
-      [&](const std::vector<test::ReportedObject>& objects, const std::string&) {
-        for (const test::ReportedObject& plane : test::objectsOf(objects, "Plane")) {
-          if (id < 0 && std::hypot(plane.x - c_edgeX, plane.z - c_edgeZ) < 10.0f) id = plane.id;
-          if (plane.id != id) continue;
-          if (plane.x < 0.0f || plane.x > 1024.0f || plane.z < 0.0f || plane.z > 1024.0f) outside = true;
-          nearestEdge = std::min(nearestEdge, plane.z);
-          if (highest <= c_flying) {
-            char at[48];
-            std::snprintf(at, sizeof at, " %.0f/%.0f/%.0f%s", plane.x, plane.y, plane.z, plane.driven ? "d" : "");
-            trail += at;
+// On the hills 148 from the south edge, facing it, as a fighter stands that
+// touched down there after a break; the ground rises gently towards the
+// middle. Held still there, it stood for the rest of the round with its pilot
+// in it. And on the quay's flat ground 461 from the west edge it faces, the
+// middle astern, where one was left standing by its pilot: taken by another,
+// it ran, turned inward 15 over the ground and crossed the edge by 75 units.
+constexpr Stand c_stands[] = {
+    {"by the south edge, facing it", 280.0f, 148.0f, 18.0f, "180/0/0", {"295/19.2/160", "265/19/160"}},
+    {"on the quay, the middle astern", 419.0f, 554.0f, 10.0f, "-65.3/0/0", {"425/10.4/540", "410/10.4/540"}},
+};
+
+// A fighter standing facing out taxis round and takes off inward: it flies
+// and comes back over the world's middle without ever being outside.
+TEST(AircraftRun, AFighterStandingFacingOutTaxisRoundAndTakesOffInward) {
+  for (const Stand& stand : c_stands) {
+    int id = -1;  // the fighter standing there
+    bool driven = false, outside = false, back = false;
+    float highest = 0.0f, nearestEdge = 1024.0f;
+    std::string out, trail;  // where the fighter was at each report until it flew
+    const bool done = test::watchSampleCoopServer(
+        "run-aircraft-edge",
+        [&](const std::vector<test::ReportedObject>& objects, const std::string&) {
+          for (const test::ReportedObject& plane : test::objectsOf(objects, "Plane")) {
+            if (id < 0 && std::hypot(plane.x - stand.x, plane.z - stand.z) < 10.0f) id = plane.id;
+            if (plane.id != id) continue;
+            if (plane.x < 0.0f || plane.x > 1024.0f || plane.z < 0.0f || plane.z > 1024.0f) outside = true;
+            nearestEdge = std::min({nearestEdge, plane.x, plane.z, 1024.0f - plane.x, 1024.0f - plane.z});
+            if (highest <= c_flying) {
+              char at[48];
+              std::snprintf(at, sizeof at, " %.0f/%.0f/%.0f%s", plane.x, plane.y, plane.z, plane.driven ? "d" : "");
+              trail += at;
+            }
+            if (!plane.driven) continue;
+            driven = true;
+            highest = std::max(highest, plane.y - stand.ground);
+            // Flown over the middle: its turn inward, if any, is behind it.
+            if (highest > c_flying && std::hypot(plane.x - 512.0f, plane.z - 512.0f) < 300.0f) back = true;
           }
-          if (!plane.driven) continue;
-          driven = true;
-          highest = std::max(highest, plane.y - c_edgeGround);
-        }
-        return highest > c_flying;
-      },
-      300s, out, "", "", [](test::TempDir& dir) {
-        bool moved = false;
-        EXPECT_TRUE(repackSampleLevel(dir, [&](const std::string& name, std::string text) {
-          const std::string from = "Object.absolutePosition 420/10.6/480\nObject.rotation 0/0/0";
-          if (const size_t at = text.find(from); name == "objects/Planes.con" && at != std::string::npos) {
-            text.replace(at, from.size(), "Object.absolutePosition 280/18.6/148\nObject.rotation 180/0/0");
-            moved = true;
-          }
-          // The Axis spawn beside it, so that its bots take it.
-          if (name == "StaticObjects.con")
-            for (const auto& [spawn, beside] : {std::pair{"440/10/512", "295/19.2/160"}, {"440/10/500", "265/19/160"}})
-              if (const size_t at = text.find(spawn); at != std::string::npos) text.replace(at, 10, beside);
-          return text;
-        }));
-        EXPECT_TRUE(moved);
-      });
-  std::printf("fighter %d: driven %d, highest %g over the ground it stood on, nearest the edge %g\n%s\n", id,
-              driven, highest, nearestEdge, trail.c_str());
-  EXPECT_GE(id, 0) << "no fighter stood by the edge\n" << out;
-  EXPECT_TRUE(driven) << "no bot took the fighter by the edge\n" << out;
-  EXPECT_GT(highest, c_flying) << "the fighter by the edge never flew\n" << out;
-  EXPECT_FALSE(outside) << out;
-  EXPECT_TRUE(done) << out;
+          return back || outside;
+        },
+        300s, out, "", "", [&](test::TempDir& dir) {
+          bool moved = false;
+          EXPECT_TRUE(repackSampleLevel(dir, [&](const std::string& name, std::string text) {
+            const std::string from = "Object.absolutePosition 420/10.6/480\nObject.rotation 0/0/0";
+            if (const size_t at = text.find(from); name == "objects/Planes.con" && at != std::string::npos) {
+              char to[96];
+              std::snprintf(to, sizeof to, "Object.absolutePosition %g/%g/%g\nObject.rotation %s", stand.x,
+                            stand.ground + 0.6f, stand.z, stand.rotation);
+              text.replace(at, from.size(), to);
+              moved = true;
+            }
+            if (name == "StaticObjects.con")
+              for (int i = 0; i < 2; ++i)
+                if (const size_t at = text.find(i == 0 ? "440/10/512" : "440/10/500"); at != std::string::npos)
+                  text.replace(at, 10, stand.spawns[i]);
+            return text;
+          }));
+          EXPECT_TRUE(moved);
+        });
+    std::printf("%s: fighter %d, driven %d, highest %g over the ground it stood on, nearest an edge %g\n%s\n",
+                stand.name, id, driven, highest, nearestEdge, trail.c_str());
+    EXPECT_GE(id, 0) << stand.name << ": no fighter stood there\n" << out;
+    EXPECT_TRUE(driven) << stand.name << ": no bot took the fighter\n" << out;
+    EXPECT_TRUE(back) << stand.name << ": the fighter never flew back over the middle\n" << out;
+    EXPECT_FALSE(outside) << stand.name << "\n" << out;
+    EXPECT_TRUE(done) << stand.name << "\n" << out;
+  }
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ bool AlDevice::start(const LoopbackFormat* loopback) {
   } else {
     m_device = alcOpenDevice(nullptr);
     if (!m_device) return false;
-    // Short mixing periods, so the few segments queued ahead always cover one.
+    // Short mixing periods asked for; the library may keep its own (OpenAL
+    // Soft 1.19 mixes 1024 frames at a time, whatever is asked).
     attrs = {ALC_REFRESH, 100};
   }
   attrs.insert(attrs.end(), {ALC_HRTF_SOFT, ALC_FALSE, 0});
@@ -130,6 +131,15 @@ bool AlDevice::start(const LoopbackFormat* loopback) {
     m_hwMonoLimit = loopback->monoSources;
   m_hwStereoLimit = static_cast<uint32_t>(stereo > 0 ? stereo : 0);
   m_mixRate = static_cast<uint32_t>(rate);
+  if (!m_loopback) {
+    // The mixer takes a period's worth from every queue at once, and a late
+    // one takes two in a row: each queue holds two periods ahead and what
+    // two pump intervals play.
+    ALCint refresh = 0;
+    alcGetIntegerv(m_device, ALC_REFRESH, 1, &refresh);
+    m_leadSeconds = 2.0 / (refresh > 0 ? refresh : 100) +
+                    2 * std::chrono::duration<double>(c_pumpInterval).count();
+  }
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     bind();

@@ -11,7 +11,8 @@ namespace orka::platform {
 namespace {
 
 // Segments queued ahead of the play cursor, and how finely the ring is cut:
-// the write cursor leads the play cursor by at most a few segments.
+// the write cursor leads the play cursor by a few segments, and on a playback
+// device by at least its lead (AlDevice::leadSeconds).
 constexpr uint32_t c_queueDepth = 3;
 constexpr uint32_t c_segmentsPerRing = 16;
 
@@ -32,6 +33,7 @@ AlSecondaryBuffer* AlSecondaryBuffer::create(AlDevice* device, const DSBUFFERDES
   auto* buffer = new AlSecondaryBuffer(device, desc, ringBytes, hardware);
   buffer->m_source = source;
   buffer->m_freeIds.assign(ids, ids + c_queueDepth + 1);
+  buffer->m_ids = c_queueDepth + 1;
   if (buffer->is3D()) {
     buffer->apply3D();
   } else {
@@ -108,6 +110,31 @@ void AlSecondaryBuffer::unqueueAll() {
   m_queue.clear();
 }
 
+// The bytes of the ring that the device's lead covers at the rate the buffer plays.
+uint32_t AlSecondaryBuffer::leadBytes() const {
+  double rate = m_frequency == DSBFREQUENCY_ORIGINAL ? m_format.nSamplesPerSec : m_frequency;
+  double frames = std::ceil(m_device->leadSeconds() * rate);
+  double bytes = frames * m_format.nBlockAlign;
+  return bytes < double(m_ring.size()) ? static_cast<uint32_t>(bytes) : static_cast<uint32_t>(m_ring.size());
+}
+
+// An OpenAL buffer for the next segment: a free one, else a new one, up to
+// about one for every segment of the ring; 0 when there is none.
+ALuint AlSecondaryBuffer::freeId() {
+  if (m_freeIds.empty() && m_ids <= c_segmentsPerRing + 1) {
+    ALuint id = 0;
+    alGetError();
+    alGenBuffers(1, &id);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    m_freeIds.push_back(id);
+    ++m_ids;
+  }
+  if (m_freeIds.empty()) return 0;
+  ALuint id = m_freeIds.back();
+  m_freeIds.pop_back();
+  return id;
+}
+
 void AlSecondaryBuffer::pump() {
   if (!m_playing) return;
   ALint processed = 0;
@@ -121,18 +148,27 @@ void AlSecondaryBuffer::pump() {
   uint32_t ring = static_cast<uint32_t>(m_ring.size());
   // The queue never covers the whole ring, so the cursors stay apart.
   uint32_t room = ring > m_format.nBlockAlign ? ring - m_format.nBlockAlign : ring;
+  // What is queued ahead of what the source has played of it.
+  ALint offset = 0;
+  if (!m_queue.empty()) alGetSourcei(m_source, AL_BYTE_OFFSET, &offset);
+  uint32_t queued = queuedBytes();
+  uint32_t played = offset > 0 ? static_cast<uint32_t>(offset) : 0;
+  uint32_t ahead = queued > played ? queued - played : 0;
+  const uint32_t lead = leadBytes();
   // While the owner writes into a locked region, nothing more is taken from the ring.
-  while (m_locks == 0 && m_queue.size() < c_queueDepth && !m_freeIds.empty()) {
+  while (m_locks == 0 && (m_queue.size() < c_queueDepth || ahead < lead)) {
     if (!m_looping && m_queuePos >= ring) break;
     uint32_t bytes = m_segmentBytes;
     if (bytes > ring - m_queuePos) bytes = ring - m_queuePos;
-    if (queuedBytes() + bytes > room) break;
-    ALuint id = m_freeIds.back();
-    m_freeIds.pop_back();
+    if (queued + bytes > room) break;
+    ALuint id = freeId();
+    if (id == 0) break;
     alBufferData(id, m_alFormat, m_ring.data() + m_queuePos, static_cast<ALsizei>(bytes),
                  static_cast<ALsizei>(m_format.nSamplesPerSec));
     alSourceQueueBuffers(m_source, 1, &id);
     m_queue.push_back({id, m_queuePos, bytes});
+    queued += bytes;
+    ahead += bytes;
     m_queuePos += bytes;
     if (m_looping && m_queuePos >= ring) m_queuePos = 0;
   }

@@ -4,7 +4,9 @@
 // ring through a short queue of segments: the play cursor is what the source
 // has played, the write cursor the end of what is queued. A device's mutex
 // guards all its objects and every OpenAL call made for them; the playback
-// device feeds the queues from a thread of its own every few milliseconds, a
+// device feeds the queues from a thread of its own every few milliseconds,
+// keeping each one ahead of its source by more than the library mixes at a
+// time (else the source runs dry, and a gap falls into its sound), a
 // loopback device while it renders.
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -49,6 +51,10 @@ class AlDevice final : public IDirectSound8, public ISoundLoopback {
   void bind();
   uint32_t cooperativeLevel() const { return m_cooperativeLevel; }
   uint32_t mixRate() const { return m_mixRate; }
+  // How much of its sound each source of a playback device keeps queued ahead
+  // of what it has played, in seconds; 0 on a loopback device, whose Render
+  // feeds the queues before each step it mixes.
+  double leadSeconds() const { return m_leadSeconds; }
   const ListenerState& listener() const { return m_listener; }
   ListenerState& pendingListener() { return m_pendingListener; }
   void markListenerPending() { m_listenerPending = true; }
@@ -70,6 +76,7 @@ class AlDevice final : public IDirectSound8, public ISoundLoopback {
   bool m_loopback = false;
   uint32_t m_frameBytes = 0;
   uint32_t m_mixRate = 0;
+  double m_leadSeconds = 0;
   uint32_t m_cooperativeLevel = 0;
   uint32_t m_hwMonoLimit = 0, m_hwStereoLimit = 0;
   uint32_t m_hwMonoUsed = 0, m_hwStereoUsed = 0;
@@ -165,6 +172,8 @@ class AlSecondaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3
   uint32_t playCursor();
   uint32_t writeCursor();
   uint32_t queuedBytes() const;
+  uint32_t leadBytes() const;
+  ALuint freeId();
 
   std::atomic<uint32_t> m_refs{1};
   AlDevice* m_device;
@@ -176,6 +185,7 @@ class AlSecondaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3
   uint32_t m_segmentBytes;
   ALuint m_source = 0;
   std::vector<ALuint> m_freeIds;
+  uint32_t m_ids = 0;  // the OpenAL buffers made for the queue, free or queued
   std::deque<Segment> m_queue;
   uint32_t m_queuePos = 0;  // the ring offset of the next segment to queue
   bool m_playing = false;

@@ -863,8 +863,11 @@ TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
   // Each mark stands out of its neighbours after the press (the shot's crack
   // of noise lies under both) and is far below there before it, each read in
   // its loudest quarter second. The strike's tick lasts a third of the ring
-  // and lies under the crack's tail: in runs here it stood 390 to 780 times
-  // above its neighbours, the ring 300 to 1000 times.
+  // and lies under the crack's tail: in runs here it stood 730 to 760 times
+  // above its neighbours, the ring 870 to 1250 times. While the sound layer's
+  // queues ran dry once a round of each voice's ring, a gap of up to 9 ms in
+  // the tick split it into two parts whose tones partly cancelled: it stood
+  // as little as 22 times above them.
   const struct {
     const char* name;
     double hertz, overNeighbours;

@@ -1,7 +1,9 @@
 // The sound layer on OpenAL Soft, driven through a loopback output so that the
 // cursors move exactly and the mix can be read back.
+#include <AL/alc.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -305,6 +307,58 @@ TEST(PlaybackDeviceTest, DefaultDeviceRunsOnTheNullDriverAndOtherIdsNameNone) {
     b->GetCurrentPosition(&play, &write);
   }
   EXPECT_GT(play, 0u);
+  b->Release();
+  ds->Release();
+}
+
+// The playback device's mixer takes a whole period from every queue at once
+// (OpenAL Soft 1.19 mixes 1024 frames whatever refresh is asked for): a
+// queue that leads its source by less runs dry, and a gap falls into the
+// sound. Three segments of a voice's ring did not always cover one: the
+// ring's last, short segment among them left 300 frames ahead of a period of
+// 512, and a gap of up to 9 ms fell into every round of the ring. A voice's
+// ring of 0.2 s at 22050 Hz, played for half a second, is ahead of its source
+// by more than the period at every look.
+TEST(PlaybackDeviceTest, EachQueueLeadsItsSourceByMoreThanTheMixerTakesAtATime) {
+  ASSERT_TRUE(c_nullDriver);
+  // The period the library keeps on a device opened as the layer opens its own.
+  ALCdevice* probe = alcOpenDevice(nullptr);
+  ASSERT_NE(probe, nullptr);
+  const ALCint attrs[] = {ALC_REFRESH, 100, 0};
+  ALCcontext* context = alcCreateContext(probe, attrs);
+  ALCint refresh = 0;
+  alcGetIntegerv(probe, ALC_REFRESH, 1, &refresh);
+  if (context) alcDestroyContext(context);
+  alcCloseDevice(probe);
+  ASSERT_GT(refresh, 0);
+  // One period of the buffer's sound, in bytes of 16-bit mono at 22050 Hz.
+  const uint32_t periodBytes = 2 * ((22050 + uint32_t(refresh) - 1) / uint32_t(refresh));
+
+  IDirectSound8* ds = nullptr;
+  ASSERT_EQ(DirectSoundCreate8(nullptr, &ds, nullptr), DS_OK);
+  ASSERT_EQ(ds->SetCooperativeLevel(nullptr, DSSCL_EXCLUSIVE), DS_OK);
+  WAVEFORMATEX format = pcmFormat(1, 22050);
+  DSBUFFERDESC desc;
+  desc.dwSize = c_dsBufferDescSize;
+  desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY;
+  desc.dwBufferBytes = 8820;
+  desc.lpwfxFormat = &format;
+  IDirectSoundBuffer* b = nullptr;
+  ASSERT_EQ(ds->CreateSoundBuffer(&desc, &b, nullptr), DS_OK);
+  ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  uint32_t least = desc.dwBufferBytes, looks = 0, travelled = 0, last = 0;
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < until) {
+    uint32_t play = 0, write = 0;
+    ASSERT_EQ(b->GetCurrentPosition(&play, &write), DS_OK);
+    least = std::min(least, (write + desc.dwBufferBytes - play) % desc.dwBufferBytes);
+    travelled += (play + desc.dwBufferBytes - last) % desc.dwBufferBytes;
+    last = play;
+    ++looks;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  EXPECT_GT(travelled, desc.dwBufferBytes) << "the ring went round at least once";
+  EXPECT_GT(least, periodBytes) << "in " << looks << " looks, the period " << periodBytes << " bytes";
   b->Release();
   ds->Release();
 }

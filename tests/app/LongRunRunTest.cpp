@@ -403,15 +403,25 @@ class PlanlessWatch {
 };
 
 // A report's "State botFirePlan N lod L burst B rounds R lasted T interval I
-// ..." line: an infantry fire plan that ended since the last report.
+// END next BEHAVIOUR target STATE steps S firing F other O unready U ..."
+// line: an infantry fire plan that ended since the last report, how it ended
+// and what its steps did.
 struct FirePlanLine {
   int lod = -1, burst = 0, rounds = 0;
   float lasted = 0.0f, interval = 0.0f;
+  std::string end;  // empty when the line has no such part
+  int steps = 0, firing = 0, other = 0, unready = 0;
 };
 bool parseFirePlan(const std::string& line, FirePlanLine& plan) {
   unsigned index = 0;
-  return std::sscanf(line.c_str(), "State botFirePlan %u lod %d burst %d rounds %d lasted %f interval %f", &index,
-                     &plan.lod, &plan.burst, &plan.rounds, &plan.lasted, &plan.interval) == 6;
+  char end[32] = {};
+  const int read = std::sscanf(line.c_str(),
+                               "State botFirePlan %u lod %d burst %d rounds %d lasted %f interval %f %31s next %*s "
+                               "target %*s steps %d firing %d other %d unready %d",
+                               &index, &plan.lod, &plan.burst, &plan.rounds, &plan.lasted, &plan.interval, end,
+                               &plan.steps, &plan.firing, &plan.other, &plan.unready);
+  if (read == 11) plan.end = end;
+  return read >= 6;
 }
 
 // The report's own lines of a bot ("State botX N ..."), for a failure to say
@@ -435,8 +445,8 @@ std::string botLines(const std::vector<std::string>& lines, const std::string& i
 // And no aircraft the bots fly is ever outside the world at a report: each
 // one seen there is listed with its pilot's behaviour and flight (planes whose
 // pilots died in them are listed apart); and no bot stands 90 s in a move, or
-// goes a minute in a behaviour without a plan; and near the player the
-// median fire plan outlasts two of the bots' choices.
+// goes a minute in a behaviour without a plan; and near the player few fire
+// plans are replaced by another behaviour within two of the bots' choices.
 TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn("Watcher")) << tail();
@@ -505,22 +515,26 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   std::printf("bots a minute without a plan:\n%s", idle.empty() ? "none\n" : idle.c_str());
   EXPECT_TRUE(idle.empty()) << idle;
   // Near the player the bots are at full detail and choose every half
-  // second: their fire plans outlast two of those choices. When a soldier's
-  // move weighed half at the choice after its own, his fire and his move
-  // took turns and the median plan lasted 0.53 s, firing nothing.
-  std::vector<float> nearPlans;
+  // second: few of their fire plans are replaced by another behaviour within
+  // two of those choices. When a soldier's move weighed half at the choice
+  // after its own, his fire and his move took turns, and 62 to 91 % of the
+  // plans were replaced within a second, firing nothing (since, 0 to 8 %).
+  // Plans that end sooner on their own are no fault: once the bots aimed
+  // along their view, their targets fell within a second or two.
+  size_t nearPlans = 0, replacedSoon = 0;
   {
     std::istringstream all(serverOut());
     for (std::string line; std::getline(all, line);)
-      if (FirePlanLine plan; parseFirePlan(line, plan) && plan.lod == 0) nearPlans.push_back(plan.lasted);
+      if (FirePlanLine plan; parseFirePlan(line, plan) && plan.lod == 0) {
+        ++nearPlans;
+        if (plan.end == "replaced" && plan.lasted < 1.0f) ++replacedSoon;
+      }
   }
+  std::printf("%zu full-detail fire plans, %zu of them replaced within a second\n", nearPlans, replacedSoon);
   // Some runs' bots fought away from the player (one had a single plan near
-  // him): a median of fewer than 10 plans says nothing.
-  std::sort(nearPlans.begin(), nearPlans.end());
-  const float nearMedian = nearPlans.empty() ? 0.0f : nearPlans[nearPlans.size() / 2];
-  std::printf("%zu full-detail fire plans, median length %g s\n", nearPlans.size(), nearMedian);
-  if (nearPlans.size() >= 10) {
-    EXPECT_GE(nearMedian, 1.0f);
+  // him): fewer than 10 plans say nothing.
+  if (nearPlans >= 10) {
+    EXPECT_LT(replacedSoon * 4, nearPlans);
   }
   // Bodies were there to free: the bots fought.
   EXPECT_GT(mostBodies, 0) << table;
@@ -611,15 +625,10 @@ TEST_F(LongRun, AtLightDetailTheMedianInfantryFirePlanLastsAsLongAsItsBurst) {
       spare.push_back(plan.lasted - float(plan.burst - 1) * plan.interval);
       if (plan.rounds > 0) ++firing;
       if (seen.size() < 8000) seen += line + "\n";
-      char end[32] = {}, next[64] = {}, target[16] = {};
-      int steps = 0, down = 0, other = 0, unready = 0;
-      if (std::sscanf(line.c_str(),
-                      "State botFirePlan %*u lod %*d burst %*d rounds %*d lasted %*f interval %*f %31s next %63s "
-                      "target %15s steps %d firing %d other %d unready %d",
-                      end, next, target, &steps, &down, &other, &unready) == 7) {
-        ++ends[end];
+      if (!plan.end.empty()) {
+        ++ends[plan.end];
         // A second of steps without the plan's weapon in hand.
-        if (steps >= 30 && other == steps) unarmed += line + "\n";
+        if (plan.steps >= 30 && plan.other == plan.steps) unarmed += line + "\n";
       }
     }
   }

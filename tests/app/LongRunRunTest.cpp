@@ -403,24 +403,24 @@ class PlanlessWatch {
 };
 
 // A report's "State botFirePlan N lod L burst B rounds R lasted T interval I
-// END next BEHAVIOUR target STATE steps S firing F other O unready U ..."
-// line: an infantry fire plan that ended since the last report, how it ended
-// and what its steps did.
+// END next BEHAVIOUR target STATE steps S firing F other O ..." line: an
+// infantry fire plan that ended since the last report, how it ended, its
+// steps and those without its weapon in hand.
 struct FirePlanLine {
   int lod = -1, burst = 0, rounds = 0;
   float lasted = 0.0f, interval = 0.0f;
   std::string end;  // empty when the line has no such part
-  int steps = 0, firing = 0, other = 0, unready = 0;
+  int steps = 0, other = 0;
 };
 bool parseFirePlan(const std::string& line, FirePlanLine& plan) {
   unsigned index = 0;
   char end[32] = {};
   const int read = std::sscanf(line.c_str(),
                                "State botFirePlan %u lod %d burst %d rounds %d lasted %f interval %f %31s next %*s "
-                               "target %*s steps %d firing %d other %d unready %d",
+                               "target %*s steps %d firing %*d other %d",
                                &index, &plan.lod, &plan.burst, &plan.rounds, &plan.lasted, &plan.interval, end,
-                               &plan.steps, &plan.firing, &plan.other, &plan.unready);
-  if (read == 11) plan.end = end;
+                               &plan.steps, &plan.other);
+  if (read == 9) plan.end = end;
   return read >= 6;
 }
 
@@ -519,8 +519,8 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   // two of those choices. When a soldier's move weighed half at the choice
   // after its own, his fire and his move took turns, and 62 to 91 % of the
   // plans were replaced within a second, firing nothing (since, 0 to 8 %).
-  // Plans that end sooner on their own are no fault: once the bots aimed
-  // along their view, their targets fell within a second or two.
+  // Plans that end sooner on their own (their target fell, or went out of
+  // sight) are no fault, and bots that hit end them sooner still.
   size_t nearPlans = 0, replacedSoon = 0;
   {
     std::istringstream all(serverOut());

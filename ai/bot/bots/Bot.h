@@ -373,6 +373,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // The fire plan the infantry fire builder just made; it is followed until
   // the bot runs another script.
   void beginFirePlan(const BotScript* script, int32_t burst, int32_t weaponSlot, AIObjectHandle target);
+  // Adds the rounds the followed plan's weapon spent since the last count;
+  // each of the bot's steps counts, and the plan's end.
+  void countFirePlanRounds();
   // The fire plans ended since the last call, the oldest first.
   std::vector<FirePlanRun> takeEndedFirePlans();
   // A cover plan's arrival: the bot came within the plan's reach of where it

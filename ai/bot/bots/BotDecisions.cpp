@@ -74,7 +74,18 @@ void Bot::beginFirePlan(const BotScript* script, int32_t burst, int32_t weaponSl
   m_firePlan.target = target;
   ObjectPlace own;
   m_firePlan.from = getPlace(m_soldierHandle, own) ? own.position : tes2::Vec3{};
-  m_firePlan.run = FirePlanRun{int32_t(m_lodLevel), burst, -1, 0.0f, weapon->getShotInterval()};
+  m_firePlan.run = FirePlanRun{int32_t(m_lodLevel), burst, 0, 0.0f, weapon->getShotInterval()};
+}
+
+void Bot::countFirePlanRounds() {
+  const AIWeaponData* weapon = weaponInSlot(m_firePlan.slot);
+  if (!weapon || m_firePlan.ammunition < 0) return;
+  // Each drop of the magazine as it comes: a reload within the plan fills it
+  // again, and the difference from its start alone counted the rounds less
+  // the refill, below zero.
+  const int32_t now = weapon->getAmmunition();
+  if (now < m_firePlan.ammunition) m_firePlan.run.rounds += m_firePlan.ammunition - now;
+  m_firePlan.ammunition = now;
 }
 
 const char* Bot::firePlanEndName(FirePlanEnd end) {
@@ -92,8 +103,8 @@ void Bot::endFirePlan(FirePlanEnd end, int32_t next) {
   if (!m_firePlan.script) return;
   FirePlanRun run = m_firePlan.run;
   run.lasted = AIClock::nowOrZero() - m_firePlan.start;
-  if (const AIWeaponData* weapon = weaponInSlot(m_firePlan.slot))
-    if (m_firePlan.ammunition >= 0) run.rounds = m_firePlan.ammunition - weapon->getAmmunition();
+  countFirePlanRounds();
+  run.rounds = m_firePlan.run.rounds;
   run.end = end;
   run.next = next;
   ObjectPlace own;
@@ -471,6 +482,7 @@ bool Bot::runPlan() {
       if (getCurrentWeaponIndex() != m_firePlan.slot) ++m_firePlan.run.otherWeapon;
       const AIWeaponData* weapon = weaponInSlot(m_firePlan.slot);
       if (!weapon || !weapon->isReadyToFire()) ++m_firePlan.run.unready;
+      countFirePlanRounds();
     }
     if (finished || !ok) {
       if (m_firePlan.script == m_botScript) endFirePlan(ok ? FirePlanEnd::c_finished : FirePlanEnd::c_failed);

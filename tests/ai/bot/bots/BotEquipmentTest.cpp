@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/bot/world/AITemplates.h"
@@ -544,6 +545,30 @@ TEST(BotWeapons, TheTurretsPresentAnglesAreItsCameraAgainstTheVehicle) {
   angles = controlled.getLookPartAngles();
   EXPECT_NEAR(angles.horizontal, 0.0f, 1e-5f);
   EXPECT_NEAR(angles.vertical, -up, 1e-5f);
+}
+
+// A followed fire plan counts each round its weapon spends as it goes: rounds
+// taken on within the plan (a kit picked up, a depot's refill) raise the
+// count of the weapon, not the rounds spent.
+TEST(BotWeapons, AFirePlanCountsTheRoundsSpentThroughARefill) {
+  ArmedTank armed;
+  ASSERT_TRUE(armed.ready());
+  Bot& bot = armed.bot;
+  std::vector<int32_t>& magazines = armed.arm->getMagazines();
+  BAPAResetControls first(true, false, false, 0), second(true, false, false, 0), third(true, false, false, 0);
+  magazines = {10};
+  bot.beginFirePlan(&first, 3, 0, c_noAIObjectHandle);
+  magazines = {7};
+  bot.countFirePlanRounds();
+  magazines = {30};  // refilled
+  bot.countFirePlanRounds();
+  magazines = {28};
+  bot.beginFirePlan(&second, 3, 0, c_noAIObjectHandle);  // ends the first
+  bot.beginFirePlan(&third, 3, 0, c_noAIObjectHandle);   // the second spent nothing
+  const std::vector<Bot::FirePlanRun> ended = bot.takeEndedFirePlans();
+  ASSERT_EQ(ended.size(), 2u);
+  EXPECT_EQ(ended[0].rounds, 5);
+  EXPECT_EQ(ended[1].rounds, 0);
 }
 
 // The bot manager's side of a shot: which bot drives the target, and the

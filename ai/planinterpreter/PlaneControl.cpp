@@ -148,20 +148,30 @@ constexpr float c_landedRunFacing = 0.7f;
 // the ground and crossed the edge by 75 units. From the spawn points the
 // middle lies some 70 degrees off the nose.
 constexpr float c_restRunFacing = 0.0f;
+// The cosine of the angle (some 30 degrees) a run may be knocked off the line
+// it was cleared on and go on: on its wheels the plane steers no other way. A
+// fighter that struck something on its run from the spawn point, swung from
+// the far edge to the near one 374 ahead, ran on as cleared, turned inward 15
+// over the ground and crossed that edge.
+constexpr float c_runKeptFacing = 0.866f;
 
 void wheelsControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
                    const AIControlInfo3dPlugIn& info, io::PlayerInputState& state) {
   const float speed = speedOf(body);
-  if (flight.airborne || speed < c_atRest) flight.runCleared = false;
+  const Vec3 nose = normalized(Vec3{body.forward.x, 0.0f, body.forward.z});
+  if (flight.airborne || speed < c_atRest || dot(nose, flight.runHeading) < c_runKeptFacing)
+    flight.runCleared = false;
   const bool runsOut = takeOffRunsOut(terrain, flight, body);
   const Vec3 in = normalized(
       Vec3{0.5f * terrain.getWorldSizeX() - body.position.x, 0.0f, 0.5f * terrain.getWorldSizeZ() - body.position.z});
-  const Vec3 nose = normalized(Vec3{body.forward.x, 0.0f, body.forward.z});
   const bool wheels = planeWheelsMayTouch(terrain, body);
   // Without a known world there is no middle to face.
   const bool known = terrain.getWorldSizeX() > 0.0f && terrain.getWorldSizeZ() > 0.0f;
   const bool facesIn = !known || dot(in, nose) >= (flight.landed ? c_landedRunFacing : c_restRunFacing);
-  if (!runsOut && !flight.taxiing && !flight.airborne && wheels && facesIn) flight.runCleared = true;
+  if (!runsOut && !flight.taxiing && !flight.airborne && wheels && facesIn) {
+    if (!flight.runCleared) flight.runHeading = nose;
+    flight.runCleared = true;
+  }
   if (flight.airborne || terrain.getHeightAbove(body.position) >= c_takeOffTurnHeight || dot(in, nose) > c_taxiFacing)
     flight.taxiing = false;
   else if (runsOut || (wheels && !flight.runCleared && !facesIn))

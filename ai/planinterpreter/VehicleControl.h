@@ -148,6 +148,8 @@ struct PlaneFlight {
   // goes on, a fresh plane wanting only the run's own room, a landed one
   // whatever its angle to the middle.
   bool runCleared = false;
+  // The level way its nose pointed when the run was cleared.
+  tes2::Vec3 runHeading{};
   // Whether a flight of the plan steered the plane this step: the bot clears
   // it before each step of its plan.
   bool flown = false;

@@ -939,7 +939,8 @@ TEST(VehicleBench, APlaneOnItsWheelsByTheEdgeTaxisRoundAndTakesOffInward) {
 // Stopped at 45 degrees, fighters down within 300 of the middle ran and taxied
 // round by turns for the rest of the round. At rest anywhere, a plane with the
 // middle more than 90 degrees off its nose taxis round too: one left standing
-// 461 from the edge it faced, the middle astern, took off and crossed it.
+// 461 from the edge it faced, the middle astern, took off and crossed it. A
+// run knocked off its line (something struck on it) wants its room again.
 TEST(VehicleBench, APlaneRunsOnlyWithItsClimbsRoomAheadAndARunBegunSoGoesOn) {
   struct Step {
     const char* name;
@@ -954,6 +955,7 @@ TEST(VehicleBench, APlaneRunsOnlyWithItsClimbsRoomAheadAndARunBegunSoGoesOn) {
   };
   const tes2::Vec3 east{1, 0, 0}, north{0, 0, 1};
   const tes2::Vec3 westOnNorth{-0.908f, 0.0f, 0.418f}, northOnEast{0.174f, 0.0f, 0.985f};
+  const tes2::Vec3 northOnEast20{0.342f, 0.0f, 0.940f};
   for (const Case& c :
        {Case{false, Steps{{"at rest facing the east edge 407 off", 617.0f, 480.0f, 0.0f, east, true}}},
         Case{false, Steps{{"at rest 461 off the west edge, the middle astern", 419.0f, 554.0f, 0.0f, westOnNorth,
@@ -965,6 +967,9 @@ TEST(VehicleBench, APlaneRunsOnlyWithItsClimbsRoomAheadAndARunBegunSoGoesOn) {
                           {"then running 400 off", 604.0f, 624.0f, 20.0f, north, false},
                           {"then slowed uphill 400 off", 604.0f, 624.0f, 5.0f, north, false},
                           {"then at rest 400 off", 604.0f, 624.0f, 0.5f, north, true}}},
+        Case{false, Steps{{"at rest on its spawn point", 604.0f, 480.0f, 0.0f, north, false},
+                          {"then nudged 20 degrees on its run", 604.0f, 500.0f, 20.0f, northOnEast20, false},
+                          {"then knocked round to face the edge 374 off", 650.0f, 480.0f, 37.0f, east, true}}},
         Case{true, Steps{{"back down at rest, 28 degrees off the middle", 300.0f, 400.0f, 0.0f, east, false},
                          {"then running beside the middle, 74 degrees off it", 480.0f, 400.0f, 30.0f, east, false}}},
         Case{true, Steps{{"touched down 62 degrees off the middle", 300.0f, 400.0f, 25.0f, north, true}}}}) {

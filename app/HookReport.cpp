@@ -28,6 +28,7 @@
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/behaviour/TakeCover.h"
+#include "ai/bot/vehicles/VehicleChange.h"
 #include "app/AIDebugOverlay.h"
 #include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
@@ -632,6 +633,23 @@ void writeRequestedHookReport() {
               "State botMedic %u patient %d self %d health %g distance %g weapon %d holding %d firing %d\n", index,
               medic.patientId, medic.self ? 1 : 0, medic.health, medic.distance, medic.weapon, medic.holding,
               medic.firing ? 1 : 0);
+        // A bot changing its place: what it makes for (template, id and where,
+        // "-" and -1 for none), how far off, and whether it presses its own
+        // vehicle's entry input.
+        if (const ai::BehaviourPart* part = bot->getCurrentBehaviour())
+          if (const auto* change = dynamic_cast<const ai::ChangeGenerator*>(part->getGenerator())) {
+            const ai::AIObjectInformation* target = ai::resolveAIObject(change->getChangeTarget(bot->getIndex()));
+            const ai::AIObjectInformation* own = ai::resolveAIObject(bot->getEquipment());
+            tes2::world::IObject* object =
+                target && target->getAIObject() ? target->getAIObject()->getWorldObject() : nullptr;
+            const tes2::Vec3 at = object ? target->getPosition() : tes2::Vec3{};
+            const tes2::Vec3 d = own && object ? at - own->getPosition() : tes2::Vec3{};
+            text += tes2::formatString("State botChange %u target %s %d at %g/%g/%g distance %g approach %d\n", index,
+                                       object ? target->getAIObject()->getTemplateName().c_str() : "-",
+                                       object ? static_cast<int>(object->getId()) : -1, at.x, at.y, at.z,
+                                       std::sqrt(d.x * d.x + d.z * d.z),
+                                       change->getApproach(bot->getIndex()) ? 1 : 0);
+          }
       }
   // The notes of shot impacts the bots were given.
   if (ai::AIMain* ai = ai::getAIMain())

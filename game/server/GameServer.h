@@ -430,7 +430,9 @@ class GameServer : public Game,
   bool isAi(IPlayer* player) override;
   tes2::world::ICamera* setCamera(IPlayer* player, tes2::world::ICamera* camera) override;
   void exitVehicle(IPlayer* player, int32_t mode) override;
-  void destroyObjects(IObject* object) override { destroyObjectTree(object); }
+  // A wreck its spawner clears, or the occupant of a destroyed place, may hold
+  // soldiers: their weapons out of hand and emptied kits go with them.
+  void destroyObjects(IObject* object) override { destroyWithGear(object); }
   int32_t getPlayerObjectId(IPlayer* player) override;
   void playerObjectDestroyed(int32_t playerId) override;
   bool isInWorld(IPlayer* player) override;

@@ -68,28 +68,62 @@ TEST_F(KitExchange, TheOldKitIsDestroyedOneRequestASecondOnlyWhileTheKitMayChang
   EXPECT_EQ(kitsInTheWorld(), 1u);
 }
 
-// A wreck that goes takes the soldier seated in it, and with him the kit he
-// emptied and the rifle he carried: they are nobody's children, so the wreck's
-// tree alone would leave them in the world for good.
-TEST_F(KitExchange, AWreckThatGoesTakesItsSeatedSoldiersKitAndWeapons) {
+// A wreck that goes takes the soldier seated in it, or the body its place
+// kept, and with him the kit he emptied and the rifle he carried: they are
+// nobody's children, so the wreck's tree alone would leave them in the world
+// for good. It goes as spent, or cleared from its spawn place by its spawner
+// (a soldier killed in a jeep so cleared left his emptied kit carried by
+// nobody for the rest of the round).
+struct WreckCase {
+  const char* name;
+  bool diedInIt;
+  void (*destroy)(GameServer&, tes2::world::IObject*);
+};
+
+class WreckWithASoldier : public KitExchange, public ::testing::WithParamInterface<WreckCase> {};
+
+TEST_P(WreckWithASoldier, TakesHisKitAndWeapons) {
+  run("ObjectTemplate.create PlayerControlObject JeepGunner\n"
+      "ObjectTemplate.create PlayerControlObject ArmedJeep\n"
+      "ObjectTemplate.hasMobilePhysics 1\n"
+      "ObjectTemplate.addTemplate JeepGunner\n");
   player->setAlive(false);
   client->send(GEKitRequest(0));
   ASSERT_TRUE(until([&] { return wornKit() == "AlliedRiflemanKit"; }));
   player->setAlive(true);
-  replicate("Jeep", "VehicleInfo", 2.0f);
-  tes2::world::IObject* jeep = spawn("Jeep", soldierStart() + tes2::Vec3{10.0f, 0.0f, 0.0f});
+  const char* kind = GetParam().diedInIt ? "ArmedJeep" : "Jeep";
+  replicate(kind, "VehicleInfo", 2.0f);
+  tes2::world::IObject* jeep = spawn(kind, soldierStart() + tes2::Vec3{10.0f, 0.0f, 0.0f});
   ASSERT_NE(jeep, nullptr);
-  server->enterVehicle(player, jeep, false, false);
-  ASSERT_EQ(soldier->getParent(), jeep);
+  ASSERT_TRUE(server->enterVehicle(player, jeep, false, false));
+  if (GetParam().diedInIt) {
+    ASSERT_TRUE(server->onPlayerDeath(player, false));
+    step(2);
+    ASSERT_EQ(placeOf(jeep)->getOccupant(), static_cast<tes2::world::IObject*>(soldier));
+  }
+  ASSERT_EQ(countOf("USSoldier"), 1u);
   ASSERT_EQ(kitsInTheWorld(), 1u);
   ASSERT_EQ(countOf("Rifle"), 1u);
-  server->removeObject(jeep);
+  GetParam().destroy(*server, jeep);
+  soldier = nullptr;
   step(2);
-  EXPECT_EQ(countOf("Jeep"), 0u);
+  EXPECT_EQ(countOf(kind), 0u);
   EXPECT_EQ(countOf("USSoldier"), 0u);
   EXPECT_EQ(kitsInTheWorld(), 0u);
   EXPECT_EQ(countOf("Rifle"), 0u);
 }
+
+void spent(GameServer& server, tes2::world::IObject* jeep) { server.removeObject(jeep); }
+void clearedByItsSpawner(GameServer& server, tes2::world::IObject* jeep) {
+  static_cast<ISpawnGame&>(server).destroyObject(jeep);
+}
+
+INSTANTIATE_TEST_SUITE_P(KitExchange, WreckWithASoldier,
+                         ::testing::Values(WreckCase{"SpentWithHimSeated", false, spent},
+                                           WreckCase{"SpentWithHisBody", true, spent},
+                                           WreckCase{"ClearedByItsSpawnerWithHimSeated", false, clearedByItsSpawner},
+                                           WreckCase{"ClearedByItsSpawnerWithHisBody", true, clearedByItsSpawner}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A player who dies in a vehicle without seats (the jeep is one place and no
 // seat) is thrown out, and the body hidden under it goes with its kit and

@@ -132,8 +132,17 @@ void BAPAMoveToObjectFinding::computeApproach() {
 
   tes2::Vec2 b = planeOf(own.position);
   if (!grid->isFree(b)) {
-    if (!own.hasAnchor) return;
-    b = own.anchor;
+    // No motion part of ours holds an anchor point: a soldier pushed onto a
+    // blocked cell (a house's band) then failed every approach, and stood in
+    // his change to a jeep 30 units off for good, its plan failing each time
+    // he chose it. He sets out from the nearest free cell instead.
+    MapPos cell;
+    if (own.hasAnchor)
+      b = own.anchor;
+    else if (grid->nearestFreeCell({int32_t(std::floor(b.x)), 0, int32_t(std::floor(b.y))}, cell))
+      b = cellPoint(cell);
+    else
+      return;
   }
   const tes2::Vec2 t = planeOf(target.position);
   const tes2::Vec2 d = minus(t, b);

@@ -288,6 +288,28 @@ TEST_F(Approach, FarBotGoesToTheTargetOrTheFirstFreePointTowardsItself) {
   EXPECT_EQ(blocked->getApproachPoint().y, 0.0f);
 }
 
+// A bot standing on a blocked cell (pushed into a house's band) sets out from
+// the nearest free cell: with no anchor point every approach failed, and he
+// stood in his change for good. With no free cell near, it still fails.
+TEST_F(Approach, ABotOnABlockedCellSetsOutFromTheNearestFreeCell) {
+  soldier.x = 0.5f;
+  soldier.z = 0.5f;
+  soldier.grid.blocked.insert({0, 0});
+  place({50, 0, 0});
+  EXPECT_FALSE(make(20.0f, 10.0f)->isPathValid()) << "no free cell near";
+  soldier.grid.nearest = {{2, 0, 0}};
+  auto move = make(20.0f, 10.0f);
+  EXPECT_TRUE(move->isPathValid());
+  EXPECT_EQ(move->getApproachPoint(), (tes2::Vec3{50, 0, 0}));
+  // Close by, he backs off from that cell, not from where he stands.
+  place({4, 0, 0});
+  soldier.yaw = 0;
+  auto close = make(20.0f, 10.0f);
+  ASSERT_TRUE(close->isPathValid());
+  EXPECT_NEAR(close->getApproachPoint().x, 2.0f, 1e-4f);
+  EXPECT_NEAR(close->getApproachPoint().z, -20.0f, 1e-4f);
+}
+
 // At Medium detail a move to an object that has arrived follows its target
 // until its end condition holds; the condition ends it there as at any other
 // level of detail, or the bot stands until its next decision.

@@ -46,7 +46,12 @@ class FakeGrid final : public IApproachGrid {
     }
     return false;
   }
-  bool nearestFreeCell(const MapPos&, MapPos&) override { return false; }
+  std::vector<MapPos> nearest;  // the answer of every nearest-cell search; none when empty
+  bool nearestFreeCell(const MapPos&, MapPos& cell) override {
+    if (nearest.empty()) return false;
+    cell = nearest.front();
+    return true;
+  }
   void collectFreeCells(const MapPos&, int32_t, std::vector<MapPos>& cells) override { cells = freeCells; }
 };
 

@@ -104,7 +104,11 @@ bool groundVehicleSteer(IVehicleSurroundings& world, const VehicleBody& body, co
     c = dot(f, target);
     a = sideAngle(target, side);
   }
-  const float m = signOf(a);
+  // A target dead astern turns one way: its side angle is exactly 0 there, and
+  // with no side to turn to the heading behind came out 0 as well, so a jeep
+  // fresh from its spawner with its path straight behind it drove off ahead at
+  // full throttle, never turning, until it ran into what stood there.
+  const float m = a < 0.0f ? -1.0f : 1.0f;
   const float along = body.velocity.x * f.x + body.velocity.z * f.y;
   const float d = signOf(along);
   const tes2::Vec2 travel = d == 0.0f ? f : scale(f, d);
@@ -131,7 +135,7 @@ bool groundVehicleSteer(IVehicleSurroundings& world, const VehicleBody& body, co
         if (freeLength >= 0.25f * R) {
           // Which side of the area leaves more room: the target's or the other.
           tes2::Vec2 sideExitA, sideExitB;
-          const tes2::Vec2 toTarget = scale(side, m == 0.0f ? 1.0f : m);
+          const tes2::Vec2 toTarget = scale(side, m);
           const bool okA = rayExitFromRect(mn, mx, toTarget, p, sideExitA);
           const bool okB = rayExitFromRect(mn, mx, scale(toTarget, -1.0f), p, sideExitB);
           const bool away = okA && okB && length(sub(sideExitB, p)) > length(sub(sideExitA, p));
@@ -224,6 +228,69 @@ bool groundVehicleSteer(IVehicleSurroundings& world, const VehicleBody& body, co
       break;
   }
   return true;
+}
+
+bool GroundHeadway::adjust(const VehicleBody& body, float now, const tes2::Vec2& aim, int32_t manoeuvre,
+                           SteerDecision& decision) {
+  const tes2::Vec2 p{body.position.x, body.position.z};
+  const tes2::Vec2 f = unitPlaneVector({body.forward.x, body.forward.z});
+  // A vehicle put somewhere else (a new life, another seat) or a long pause:
+  // nothing held it. A short pause (the plans that drive it change) does not
+  // count as time held, nor as time backing.
+  if (m_last < 0.0f || now < m_last || now - m_last > c_pauseSeconds || length(sub(p, m_lastAt)) > 5.0f) {
+    *this = GroundHeadway{};
+  } else if (const float gap = now - m_last; gap > 0.5f) {
+    m_since += gap;
+    if (m_backUntil >= 0.0f) m_backUntil += gap;
+  }
+  m_last = now;
+  m_lastAt = p;
+  const tes2::Vec2 toAim = sub(aim, p);
+  const float distance = length(toAim);
+  const tes2::Vec2 target = distance > 0.0f ? scale(toAim, 1.0f / distance) : tes2::Vec2{0.0f, 0.0f};
+  if (m_backUntil >= 0.0f) {
+    const float room = std::fmax(0.5f * body.turnRadius, c_backDistance);
+    if (now < m_backUntil && length(sub(p, m_backFrom)) < room) {
+      const float c = dot(f, target);
+      const tes2::Vec2 side = unitPlaneVector({f.y, -f.x});
+      const float a = distance > 0.0f ? sideAngle(target, side) : 0.0f;
+      const float m = a < 0.0f ? -1.0f : 1.0f;
+      // The heading a forward drive would take; backing, the nose comes round
+      // the same way with the steering the other way, as the steering's own
+      // back out does.
+      const float ahead = c >= 0.0f ? a : m * c_steeringPi - a;
+      decision.wanted = m_backWay;
+      decision.heading = m_side * (m_backWay < 0.0f ? -ahead : ahead);
+      return true;
+    }
+    // A back out that could not go either (the vehicle wedged) steers the
+    // other way round next time.
+    m_side = length(sub(p, m_backFrom)) < c_headwayDistance ? -m_side : 1.0f;
+    m_backUntil = -1.0f;
+    m_watching = false;
+  }
+  // Headway is coming nearer the aim, or a new aim (the path goes on). A
+  // vehicle scraping to and fro along a wall moves, but comes no nearer; one
+  // that turns on the spot (a tank) makes headway by turning as well. The
+  // steering's own manoeuvres go away from the aim for a while on purpose.
+  const bool manoeuvring = (manoeuvre >= 2 && manoeuvre <= 7) || manoeuvre == 9;
+  const bool turned = body.turnRadius <= 0.0f && std::acos(clampUnit(dot(f, m_fromForward))) > c_headwayTurn;
+  if (manoeuvring || !m_watching || distance < m_fromDistance - c_headwayDistance ||
+      length(sub(aim, m_fromAim)) > c_aimMoved || turned) {
+    m_watching = true;
+    m_fromAim = aim;
+    m_fromDistance = distance;
+    m_fromForward = f;
+    m_since = now;
+    return false;
+  }
+  if (now - m_since < c_heldSeconds) return false;
+  // A turn on the spot drives forward.
+  m_backWay = decision.wanted < 0.0f ? 1.0f : -1.0f;
+  m_backUntil = now + c_backSeconds;
+  m_backFrom = p;
+  m_watching = false;
+  return adjust(body, now, aim, manoeuvre, decision);
 }
 
 }  // namespace orka::ks::ai

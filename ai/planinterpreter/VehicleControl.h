@@ -89,6 +89,52 @@ bool sweepClear(IVehicleSurroundings& world, const VehicleBody& body, const tes2
 bool groundVehicleSteer(IVehicleSurroundings& world, const VehicleBody& body, const tes2::Vec2& target,
                         ManoeuvreState& manoeuvre, SteerDecision& out);
 
+// A driven ground vehicle that makes no headway: its map shows nothing in the
+// way, but it pushes against what the map cannot show it (a jeep that rolled
+// through a shed's doorway scraped its nose to and fro along the back wall
+// for minutes, its path's first point through the wall, and the steering's
+// own back out needs free map ground around the vehicle, which it had none
+// of). Kept by the bot, since the plans that drive come and go within
+// seconds. When the vehicle has come no c_headwayDistance nearer its aim in
+// c_heldSeconds of driving, the aim staying (within c_aimMoved), it goes the
+// other way for up to c_backSeconds, or until it has come half its turning
+// radius (at least c_backDistance), steering so that its nose comes round
+// towards the aim; after a back out that could not go either, the next
+// steers the other way. A vehicle that turns on the spot makes headway by
+// turning c_headwayTurn as well.
+class GroundHeadway {
+ public:
+  static constexpr float c_heldSeconds = 4.0f;
+  static constexpr float c_headwayDistance = 1.0f;
+  static constexpr float c_aimMoved = 2.0f;
+  static constexpr float c_headwayTurn = 0.26f;  // radians, 15 degrees
+  static constexpr float c_backSeconds = 2.5f;
+  static constexpr float c_backDistance = 2.0f;
+  static constexpr float c_pauseSeconds = 10.0f;
+
+  // One drive step at AI time `now` towards the aim (x, z) while the steering
+  // is in the manoeuvre state given: while the vehicle frees itself the
+  // decision is replaced, and the answer is true. A jump of the vehicle or a
+  // pause over c_pauseSeconds starts the watch afresh.
+  bool adjust(const VehicleBody& body, float now, const tes2::Vec2& aim, int32_t manoeuvre, SteerDecision& decision);
+  // A step that does not drive (the vehicle has arrived): the watch starts again.
+  void rest() { m_watching = false; }
+
+ private:
+  bool m_watching = false;
+  tes2::Vec2 m_fromAim;
+  float m_fromDistance = 0.0f;
+  tes2::Vec2 m_fromForward;
+  float m_since = 0.0f;
+  float m_last = -1.0f;
+  tes2::Vec2 m_lastAt;
+  float m_backUntil = -1.0f;
+  float m_backWay = 0.0f;
+  tes2::Vec2 m_backFrom;
+  // The side the back out steers to: 1 as the aim asks, -1 the other.
+  float m_side = 1.0f;
+};
+
 // The bumpiness-limited wanted speed before roll damping: 20 on flat ground, never below 2.
 float bumpinessSpeed(tes2::geom::ITerrain& terrain, const VehicleBody& body, const AIControlInfoPlugInBase& info);
 bool tankDriveControl(tes2::geom::ITerrain& terrain, const VehicleBody& body, const AIControlInfoPlugInBase& info,
@@ -252,6 +298,8 @@ class IControlledVehicle {
   virtual IVehicleSurroundings& getSurroundings() = 0;
   virtual tes2::geom::ITerrain& getTerrain() = 0;
   virtual PlaneFlight& getFlight() = 0;
+  // The no-headway watch of the ground vehicle it drives; null for none.
+  virtual GroundHeadway* getGroundHeadway() { return nullptr; }
   // The object's status bits: 0x1 and 0x4 drivable, 0x20 controller running.
   virtual uint32_t getObjectStatus() { return 0x25; }
 };

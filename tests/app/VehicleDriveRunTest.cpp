@@ -3,17 +3,26 @@
 // level's AI templates and pathfinding maps). The level has a jeep and a tank
 // beside each side's spawn points; a bot on foot takes a free one, as the
 // server's object report shows (the vehicle "driven"), and is to drive it
-// away (far from where it was taken).
+// away (far from where it was taken). A jeep that rolled into the shed gets
+// out again.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/SampleCoopServer.h"
+#include "tests/app/SampleLevelArchive.h"
 
 namespace orka::ks::vehicledriverun {
 namespace {
@@ -92,6 +101,118 @@ TEST(VehicleDriveRun, ABotDrivesTheVehicleItTookAway) {
                            [](const Followed& f) { return f.distance() > c_driveDistance; });
       },
       240s);
+}
+
+// A TCP port of the loopback address that was free a moment ago.
+int freeTcpPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = -1;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  if (fd >= 0) ::close(fd);
+  return port;
+}
+
+// Inside the shed (470/10/545, its doorway in the wall facing south): the
+// jeep's middle within its walls.
+bool inTheShed(const test::ReportedObject& jeep) {
+  return std::fabs(jeep.x - 470.0f) < 3.2f && std::fabs(jeep.z - 545.0f) < 3.2f;
+}
+
+// The axis jeep stands 20 units south of the shed's doorway, facing it; its
+// bot, sent (through the remote console) up to the doorway, comes there at
+// full speed and rolls on through it into the shed, to the back wall (one
+// that stops short is sent back 14 units and up again). Sent back to where
+// it stood, it stood in the shed for good: the shed and its band on the
+// vehicles' map blocked every cell round it, its path started from the
+// nearest free cell, beyond the wall beside it, and the jeep scraped its
+// nose to and fro along the back wall (the long run saw one stand so in the
+// shed for 91 s). Now its path leads out through the doorway, and a jeep
+// that makes no headway backs out: within 90 s it is out and 10 units away.
+// The bots run at full detail, as near a player.
+TEST(VehicleDriveRun, AJeepThatRolledIntoTheShedThroughItsDoorwayGetsOutAndDrivesOn) {
+  const int port = freeTcpPort();
+  ASSERT_GT(port, 0);
+  // The point before the doorway, the one its run-up starts from, and the stand.
+  struct Point {
+    const char* text;
+    float x, z;
+  };
+  const Point doorway{"470/10/539", 470.0f, 539.0f}, runUp{"470/10/525", 470.0f, 525.0f},
+      stand{"470/10/522", 470.0f, 522.0f};
+  int id = -1, reports = 0, sentAt = -1, sentBackAt = -1;
+  const Point* sent = nullptr;
+  bool clear = false;
+  std::string trail, refused, out;
+  // Orders the bot through the remote console to drive to the point.
+  auto send = [&](unsigned bot, const Point& to) {
+    std::vector<std::string> answer;
+    const std::vector<std::string> request = {"ConsoleMessage 0",
+                                              "AI.botMoveTo 5 " + std::string(to.text) + " " + std::to_string(bot)};
+    if (test::remoteConsoleSession("127.0.0.1", port, "u", "p", request, &answer) != 1)
+      refused += std::string(to.text) + " ";
+    trail += std::string(" sent to ") + to.text;
+    sent = &to;
+    sentAt = reports;
+  };
+  const bool done = test::watchSampleCoopServer(
+      "run-vehicle-shed",
+      [&](const std::vector<test::ReportedObject>& objects, const std::string& text) {
+        ++reports;
+        for (const test::ReportedObject& jeep : test::objectsOf(objects, "Jeep")) {
+          if (id < 0 && std::hypot(jeep.x - stand.x, jeep.z - stand.z) < 3.0f) id = jeep.id;
+          if (jeep.id != id) continue;
+          char at[48];
+          std::snprintf(at, sizeof at, " %.1f/%.1f%s%s", jeep.x, jeep.z, jeep.driven ? " driven" : "",
+                        inTheShed(jeep) ? " in the shed" : "");
+          trail += at;
+          int driver = -1;
+          for (const auto& [index, bot] : test::reportedBots(text))
+            if (bot.vehicle == id && bot.seat == 0) driver = int(index);
+          if (driver < 0) continue;
+          if (sentBackAt >= 0) {
+            // Out and away: where it drives on to is its orders' business
+            // (the strategic AI may send it elsewhere meanwhile).
+            clear = std::hypot(jeep.x - 470.0f, jeep.z - 545.0f) > 10.0f;
+          } else if (inTheShed(jeep)) {
+            send(unsigned(driver), stand);
+            sentBackAt = reports;
+          } else if (!sent || std::hypot(jeep.x - sent->x, jeep.z - sent->z) < 4.0f || reports - sentAt > 5) {
+            send(unsigned(driver), sent == &doorway ? runUp : doorway);
+          }
+        }
+        // Reports come some 2 s apart: 45 of them are 90 s.
+        return clear || (sentBackAt >= 0 && reports - sentBackAt > 45);
+      },
+      300s, out, "", "aiSettings.lodEnable 0\n", [&](test::TempDir& dir) {
+        dir.write("mods/Kestal/Settings/AdminSettings.con",
+                  "admin.enableRemoteConsole u p " + std::to_string(port) + "\n");
+        bool moved = false;
+        EXPECT_TRUE(repackSampleLevel(dir, [&](const std::string& name, std::string text) {
+          const std::string from = "Object.create AxisJeepSpawner\nObject.absolutePosition 450/10.5/530\n";
+          if (const size_t at = text.find(from); name == "objects/Vehicles.con" && at != std::string::npos) {
+            text.replace(at, from.size(), "Object.create AxisJeepSpawner\nObject.absolutePosition 470/10.5/522\n");
+            moved = true;
+          }
+          // The team spawns either side of it.
+          if (name == "StaticObjects.con")
+            for (const auto& [spawn, beside] :
+                 {std::pair{"440/10/512", "466/10/522"}, std::pair{"440/10/500", "474/10/522"}})
+              if (const size_t at = text.find(spawn); at != std::string::npos) text.replace(at, 10, beside);
+          return text;
+        }));
+        EXPECT_TRUE(moved) << "the level no longer places the axis jeep's spawner at 450/10.5/530";
+      });
+  std::printf("jeep %d:%s\n", id, trail.c_str());
+  EXPECT_TRUE(refused.empty()) << "the remote console refused the orders to " << refused;
+  ASSERT_GE(id, 0) << "no jeep stood at 470/522\n" << out;
+  ASSERT_GE(sentBackAt, 0) << "the jeep never rolled into the shed:" << trail;
+  EXPECT_TRUE(done && clear) << "the jeep did not come out of the shed and away from it:" << trail;
 }
 
 }  // namespace

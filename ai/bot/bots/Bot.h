@@ -813,6 +813,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   IVehicleSurroundings& getSurroundings() override { return m_vehicleSurroundings; }
   tes2::geom::ITerrain& getTerrain() override;
   PlaneFlight& getFlight() override { return m_flight; }
+  GroundHeadway* getGroundHeadway() override { return &m_groundHeadway; }
   uint32_t getObjectStatus() override;
 
  private:
@@ -827,6 +828,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   };
   VehicleSurroundings m_vehicleSurroundings{this};
   PlaneFlight m_flight;
+  GroundHeadway m_groundHeadway;
   // Sets the flight's traffic: the nearest other aircraft within
   // c_planeTrafficRange that the bot's side knows of, where it is now.
   void findAirTraffic();

@@ -86,7 +86,9 @@ void driveGround(BAPAMoveTo& move, Driver& driver, IBot& bot, Ground kind, float
   tes2::Vec2 d{t.x - driver.body.position.x, t.y - driver.body.position.z};
   const float distance = std::sqrt(d.lengthSquared());
   io::PlayerInputState& state = driver.bot->controls();
+  GroundHeadway* headway = driver.vehicle->getGroundHeadway();
   if (move.getTolerance() > distance) {
+    if (headway) headway->rest();
     ok = groundVehicleResetControls(state, true, false, false);
     finished = finishesOnArrival && bot.isPathComplete();
     return;
@@ -95,6 +97,10 @@ void driveGround(BAPAMoveTo& move, Driver& driver, IBot& bot, Ground kind, float
   SteerDecision decision;
   ok = groundVehicleSteer(driver.vehicle->getSurroundings(), driver.body, d, move.getManoeuvre(), decision);
   if (!ok) return;
+  // Freeing itself, the vehicle leaves any manoeuvre: its phases' points were
+  // chosen where it stood held.
+  if (headway && headway->adjust(driver.body, AIClock::nowOrZero(), t, move.getManoeuvre().state, decision))
+    move.getManoeuvre().state = 0;
   const float cap = driver.bot->getSpeedSetting() > 0.0f ? driver.bot->getSpeedSetting() : 1e9f;
   tes2::geom::ITerrain& terrain = driver.vehicle->getTerrain();
   if (kind == Ground::car)

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
+#include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/world/MapPlane.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
@@ -32,8 +36,12 @@ namespace {
 // lies in a strategic area and within the distance a path's first position
 // may be reused from; false when there is none. Not the map's nearest valid
 // position: that is an area's representative point, which may lie blocks
-// away, through the wall the bot stands in.
-bool nearestValidCell(IAIPathfinding& pf, int32_t vehicle, const tes2::Vec3& point, MapPos& out) {
+// away, through the wall the bot stands in. The nearest may lie through a
+// wall as well: a jeep that had rolled through a shed's doorway was given the
+// cell beyond the wall beside it and pushed at the wall for minutes. So the
+// nearest cell the bot can go to straight is taken when wayClear finds one.
+bool nearestValidCell(IAIPathfinding& pf, int32_t vehicle, const tes2::Vec3& point, const BotPathContext& context,
+                      MapPos& out) {
   const float reach = std::sqrt(BotPaths::c_reuseDistanceSquared);
   // No cell of the map within reach (a point off it, or not a number).
   const PathfindingGrid& grid = getPathfindingGrid();
@@ -42,20 +50,35 @@ bool nearestValidCell(IAIPathfinding& pf, int32_t vehicle, const tes2::Vec3& poi
     return false;
   const MapPos centre = truncatedMapPos(point);
   const int32_t cells = int32_t(reach);
-  float best = BotPaths::c_reuseDistanceSquared;
-  bool found = false;
+  std::vector<std::pair<float, MapPos>> found;
   for (int32_t z = centre.z - cells; z <= centre.z + cells; ++z)
     for (int32_t x = centre.x - cells; x <= centre.x + cells; ++x) {
       const float dx = float(x) + 0.5f - point.x, dz = float(z) + 0.5f - point.z;
       const float d2 = dx * dx + dz * dz;
       const MapPos cell{x, centre.y, z};
       MapPos area;
-      if (d2 >= best || !pf.isValidPosition(vehicle, cell) || !pf.getStrategicArea(vehicle, cell, area)) continue;
-      best = d2;
-      out = cell;
-      found = true;
+      if (d2 >= BotPaths::c_reuseDistanceSquared || !pf.isValidPosition(vehicle, cell) ||
+          !pf.getStrategicArea(vehicle, cell, area))
+        continue;
+      found.push_back({d2, cell});
     }
-  return found;
+  if (found.empty()) return false;
+  // Nearest first; equal distances in the order of the scan, as before.
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  out = found.front().second;
+  if (!context.wayClear) return true;
+  // A few dozen line tests at most: the cells within reach of a doorway lie
+  // among the first of them.
+  constexpr size_t c_triedCells = 48;
+  const tes2::Vec3 from{point.x, context.worldPosition.y, point.z};
+  for (size_t i = 0; i < found.size() && i < c_triedCells; ++i) {
+    const MapPos& cell = found[i].second;
+    if (context.wayClear(from, {float(cell.x) + 0.5f, from.y, float(cell.z) + 0.5f})) {
+      out = cell;
+      break;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -146,7 +169,7 @@ bool BotPaths::requestPath(BotPathContext& context, const tes2::Vec3& goal, int3
   // refused and stood beside the wall for 100 s, until it was killed.
   bool blockedEnd = false;
   if (!pf.isValidPosition(context.vehicle, trailEnd)) {
-    if (!nearestValidCell(pf, context.vehicle, context.startTrail.back(), trailEnd)) return false;
+    if (!nearestValidCell(pf, context.vehicle, context.startTrail.back(), context, trailEnd)) return false;
     blockedEnd = true;
   }
   MapPos resolvedStart;
@@ -360,6 +383,19 @@ bool Bot::requestPath(const tes2::Vec3& goal, int32_t kind, float goalRadius) {
   const AIObjectHandle ownVehicle = m_obstacles.owner().body.playerObject;
   if (ownVehicle != c_noAIObjectHandle) m_obstacles.add(ownVehicle, m_paths);
   if (!m_obstacles.buildStartTrail(context, context.startTrail)) return false;
+  // A way out of a blocked cell is a line at the height of a jeep's body or a
+  // soldier's waist, under a doorway's lintel, that meets neither the ground
+  // nor an object; the bot's own vehicle and soldier are not in its way.
+  AIObjectList own;
+  for (AIObjectHandle handle : {getEquipment(), ownVehicle})
+    if (const AIObjectInformation* information = resolveAIObject(handle); information && information->getAIObject())
+      own.push_back(information->getAIObject());
+  if (AIObjectAdapter* soldier = getPlayerLink().getAIComponentViaLink()) own.push_back(soldier);
+  if (IAIWorld* world = IAIWorld::instance())
+    context.wayClear = [world, &own](const tes2::Vec3& from, const tes2::Vec3& to) {
+      const tes2::Vec3 lift{0.0f, 0.8f, 0.0f};
+      return !world->isLineBlocked(from + lift, to + lift, &own, false, nullptr, false);
+    };
   return m_paths.requestPath(context, goal, kind, goalRadius);
 }
 

@@ -6,6 +6,7 @@
 // the local path the bot follows. Main thread only.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "ai/bot/core/AIEnumerations.h"
@@ -62,6 +63,10 @@ struct BotPathContext {
   // The start trail: the bot's position, then evasion points.
   std::vector<tes2::Vec3> startTrail;
   std::vector<AvoidCircle> obstacleCircles;
+  // Whether the bot could go straight from one world point to another, past
+  // what the maps do not draw (a building's walls and doorway); null: it
+  // could. A request from a blocked cell prefers a way out it can take.
+  std::function<bool(const tes2::Vec3& from, const tes2::Vec3& to)> wayClear;
 
   // Following: the bot's geometry and motion (BotPathFollowing.cpp).
   tes2::Vec3 worldPosition;  // P
@@ -99,7 +104,8 @@ class BotPaths {
   // Kind 0 to 3 (3 is recorded as 2); false for another kind, a goal the
   // pathfinding does not accept or a start it does not accept with no valid
   // cell within reuse distance of it, the cache then unchanged. A start on a
-  // blocked cell gives way to the nearest valid one.
+  // blocked cell gives way to the nearest valid one the bot can go to
+  // straight (the context's wayClear), else to the nearest valid one.
   bool requestPath(BotPathContext& context, const tes2::Vec3& goal, int32_t kind, float goalRadius);
   // One step of the active cache's search within budget seconds; false when it failed.
   bool updatePathSearch(BotPathContext& context, double budget, bool& stillRunning, bool* waitingForSearch);

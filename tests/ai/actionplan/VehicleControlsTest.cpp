@@ -232,6 +232,14 @@ struct GroundRun {
   std::set<int32_t> states;
   bool leftArea = false;
   float turnRadius = 5.0f;
+  // A wall the maps do not show, across the way at z = wallZ: a step that
+  // would take the vehicle's nose past it from below leaves it where it was,
+  // at rest, as a jeep wedged with its nose against a wall.
+  bool wall = false;
+  float wallZ = 1.0f;
+  // The no-headway watch, when the run has one, and whether it took over.
+  GroundHeadway* headway = nullptr;
+  bool freed = false;
 
   GroundRun() { groundInfo(info); }
   bool driveTo(const tes2::Vec2& goal, bool car, float limit, int maxSteps) {
@@ -243,13 +251,22 @@ struct GroundRun {
       const VehicleBody body = sim.body(turnRadius, 10.0f);
       SteerDecision decision;
       if (!groundVehicleSteer(world, body, {d.x / dist, d.y / dist}, manoeuvre, decision)) return false;
+      if (headway && headway->adjust(body, float(i) / 30.0f, goal, manoeuvre.state, decision)) {
+        manoeuvre.state = 0;
+        freed = true;
+      }
       states.insert(manoeuvre.state);
       if (car)
         carDriveControl(terrain, body, info, state, {}, 4.0f, decision);
       else
         tankDriveControl(terrain, body, info, state, {}, 4.0f, decision, limit);
       EXPECT_LE(std::fabs(state.values[io::c_PIYaw]), 1.0f);
+      const PlaneBody2d before = sim;
       sim.step(state.values[io::c_PIYaw], state.values[io::c_PIThrottle]);
+      if (wall && sim.z + 2.0f * std::fabs(std::cos(sim.yaw)) > wallZ && sim.z > before.z) {
+        sim = before;
+        sim.v = 0.0f;
+      }
       if (world.hasArea && (sim.x < world.minimum.x || sim.x > world.maximum.x || sim.z < world.minimum.y ||
                             sim.z > world.maximum.y))
         leftArea = true;
@@ -298,6 +315,120 @@ TEST(VehicleBench, ManoeuvreEndsWhenTheAreaGoes) {
   const tes2::Vec2 dir = dirAt(100);
   ASSERT_TRUE(phases.driveTo({dir.x * 3.0f, dir.y * 3.0f}, false, 30, 900));
   EXPECT_FALSE(phases.leftArea);
+}
+
+// A target dead astern lies at a side angle of exactly 0: with no side to
+// turn to, the heading behind came out 0 as well, and a jeep fresh from its
+// spawner with its path straight behind it drove off ahead at full throttle,
+// never turning, through a shed's doorway. A car and a tank turn round to it.
+TEST(VehicleBench, AVehicleTurnsRoundToATargetDeadAstern) {
+  for (bool car : {true, false}) {
+    GroundRun run;
+    run.sim.skidSteer = !car;
+    ASSERT_TRUE(run.driveTo({0.0f, -12.0f}, car, 30, 1800))
+        << (car ? "car " : "tank ") << run.sim.x << "," << run.sim.z;
+  }
+  BenchSurroundings world;
+  ManoeuvreState m;
+  SteerDecision d;
+  groundVehicleSteer(world, VehicleBody{}, {0.0f, -1.0f}, m, d);
+  EXPECT_NEAR(std::fabs(d.heading), 3.14159265f, 1e-5f);
+}
+
+// A car stands with its nose against a wall its maps do not show, as a jeep
+// that had rolled through a shed's doorway stood against its back wall, its
+// target behind it. Turning on the spot drives it forward into the wall, and
+// it stays there; its watch backs it out, the nose coming round towards the
+// target, time and again, until it faces the target and drives there.
+TEST(VehicleBench, ACarWithItsNoseAgainstAWallItsMapsDoNotShowBacksOutAndTurnsRound) {
+  for (bool watched : {false, true}) {
+    GroundRun run;
+    run.sim.skidSteer = false;
+    run.wall = true;
+    GroundHeadway headway;
+    if (watched) run.headway = &headway;
+    EXPECT_EQ(run.driveTo({10.0f, -20.0f}, true, 0, 3600), watched)
+        << (watched ? "watched " : "unwatched ") << run.sim.x << "," << run.sim.z;
+    EXPECT_EQ(run.freed, watched);
+  }
+}
+
+// The watch leaves alone a vehicle that comes nearer its aim, follows a new
+// aim or, turning on the spot, turns; one held (standing, creeping, scraping
+// to and fro, a car turning where it stands) it backs out after
+// c_heldSeconds of driving, a short pause (another plan) not counted; a long
+// pause or a vehicle put somewhere else starts it afresh.
+TEST(GroundHeadwayWatch, BacksOutOnlyAVehicleHeldForItsTime) {
+  struct Case {
+    const char* name;
+    float turnRadius;
+    float speed;     // towards the aim along z, units a second
+    float sideways;  // amplitude of a to and fro along x
+    float turnRate;  // radians a second
+    float aimSpeed;  // the aim moving on along z, units a second
+    float pause;     // seconds without a step from 1.5 s of driving on
+    bool jump;       // put 20 units on at 2 s of driving
+    bool held;       // whether it is backed out within 5 s of driving
+  };
+  for (const Case& c : {Case{"standing", 6.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false, true},
+                        Case{"creeping", 6.0f, 0.2f, 0.0f, 0.0f, 0.0f, 0.0f, false, true},
+                        Case{"scraping to and fro", 6.0f, 0.0f, 1.5f, 0.4f, 0.0f, 0.0f, false, true},
+                        Case{"a car turning where it stands", 6.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, false, true},
+                        Case{"driving", 6.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f, false, false},
+                        Case{"following an aim that goes on", 6.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, false, false},
+                        Case{"a tank turning on the spot", 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, false, false},
+                        Case{"pausing briefly", 6.0f, 0.0f, 0.0f, 0.0f, 0.0f, 5.0f, false, true},
+                        Case{"pausing long", 6.0f, 0.0f, 0.0f, 0.0f, 0.0f, 12.0f, false, false},
+                        Case{"put somewhere else", 6.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, false}}) {
+    GroundHeadway watch;
+    VehicleBody body;
+    body.turnRadius = c.turnRadius;
+    float first = -1.0f, wanted = 0.0f;
+    for (int i = 0; i <= 150; ++i) {
+      const float t = float(i) / 30.0f;  // driving time
+      const float yaw = 0.5f * std::sin(c.turnRate * t * 2.0f) + (c.sideways == 0.0f ? c.turnRate * t : 0.0f);
+      body.forward = {std::sin(yaw), 0.0f, std::cos(yaw)};
+      body.position = {c.sideways * std::sin(2.0f * t), 0.0f, c.speed * t + (c.jump && t >= 2.0f ? 20.0f : 0.0f)};
+      const float now = t >= 1.5f ? t + c.pause : t;
+      SteerDecision d;
+      d.wanted = 1.0f;
+      if (watch.adjust(body, now, {0.0f, 20.0f + c.aimSpeed * t}, 0, d) && first < 0.0f) {
+        first = t;
+        wanted = d.wanted;
+      }
+    }
+    EXPECT_EQ(first >= 0.0f, c.held) << c.name << " backed out at " << first;
+    if (!c.held) continue;
+    EXPECT_EQ(wanted, -1.0f) << c.name;
+    // Within a step or two: the step over a pause counts as paused.
+    EXPECT_NEAR(first, GroundHeadway::c_heldSeconds, 0.1f) << c.name;
+  }
+  // Held for good: it backs out, lets the steering drive again after
+  // c_backSeconds, and backs out again once held anew; none while the
+  // steering runs a manoeuvre of its own.
+  for (int32_t manoeuvre : {0, 2, 9}) {
+    GroundHeadway watch;
+    VehicleBody body;
+    body.turnRadius = 6.0f;
+    std::vector<float> changes;
+    float last = 0.0f;
+    for (int i = 0; i < 450; ++i) {
+      const float t = float(i) / 30.0f;
+      SteerDecision d;
+      d.wanted = 1.0f;
+      const float w = watch.adjust(body, t, {0.0f, 20.0f}, manoeuvre, d) ? d.wanted : 0.0f;
+      if (w != last) changes.push_back(t);
+      last = w;
+    }
+    if (manoeuvre != 0) {
+      EXPECT_TRUE(changes.empty()) << manoeuvre;
+      continue;
+    }
+    ASSERT_GE(changes.size(), 3u);
+    EXPECT_NEAR(changes[0], GroundHeadway::c_heldSeconds, 0.05f);
+    EXPECT_NEAR(changes[1] - changes[0], GroundHeadway::c_backSeconds, 0.05f);
+    EXPECT_NEAR(changes[2] - changes[1], GroundHeadway::c_heldSeconds, 0.05f);
+  }
 }
 
 TEST(VehicleBench, CarDrivesToATargetAcrossRoughGround) {

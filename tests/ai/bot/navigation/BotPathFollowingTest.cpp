@@ -471,6 +471,42 @@ TEST_F(BotFollowingTest, ABotOnABlockedCellStartsItsPathFromTheNearestValidCell)
   }
 }
 
+// A jeep that rolled through a shed's doorway stands on cells its map blocks
+// all round (the shed grown by its band): the nearest valid cell lay beyond
+// the wall beside it, and it pushed at the wall for minutes. Its path starts
+// from the nearest valid cell it can go to straight, through the doorway;
+// with no such cell, or no test of the way, from the nearest one as before.
+TEST_F(BotFollowingTest, ABotInABuildingStartsItsPathFromTheCellBeyondTheDoorway) {
+  for (int32_t x = 15; x <= 25; ++x)
+    for (int32_t z = 16; z <= 25; ++z) block(m, x, z);
+  // The shed's walls, 17 to 23 either way, the doorway in the south wall
+  // (z 18) from x 19 to 21: a line out of the shed is clear where it crosses
+  // that wall within the doorway.
+  const auto throughTheDoorway = [](const Vec3& from, const Vec3& to) {
+    if (to.z >= 18.0f || from.z <= 18.0f) return false;
+    const float x = from.x + (to.x - from.x) * (from.z - 18.0f) / (from.z - to.z);
+    return x > 19.0f && x < 21.0f && to.x > 17.0f && to.x < 23.0f;
+  };
+  const Vec3 goal(30.0f, 0.0f, 5.0f);
+  struct Case {
+    const char* name;
+    std::function<bool(const Vec3&, const Vec3&)> wayClear;
+    MapPos start;
+  };
+  for (const Case& c : {Case{"through the doorway", throughTheDoorway, {20, 0, 15}},
+                        Case{"no way out", [](const Vec3&, const Vec3&) { return false; }, {14, 0, 21}},
+                        Case{"no test of the way", nullptr, {14, 0, 21}}}) {
+    placeBot({18.2f, 21.5f});
+    context.startTrail = {context.worldPosition};
+    context.wayClear = c.wayClear;
+    ASSERT_TRUE(paths.requestPath(context, goal, PCFirst, 1.0f)) << c.name;
+    ASSERT_EQ(paths.active().local.size(), 1u) << c.name;
+    EXPECT_EQ(paths.active().local.front(), c.start) << c.name;
+    ASSERT_GT(run(false), 0) << c.name;
+    EXPECT_EQ(paths.active().state, PCSComplete) << c.name;
+  }
+}
+
 // Below full detail a bot aims at its first position alone: a new obstacle
 // across the way there re-plans it (a bot away from the players walked into
 // a jeep parked on its path for good); one off the way waits for the next

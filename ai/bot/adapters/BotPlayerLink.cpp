@@ -4,6 +4,9 @@
 
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "engine/core/IBase.h"
+#include "engine/world/Camera.h"
+#include "engine/world/IObject.h"
+#include "engine/world/ObjectFlags.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
 #include "game/players/KsPlayer.h"
@@ -29,6 +32,14 @@ void BotPlayerLink::setPlayer(tes2::world::IPlayer* player) {
 tes2::Mat4 BotPlayerLink::getControlledTransform() const {
   tes2::world::IObject* object = m_player ? m_player->getVehicle() : nullptr;
   return object ? object->getTransform() : tes2::Mat4::identity();
+}
+
+bool BotPlayerLink::getViewTransform(tes2::Mat4& out) const {
+  tes2::world::ICamera* camera = m_player ? m_player->getCamera() : nullptr;
+  auto* object = camera ? tes2::queryAs<tes2::world::IObject>(camera, tes2::world::IID_IObject) : nullptr;
+  if (!object) return false;
+  out = object->getTransform();
+  return true;
 }
 
 bool BotPlayerLink::isPlayerAlive() const {

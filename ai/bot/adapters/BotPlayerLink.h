@@ -44,6 +44,9 @@ class BotPlayerLink {
 
   // The transform of what the player controls; the identity when it controls nothing.
   virtual tes2::Mat4 getControlledTransform() const;
+  // The frame of the camera the player looks through (its position the eye,
+  // pitched as the look inputs turn it); false when the player has none.
+  virtual bool getViewTransform(tes2::Mat4& out) const;
   void copyControlledTransform(tes2::Mat4& out) const { out = getControlledTransform(); }
   // False without a player; a player without the game's standing counts as alive.
   virtual bool isPlayerAlive() const;

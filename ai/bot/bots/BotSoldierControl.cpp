@@ -121,6 +121,14 @@ const AIControlInfoPlugInBase* Bot::getControlInfo() {
 float Bot::getSpeedSetting() { return getMobileValues().maxSpeed; }
 
 tes2::Mat4 Bot::getViewTransform() {
+  // A soldier looks through his camera: the look inputs pitch it, not his
+  // body. Measured against the level body, the vertical look error never
+  // changed as the view pitched, so an aim or a look pitched on to its
+  // limit, and the fire plans near a player found no aim precise enough to
+  // press the trigger. Vehicles keep their own frame.
+  const AIObjectInformation* information = resolveAIObject(m_soldierHandle);
+  tes2::Mat4 view;
+  if (information && information->hasType(ITSoldier) && m_playerLink->getViewTransform(view)) return view;
   AIObjectAdapter* adapter = adapterOf(m_soldierHandle);
   return adapter ? adapter->getTransform() : tes2::Mat4{};
 }

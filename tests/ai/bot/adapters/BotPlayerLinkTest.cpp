@@ -26,6 +26,8 @@ TEST(BotPlayerLink, APlayerInNoObjectAnswersTheIdentityAndNoAIObject) {
   link.copyControlledTransform(copy);
   EXPECT_EQ(copy, tes2::Mat4::identity());
   EXPECT_EQ(link.getAIComponent(), nullptr);
+  tes2::Mat4 view;
+  EXPECT_FALSE(link.getViewTransform(view)) << "no object, no camera to look through";
   link.setSpawnGroup(4);
   link.setKit(2);
   EXPECT_EQ(player->getSpawnGroup(), 4);
@@ -34,6 +36,7 @@ TEST(BotPlayerLink, APlayerInNoObjectAnswersTheIdentityAndNoAIObject) {
   BotPlayerLink none;
   EXPECT_EQ(none.getControlledTransform(), tes2::Mat4::identity());
   EXPECT_FALSE(none.isPlayerAlive());
+  EXPECT_FALSE(none.getViewTransform(view));
   player->release();
 }
 

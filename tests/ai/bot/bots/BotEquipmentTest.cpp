@@ -10,6 +10,7 @@
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotManager.h"
 #include "ai/bot/world/ObjectKindParts.h"
@@ -218,6 +219,53 @@ TEST_F(BotPose, AnAircraftKeepsItsThrottle) {
   bot.setEquipment(soldier.getHandle());
   bot.resetControls(true, false, false);
   EXPECT_FLOAT_EQ(bot.inputState().values[c_PIThrottle], 0.0f);
+}
+
+// A player link whose camera the test places, or none.
+class CameraLink final : public BotPlayerLink {
+ public:
+  bool getViewTransform(tes2::Mat4& out) const override {
+    if (!hasCamera) return false;
+    out = camera;
+    return true;
+  }
+  bool hasCamera = true;
+  tes2::Mat4 camera;
+};
+
+// An AI object standing level where the test puts it.
+class LevelBody final : public test::StandInObject {
+ public:
+  explicit LevelBody(uint32_t types) : StandInObject(types) { body.setRow(3, tes2::Vec3(10.0f, 0.0f, 20.0f), 1.0f); }
+  tes2::Mat4 getTransform() const override { return body; }
+  tes2::Mat4 body;
+};
+
+// A soldier looks through his camera, which his look inputs pitch while his
+// body stays level; the look and aim entries measure their errors in this
+// frame. Measured against the body, a view pitched on to its target still
+// showed the whole vertical error, and the aim ran on to its pitch limit.
+TEST(BotView, ASoldierLooksThroughHisCameraAndAVehicleAlongItself) {
+  test::FakeClock clock;
+  Bot bot{0};
+  auto owned = std::make_unique<CameraLink>();
+  CameraLink& link = *owned;
+  bot.setPlayerLink(std::move(owned));
+  const float c = std::cos(0.5f), s = std::sin(0.5f);
+  link.camera.setRow(1, tes2::Vec3(0.0f, c, -s), 0.0f);
+  link.camera.setRow(2, tes2::Vec3(0.0f, s, c), 0.0f);
+  link.camera.setRow(3, tes2::Vec3(10.0f, 1.7f, 20.0f), 1.0f);
+
+  LevelBody soldier{1u << ITSoldier};
+  bot.setEquipment(soldier.getHandle());
+  EXPECT_EQ(bot.getViewTransform(), link.camera) << "the pitched view, from the eye";
+  link.hasCamera = false;
+  EXPECT_EQ(bot.getViewTransform(), soldier.body) << "without a camera, the body";
+
+  link.hasCamera = true;
+  LevelBody plane{1u << ITAir};
+  bot.setEquipment(plane.getHandle());
+  EXPECT_EQ(bot.getViewTransform(), plane.body) << "a vehicle keeps its own frame";
 }
 
 TEST_F(BotPose, ButtonsKeepASoldiersPoseAndApplyDropsTheTransientOnes) {

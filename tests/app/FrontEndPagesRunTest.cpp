@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/FreePort.h"
 #include "tests/app/RunDrive.h"
 #include "tests/app/SampleLevelArchive.h"
 #include "tests/common/TempDir.h"
@@ -750,20 +751,6 @@ TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageI
   EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << "Escape from each page";
 }
 
-// A UDP port no socket holds now, from the system.
-int freeUdpPort() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in any{};
-  any.sin_family = AF_INET;
-  socklen_t size = sizeof any;
-  int port = 0;
-  if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&any), &size) == 0)
-    port = ntohs(any.sin_port);
-  if (fd >= 0) ::close(fd);
-  return port;
-}
-
 // The host page opened by a click on its drawn label, its fields clicked
 // and typed, a level added, then HOST LAN clicked: the drawn buttons, read
 // from the page's picture (ADD, REMOVE, HOST LAN, HOST INTERNET, BACK).
@@ -793,7 +780,7 @@ void writeHostPort(test::TempDir& dir, int port) {
 // stay byte for byte as they were.
 TEST_F(FrontEndPages, HostingFromTheMenusKeepsThePlayersSettingsAndLeavesTheServersFileAsItWas) {
   dir.write("drawn.py", c_drawnTextScript);
-  const int port = freeUdpPort();
+  const int port = test::freePort(SOCK_DGRAM);
   ASSERT_GT(port, 0);
   writeHostPort(dir, port);
   const std::string serverFile = test::readWholeFile(dir.at("mods/Kestal/Settings/ServerSettings.con"));

@@ -6,10 +6,6 @@
 // away (far from where it was taken). A jeep that rolled into the shed gets
 // out again.
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/app/FreePort.h"
 #include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/SampleCoopServer.h"
@@ -103,21 +100,6 @@ TEST(VehicleDriveRun, ABotDrivesTheVehicleItTookAway) {
       240s);
 }
 
-// A TCP port of the loopback address that was free a moment ago.
-int freeTcpPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = -1;
-  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  if (fd >= 0) ::close(fd);
-  return port;
-}
-
 // Inside the shed (470/10/545, its doorway in the wall facing south): the
 // jeep's middle within its walls.
 bool inTheShed(const test::ReportedObject& jeep) {
@@ -136,7 +118,7 @@ bool inTheShed(const test::ReportedObject& jeep) {
 // that makes no headway backs out: within 90 s it is out and 10 units away.
 // The bots run at full detail, as near a player.
 TEST(VehicleDriveRun, AJeepThatRolledIntoTheShedThroughItsDoorwayGetsOutAndDrivesOn) {
-  const int port = freeTcpPort();
+  const int port = test::freePort(SOCK_STREAM);
   ASSERT_GT(port, 0);
   // The point before the doorway, the one its run-up starts from, and the stand.
   struct Point {
@@ -192,12 +174,20 @@ TEST(VehicleDriveRun, AJeepThatRolledIntoTheShedThroughItsDoorwayGetsOutAndDrive
       300s, out, "", "aiSettings.lodEnable 0\n", [&](test::TempDir& dir) {
         dir.write("mods/Kestal/Settings/AdminSettings.con",
                   "admin.enableRemoteConsole u p " + std::to_string(port) + "\n");
-        bool moved = false;
+        bool moved = false, blind = false;
         EXPECT_TRUE(repackSampleLevel(dir, [&](const std::string& name, std::string text) {
           const std::string from = "Object.create AxisJeepSpawner\nObject.absolutePosition 450/10.5/530\n";
           if (const size_t at = text.find(from); name == "objects/Vehicles.con" && at != std::string::npos) {
             text.replace(at, from.size(), "Object.create AxisJeepSpawner\nObject.absolutePosition 470/10.5/522\n");
             moved = true;
+          }
+          // The bots see no farther than 2 units: a fight at the base, or a
+          // team-mate taking the jeep, made its driver get out before it
+          // reached the doorway (one run in five with the bots' aim at full
+          // detail), and it never rolled in.
+          if (name == "AI/StrategicAreas.con") {
+            text += "\naiSettings.setViewDistance 2\n";
+            blind = true;
           }
           // The team spawns either side of it.
           if (name == "StaticObjects.con")
@@ -207,6 +197,7 @@ TEST(VehicleDriveRun, AJeepThatRolledIntoTheShedThroughItsDoorwayGetsOutAndDrive
           return text;
         }));
         EXPECT_TRUE(moved) << "the level no longer places the axis jeep's spawner at 450/10.5/530";
+        EXPECT_TRUE(blind) << "the level has no AI/StrategicAreas.con";
       });
   std::printf("jeep %d:%s\n", id, trail.c_str());
   EXPECT_TRUE(refused.empty()) << "the remote console refused the orders to " << refused;

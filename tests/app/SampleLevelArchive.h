@@ -47,6 +47,16 @@ inline ::testing::AssertionResult repackSampleLevel(
   return ::testing::AssertionSuccess();
 }
 
+// Makes the bots of a test's copy of the level see no farther than 2 units
+// (in its "AI/StrategicAreas.con", read after the AI's defaults): they fight
+// nobody, so what the test stages is neither shot to pieces nor left by a
+// driver who takes cover. True when it was the script to change.
+inline bool blindBots(const std::string& name, std::string& text) {
+  if (name != "AI/StrategicAreas.con") return false;
+  text += "\naiSettings.setViewDistance 2\n";
+  return true;
+}
+
 // Moves the teams' spawn points in the test copy's level: each pair's
 // position text (its first place in the level's static objects) becomes the
 // new one. A position the level no longer holds fails the move, so that a

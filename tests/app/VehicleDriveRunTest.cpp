@@ -181,14 +181,10 @@ TEST(VehicleDriveRun, AJeepThatRolledIntoTheShedThroughItsDoorwayGetsOutAndDrive
             text.replace(at, from.size(), "Object.create AxisJeepSpawner\nObject.absolutePosition 470/10.5/522\n");
             moved = true;
           }
-          // The bots see no farther than 2 units: a fight at the base, or a
-          // team-mate taking the jeep, made its driver get out before it
-          // reached the doorway (one run in five with the bots' aim at full
-          // detail), and it never rolled in.
-          if (name == "AI/StrategicAreas.con") {
-            text += "\naiSettings.setViewDistance 2\n";
-            blind = true;
-          }
+          // Blind bots: a fight at the base, or a team-mate taking the jeep,
+          // made its driver get out before it reached the doorway (one run in
+          // five with the bots' aim at full detail), and it never rolled in.
+          if (blindBots(name, text)) blind = true;
           // The team spawns either side of it.
           if (name == "StaticObjects.con")
             for (const auto& [spawn, beside] :

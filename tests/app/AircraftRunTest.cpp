@@ -133,7 +133,7 @@ TEST(AircraftRun, AFighterStandingFacingOutTaxisRoundAndTakesOffInward) {
           return back || outside;
         },
         300s, out, "", "", [&](test::TempDir& dir) {
-          bool moved = false;
+          bool moved = false, tankMoved = false;
           EXPECT_TRUE(repackSampleLevel(dir, [&](const std::string& name, std::string text) {
             const std::string from = "Object.absolutePosition 420/10.6/480\nObject.rotation 0/0/0";
             if (const size_t at = text.find(from); name == "objects/Planes.con" && at != std::string::npos) {
@@ -143,6 +143,14 @@ TEST(AircraftRun, AFighterStandingFacingOutTaxisRoundAndTakesOffInward) {
               text.replace(at, from.size(), to);
               moved = true;
             }
+            // The axis tank's spawner stood on the take-off line: a fighter
+            // whose pilot took cover under fire on his run crept into the tank
+            // there and was wrecked. West of the line it stands clear.
+            const std::string tank = "Object.create AxisTankSpawner\nObject.absolutePosition 450/10.5/490";
+            if (const size_t at = text.find(tank); name == "objects/Vehicles.con" && at != std::string::npos) {
+              text.replace(at, tank.size(), "Object.create AxisTankSpawner\nObject.absolutePosition 420/10.5/490");
+              tankMoved = true;
+            }
             if (name == "StaticObjects.con")
               for (int i = 0; i < 2; ++i)
                 if (const size_t at = text.find(i == 0 ? "440/10/512" : "440/10/500"); at != std::string::npos)
@@ -150,6 +158,7 @@ TEST(AircraftRun, AFighterStandingFacingOutTaxisRoundAndTakesOffInward) {
             return text;
           }));
           EXPECT_TRUE(moved);
+          EXPECT_TRUE(tankMoved) << "the level no longer places the axis tank's spawner at 450/10.5/490";
         });
     std::printf("%s: fighter %d, driven %d, highest %g over the ground it stood on, nearest an edge %g\n%s\n",
                 stand.name, id, driven, highest, nearestEdge, trail.c_str());

@@ -18,6 +18,14 @@ class KitExchange : public ServerLevel {
     return kit && kit->getTemplate() ? kit->getTemplate()->getName() : std::string();
   }
   size_t kitsInTheWorld() const { return countOf("AlliedRiflemanKit") + countOf("AlliedMedicKit"); }
+  // A vehicle with a place of its own among its parts: it keeps the body of
+  // a player who died in it.
+  void makeArmedJeep() {
+    run("ObjectTemplate.create PlayerControlObject JeepGunner\n"
+        "ObjectTemplate.create PlayerControlObject ArmedJeep\n"
+        "ObjectTemplate.hasMobilePhysics 1\n"
+        "ObjectTemplate.addTemplate JeepGunner\n");
+  }
   static tes2::world::IPlayerControlObject* placeOf(tes2::world::IObject* object) {
     return static_cast<tes2::world::IPlayerControlObject*>(
         object->queryInterface(tes2::world::IID_IPlayerControlObject));
@@ -83,10 +91,7 @@ struct WreckCase {
 class WreckWithASoldier : public KitExchange, public ::testing::WithParamInterface<WreckCase> {};
 
 TEST_P(WreckWithASoldier, TakesHisKitAndWeapons) {
-  run("ObjectTemplate.create PlayerControlObject JeepGunner\n"
-      "ObjectTemplate.create PlayerControlObject ArmedJeep\n"
-      "ObjectTemplate.hasMobilePhysics 1\n"
-      "ObjectTemplate.addTemplate JeepGunner\n");
+  makeArmedJeep();
   player->setAlive(false);
   client->send(GEKitRequest(0));
   ASSERT_TRUE(until([&] { return wornKit() == "AlliedRiflemanKit"; }));
@@ -176,10 +181,7 @@ TEST_F(KitExchange, ABodyLeftInAVehicleWithoutSeatsGoesWithItsKitAndNothingNames
 // player to take that place takes the body away, with its kit and rifle, and
 // the new soldier takes the place.
 TEST_F(KitExchange, AVehicleWithAPlaceKeepsItsDeadDriverUntilTheNextEntryTakesHimAway) {
-  run("ObjectTemplate.create PlayerControlObject JeepGunner\n"
-      "ObjectTemplate.create PlayerControlObject ArmedJeep\n"
-      "ObjectTemplate.hasMobilePhysics 1\n"
-      "ObjectTemplate.addTemplate JeepGunner\n");
+  makeArmedJeep();
   player->setAlive(false);
   client->send(GEKitRequest(0));
   ASSERT_TRUE(until([&] { return wornKit() == "AlliedRiflemanKit"; }));

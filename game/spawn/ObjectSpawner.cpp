@@ -213,7 +213,15 @@ void ObjectSpawnerImpl::reset() {
     for (int32_t id : m_slots) m_remaining -= id != -1 && m_remaining > 0 ? 1 : 0;
   m_team = m_startTeam;
   m_holding = t->holdObject;
-  if (m_active) startTimer();
+  if (!m_active) return;
+  startTimer();
+  // The spawn at once that a round start asks for is there already when every
+  // slot still holds what it made: the delay runs as after a spawn. Left at
+  // once, a jeep standing through the restart came back the moment it was
+  // wrecked, and its wreck was cleared under the soldiers at it.
+  bool full = !m_slots.empty();
+  for (int32_t id : m_slots) full = full && id != -1;
+  if (full && m_spawnTimer == -1.0f) m_spawnTimer = scaledDelay();
 }
 
 void ObjectSpawnerImpl::spawnEffect() {

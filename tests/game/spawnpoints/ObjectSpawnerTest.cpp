@@ -127,6 +127,22 @@ TEST_F(ObjectSpawnerTest, AResetKeepsAStandingObjectAndReplacesOnlyAWreck) {
   EXPECT_EQ(m_spawnGame.made.size(), 3u);
 }
 
+// A restart with the spawner's one object still standing leaves it nothing to
+// make at once: once that object is wrecked the delay runs before the next.
+TEST_F(ObjectSpawnerTest, AResetWithItsObjectStandingRunsTheDelayBeforeTheNext) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.spawnDelay 10\n");
+  s->frameUpdate(0.1f);
+  ASSERT_EQ(m_spawnGame.made.size(), 1u);
+  s->reset();
+  EXPECT_EQ(s->getSpawnTimer(), 10.0f);
+  wreck(m_spawnGame.made[0]);
+  frames(s, 50);
+  EXPECT_EQ(m_spawnGame.made.size(), 1u);
+  EXPECT_TRUE(m_spawnGame.destroyed.empty()) << "the wreck stays while the delay runs";
+  frames(s, 60);
+  EXPECT_EQ(m_spawnGame.made.size(), 2u);
+}
+
 // Objectives find what a spawner made through its spawner interface: none
 // before the first spawn, then the object made last.
 TEST_F(ObjectSpawnerTest, ItsSpawnerInterfaceAnswersTheObjectMadeLast) {

@@ -32,6 +32,7 @@ class SteppedClock final : public AIClock {
   }
   void set(float time) { m_time = time; }
   float now() override { return m_time; }
+  double exactNow() override { return m_time; }
   float frameTime() override { return m_step; }
   double realTime() override { return double(m_time); }
   double elapsed() override { return 0.0; }

@@ -639,7 +639,10 @@ TEST_F(LongRun, AtLightDetailTheMedianInfantryFirePlanLastsAsLongAsItsBurst) {
   std::printf("%zu light-detail fire plans, %d of them spent rounds; median length less the burst's %g s\n%s",
               spare.size(), firing, median, seen.c_str());
   for (const auto& [end, count] : ends) std::printf("%s: %d\n", end.c_str(), count);
-  EXPECT_GE(median, 0.0f) << seen;
+  // A plan that fires its first round at once lasts exactly its burst: the
+  // weapon's own timing sums the same steps in floats, so a difference
+  // within a millisecond is rounding, not a plan cut short.
+  EXPECT_GE(median, -0.001f) << seen;
   EXPECT_GE(firing, c_firing) << seen;
   EXPECT_TRUE(unarmed.empty()) << "plans that never had their weapon in hand:\n" << unarmed;
 }

@@ -653,7 +653,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   ShotRecord m_shotRecord;
   struct FirePlanFollow {
     const BotScript* script = nullptr;
-    float start = 0.0f;
+    double start = 0.0;  // on the unrounded clock: a plan's length is compared with its burst's
     int32_t slot = -1;
     int32_t ammunition = 0;
     AIObjectHandle target = c_noAIObjectHandle;

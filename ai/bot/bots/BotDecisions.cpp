@@ -68,7 +68,7 @@ void Bot::beginFirePlan(const BotScript* script, int32_t burst, int32_t weaponSl
   const AIWeaponData* weapon = weaponInSlot(weaponSlot);
   if (!script || !weapon) return;
   m_firePlan.script = script;
-  m_firePlan.start = AIClock::nowOrZero();
+  m_firePlan.start = AIClock::exactNowOrZero();
   m_firePlan.slot = weaponSlot;
   m_firePlan.ammunition = weapon->getAmmunition();
   m_firePlan.target = target;
@@ -102,7 +102,7 @@ const char* Bot::firePlanEndName(FirePlanEnd end) {
 void Bot::endFirePlan(FirePlanEnd end, int32_t next) {
   if (!m_firePlan.script) return;
   FirePlanRun run = m_firePlan.run;
-  run.lasted = AIClock::nowOrZero() - m_firePlan.start;
+  run.lasted = static_cast<float>(AIClock::exactNowOrZero() - m_firePlan.start);
   countFirePlanRounds();
   run.rounds = m_firePlan.run.rounds;
   run.end = end;

@@ -117,7 +117,7 @@ bool AIMain::reset() {
   m_statsTime = 0.0f;
   m_statsFrames = 0;
   m_statsWindow = 3.0;
-  m_now = 0.0f;
+  m_now = 0.0;
   m_frameTime = 0.0f;
   m_saiTurn = 0;
   makeComponents();
@@ -241,7 +241,7 @@ void AIMain::setTimeShare(double& share) {
 void AIMain::exitVehicle(AIObjectAdapter* aiObject) {
   // Only units keep the time a player last left them.
   if (auto* unit = aiObject ? unitObjectPartOf(aiObject->getPart(AITemplate::c_unit)) : nullptr)
-    unit->lastExitTime = m_now;
+    unit->lastExitTime = now();
 }
 
 std::string AIMain::init() {

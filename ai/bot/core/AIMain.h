@@ -53,7 +53,8 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   AIMain& operator=(const AIMain&) = delete;
 
   // AIClock.
-  float now() override { return m_now; }
+  float now() override { return static_cast<float>(m_now); }
+  double exactNow() override { return m_now; }
   float frameTime() override { return m_frameTime; }
   double realTime() override { return m_realTime.elapsed(); }
   double elapsed() override { return m_stepTimer ? m_stepTimer->elapsed() : 0.0; }
@@ -71,7 +72,7 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   // no active or waiting bot has that index.
   bool deactivateBot(int32_t botIndex);
   bool isActive() override { return m_active; }
-  void resetTime() override { m_now = 0.0f; }
+  void resetTime() override { m_now = 0.0; }
   void addTime(float dt) override {
     m_now += dt;
     m_frameTime = dt;
@@ -82,9 +83,9 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   // A new bot player's spawn group: its side's lottery, 0 without a choice.
   int32_t chooseSpawnGroup(int32_t team) override;
   void draw(tes2::IRenderView* view) override;
-  bool isDrawVisible() override { return m_now - m_lastDrawTime < 1.0f; }
+  bool isDrawVisible() override { return now() - m_lastDrawTime < 1.0f; }
   void debugText(tes2::world::IDebugTextSink* sink, tes2::IRenderView* view) override;
-  bool isTextVisible() override { return m_now - m_lastTextTime < 1.0f; }
+  bool isTextVisible() override { return now() - m_lastTextTime < 1.0f; }
   void notifyGridChange(AIObjectAdapter* aiObject) override;
   void objectMoved(tes2::world::IObject* object) override;
   bool restartMap() override;
@@ -234,7 +235,7 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   // Started when the object is made and never again.
   AIStepTimer m_realTime;
 
-  float m_now = 0.0f;
+  double m_now = 0.0;  // summed unrounded: a level may play for hours
   float m_frameTime = 0.0f;
   double m_aiShare = 0.2;
   double m_botManagerShare = 0.875;

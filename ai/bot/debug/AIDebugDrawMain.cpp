@@ -86,7 +86,7 @@ const char* lodText(BotLodLevel level) {
 // --- Entry points ---
 
 void AIMain::draw(tes2::IRenderView* view) {
-  m_lastDrawTime = m_now;
+  m_lastDrawTime = now();
   if (m_pathfinding) m_pathfinding->drawDebug(view);
   if (m_showBotStats && m_botManager) {
     for (uint32_t i = 0; i < m_botManager->getBotCount(); ++i)
@@ -100,7 +100,7 @@ void AIMain::draw(tes2::IRenderView* view) {
 }
 
 void AIMain::debugText(IDebugTextSink* sink, tes2::IRenderView* view) {
-  m_lastTextTime = m_now;
+  m_lastTextTime = now();
   AIBreadcrumbs::write("AIRend Begin");
   drawSnapshots();
   if (sink) sink->setColour(argb(255, 0, 0, 0));
@@ -211,11 +211,11 @@ void AIMain::drawStrategicAreas() {
 void AIMain::recordSnapshot(uint32_t key, const BotViewSnapshot& snapshot) {
   auto found = m_snapshots.find(key);
   if (found != m_snapshots.end()) {
-    found->second.time = m_now;
+    found->second.time = now();
     return;
   }
   try {
-    m_snapshots.emplace(key, SnapshotRecord{m_now, snapshot});
+    m_snapshots.emplace(key, SnapshotRecord{now(), snapshot});
   } catch (const std::bad_alloc&) {
     logAllocationFailed();
   }
@@ -233,7 +233,7 @@ float AIMain::getSnapshotTime(uint32_t key) const {
 
 void AIMain::drawSnapshots() {
   for (auto it = m_snapshots.begin(); it != m_snapshots.end();) {
-    if (it->second.time + c_snapshotLife < m_now) {
+    if (it->second.time + c_snapshotLife < now()) {
       it = m_snapshots.erase(it);
       continue;
     }
@@ -254,7 +254,7 @@ void AIMain::strategiesText(IDebugTextSink* sink) {
     float chosenAt = 0.0f, first = 0.0f, second = 0.0f;
     Line line;
     if (sai && sai->getChosenStrategy(name, chosenAt, first, second)) {
-      line << (side == 1 ? "Axis: " : "Allies: ") << name << ' ' << m_now - chosenAt << " : " << first << '/'
+      line << (side == 1 ? "Axis: " : "Allies: ") << name << ' ' << now() - chosenAt << " : " << first << '/'
            << second;
     } else {
       line << "*** No choosen strategy ***";
@@ -335,7 +335,7 @@ void AIMain::botBlock(IDebugTextSink* sink, tes2::IRenderView* view, Bot& bot, c
   }
   {
     Line l;
-    l << "FTS: " << m_now - v.ftsTimeStamp;
+    l << "FTS: " << now() - v.ftsTimeStamp;
     print(l.str());
   }
   {

@@ -43,6 +43,7 @@ class FakeClock final : public AIClock {
   double real = 0.0;
   double realStep = 0.0;
   float now() override { return time; }
+  double exactNow() override { return time; }
   float frameTime() override { return 0.0f; }
   double realTime() override {
     const double t = real;

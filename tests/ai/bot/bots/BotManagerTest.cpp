@@ -22,6 +22,7 @@ class StepClock final : public AIClock {
   float step = 0.125f;
   double real = 0.0;
   float now() override { return 0.0f; }
+  double exactNow() override { return 0.0; }
   float frameTime() override { return step; }
   double realTime() override { return real; }
   double elapsed() override { return 0.0; }

@@ -99,6 +99,18 @@ TEST_F(AIMainTest, RealTimeCountsFromTheObjectsMakingWhileElapsedRestartsEachUpd
   EXPECT_DOUBLE_EQ(ai->realTime(), 0.35);
 }
 
+// Ten minutes of steps: a float sum of them is 0.0006 s off, and a length
+// measured across 3 s of them at the end is off by as much again.
+TEST_F(AIMainTest, TheClockSumsItsStepsWithoutDrift) {
+  constexpr float c_step = 1.0f / 30.0f;
+  for (int i = 0; i < 18000; ++i) ai->addTime(c_step);
+  EXPECT_NEAR(ai->exactNow(), 18000.0 * double(c_step), 1e-6);
+  EXPECT_EQ(ai->now(), static_cast<float>(ai->exactNow()));
+  const double start = ai->exactNow();
+  for (int i = 0; i < 90; ++i) ai->addTime(c_step);
+  EXPECT_NEAR(ai->exactNow() - start, 90.0 * double(c_step), 1e-9);
+}
+
 TEST_F(AIMainTest, ClockQueueAndGridFromTheWorldSize) {
   ai->addTime(0.25f);
   ai->addTime(0.5f);

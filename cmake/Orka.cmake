@@ -1,6 +1,14 @@
 # Shared build settings and helpers for the project's modules and tests.
 
 set(ORKA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# At -O3 GCC 12 warns of an overlapping copy inside the standard library's
+# string insert wherever "text" + a temporary string is inlined (11 places
+# here, none an overlap: a false alarm that GCC 13 no longer gives). Only the
+# Release build is touched, so the other builds' command lines and their
+# cached compilations stay as they are.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ORKA_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 
 # orka_unity_sources(<target> <out-var> <sources...>)
 # Groups the .cpp files of the source tree into batches of ORKA_UNITY_BATCH,

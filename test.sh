@@ -4,8 +4,10 @@
 # them that the recently changed files compile on their own outside their
 # batches, runs the tests of the threaded parts (and the server join tests)
 # under ThreadSanitizer (scripts/tsan.sh), then the fuzz targets, built with
-# clang, each briefly (those two builds compile beside the tests). Every part
-# runs even when an earlier one fails; any failure fails the script.
+# clang, each briefly, and the program tests (label "run") once more against
+# the optimised build that ./run.sh runs (those three builds compile beside the
+# tests). Every part runs even when an earlier one fails; any failure fails the
+# script.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The seconds each part took, printed at the end (docs/building.md keeps the figures).
@@ -51,7 +53,17 @@ fi
 # The ThreadSanitizer and fuzz builds compile beside the tests as well; their
 # runs come after the tests.
 export FUZZ_OPT=${FUZZ_OPT:--O0} FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz-quick}
+# Players and operators run the optimised build (./run.sh's flags), where a
+# timing, an order of events or a rounding can differ from the sanitizer
+# build's: the program tests run against it too, after the other tests. Only
+# their executables are built there, beside the tests like the two above.
+RELEASE_BUILD_DIR=${RELEASE_BUILD_DIR:-build-release}
+release_targets=(app_run_tests app_long_run_tests app_journey_tests app_in_play_text_tests)
 prebuild_log="$TEST_BUILD_DIR/prebuild.log"
+release_log="$TEST_BUILD_DIR/release-build.log"
+( cmake -S . -B "$RELEASE_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+    idle cmake --build "$RELEASE_BUILD_DIR" --target "${release_targets[@]}" ) >"$release_log" 2>&1 &
+release_build=$!
 ( idle scripts/tsan.sh --build-only || true
   if [ -x scripts/fuzz.sh ]; then idle scripts/fuzz.sh --build-only; fi ) >"$prebuild_log" 2>&1 &
 prebuild=$!
@@ -79,11 +91,14 @@ printf '{"version":{"major":1,"minor":0},"local":[{"programs":[{"id":"0","slots"
 # A build with no test times of its own (a fresh clone's) would start the
 # tests in their order, and the last long program test to start ended the run
 # alone for minutes; the long ones' times (tests/test-costs.txt) start them first.
-costs="$TEST_BUILD_DIR/Testing/Temporary/CTestCostData.txt"
-if [ ! -s "$costs" ]; then
-  mkdir -p "$(dirname "$costs")"
-  { grep -v '^#' tests/test-costs.txt; echo ---; } > "$costs"
-fi
+seed_costs() {
+  local costs="$1/Testing/Temporary/CTestCostData.txt"
+  if [ ! -s "$costs" ]; then
+    mkdir -p "$(dirname "$costs")"
+    { grep -v '^#' tests/test-costs.txt; echo ---; } > "$costs"
+  fi
+}
+seed_costs "$TEST_BUILD_DIR"
 # No second tries: a program test whose bots' course varies waits for the
 # event it checks with a limit of its own, so a failure is a fault.
 # Their output goes to a log too: a digest of the failures ends the script's
@@ -99,7 +114,20 @@ fi
 lap own-files
 # A failed build shows again, with its errors, when its script builds below.
 wait "$prebuild" || echo "the builds beside the tests failed (their log: $prebuild_log)"
+release_built=1
+wait "$release_build" || release_built=0
 lap builds-beside
+release_ctest_log="$TEST_BUILD_DIR/ctest-release.log"
+if [ "$release_built" = 1 ]; then
+  seed_costs "$RELEASE_BUILD_DIR"
+  ctest --test-dir "$RELEASE_BUILD_DIR" -L run --output-on-failure -j "$jobs" --resource-spec-file "$resources" \
+    2>&1 | tee "$release_ctest_log" || status=1
+else
+  tail -n 40 "$release_log"
+  echo "the optimised build failed (its log: $release_log)" | tee "$release_ctest_log"
+  status=1
+fi
+lap optimised-run
 scripts/tsan.sh || status=1
 lap tsan
 # The fuzz targets run a few seconds each here: built unoptimised, in a
@@ -109,5 +137,6 @@ if [ -x scripts/fuzz.sh ]; then
 fi
 lap fuzz
 python3 scripts/failed-tests.py "$ctest_log" || true
+python3 scripts/failed-tests.py "$release_ctest_log" "the optimised build's program tests" || true
 echo "test.sh on $(nproc) cores: ${times%, }; total $SECONDS s"
 exit $status

@@ -77,7 +77,9 @@ def main():
         if name in names:
             text += "--- " + name + "\n" + "\n".join(digest(body)) + "\n"
     if text:
-        print("What the failed tests said first (their whole output is above):")
+        # A second log (the optimised build's) names itself.
+        which = f" of {sys.argv[2]}" if len(sys.argv) > 2 else ""
+        print(f"What the failed tests{which} said first (their whole output is above):")
         print(text[:TOTAL], end="" if text.endswith("\n") else "\n")
 
 

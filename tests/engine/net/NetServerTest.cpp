@@ -163,11 +163,11 @@ TEST_F(NetServerTest, RefusalsForPasswordVersionAndBans) {
   EXPECT_EQ(bans, std::vector<std::string>{"127.0.0.1:1"});
 }
 
-// Requests an address never confirms hold at most four slots, each a short
-// while: its next request takes the oldest one's place, and a real client
-// from it still gets in; unconfirmed slots go after their time.
-TEST_F(NetServerTest, UnconfirmedRequestsHoldFewSlotsForAShortWhile) {
-  server->setMaxConnections(6);
+// Requests that are never confirmed hold no slot: a full table of them (a
+// forged flood) refuses no real client, and one address keeps four at most,
+// each a short while.
+TEST_F(NetServerTest, UnconfirmedRequestsHoldNoSlot) {
+  server->setMaxConnections(1);
   server->setUnconfirmedLimits(400, 4);
   openServer();
   std::vector<std::unique_ptr<DatagramSocket>> flood;
@@ -176,20 +176,55 @@ TEST_F(NetServerTest, UnconfirmedRequestsHoldFewSlotsForAShortWhile) {
     auto answer = rawExchange(*flood.back(), connectRequest(4098, 1450));
     ASSERT_EQ(answer.size(), c_acceptSize) << i;
   }
-  EXPECT_EQ(server->getConnectionCount(), 4u);
+  EXPECT_EQ(server->getConnectionCount(), 0u);
+  EXPECT_EQ(server->unconfirmedCount(), 4u);
   NetClient* real = newClient();
   ASSERT_EQ(connect(real), NsOk);
   uint32_t id = 99;
   EXPECT_EQ(nextStatus(id), NsNewConnection);
   EXPECT_EQ(id, real->serverConnectionId());
+  EXPECT_EQ(server->getConnectionCount(), 1u);
 
-  // After their time the unconfirmed three give their slots back; the real one stays.
+  // A confirm that names another id than the one offered, or comes from
+  // another port, gets nothing; the forgotten ones go after their time.
+  std::vector<uint8_t> confirm(c_confirmSize, 0);
+  confirm[0] = DgConfirm;
+  confirm[6] = 7;
+  flood.back()->send(confirm.data(), int(confirm.size()));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   auto poke = rawSocket();
   std::vector<uint8_t> query(7, 0);
   query[0] = DgInfoQuery;
   rawExchange(*poke, query);
-  EXPECT_TRUE(waitUntil([&] { return server->getConnectionCount() == 1u; })) << server->getConnectionCount();
+  EXPECT_TRUE(waitUntil([&] { return server->unconfirmedCount() == 0u; })) << server->unconfirmedCount();
+  EXPECT_EQ(server->getConnectionCount(), 1u);
+}
+
+// Confirmed connections the game made no player on: one address holds a few,
+// then it is refused as full until one of them joins or goes.
+TEST_F(NetServerTest, ConnectionsWithoutAPlayerAreFewPerAddress) {
+  server->setMaxConnections(8);
+  server->setWithoutPlayerLimit(2);
+  openServer();
+  std::vector<std::unique_ptr<DatagramSocket>> peers;
+  auto handshake = [&]() -> int32_t {
+    peers.push_back(rawSocket());
+    auto answer = rawExchange(*peers.back(), connectRequest(4098, 1450));
+    if (answer.size() == c_refuseSize) return int32_t(getLE32(answer.data() + 8));
+    if (answer.size() != c_acceptSize) return -1;
+    std::vector<uint8_t> confirm(c_confirmSize, 0);
+    confirm[0] = DgConfirm;
+    confirm[6] = answer[8];
+    peers.back()->send(confirm.data(), int(confirm.size()));
+    uint32_t id = 99;
+    return nextStatus(id) == NsNewConnection ? NsOk : -2;
+  };
+  EXPECT_EQ(handshake(), NsOk);
+  EXPECT_EQ(handshake(), NsOk);
+  EXPECT_EQ(handshake(), NsServerFull);
+  server->markJoined(0);
+  EXPECT_EQ(handshake(), NsOk);
+  EXPECT_EQ(server->getConnectionCount(), 3u);
 }
 
 // Wrong passwords from one address lock it out: then even the right password

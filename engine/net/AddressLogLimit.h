@@ -16,8 +16,8 @@ namespace orka::tes2::net {
 
 class AddressLogLimit {
  public:
-  static constexpr uint32_t c_perAddress = 4;
-  static constexpr uint32_t c_overall = 40;
+  static constexpr uint32_t c_perAddress = 2;
+  static constexpr uint32_t c_overall = 20;
   static constexpr double c_windowSeconds = 10.0;
   // Addresses remembered at most; when full, those whose window is over go,
   // and while none is, a new address shares the overall limit only.

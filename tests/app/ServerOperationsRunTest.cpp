@@ -487,6 +487,74 @@ TEST_F(ServerOperations, UnconfirmedRequestsFromOneAddressLeaveRoomForARealClien
   expectOrderlyStop();
 }
 
+// Connect requests that are never confirmed hold no slot: while 200 ports of
+// four other loopback addresses send them every second, a real client joins.
+TEST_F(ServerOperations, ForgedConnectRequestsFromFourAddressesRefuseNoRealClient) {
+  appendSetting(dir, "ServerSettings.con", "game.serverMaxPlayers 4\n");
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  const char* sources[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
+  std::vector<std::unique_ptr<test::WireClient>> forged;
+  for (int i = 0; i < 200; ++i) forged.push_back(std::make_unique<test::WireClient>(c_gamePort, sources[i % 4]));
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    for (int second = 0; second < 20 && !stop; ++second) {
+      for (auto& sender : forged) sender->requestOnly(1450);
+      for (int i = 0; i < 10 && !stop; ++i) std::this_thread::sleep_for(100ms);
+    }
+  });
+  std::this_thread::sleep_for(2s);
+  const bool joined = join("RealPlayer");
+  stop = true;
+  flood.join();
+  EXPECT_TRUE(joined) << out();
+  EXPECT_NE(test::readWholeFile(hostLogPath(dir)).find("Join: RealPlayer from 127.0.0.1:"), std::string::npos);
+  expectOrderlyStop();
+}
+
+// Forty handshakes from one address that then go silent, no player made:
+// the address holds four such connections, each 10 s at most, so a join from
+// another address is admitted at once.
+TEST_F(ServerOperations, SilentHandshakesFromOneAddressLeaveAnotherAddressIn) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  std::vector<std::unique_ptr<test::WireClient>> silent;
+  int accepted = 0, full = 0;
+  for (int i = 0; i < 40; ++i) {
+    silent.push_back(std::make_unique<test::WireClient>(c_gamePort, "127.0.0.2"));
+    const int32_t answer = silent.back()->connect(1450);
+    accepted += answer == 0;
+    full += answer == 2;
+  }
+  EXPECT_LE(accepted, 4);
+  EXPECT_GE(full, 36);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(join("RealPlayer")) << out();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  // After their 10 s the silent four are gone: the address may try again.
+  std::this_thread::sleep_for(11s);
+  test::WireClient again(c_gamePort, "127.0.0.2");
+  EXPECT_EQ(again.connect(1450), 0);
+  expectOrderlyStop();
+}
+
+// A zero byte in a comment of the server settings spoils that line only: the
+// password line after it still holds, an empty password is refused, and the
+// log names the file and the line.
+TEST_F(ServerOperations, AZeroByteBeforeThePasswordLineLeavesThePasswordInForce) {
+  appendSetting(dir, "ServerSettings.con", std::string("rem a broken \0 comment\n", 23) + "game.serverPassword \"right\"\n");
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  EXPECT_EQ(test::WireClient(c_gamePort).connect(1450, ""), 17);
+  EXPECT_EQ(test::WireClient(c_gamePort).connect(1450, "right"), 0);
+  const std::string log = test::readWholeFile(hostLogPath(dir));
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"(ServerSettings\.con \(\d+\): unreadable character, line skipped)")))
+      << log;
+  EXPECT_NE(log.find("ServerSettings.con read in part: 1 line with unreadable characters skipped"), std::string::npos)
+      << log;
+  expectOrderlyStop();
+}
+
 // A thousand wrong server passwords from one address lock it out with one
 // log line: then even the right password from it is refused, while another
 // address is let in with it.
@@ -562,8 +630,8 @@ TEST_F(ServerOperations, ARemoteAdminFloodGrowsTheLogByLittle) {
 }
 
 // A client that floods the server with malformed and with oversized data
-// datagrams for 15 s grows the log by little: each line is logged once, then
-// once an interval with the count it left out; the server still answers.
+// datagrams for 8 s grows the log by little: a couple of lines from its
+// address, whatever it sends; the server still answers.
 TEST_F(ServerOperations, AFloodOfMalformedAndOversizedPacketsGrowsTheLogByLittle) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
@@ -573,13 +641,14 @@ TEST_F(ServerOperations, AFloodOfMalformedAndOversizedPacketsGrowsTheLogByLittle
   const size_t before = test::readWholeFile(log).size();
   int sent = 0;
   const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < 15s) {
+  // Within the 10 s a connection may go without a player.
+  while (std::chrono::steady_clock::now() - start < 8s) {
     flooder.sendData(1400, 16);    // says 1400 bytes, carries 16
     flooder.sendData(1100, 1100);  // more than a packet the game reads
     sent += 2;
     std::this_thread::sleep_for(5ms);
   }
-  ASSERT_GT(sent, 1000);
+  ASSERT_GT(sent, 600);
   const std::string malformed = "Malformed data datagram dropped: payload length 1400 in 25 bytes";
   const std::string oversized = "Packet of 1100 bytes refused for connection";
   EXPECT_TRUE(stepUntil([&] {
@@ -591,9 +660,8 @@ TEST_F(ServerOperations, AFloodOfMalformedAndOversizedPacketsGrowsTheLogByLittle
   EXPECT_LT(grown.size(), 4000u) << grown;
   for (const std::string& line : {malformed, oversized}) {
     EXPECT_GE(test::countOf(grown, line), 1) << line << "\n" << grown;
-    EXPECT_LE(test::countOf(grown, line), 3) << line << "\n" << grown;
+    EXPECT_LE(test::countOf(grown, line), 2) << line << "\n" << grown;
   }
-  EXPECT_GE(test::countOf(grown, " more not shown)"), 1) << grown;
   expectOrderlyStop();
 }
 

@@ -555,6 +555,87 @@ TEST_F(ServerOperations, AZeroByteBeforeThePasswordLineLeavesThePasswordInForce)
   expectOrderlyStop();
 }
 
+// A name chosen with ESC and BEL in it joins without them: the players' list
+// and the log show the rest of the name, and the query reply carries it so.
+TEST_F(ServerOperations, ANameWithControlCharactersIsShownAndAnsweredWithoutThem) {
+  if (udpPortListed(22000)) GTEST_SKIP() << "UDP port 22000 is already taken on this machine";
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  run("game.gameMode GMClient");
+  ASSERT_EQ(run("game.connectToServer 127.0.0.1:14567 Bad\x1b[2J\x07Name"), "1");
+  ASSERT_TRUE(stepUntil([&] { return run("game.listPlayers").find(" Bad[2JName is local") != std::string::npos; }, 10s))
+      << run("game.listPlayers");
+  EXPECT_EQ(run("game.listPlayers").find_first_of("\x1b\x07"), std::string::npos);
+  ASSERT_TRUE(stepUntil([] { return udpPortListed(22000); }, 30s)) << out();
+  const int browser = test::boundSocket("127.0.0.2", false, 22000);
+  ASSERT_GE(browser, 0);
+  std::string replies;
+  ASSERT_TRUE(stepUntil([&] {
+    ::send(browser, "\\players\\", 9, 0);
+    char reply[1500];
+    const ssize_t n = ::recv(browser, reply, sizeof reply, MSG_DONTWAIT);
+    if (n > 0) replies.append(reply, static_cast<size_t>(n));
+    return replies.find("Bad[2JName") != std::string::npos;
+  }, 10s)) << replies;
+  ::close(browser);
+  EXPECT_EQ(replies.find_first_of("\x1b\x07"), std::string::npos) << replies;
+  const std::string log = test::readWholeFile(hostLogPath(dir));
+  EXPECT_NE(log.find("Join: Bad[2JName from 127.0.0.1:"), std::string::npos) << log;
+  EXPECT_EQ(log.find_first_of("\x1b\x07"), std::string::npos);
+  expectOrderlyStop();
+}
+
+// Forty senders at thirty status queries a second draw under 50 kB/s from the
+// query port in all, and a forty-first address is answered meanwhile.
+TEST_F(ServerOperations, FortyQuerySendersDrawABoundedWholeAndANewOneIsAnswered) {
+  if (udpPortListed(22000)) GTEST_SKIP() << "UDP port 22000 is already taken on this machine";
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  ASSERT_TRUE(stepUntil([] { return udpPortListed(22000); }, 30s)) << out();
+  std::vector<int> senders;
+  for (int i = 0; i < 40; ++i) {
+    senders.push_back(test::boundSocket(("127.0.1." + std::to_string(i + 1)).c_str(), false, 22000));
+    ASSERT_GE(senders.back(), 0);
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<uint64_t> received{0};
+  std::thread flood([&] {
+    while (!stop) {
+      for (int sender : senders) ::send(sender, "\\status\\", 8, 0);
+      for (int sender : senders) {
+        char reply[1500];
+        for (ssize_t n; (n = ::recv(sender, reply, sizeof reply, MSG_DONTWAIT)) > 0;) received += uint64_t(n);
+      }
+      std::this_thread::sleep_for(33ms);
+    }
+  });
+  std::this_thread::sleep_for(2s);
+  const uint64_t before = received;
+  const auto start = std::chrono::steady_clock::now();
+  const int browser = test::boundSocket("127.0.0.42", false, 22000);
+  ASSERT_GE(browser, 0);
+  std::this_thread::sleep_for(2s);
+  ::send(browser, "\\status\\", 8, 0);
+  std::string answer;
+  char reply[1500];
+  for (int i = 0; i < 100 && answer.find("\\final\\") == std::string::npos; ++i) {
+    const ssize_t n = ::recv(browser, reply, sizeof reply, MSG_DONTWAIT);
+    if (n > 0) answer.append(reply, static_cast<size_t>(n));
+    else std::this_thread::sleep_for(20ms);
+  }
+  std::this_thread::sleep_for(2s);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double perSecond = double(received - before) / seconds;
+  stop = true;
+  flood.join();
+  for (int sender : senders) ::close(sender);
+  ::close(browser);
+  EXPECT_NE(answer.find("\\final\\"), std::string::npos) << answer;
+  EXPECT_LT(perSecond, 50000.0);
+  EXPECT_GT(perSecond, 0.0);
+  expectOrderlyStop();
+}
+
 // A thousand wrong server passwords from one address lock it out with one
 // log line: then even the right password from it is refused, while another
 // address is let in with it.

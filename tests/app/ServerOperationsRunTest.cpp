@@ -663,6 +663,30 @@ TEST_F(ServerOperations, WrongServerPasswordsLockTheAddressOutWithOneLine) {
 }
 
 // Four idle connections to the remote console from one address do not keep
+// Two other addresses each hold two idle console connections, all four
+// pending logins: the operator from a third address still logs in at once,
+// the oldest idle one making room.
+TEST_F(ServerOperations, IdleRemoteConsoleConnectionsFromTwoAddressesLeaveTheOperatorIn) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([] { return tcpConnects(c_consolePort); }, 60s)) << out();
+  int idle[4];
+  const char* from[] = {"127.0.0.3", "127.0.0.3", "127.0.0.4", "127.0.0.4"};
+  for (int i = 0; i < 4; ++i) {
+    idle[i] = test::boundSocket(from[i], true, c_consolePort);
+    ASSERT_GE(idle[i], 0);
+    std::this_thread::sleep_for(200ms);  // the console takes one connection a frame
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(remoteConsoleLogin("127.0.0.2", "u", "p"), 1) << out();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  for (int fd : idle) ::close(fd);
+  const std::string log = test::readWholeFile(hostLogPath(dir));
+  EXPECT_NE(log.find("Remote console: the oldest pending login, from 127.0.0.3, closed for a new one"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Remote console login from 127.0.0.2\n"), std::string::npos) << log;
+  expectOrderlyStop();
+}
+
 // the operator out, who logs in from another; the log names both addresses.
 TEST_F(ServerOperations, IdleRemoteConsoleConnectionsFromOneAddressLeaveTheOperatorIn) {
   ASSERT_TRUE(startServer());
@@ -707,6 +731,30 @@ TEST_F(ServerOperations, ARemoteAdminFloodGrowsTheLogByLittle) {
   EXPECT_LT(text.size() - before, 20000u) << text.substr(before);
   EXPECT_EQ(test::countOf(text, "go unlogged for 60 s"), 1) << text.substr(before);
   EXPECT_EQ(test::countOf(text, "refused: wrong password"), 3) << text.substr(before);
+  expectOrderlyStop();
+}
+
+// A hundred reconnects from one address, each sending one packet with a ghost
+// section (which only the server sends), grow the log by under 4 kB: its
+// lines are counted per address, not per connection.
+TEST_F(ServerOperations, AHundredReconnectsWithARefusedPacketGrowTheLogByLittle) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  const std::string log = hostLogPath(dir);
+  const size_t before = test::readWholeFile(log).size();
+  int connected = 0;
+  for (int i = 0; i < 100; ++i) {
+    test::WireClient peer(c_gamePort);
+    if (peer.connect(1450) != 0) continue;
+    ++connected;
+    peer.sendData(4, 4, 1 << 2);  // the stream mask's ghost bit
+    std::this_thread::sleep_for(30ms);
+  }
+  EXPECT_GE(connected, 90);
+  std::this_thread::sleep_for(1s);
+  const std::string grown = test::readWholeFile(log).substr(before);
+  EXPECT_GE(test::countOf(grown, "Packet with a ghost or file section from connection"), 1) << grown;
+  EXPECT_LT(grown.size(), 4000u) << grown;
   expectOrderlyStop();
 }
 

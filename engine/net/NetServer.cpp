@@ -107,6 +107,7 @@ void NetServer::close() {
   std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   m_connections.clear();
   m_unconfirmed.clear();
+  std::fill(std::begin(m_offered), std::end(m_offered), uint16_t{0});
   m_pendingRemoval.clear();
   m_receiveBuffer.reset();
   m_secondBuffer.reset();
@@ -220,7 +221,11 @@ void NetServer::maintain() {
     }
   }
   // A request nobody confirms (a forged or flooding sender) is forgotten after a few seconds.
-  std::erase_if(m_unconfirmed, [&](const Unconfirmed& u) { return now - u.since > m_unconfirmedMs; });
+  std::erase_if(m_unconfirmed, [&](const Unconfirmed& u) {
+    if (now - u.since <= m_unconfirmedMs) return false;
+    --m_offered[u.id & 0xff];
+    return true;
+  });
   if (m_maintained) {
     m_keySlotsTimeLeft -= static_cast<int32_t>(now - m_lastUpdateTime);
     if (m_keySlotsTimeLeft < 0 && m_keySlots > 0) m_keySlots = 0;
@@ -382,7 +387,7 @@ void NetServer::handleConnectRequest(const uint8_t* d, const AddressRecord& from
   uint32_t id = 0;
   if (!offerId(id)) return;
   limitUnconfirmed(from);
-  if (m_unconfirmed.size() >= c_maxUnconfirmed) m_unconfirmed.erase(m_unconfirmed.begin());
+  if (m_unconfirmed.size() >= c_maxUnconfirmed) forgetUnconfirmed(m_unconfirmed.begin());
   Unconfirmed waiting;
   waiting.from = from;
   waiting.id = id;
@@ -390,6 +395,7 @@ void NetServer::handleConnectRequest(const uint8_t* d, const AddressRecord& from
   waiting.reservedPassword = reservedPassword;
   std::memcpy(waiting.key, d + 80, sizeof waiting.key);
   m_unconfirmed.push_back(waiting);
+  ++m_offered[id & 0xff];
   sendAccept(from, id);
 }
 
@@ -399,15 +405,17 @@ NetServer::Unconfirmed* NetServer::findUnconfirmed(const SocketAddress& from) {
   return nullptr;
 }
 
+void NetServer::forgetUnconfirmed(std::vector<Unconfirmed>::iterator it) {
+  --m_offered[it->id & 0xff];
+  m_unconfirmed.erase(it);
+}
+
 bool NetServer::offerId(uint32_t& id) const {
   if (m_freeIds.empty()) return false;
   // The free list hands out its back first; spreading the offers keeps two
   // peers that confirm at once from wanting the same id.
   for (auto it = m_freeIds.rbegin(); it != m_freeIds.rend(); ++it) {
-    bool offered = false;
-    for (const Unconfirmed& waiting : m_unconfirmed)
-      if (waiting.id == *it) offered = true;
-    if (!offered) {
+    if (m_offered[*it & 0xff] == 0) {
       id = *it;
       return true;
     }
@@ -457,7 +465,12 @@ void NetServer::confirm(const SocketAddress& from, uint32_t id, uint32_t now) {
                               [&](const Unconfirmed& u) { return sameHostAndPort(u.from.address, from); });
   if (waiting == m_unconfirmed.end()) return;
   const Unconfirmed peer = *waiting;
-  m_unconfirmed.erase(waiting);
+  forgetUnconfirmed(waiting);
+  // A ban may have come while it waited.
+  if (isBanned(from)) {
+    sendDisconnect(peer.from, NsBanned);
+    return;
+  }
   auto freeId = std::find(m_freeIds.begin(), m_freeIds.end(), id);
   bool reservedSlot = false;
   // Another peer may have confirmed first: the slot, or the id offered, is gone.
@@ -516,7 +529,7 @@ void NetServer::limitUnconfirmed(const AddressRecord& from) {
   if (held < m_maxUnconfirmedPerAddress || oldest == m_unconfirmed.end()) return;
   // A real client there learns that it is not in.
   sendDisconnect(oldest->from, NsServerFull);
-  m_unconfirmed.erase(oldest);
+  forgetUnconfirmed(oldest);
   const uint32_t now = m_clock.nowMs();
   const uint32_t ip = storedIp(from.address);
   auto logged = m_unconfirmedLogged.find(ip);

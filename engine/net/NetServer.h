@@ -185,6 +185,7 @@ class NetServer : public RefCounted<INetServer> {
   // Forgets the address's oldest unconfirmed request when it has as many as it may.
   void limitUnconfirmed(const AddressRecord& from);
   Unconfirmed* findUnconfirmed(const SocketAddress& from);
+  void forgetUnconfirmed(std::vector<Unconfirmed>::iterator it);
   // A free id, one not offered to another unconfirmed request when there is such.
   bool offerId(uint32_t& id) const;
   // NsOk when a slot is there for the request; `take` claims it (a reserved
@@ -244,6 +245,8 @@ class NetServer : public RefCounted<INetServer> {
   // When each address's unconfirmed requests were last logged, for a line a minute at most.
   std::unordered_map<uint32_t, uint32_t> m_unconfirmedLogged;
   std::vector<Unconfirmed> m_unconfirmed;
+  // How many unconfirmed requests were offered each id, so an offer is found without a scan.
+  uint16_t m_offered[256] = {};
   // Lines about the peers' datagrams, a few per address.
   AddressLogLimit m_peerLines;
   uint32_t m_maxWithoutPlayerPerAddress = 0;

@@ -512,7 +512,7 @@ void OldConsole::skipUnreadableLines(const std::string& path, std::string& text)
     if (std::any_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.begin() + static_cast<std::ptrdiff_t>(end),
                     unreadable)) {
       if (++skipped <= c_linesTold)
-        ORKA_LOG(DTError) << path << " (" << line << "): unreadable character, line skipped";
+        ORKA_LOG(DTLog) << path << " (" << line << "): unreadable character, line skipped";
       // Blanked, not removed: the lines after keep their numbers.
       text.replace(start, end - start, std::string());
       end = start;
@@ -521,7 +521,7 @@ void OldConsole::skipUnreadableLines(const std::string& path, std::string& text)
     ++line;
   }
   if (skipped > 0)
-    ORKA_LOG(DTError) << path << " read in part: " << skipped << " line" << (skipped == 1 ? "" : "s")
+    ORKA_LOG(DTLog) << path << " read in part: " << skipped << " line" << (skipped == 1 ? "" : "s")
                       << " with unreadable characters skipped";
 }
 

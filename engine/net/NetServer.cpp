@@ -328,6 +328,11 @@ void NetServer::answerInfoQuery(const AddressRecord& from, uint32_t now) {
   InfoWindow& window = m_infoReplies.try_emplace(ip, InfoWindow{now, 0}).first->second;
   if (now - window.start >= 1000) window = {now, 0};
   if (window.count >= m_infoReplyLimit) return;
+  // The whole has its budget too: a reply is 136 bytes for a query of 7.
+  if (now - m_allInfoReplies.start >= 1000) m_allInfoReplies = {now, 0};
+  const uint32_t room = window.count == 0 ? m_allInfoReplyLimit : m_allInfoReplyLimit - m_allInfoReplyLimit / 5;
+  if (m_allInfoReplies.count >= room) return;
+  ++m_allInfoReplies.count;
   ++window.count;
   uint8_t reply[c_infoReplySize] = {DgInfoReply};
   reply[6] = 1;
@@ -600,6 +605,11 @@ void NetServer::setName(const std::string& name) {
 void NetServer::setInfoReplyLimit(uint32_t perSecond) {
   std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   m_infoReplyLimit = perSecond;
+}
+
+void NetServer::setAllInfoReplyLimit(uint32_t perSecond) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  m_allInfoReplyLimit = perSecond;
 }
 
 uint32_t NetServer::datagramsReceived() const {

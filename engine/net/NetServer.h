@@ -153,6 +153,10 @@ class NetServer : public RefCounted<INetServer> {
   void setName(const std::string& name);
   // Info replies per second to one source address; 0 answers none.
   void setInfoReplyLimit(uint32_t perSecond);
+  // Info replies per second to all sources together (forged ones among them),
+  // a fifth of them kept for a source's first query of its second.
+  static constexpr uint32_t c_allInfoRepliesPerSecond = 200;
+  void setAllInfoReplyLimit(uint32_t perSecond);
   // The local port of the open socket (host order), 0 when closed.
   uint16_t boundPort() const;
   uint32_t datagramsReceived() const;
@@ -239,6 +243,8 @@ class NetServer : public RefCounted<INetServer> {
   };
   std::unordered_map<uint32_t, InfoWindow> m_infoReplies;
   uint32_t m_infoReplyLimit = 10;
+  InfoWindow m_allInfoReplies{0, 0};
+  uint32_t m_allInfoReplyLimit = c_allInfoRepliesPerSecond;
   AddressLockout m_passwordLockout{c_maxWrongPasswords, c_passwordLockoutSeconds};
   uint32_t m_unconfirmedMs = c_unconfirmedMs;
   uint32_t m_maxUnconfirmedPerAddress = c_maxUnconfirmedPerAddress;

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -355,6 +360,35 @@ TEST_F(NetServerTest, InfoQueriesAreAnsweredAndLimitedPerSource) {
     ++replies;
   }
   EXPECT_EQ(replies, 10);
+}
+
+// All sources together get a bounded number of replies a second, and a source
+// asking for the first time in its second draws on a reserve the others leave.
+TEST_F(NetServerTest, InfoRepliesOfAllSourcesAreLimitedWithRoomForANewOne) {
+  server->setAllInfoReplyLimit(10);
+  openServer();
+  auto raw = rawSocket();
+  std::vector<uint8_t> query(7, 0);
+  query[0] = DgInfoQuery;
+  for (int i = 0; i < 15; ++i) raw->send(query.data(), int(query.size()));
+  uint8_t buffer[c_maxDatagram];
+  int replies = 0;
+  while (test::waitReadable(*raw, 0.3f)) replies += raw->receiveFrom(buffer, sizeof buffer) == int(c_infoReplySize);
+  EXPECT_EQ(replies, 8) << "two of ten are kept for new sources";
+
+  const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(other, 0);
+  sockaddr_in local{}, to{};
+  local.sin_family = to.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(0x7f000002);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+  ::sendto(other, query.data(), query.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  pollfd readable{other, POLLIN, 0};
+  ASSERT_EQ(::poll(&readable, 1, 500), 1) << "a new source is answered";
+  EXPECT_EQ(::recv(other, buffer, sizeof buffer, 0), ssize_t(c_infoReplySize));
+  ::close(other);
 }
 
 TEST_F(NetServerTest, AnOversizedDatagramIsDroppedAndTheReadPassGoesOn) {

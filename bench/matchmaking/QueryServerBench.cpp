@@ -81,6 +81,36 @@ void status(benchmark::State& state) {
 }
 BENCHMARK(status);
 
+uint32_t g_floodNow = 1000;
+uint32_t floodTick() { return ++g_floodNow; }  // a millisecond a query
+
+// Forty senders asking a status query each in turn, a millisecond apart (a
+// thousand queries a second): past the first burst most are weighed and
+// left unanswered for the whole output's budget. Time per query, and the
+// bytes a query draws on average (the budget's 32 per millisecond at most).
+void statusFromFortySenders(benchmark::State& state) {
+  gs::QueryServer* server = startQueryServer(state);
+  if (!server) return;
+  orka::platform::setTickSource(&floodTick);
+  wsa::SockAddrIn to;
+  to.family = wsa::AfInet;
+  to.port = wsa::hostToNet16(9);  // discard: the answers go nowhere
+  to.address[0] = 127;
+  to.address[2] = 1;
+  const std::string query = "\\status\\";
+  uint8_t sender = 0;
+  const uint64_t before = server->outputBytes;
+  for (auto _ : state) {
+    to.address[3] = static_cast<uint8_t>(1 + sender++ % 40);
+    gs::QueryServer::parseQuery(server, query.data(), static_cast<int>(query.size()), to);
+  }
+  state.counters["bytes/query"] = benchmark::Counter(static_cast<double>(server->outputBytes - before),
+                                                     benchmark::Counter::kAvgIterations);
+  gs::QueryServer::shutdown(server);
+  orka::platform::setTickSource(nullptr);
+}
+BENCHMARK(statusFromFortySenders);
+
 // Sends `count` datagrams longer than any query to the port.
 void flood(orka::platform::Socket& sender, uint16_t port, int count) {
   static const std::string junk(300, 'j');

@@ -2,9 +2,11 @@
 // keys and script files. The statement language is in OldConsoleScript.cpp.
 #include "engine/io/OldConsole.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
 #include "engine/io/Crc32.h"
 #include "engine/io/InputMaps.h"
@@ -447,8 +449,7 @@ bool OldConsole::runFile(const std::string& fileName, const std::vector<std::str
   text += '\n';
   if (m_scriptChecksumEnabled)
     Crc32::update(m_scriptChecksum, text.data(), static_cast<int32_t>(text.size()));
-  size_t zero = text.find('\0');
-  if (zero != std::string::npos) text.resize(zero);
+  skipUnreadableLines(path, text);
 
   LevelMark mark = levelMark();
   if (!isInclude) enterLevel();
@@ -488,6 +489,40 @@ bool OldConsole::runFile(const std::string& fileName, const std::vector<std::str
   m_currentScript = savedCurrentScript;
   if (!isInclude) leaveLevelsTo(mark);
   return true;
+}
+
+namespace {
+
+// A byte no script line holds: a NUL or another control character than tab,
+// carriage return and line feed.
+bool unreadable(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7f;
+}
+
+}  // namespace
+
+void OldConsole::skipUnreadableLines(const std::string& path, std::string& text) {
+  constexpr int c_linesTold = 10;
+  int line = 1;
+  int skipped = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (std::any_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.begin() + static_cast<std::ptrdiff_t>(end),
+                    unreadable)) {
+      if (++skipped <= c_linesTold)
+        ORKA_LOG(DTLog) << path << " (" << line << "): unreadable character, line skipped";
+      // Blanked, not removed: the lines after keep their numbers.
+      text.replace(start, end - start, std::string());
+      end = start;
+    }
+    start = end + 1;
+    ++line;
+  }
+  if (skipped > 0)
+    ORKA_LOG(DTLog) << path << " read in part: " << skipped << " line" << (skipped == 1 ? "" : "s")
+                      << " with unreadable characters skipped";
 }
 
 // ---- the process's consoles ----

@@ -184,6 +184,9 @@ class OldConsole {
 
   bool runFile(const std::string& fileName, const std::vector<std::string>& arguments,
                std::string& output, bool isInclude, bool fullPath = false);
+  // Blanks each line of the script text that holds an unreadable byte and
+  // logs it with the file and line number; the rest of the file still runs.
+  static void skipUnreadableLines(const std::string& path, std::string& text);
   std::string resolveScriptPath(const std::string& fileName, const char* extension,
                                 bool fullPath) const;
   void addToHistory(const std::string& line);

@@ -13,6 +13,12 @@ namespace orka::tes2::net {
 
 namespace {
 
+uint32_t peerIp(const AddressRecord& peer) {
+  uint32_t ip;
+  std::memcpy(&ip, peer.address.address, sizeof ip);
+  return ip;
+}
+
 void putLE16(uint8_t* bytes, uint32_t value) {
   bytes[0] = static_cast<uint8_t>(value);
   bytes[1] = static_cast<uint8_t>(value >> 8);
@@ -181,7 +187,7 @@ int32_t NetConnection::receiveData(const uint8_t* d, uint32_t length, uint32_t t
   if (length < c_dataHeaderSize) return NsIgnored;
   uint32_t payload = getLE16(d + 7);
   if (payload > c_maxPayload || payload + c_dataHeaderSize > length) {
-    if (std::string more; m_malformedLog.take(more))
+    if (std::string more; m_logLimit ? m_logLimit->due(peerIp(m_peerAddress), more) : m_malformedLog.take(more))
       ORKA_LOG(DTError) << "Malformed data datagram dropped: payload length " << payload << " in " << length
                         << " bytes" << more;
     return NsIgnored;

@@ -9,6 +9,7 @@
 
 #include "engine/net/NetClock.h"
 #include "engine/net/PacketRing.h"
+#include "engine/net/AddressLogLimit.h"
 #include "engine/net/RepeatedLog.h"
 #include "engine/net/SocketAddress.h"
 
@@ -39,6 +40,9 @@ class NetConnection {
   void setId(int32_t id) { m_connectionId = id; }
   int32_t getId() const { return m_connectionId; }
   void setPeerAddress(const AddressRecord& address);
+  // Where the lines about this peer's malformed datagrams are counted (per
+  // address, shared with its other connections); null: this connection alone.
+  void setLogLimit(AddressLogLimit* limit) { m_logLimit = limit; }
   const AddressRecord& getPeerAddress() const { return m_peerAddress; }
 
   int32_t send(const void* payload, uint32_t length);
@@ -68,10 +72,12 @@ class NetConnection {
 
   int32_t state = Idle;
   bool usesReservedSlot = false;
+  // The server's game made a player on it.
+  bool joined = false;
   bool statisticsEnabled = true;
   uint32_t lastReceiveTime = 0;
   uint32_t lastPingTime = 0;
-  // When the server accepted a connect request it has not seen confirmed yet.
+  // When the server accepted the connect request (or saw it confirmed).
   uint32_t connectingSince = 0;
 
   uint32_t lastRoundTrip() const { return m_lastRoundTrip; }
@@ -116,6 +122,7 @@ class NetConnection {
   uint32_t m_datagramsSent = 0, m_notificationsIssued = 0, m_dataDatagramsReceived = 0;
   // A peer can send malformed datagrams without end.
   RepeatedLog m_malformedLog;
+  AddressLogLimit* m_logLimit = nullptr;
   uint32_t m_dataDatagramsAccepted = 0, m_bytesSent = 0, m_bytesReceived = 0;
   uint32_t m_receivedLost = 0, m_undelivered = 0, m_windowStalls = 0;
   uint32_t m_lastRoundTrip = 0, m_minRoundTrip = 0xffffffffu, m_roundTripTotal = 0;

@@ -1,5 +1,6 @@
 #include "engine/net/NetServer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -105,6 +106,8 @@ void NetServer::close() {
   stopThread();
   std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   m_connections.clear();
+  m_unconfirmed.clear();
+  std::fill(std::begin(m_offered), std::end(m_offered), uint16_t{0});
   m_pendingRemoval.clear();
   m_receiveBuffer.reset();
   m_secondBuffer.reset();
@@ -209,11 +212,6 @@ void NetServer::maintain() {
       connection->sendPing(m_socket.get(), ping);
       connection->lastPingTime = now;
     }
-    // A request nobody confirms (a forged or flooding sender) holds its slot a few seconds only.
-    if (connection->state == NetConnection::Connecting && now - connection->connectingSince > m_unconfirmedMs) {
-      disconnectLocked(id, NsTimedOut);
-      continue;
-    }
     if ((connection->state == NetConnection::Connecting || connection->state == NetConnection::Connected) &&
         connection->lastReceiveTime + m_timeoutMs < now) {
       if (connection->state == NetConnection::Connecting)
@@ -222,6 +220,12 @@ void NetServer::maintain() {
         connection->pushStatus(NsTimedOut);
     }
   }
+  // A request nobody confirms (a forged or flooding sender) is forgotten after a few seconds.
+  std::erase_if(m_unconfirmed, [&](const Unconfirmed& u) {
+    if (now - u.since <= m_unconfirmedMs) return false;
+    --m_offered[u.id & 0xff];
+    return true;
+  });
   if (m_maintained) {
     m_keySlotsTimeLeft -= static_cast<int32_t>(now - m_lastUpdateTime);
     if (m_keySlotsTimeLeft < 0 && m_keySlots > 0) m_keySlots = 0;
@@ -260,20 +264,18 @@ void NetServer::handleDatagram(const uint8_t* d, uint32_t length, const AddressR
   }
   uint32_t id = d[6];
   NetConnection* connection = find(id);
-  if (!connection || !sameHostAndPort(from.address, connection->getPeerAddress().address)) return;
-  connection->lastReceiveTime = now;
-  if (connection->state == NetConnection::Connecting) {
-    if (type == DgConfirm) {
-      if (length == c_confirmSize) {
-        connection->state = NetConnection::Connected;
-        connection->setId(static_cast<int32_t>(id));
-        connection->pushStatus(NsNewConnection);
+  if (!connection || !sameHostAndPort(from.address, connection->getPeerAddress().address)) {
+    // Only a peer that received our accept at its address knows the id it offered.
+    if (Unconfirmed* waiting = findUnconfirmed(from.address); waiting && waiting->id == id) {
+      if (type == DgConfirm) {
+        if (length == c_confirmSize) confirm(from.address, id, now);
+      } else {
+        sendAccept(from, id);
       }
-    } else {
-      sendAccept(from, id);
     }
     return;
   }
+  connection->lastReceiveTime = now;
   if (connection->state != NetConnection::Connected) return;
   switch (type) {
     case DgPong:
@@ -326,6 +328,11 @@ void NetServer::answerInfoQuery(const AddressRecord& from, uint32_t now) {
   InfoWindow& window = m_infoReplies.try_emplace(ip, InfoWindow{now, 0}).first->second;
   if (now - window.start >= 1000) window = {now, 0};
   if (window.count >= m_infoReplyLimit) return;
+  // The whole has its budget too: a reply is 136 bytes for a query of 7.
+  if (now - m_allInfoReplies.start >= 1000) m_allInfoReplies = {now, 0};
+  const uint32_t room = window.count == 0 ? m_allInfoReplyLimit : m_allInfoReplyLimit - m_allInfoReplyLimit / 5;
+  if (m_allInfoReplies.count >= room) return;
+  ++m_allInfoReplies.count;
   ++window.count;
   uint8_t reply[c_infoReplySize] = {DgInfoReply};
   reply[6] = 1;
@@ -363,59 +370,141 @@ void NetServer::handleConnectRequest(const uint8_t* d, const AddressRecord& from
     return;
   }
   if (known) {
-    // A repeated request does not renew an unconfirmed slot's time.
-    if (known->state != NetConnection::Connecting) known->connectingSince = now;
-    known->state = NetConnection::Connecting;
-    known->lastReceiveTime = now;
-    sendAccept(from, existing);
+    // A repeated request of a peer already in (its confirm was lost) gets its id again.
+    if (known->state == NetConnection::Connected) sendAccept(from, existing);
     return;
   }
-  limitUnconfirmed(from);
-  int32_t count = static_cast<int32_t>(m_connections.size());
-  int32_t maxConnections = static_cast<int32_t>(m_maxConnections);
+  if (Unconfirmed* waiting = findUnconfirmed(from.address)) {
+    // A repeated request does not renew its time.
+    sendAccept(from, waiting->id);
+    return;
+  }
+  bool reservedPassword = reservedOk && !m_reservedPassword.empty() && given == m_reservedPassword;
   bool reservedSlot = false;
-  if (m_reservedSlots > 0) {
-    if (reservedOk && !m_reservedPassword.empty() && given == m_reservedPassword && m_reservedSlotsFree > 0) {
-      --m_reservedSlotsFree;
-      reservedSlot = true;
-    } else if (m_keySlots + count + m_reservedSlotsFree >= maxConnections) {
-      refuse(from, m_reservedSlotsFree > 0 ? NsReservedOnly : NsServerFull);
-      return;
-    }
+  if (int32_t reason = slotFor(reservedPassword, d + 80, false, reservedSlot); reason != NsOk) {
+    refuse(from, reason);
+    return;
   }
-  if (!reservedSlot && m_keySlots > 0) {
-    bool keyMatches = m_slotKey.empty();
-    if (!keyMatches) {
-      keyMatches = true;
-      for (size_t i = 0; i < m_slotKey.size() && i < 4; ++i)
-        if (static_cast<uint8_t>(m_slotKey[i]) != d[80 + i]) keyMatches = false;
-    }
-    if (keyMatches) {
-      --m_keySlots;
-    } else if (m_reservedSlotsFree + count + m_keySlots >= maxConnections) {
-      refuse(from, NsServerFull);
-      return;
-    }
-  }
-  if (!reservedSlot && count >= maxConnections) {
+  if (m_maxWithoutPlayerPerAddress > 0 && withoutPlayer(from.address) >= m_maxWithoutPlayerPerAddress) {
     refuse(from, NsServerFull);
     return;
   }
-  if (m_freeIds.empty()) {
-    if (reservedSlot) ++m_reservedSlotsFree;
+  uint32_t id = 0;
+  if (!offerId(id)) return;
+  limitUnconfirmed(from);
+  if (m_unconfirmed.size() >= c_maxUnconfirmed) forgetUnconfirmed(m_unconfirmed.begin());
+  Unconfirmed waiting;
+  waiting.from = from;
+  waiting.id = id;
+  waiting.since = now;
+  waiting.reservedPassword = reservedPassword;
+  std::memcpy(waiting.key, d + 80, sizeof waiting.key);
+  m_unconfirmed.push_back(waiting);
+  ++m_offered[id & 0xff];
+  sendAccept(from, id);
+}
+
+NetServer::Unconfirmed* NetServer::findUnconfirmed(const SocketAddress& from) {
+  for (Unconfirmed& waiting : m_unconfirmed)
+    if (sameHostAndPort(waiting.from.address, from)) return &waiting;
+  return nullptr;
+}
+
+void NetServer::forgetUnconfirmed(std::vector<Unconfirmed>::iterator it) {
+  --m_offered[it->id & 0xff];
+  m_unconfirmed.erase(it);
+}
+
+bool NetServer::offerId(uint32_t& id) const {
+  if (m_freeIds.empty()) return false;
+  // The free list hands out its back first; spreading the offers keeps two
+  // peers that confirm at once from wanting the same id.
+  for (auto it = m_freeIds.rbegin(); it != m_freeIds.rend(); ++it) {
+    if (m_offered[*it & 0xff] == 0) {
+      id = *it;
+      return true;
+    }
+  }
+  id = m_freeIds.back();
+  return true;
+}
+
+uint32_t NetServer::withoutPlayer(const SocketAddress& from) const {
+  if (m_maxWithoutPlayerPerAddress == 0) return 0;
+  uint32_t held = 0;
+  for (const auto& [id, connection] : m_connections)
+    if (!connection->joined && connection->state == NetConnection::Connected &&
+        sameHost(connection->getPeerAddress().address, from))
+      ++held;
+  return held;
+}
+
+int32_t NetServer::slotFor(bool reservedPassword, const uint8_t* key, bool take, bool& reservedSlot) {
+  int32_t count = static_cast<int32_t>(m_connections.size());
+  int32_t maxConnections = static_cast<int32_t>(m_maxConnections);
+  reservedSlot = false;
+  if (m_reservedSlots > 0) {
+    if (reservedPassword && m_reservedSlotsFree > 0) {
+      if (take) --m_reservedSlotsFree;
+      reservedSlot = true;
+    } else if (m_keySlots + count + m_reservedSlotsFree >= maxConnections) {
+      return m_reservedSlotsFree > 0 ? NsReservedOnly : NsServerFull;
+    }
+  }
+  if (!reservedSlot && m_keySlots > 0) {
+    bool keyMatches = true;
+    for (size_t i = 0; i < m_slotKey.size() && i < 4; ++i)
+      if (static_cast<uint8_t>(m_slotKey[i]) != key[i]) keyMatches = false;
+    if (keyMatches) {
+      if (take) --m_keySlots;
+    } else if (m_reservedSlotsFree + count + m_keySlots >= maxConnections) {
+      return NsServerFull;
+    }
+  }
+  if (!reservedSlot && count >= maxConnections) return NsServerFull;
+  return NsOk;
+}
+
+void NetServer::confirm(const SocketAddress& from, uint32_t id, uint32_t now) {
+  auto waiting = std::find_if(m_unconfirmed.begin(), m_unconfirmed.end(),
+                              [&](const Unconfirmed& u) { return sameHostAndPort(u.from.address, from); });
+  if (waiting == m_unconfirmed.end()) return;
+  const Unconfirmed peer = *waiting;
+  forgetUnconfirmed(waiting);
+  // A ban may have come while it waited.
+  if (isBanned(from)) {
+    sendDisconnect(peer.from, NsBanned);
     return;
   }
-  uint32_t id = m_freeIds.back();
-  m_freeIds.pop_back();
+  auto freeId = std::find(m_freeIds.begin(), m_freeIds.end(), id);
+  bool reservedSlot = false;
+  // Another peer may have confirmed first: the slot, or the id offered, is gone.
+  int32_t reason = freeId == m_freeIds.end() ? NsServerFull : slotFor(peer.reservedPassword, peer.key, false, reservedSlot);
+  if (reason == NsOk && m_maxWithoutPlayerPerAddress > 0 && withoutPlayer(from) >= m_maxWithoutPlayerPerAddress) reason = NsServerFull;
+  if (reason != NsOk) {
+    sendDisconnect(peer.from, reason);
+    return;
+  }
+  slotFor(peer.reservedPassword, peer.key, true, reservedSlot);
+  m_freeIds.erase(freeId);
   auto connection = std::make_unique<NetConnection>();
-  connection->state = NetConnection::Connecting;
-  connection->setPeerAddress(from);
+  connection->state = NetConnection::Connected;
+  connection->setPeerAddress(peer.from);
+  connection->setLogLimit(&m_peerLines);
+  connection->setId(static_cast<int32_t>(id));
   connection->lastReceiveTime = now;
   connection->lastPingTime = now;
   connection->connectingSince = now;
   connection->usesReservedSlot = reservedSlot;
+  connection->pushStatus(NsNewConnection);
   m_connections[id] = std::move(connection);
-  sendAccept(from, id);
+}
+
+void NetServer::sendDisconnect(const AddressRecord& to, int32_t reason) {
+  uint8_t message[c_disconnectSize] = {DgDisconnect};
+  message[6] = m_controlByte;
+  putLE32(message + 8, static_cast<uint32_t>(reason));
+  sendTo(to, message, sizeof message);
 }
 
 bool NetServer::passwordAdmits(const AddressRecord& from, bool correct, int32_t reason) {
@@ -436,27 +525,16 @@ bool NetServer::passwordAdmits(const AddressRecord& from, bool correct, int32_t 
 
 void NetServer::limitUnconfirmed(const AddressRecord& from) {
   uint32_t held = 0;
-  uint32_t oldestId = 0;
-  NetConnection* oldest = nullptr;
-  for (auto& [id, connection] : m_connections) {
-    if (connection->state != NetConnection::Connecting || !sameHost(connection->getPeerAddress().address, from.address))
-      continue;
+  auto oldest = m_unconfirmed.end();
+  for (auto it = m_unconfirmed.begin(); it != m_unconfirmed.end(); ++it) {
+    if (!sameHost(it->from.address, from.address)) continue;
     ++held;
-    if (!oldest || static_cast<int32_t>(connection->connectingSince - oldest->connectingSince) < 0) {
-      oldest = connection.get();
-      oldestId = id;
-    }
+    if (oldest == m_unconfirmed.end() || static_cast<int32_t>(it->since - oldest->since) < 0) oldest = it;
   }
-  if (held < m_maxUnconfirmedPerAddress || !oldest) return;
-  // Given back at once, so the slot is free for this request; a real client
-  // there learns that it is not in.
-  if (oldest->usesReservedSlot && m_reservedSlotsFree < m_reservedSlots) ++m_reservedSlotsFree;
-  uint8_t message[c_disconnectSize] = {DgDisconnect};
-  message[6] = m_controlByte;
-  putLE32(message + 8, static_cast<uint32_t>(NsServerFull));
-  sendTo(oldest->getPeerAddress(), message, sizeof message);
-  m_connections.erase(oldestId);
-  m_freeIds.push_back(oldestId);
+  if (held < m_maxUnconfirmedPerAddress || oldest == m_unconfirmed.end()) return;
+  // A real client there learns that it is not in.
+  sendDisconnect(oldest->from, NsServerFull);
+  forgetUnconfirmed(oldest);
   const uint32_t now = m_clock.nowMs();
   const uint32_t ip = storedIp(from.address);
   auto logged = m_unconfirmedLogged.find(ip);
@@ -464,7 +542,7 @@ void NetServer::limitUnconfirmed(const AddressRecord& from) {
   if (m_unconfirmedLogged.size() >= c_maxInfoSources) m_unconfirmedLogged.clear();
   m_unconfirmedLogged[ip] = now;
   ORKA_LOG(DTLog) << "Connect requests: " << hostText(from.address) << " holds " << m_maxUnconfirmedPerAddress
-                  << " unconfirmed slots; its oldest is given back (logged once a minute)";
+                  << " unconfirmed; its oldest is forgotten (logged once a minute)";
 }
 
 void NetServer::sendTo(const AddressRecord& to, const uint8_t* d, uint32_t length) {
@@ -527,6 +605,11 @@ void NetServer::setName(const std::string& name) {
 void NetServer::setInfoReplyLimit(uint32_t perSecond) {
   std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   m_infoReplyLimit = perSecond;
+}
+
+void NetServer::setAllInfoReplyLimit(uint32_t perSecond) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  m_allInfoReplyLimit = perSecond;
 }
 
 uint32_t NetServer::datagramsReceived() const {
@@ -672,6 +755,21 @@ uint32_t NetServer::getAddress(int32_t id) {
   std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   NetConnection* connection = find(static_cast<uint32_t>(id));
   return connection ? storedIp(connection->getPeerAddress().address) : 0;
+}
+
+void NetServer::markJoined(uint32_t id) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  if (NetConnection* connection = find(id)) connection->joined = true;
+}
+
+void NetServer::setWithoutPlayerLimit(uint32_t perAddress) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  m_maxWithoutPlayerPerAddress = perAddress;
+}
+
+size_t NetServer::unconfirmedCount() const {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  return m_unconfirmed.size();
 }
 
 std::string NetServer::getHostAddressString() const {

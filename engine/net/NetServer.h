@@ -70,6 +70,9 @@ class INetServer : public IBase {
   virtual bool getAddressString(uint32_t id, std::string& out) = 0;
   virtual uint32_t getAddress(int32_t id) = 0;
   virtual std::string getHostAddressString() const = 0;
+  // The game made a player on the connection: it no longer counts as one
+  // that holds a slot without playing.
+  virtual void markJoined(uint32_t id) = 0;
 };
 
 class NetServer : public RefCounted<INetServer> {
@@ -119,12 +122,24 @@ class NetServer : public RefCounted<INetServer> {
   bool getAddressString(uint32_t id, std::string& out) override;
   uint32_t getAddress(int32_t id) override;
   std::string getHostAddressString() const override;
+  void markJoined(uint32_t id) override;
 
-  // An accepted connect request that is not confirmed within this time gives its slot back.
+  // An accepted connect request waits this long for its confirm. Until then
+  // it holds no slot: a table of its own keeps it, so forged requests never
+  // refuse a client that receives at its address.
   static constexpr uint32_t c_unconfirmedMs = 5000;
-  // Unconfirmed slots one address may hold at once (players behind one router
-  // may join together); its next request takes the oldest one's place.
+  // Unconfirmed requests one address may have at once (players behind one
+  // router may join together); its next request takes the oldest one's place.
   static constexpr uint32_t c_maxUnconfirmedPerAddress = 8;
+  // Unconfirmed requests of all addresses; a full table forgets the oldest.
+  static constexpr size_t c_maxUnconfirmed = 1024;
+  // Confirmed connections without a player (see markJoined) that one
+  // address may hold; 0, a bare transport's default, counts none. The game
+  // server sets it and drops a connection that makes no player soon.
+  static constexpr uint32_t c_maxWithoutPlayerPerAddress = 4;
+  void setWithoutPlayerLimit(uint32_t perAddress);
+  // Unconfirmed requests waiting now.
+  size_t unconfirmedCount() const;
   // Wrong passwords from one address before it is refused for a while.
   static constexpr int c_maxWrongPasswords = 10;
   static constexpr int c_passwordLockoutSeconds = 60;
@@ -138,6 +153,10 @@ class NetServer : public RefCounted<INetServer> {
   void setName(const std::string& name);
   // Info replies per second to one source address; 0 answers none.
   void setInfoReplyLimit(uint32_t perSecond);
+  // Info replies per second to all sources together (forged ones among them),
+  // a fifth of them kept for a source's first query of its second.
+  static constexpr uint32_t c_allInfoRepliesPerSecond = 200;
+  void setAllInfoReplyLimit(uint32_t perSecond);
   // The local port of the open socket (host order), 0 when closed.
   uint16_t boundPort() const;
   uint32_t datagramsReceived() const;
@@ -160,8 +179,25 @@ class NetServer : public RefCounted<INetServer> {
   bool isBanned(const SocketAddress& address) const;
   // False (and the request refused) when the address is locked out or its password is wrong.
   bool passwordAdmits(const AddressRecord& from, bool correct, int32_t reason);
-  // Gives the address's oldest unconfirmed slot back when it holds as many as it may.
+  struct Unconfirmed {
+    AddressRecord from;
+    uint32_t id = 0;
+    uint32_t since = 0;
+    bool reservedPassword = false;
+    uint8_t key[4] = {};
+  };
+  // Forgets the address's oldest unconfirmed request when it has as many as it may.
   void limitUnconfirmed(const AddressRecord& from);
+  Unconfirmed* findUnconfirmed(const SocketAddress& from);
+  void forgetUnconfirmed(std::vector<Unconfirmed>::iterator it);
+  // A free id, one not offered to another unconfirmed request when there is such.
+  bool offerId(uint32_t& id) const;
+  // NsOk when a slot is there for the request; `take` claims it (a reserved
+  // or key slot) and tells whether it is a reserved one.
+  int32_t slotFor(bool reservedPassword, const uint8_t* key, bool take, bool& reservedSlot);
+  uint32_t withoutPlayer(const SocketAddress& from) const;
+  void confirm(const SocketAddress& from, uint32_t id, uint32_t now);
+  void sendDisconnect(const AddressRecord& to, int32_t reason);
 
   std::map<uint32_t, std::unique_ptr<NetConnection>> m_connections;
   uint32_t m_receiveCursor = 0;
@@ -207,11 +243,19 @@ class NetServer : public RefCounted<INetServer> {
   };
   std::unordered_map<uint32_t, InfoWindow> m_infoReplies;
   uint32_t m_infoReplyLimit = 10;
+  InfoWindow m_allInfoReplies{0, 0};
+  uint32_t m_allInfoReplyLimit = c_allInfoRepliesPerSecond;
   AddressLockout m_passwordLockout{c_maxWrongPasswords, c_passwordLockoutSeconds};
   uint32_t m_unconfirmedMs = c_unconfirmedMs;
   uint32_t m_maxUnconfirmedPerAddress = c_maxUnconfirmedPerAddress;
   // When each address's unconfirmed requests were last logged, for a line a minute at most.
   std::unordered_map<uint32_t, uint32_t> m_unconfirmedLogged;
+  std::vector<Unconfirmed> m_unconfirmed;
+  // How many unconfirmed requests were offered each id, so an offer is found without a scan.
+  uint16_t m_offered[256] = {};
+  // Lines about the peers' datagrams, a few per address.
+  AddressLogLimit m_peerLines;
+  uint32_t m_maxWithoutPlayerPerAddress = 0;
 };
 
 }  // namespace orka::tes2::net

@@ -213,7 +213,7 @@ void RemoteConsoleConnection::pass() {
         m_outputLines.clear();
         if (RemoteConsoleService* service = m_server.service(serviceName)) {
           // Logged before it runs: a command may end the server.
-          for (const std::string& command : service->commandNames(m_inputLines)) m_server.commandRun(peerIp, command);
+          for (const std::string& command : service->commandNames(m_inputLines)) m_server.commandRun(peerIp, command, commandLines);
           if (flag == 1)
             service->receive(m_inputLines);
           else
@@ -284,14 +284,16 @@ std::string ipText(uint32_t ip) {
 }  // namespace
 
 void RemoteConsoleServer::loginFailed(uint32_t ip) {
-  ORKA_LOG(DTLog) << "Remote console login failed from " << ipText(ip);
+  if (std::string more; m_auditLines.due(ip, more))
+    ORKA_LOG(DTLog) << "Remote console login failed from " << ipText(ip) << more;
   if (m_lockout.fail(ip))
     ORKA_LOG(DTLog) << "Remote console: " << ipText(ip) << " locked out for " << m_lockout.seconds() << " s after "
                     << m_lockout.maxFailures() << " failed logins";
 }
 
 void RemoteConsoleServer::loginTimedOut(uint32_t ip) {
-  ORKA_LOG(DTLog) << "Remote console login from " << ipText(ip) << " timed out";
+  if (std::string more; m_auditLines.due(ip, more))
+    ORKA_LOG(DTLog) << "Remote console login from " << ipText(ip) << " timed out" << more;
   // An idle login counts as a failure, or idling would be a free way to hold the places.
   if (m_lockout.fail(ip))
     ORKA_LOG(DTLog) << "Remote console: " << ipText(ip) << " locked out for " << m_lockout.seconds() << " s after "
@@ -300,11 +302,13 @@ void RemoteConsoleServer::loginTimedOut(uint32_t ip) {
 
 void RemoteConsoleServer::loggedIn(uint32_t ip) { ORKA_LOG(DTLog) << "Remote console login from " << ipText(ip); }
 
-void RemoteConsoleServer::commandRun(uint32_t ip, const std::string& name) {
+void RemoteConsoleServer::commandRun(uint32_t ip, const std::string& name, AddressLogLimit& session) {
+  std::string more;
+  if (!session.due(0, more)) return;
   std::string shown = name.substr(0, 64);
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  ORKA_LOG(DTLog) << "Remote console command from " << ipText(ip) << ": " << shown;
+  ORKA_LOG(DTLog) << "Remote console command from " << ipText(ip) << ": " << shown << more;
 }
 
 uint16_t RemoteConsoleServer::boundPort() const {
@@ -367,15 +371,25 @@ void RemoteConsoleServer::acceptOne() {
   }
   m_acceptError = 0;
   size_t pending = 0, fromPeer = 0;
+  RemoteConsoleConnection* oldest = nullptr;
   for (const auto& connection : m_connections) {
     const bool waiting = !connection->closed && connection->loggingIn();
     pending += waiting;
     fromPeer += waiting && connection->peerIp == peer.ip;
+    if (waiting && (!oldest || connection->acceptedAt < oldest->acceptedAt)) oldest = connection.get();
   }
-  if (m_lockout.lockedOut(peer.ip) || pending >= m_maxPendingLogins ||
+  if (m_lockout.lockedOut(peer.ip) || m_maxPendingLogins == 0 ||
       fromPeer >= std::min(c_maxPendingLoginsPerAddress, m_maxPendingLogins)) {
     client.close();
     return;
+  }
+  // A full table makes room: idle connections from other addresses cannot
+  // keep the operator out, each address holding a small share only.
+  if (pending >= m_maxPendingLogins && oldest) {
+    if (std::string more; m_auditLines.due(oldest->peerIp, more))
+      ORKA_LOG(DTLog) << "Remote console: the oldest pending login, from " << ipText(oldest->peerIp)
+                      << ", closed for a new one" << more;
+    oldest->close();
   }
   client.setNonBlocking(true);
   m_connections.push_back(std::make_unique<RemoteConsoleConnection>(*this, std::move(client), peer.ip));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/net/AddressLockout.h"
+#include "engine/net/AddressLogLimit.h"
 #include "platform/net/Socket.h"
 
 namespace orka::tes2::net {
@@ -54,6 +55,10 @@ class RemoteConsoleConnection {
   int32_t state = 7;
   uint32_t peerIp = 0;
   uint8_t challenge[10] = {};
+  // The audit lines of this session's commands: an operator's pace is kept
+  // whole, a tool sending as fast as it can is not.
+  static constexpr uint32_t c_commandLinesPerWindow = 20;
+  AddressLogLimit commandLines{c_commandLinesPerWindow, c_commandLinesPerWindow};
 
  private:
   bool take(void* out, size_t n);
@@ -116,7 +121,7 @@ class RemoteConsoleServer {
   void loginTimedOut(uint32_t ip);
   void loggedIn(uint32_t ip);
   // The audit line of a command an operator at that address runs: its name only.
-  void commandRun(uint32_t ip, const std::string& name);
+  void commandRun(uint32_t ip, const std::string& name, AddressLogLimit& session);
   RemoteConsoleService* service(const std::string& name) const;
   const std::map<std::string, RemoteConsoleService*>& services() const { return m_services; }
 
@@ -137,6 +142,8 @@ class RemoteConsoleServer {
   AddressLockout m_lockout{c_maxFailedLogins, c_lockoutSeconds};
   size_t m_maxPendingLogins = c_maxPendingLogins;
   double m_loginSeconds = c_loginSeconds;
+  // Login failures, time-outs and closed logins, a few lines per address.
+  AddressLogLimit m_auditLines;
   // The error number of the failed accept last told, 0 after an accept or none waiting.
   int m_acceptError = 0;
 };

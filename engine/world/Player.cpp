@@ -205,7 +205,8 @@ IPlayer* PlayerManager::createPlayerOfClassName(const std::string& className, co
   return nullptr;
 }
 
-IPlayer* PlayerManager::createPlayer(ClassId classId, const std::string& name, int32_t id) {
+IPlayer* PlayerManager::createPlayer(ClassId classId, const std::string& chosen, int32_t id) {
+  const std::string name = playerNameWithoutControls(chosen);
   if (id < 0) {
     id = 0;
     while (getPlayerById(id)) ++id;
@@ -281,7 +282,8 @@ bool PlayerManager::unparkPlayer(int32_t id) {
   return true;
 }
 
-bool PlayerManager::renamePlayer(IPlayer* player, const std::string& name) {
+bool PlayerManager::renamePlayer(IPlayer* player, const std::string& chosen) {
+  const std::string name = playerNameWithoutControls(chosen);
   if (!player || findPlayerByName(name)) return false;
   if (!removeName(player->getName())) return false;
   player->setName(name);

@@ -7,6 +7,7 @@
 #include "engine/core/ModuleBase.h"
 #include "engine/geom/IScriptWriter.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/PlayerName.h"
 
 namespace orka::tes2::world {
 
@@ -19,7 +20,7 @@ class Player : public IPlayer {
   uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
   ClassId getClassId() override { return CLSID_Player; }
-  void setName(const std::string& name) override { m_name = name; }
+  void setName(const std::string& name) override { m_name = playerNameWithoutControls(name); }
   const std::string& getName() override { return m_name; }
   void setAttributes(PlayerAttributes a) override { m_attributes = (m_attributes | a.set) & ~a.clear; }
   bool testAttributes(PlayerAttributes a) override {

@@ -10,6 +10,7 @@
 #include "engine/io/FileInfo.h"
 #include "engine/io/InputState.h"
 #include "engine/io/StreamHolder.h"
+#include "engine/world/PlayerName.h"
 #include "engine/net/Networkable.h"
 #include "engine/net/PlayerActionBuffer.h"
 #include "engine/world/Camera.h"
@@ -155,7 +156,8 @@ void CameraInputSelection::setTransform(const tes2::Mat4& transform) {
   if (tes2::world::ICamera* camera = cameraOf(m_player)) camera->setExternalMatrix(transform);
 }
 
-void KsPlayer::setName(const std::string& name) {
+void KsPlayer::setName(const std::string& chosen) {
+  const std::string name = tes2::world::playerNameWithoutControls(chosen);
   // The manager's rename calls back here to store the name.
   if (g_playerManager && !m_renaming) {
     if (g_playerManager->findPlayerByName(name)) return;

@@ -19,6 +19,7 @@
 #include "engine/net/NetStatus.h"
 #include "engine/net/AddressLockout.h"
 #include "engine/net/RateLimit.h"
+#include "engine/net/AddressLogLimit.h"
 #include "engine/net/RepeatedLog.h"
 #include "engine/world/IGame.h"
 #include "engine/net/ReplicationSession.h"
@@ -72,6 +73,10 @@ struct ConnectionRecord {
   void setPlayer(KsPlayer* own);
   // Game seconds when the client confirmed its player.
   float connectionTime = 0.0f;
+  // When the connection came (the tick's clock) and whether it ever made a
+  // player: one that does not soon is dropped.
+  double openedAt = 0.0;
+  bool joined = false;
   // Takes part in broadcasts; set with `announced` when the world was sent.
   bool active = false;
   bool announced = false;
@@ -121,6 +126,10 @@ class GameServer : public Game,
   static constexpr int32_t c_dropPacketFailed = 7;
   static constexpr int32_t c_dropLost = 10;
   static constexpr int32_t c_dropTimedOut = 13;
+  // Seconds a connection may stay without making a player (a client asks for
+  // its player as soon as it is in), and how many such one address may hold.
+  static constexpr double c_noPlayerSeconds = 10.0;
+  static constexpr uint32_t c_maxWithoutPlayerPerAddress = 4;
   static constexpr int32_t c_dropContent = 27;
   static constexpr int32_t c_dropStreamRead = 29;
   // Mask bits of the ghost (2) and data-transfer (4) streams, which a client never sends.
@@ -847,6 +856,12 @@ class GameServer : public Game,
   } m_peerLogs;
   // True when the line of that log is to be said now (on the tick's clock); `note` ends it.
   bool peerLogDue(tes2::net::RepeatedLog& log, std::string& note);
+  // The same for a line about a connection: limited per address, so
+  // reconnecting buys no fresh lines, and for all addresses together.
+  bool peerLogDue(int32_t connectionId, std::string& note);
+  tes2::net::AddressLogLimit m_peerLines;
+  // Drops the connections that made no player in their time.
+  void dropConnectionsWithoutPlayer();
   // Changed groups of this tick and the groups scoped by distance.
   std::vector<tes2::net::ChangedDescriptor> m_ghostStates;
   std::vector<tes2::net::NetworkableDescriptor*> m_scopedGroups;

@@ -49,6 +49,7 @@ void GameServer::newConnection(int32_t connectionId) {
   record.connection = std::move(connection);
   // Both ends know the connection id, so it masks the content answer.
   record.key = uint32_t(connectionId);
+  record.openedAt = m_clock ? m_clock() : tes2::net::getSystemTime();
 
   tes2::net::GameEventManager* events = eventsOf(record.connection.get());
   std::string gameId, modId, mapId;

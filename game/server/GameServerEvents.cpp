@@ -45,7 +45,7 @@ bool GameServer::handleClientEvent(int32_t connectionId, tes2::net::GameEvent* e
       if (!record || !record->connection) break;
       const int32_t number = static_cast<GEDebugEvent*>(event)->number;
       if (std::string more;
-          int64_t(number) - record->connection->debugNumber > 1 && peerLogDue(m_peerLogs.debugNumber, more))
+          int64_t(number) - record->connection->debugNumber > 1 && peerLogDue(connectionId, more))
         ORKA_LOG(DTError) << "Debug Number for client " << connectionId << " out of range!!!!!" << more;
       record->connection->debugNumber = number;
       break;
@@ -126,7 +126,7 @@ bool GameServer::handleClientEvent(int32_t connectionId, tes2::net::GameEvent* e
         const uint8_t team = static_cast<GESetTeam*>(event)->team;
         if (isClientTeam(team)) {
           setTeam(static_cast<IPlayer*>(player), team);
-        } else if (std::string more; peerLogDue(m_peerLogs.team, more)) {
+        } else if (std::string more; peerLogDue(connectionId, more)) {
           ORKA_LOG(DTLog) << "Team " << int(team) << " from client " << connectionId << " ignored" << more;
         }
       }
@@ -200,6 +200,8 @@ void GameServer::createClientPlayer(int32_t connectionId, const GECreatePlayer& 
     ORKA_LOG(DTError) << "Connection " << connectionId << " not found.";
   } else {
     record->setPlayer(player);
+    record->joined = true;
+    if (m_netServer) m_netServer->markJoined(uint32_t(connectionId));
     if (record->connection && record->connection->ready) player->setReady(true);
     // The join activated the record before the client asked for its player:
     // the creation the client waits for goes out now.
@@ -222,7 +224,7 @@ bool GameServer::withinLimit(int32_t connectionId, ConnectionRecord& record, tes
   if (limit.allow(m_clock ? m_clock() : tes2::net::getSystemTime())) return true;
   ++record.requestsDropped;
   // Once a window at most, and those lines at a bounded rate: a client may go on for hours.
-  if (std::string more; limit.refusedInWindow() == 1 && peerLogDue(m_peerLogs.overLimit, more))
+  if (std::string more; limit.refusedInWindow() == 1 && peerLogDue(connectionId, more))
     ORKA_LOG(DTLog) << what << " from client " << connectionId << " over its limit, dropped (" << record.requestsDropped
                     << " dropped so far)" << more;
   return false;
@@ -245,7 +247,7 @@ bool GameServer::mayChangeKit(KsPlayer* player) {
 bool GameServer::relayClientChat(int32_t connectionId, tes2::net::MessageEvent& line) {
   ConnectionRecord* record = getClientRecord(connectionId);
   if (!record || !record->player) {
-    if (std::string more; peerLogDue(m_peerLogs.chatWithoutPlayer, more))
+    if (std::string more; peerLogDue(connectionId, more))
       ORKA_LOG(DTLog) << "Chat from client " << connectionId << " without a player dropped" << more;
     return false;
   }

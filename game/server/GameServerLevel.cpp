@@ -119,6 +119,7 @@ bool GameServer::startServer(const std::string& address, int32_t port, const std
     return false;
   }
   server->setMaxConnections(static_cast<uint32_t>(std::clamp<int32_t>(getMaxNrOfPlayers(), 0, c_maxConnections)));
+  server->setWithoutPlayerLimit(c_maxWithoutPlayerPerAddress);
   server->setKeySlots(getReconnectPassword().substr(0, c_maxReconnectPasswordLength), m_reconnectSlots);
   m_packetBufferSize = server->getPacketSizeLimit();
   m_packetBuffer.reset(new (std::nothrow) uint8_t[m_packetBufferSize]);

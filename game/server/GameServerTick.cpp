@@ -168,16 +168,31 @@ void GameServer::readNetwork() {
         addPendingDisconnect(int32_t(id), answer);
         break;
       case net::NsTooLarge:
-        if (std::string more; peerLogDue(m_peerLogs.tooLarge, more))
+        if (std::string more; peerLogDue(int32_t(id), more))
           ORKA_LOG(tes2::DTError) << "Packet from connection " << id << " too large, ignored" << more;
         break;
       default:
         break;
     }
   }
+  dropConnectionsWithoutPlayer();
   auto pending = std::move(m_pendingDisconnects);
   m_pendingDisconnects.clear();
   for (auto [id, reason] : pending) dropClient(id, reason);
+}
+
+void GameServer::dropConnectionsWithoutPlayer() {
+  const double now = m_clock ? m_clock() : tes2::net::getSystemTime();
+  for (auto& [id, record] : m_connections)
+    if (!record.joined && !(record.connection && record.connection->local) && now - record.openedAt > c_noPlayerSeconds) {
+      record.joined = true;  // asked once
+      addPendingDisconnect(int32_t(id), c_dropTimedOut);
+    }
+}
+
+bool GameServer::peerLogDue(int32_t connectionId, std::string& note) {
+  const uint32_t ip = m_netServer && connectionId >= 0 ? m_netServer->getAddress(connectionId) : 0;
+  return m_peerLines.due(ip, m_clock ? m_clock() : tes2::net::getSystemTime(), note);
 }
 
 bool GameServer::peerLogDue(tes2::net::RepeatedLog& log, std::string& note) {
@@ -189,7 +204,7 @@ void GameServer::readPacket(uint32_t id, const uint8_t* bytes, uint32_t length) 
   if (!record || !record->connection) return;
   Connection& connection = *record->connection;
   if (length > Connection::c_streamBytes || !connection.readStream().loadForReading(bytes, length)) {
-    if (std::string more; peerLogDue(m_peerLogs.refusedPacket, more))
+    if (std::string more; peerLogDue(int32_t(id), more))
       ORKA_LOG(tes2::DTError) << "Packet of " << length << " bytes refused for connection " << id << more;
     return;
   }
@@ -201,7 +216,8 @@ void GameServer::readPacket(uint32_t id, const uint8_t* bytes, uint32_t length) 
   // Ghosts and files only ever go from the server to its clients: a client's
   // section of either would rewrite server objects or write server files.
   if (mask & c_serverOnlyStreams) {
-    ORKA_LOG(tes2::DTError) << "Packet with a ghost or file section from connection " << id << " refused";
+    if (std::string more; peerLogDue(int32_t(id), more))
+      ORKA_LOG(tes2::DTError) << "Packet with a ghost or file section from connection " << id << " refused" << more;
     addPendingDisconnect(int32_t(id), c_dropStreamRead);
     return;
   }

@@ -40,6 +40,22 @@ void sendText(wsa::SocketHandle socket, const char* text, int length, const wsa:
   if (socket != wsa::InvalidSocket) wsa::sendTo(socket, text, length, 0, to);
 }
 
+// Refills the whole-output budget for the time since its last refill.
+void refillBudget(QueryServer& r, uint32_t now) {
+  const uint64_t elapsed = now - r.outputBudgetTime;
+  r.outputBudgetTime = now;
+  const uint64_t gained = elapsed * static_cast<uint64_t>(QrOutputBytesPerSecond) / 1000;
+  r.outputBudget = static_cast<int32_t>(
+      std::min<int64_t>(QrOutputBurst, static_cast<int64_t>(r.outputBudget) + static_cast<int64_t>(std::min<uint64_t>(gained, QrOutputBurst))));
+}
+
+// Sends and takes the bytes from the whole-output budget.
+void sendCharged(QueryServer& r, const char* text, int length, const wsa::SockAddrIn& to) {
+  r.outputBudget -= length;
+  r.outputBytes += static_cast<uint64_t>(length);
+  sendText(r.querySocket, text, length, to);
+}
+
 void answerPart(QueryServer& r, const wsa::SockAddrIn& sender, QrReply& reply, QrCallback callback) {
   if (!callback) return;
   char buffer[QrCallbackBuffer];
@@ -158,6 +174,10 @@ int qr_init(QueryServer** record, const char* address, int basePort, const char*
   r->lastHeartbeat = 0;
   r->weight = 0;
   r->senderWeights.clear();
+  r->outputBudget = QrOutputBurst;
+  r->outputBudgetTime = platform::tickCount();
+  r->overBudget = 0;
+  r->outputBytes = 0;
   r->started = true;
 
   // An unknown master is no error: heartbeats then go nowhere.
@@ -213,6 +233,7 @@ void QueryServer::parseQuery(QueryServer* record, const char* text, int length, 
     const uint64_t decay = (static_cast<uint64_t>(now - w.lastQueryTime) * 150 + 500) / 1000;
     return decay >= w.weight ? 0u : w.weight - static_cast<uint32_t>(decay);
   };
+  refillBudget(r, now);
   uint32_t ip = 0;
   std::memcpy(&ip, sender.address, sizeof ip);
   auto it = r.senderWeights.find(ip);
@@ -221,7 +242,7 @@ void QueryServer::parseQuery(QueryServer* record, const char* text, int length, 
       std::erase_if(r.senderWeights, [&](const auto& entry) { return decayed(entry.second) == 0; });
     // Every remembered sender still weighs: a new one waits too.
     if (r.senderWeights.size() >= MaxSenders) {
-      sendText(r.querySocket, "\\f\\", 3, sender);
+      if (r.outputBudget > 0) sendCharged(r, "\\f\\", 3, sender);
       return;
     }
     it = r.senderWeights.emplace(ip, SenderWeight{0, now}).first;
@@ -232,11 +253,18 @@ void QueryServer::parseQuery(QueryServer* record, const char* text, int length, 
   r.weight = own.weight;
   r.lastQueryTime = now;
   if (own.weight > QrWeightLimit) {
-    sendText(r.querySocket, "\\f\\", 3, sender);
+    if (r.outputBudget > 0) sendCharged(r, "\\f\\", 3, sender);
     return;
   }
+  const bool light = own.weight <= QrLightWeight;
   own.weight += QrWeightPerQuery;
   r.weight = own.weight;
+  // The whole output's budget: a sender that asked often lately (answered or
+  // not) stops short of the reserve, which stays for those that did not.
+  if (r.outputBudget <= (light ? 0 : QrOutputReserve)) {
+    ++r.overBudget;
+    return;
+  }
 
   const std::string_view query(text, static_cast<size_t>(length));
   if (contains(query, "\\queryid\\")) return;
@@ -325,7 +353,7 @@ void QueryServer::flushReply(QueryServer* record, const wsa::SockAddrIn& sender,
   const int room = static_cast<int>(sizeof reply.text) - reply.length;
   const int n = std::snprintf(reply.text + reply.length, static_cast<size_t>(room), "\\queryid\\%d.%d",
                               r.queryCount, r.datagramCount);
-  if (n > 0 && n < room) sendText(r.querySocket, reply.text, reply.length + n, sender);
+  if (n > 0 && n < room) sendCharged(r, reply.text, reply.length + n, sender);
   reply.length = 0;
   reply.text[0] = '\0';
 }

@@ -45,6 +45,14 @@ constexpr uint32_t QrWeightPerQuery = 10;
 constexpr uint32_t QrHeartbeatRepeatMs = 30000;
 constexpr uint32_t QrHeartbeatIntervalMs = 300000;
 constexpr int QrHeartbeatRepeats = 10;
+// Bytes a second that all answers together may take, whatever the number of
+// senders (forged ones among them), and what the budget holds at most.
+constexpr int32_t QrOutputBytesPerSecond = 32000;
+constexpr int32_t QrOutputBurst = 16000;
+// What a sender that asked often lately leaves in the budget, so a browser
+// from a new address is still answered while others flood.
+constexpr int32_t QrOutputReserve = 6000;
+constexpr uint32_t QrLightWeight = 5 * 10;
 
 // A reply under construction: the text before the query id.
 struct QrReply {
@@ -80,6 +88,13 @@ struct QueryServer {
   };
   static constexpr size_t MaxSenders = 4096;
   std::unordered_map<uint32_t, SenderWeight> senderWeights;
+  // The bytes all answers may still take, refilled with time; a reply may
+  // take it below zero, then nothing goes until it is back.
+  int32_t outputBudget = QrOutputBurst;
+  uint32_t outputBudgetTime = 0;
+  // Queries left unanswered for the whole budget, and the bytes all answers took.
+  uint64_t overBudget = 0;
+  uint64_t outputBytes = 0;
   void* userData = nullptr;
   bool started = false;  // holds one start of the socket layer
 

@@ -487,6 +487,155 @@ TEST_F(ServerOperations, UnconfirmedRequestsFromOneAddressLeaveRoomForARealClien
   expectOrderlyStop();
 }
 
+// Connect requests that are never confirmed hold no slot: while 200 ports of
+// four other loopback addresses send them every second, a real client joins.
+TEST_F(ServerOperations, ForgedConnectRequestsFromFourAddressesRefuseNoRealClient) {
+  appendSetting(dir, "ServerSettings.con", "game.serverMaxPlayers 4\n");
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  const char* sources[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
+  std::vector<std::unique_ptr<test::WireClient>> forged;
+  for (int i = 0; i < 200; ++i) forged.push_back(std::make_unique<test::WireClient>(c_gamePort, sources[i % 4]));
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    for (int second = 0; second < 20 && !stop; ++second) {
+      for (auto& sender : forged) sender->requestOnly(1450);
+      for (int i = 0; i < 10 && !stop; ++i) std::this_thread::sleep_for(100ms);
+    }
+  });
+  std::this_thread::sleep_for(2s);
+  const bool joined = join("RealPlayer");
+  stop = true;
+  flood.join();
+  EXPECT_TRUE(joined) << out();
+  EXPECT_NE(test::readWholeFile(hostLogPath(dir)).find("Join: RealPlayer from 127.0.0.1:"), std::string::npos);
+  expectOrderlyStop();
+}
+
+// Forty handshakes from one address that then go silent, no player made:
+// the address holds four such connections, each 10 s at most, so a join from
+// another address is admitted at once.
+TEST_F(ServerOperations, SilentHandshakesFromOneAddressLeaveAnotherAddressIn) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  std::vector<std::unique_ptr<test::WireClient>> silent;
+  int accepted = 0, full = 0;
+  for (int i = 0; i < 40; ++i) {
+    silent.push_back(std::make_unique<test::WireClient>(c_gamePort, "127.0.0.2"));
+    const int32_t answer = silent.back()->connect(1450);
+    accepted += answer == 0;
+    full += answer == 2;
+  }
+  EXPECT_LE(accepted, 4);
+  EXPECT_GE(full, 36);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(join("RealPlayer")) << out();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  // After their 10 s the silent four are gone: the address may try again.
+  std::this_thread::sleep_for(11s);
+  test::WireClient again(c_gamePort, "127.0.0.2");
+  EXPECT_EQ(again.connect(1450), 0);
+  expectOrderlyStop();
+}
+
+// A zero byte in a comment of the server settings spoils that line only: the
+// password line after it still holds, an empty password is refused, and the
+// log names the file and the line.
+TEST_F(ServerOperations, AZeroByteBeforeThePasswordLineLeavesThePasswordInForce) {
+  appendSetting(dir, "ServerSettings.con", std::string("rem a broken \0 comment\n", 23) + "game.serverPassword \"right\"\n");
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  EXPECT_EQ(test::WireClient(c_gamePort).connect(1450, ""), 17);
+  EXPECT_EQ(test::WireClient(c_gamePort).connect(1450, "right"), 0);
+  const std::string log = test::readWholeFile(hostLogPath(dir));
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"(ServerSettings\.con \(\d+\): unreadable character, line skipped)")))
+      << log;
+  EXPECT_NE(log.find("ServerSettings.con read in part: 1 line with unreadable characters skipped"), std::string::npos)
+      << log;
+  expectOrderlyStop();
+}
+
+// A name chosen with ESC and BEL in it joins without them: the players' list
+// and the log show the rest of the name, and the query reply carries it so.
+TEST_F(ServerOperations, ANameWithControlCharactersIsShownAndAnsweredWithoutThem) {
+  if (udpPortListed(22000)) GTEST_SKIP() << "UDP port 22000 is already taken on this machine";
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  run("game.gameMode GMClient");
+  ASSERT_EQ(run("game.connectToServer 127.0.0.1:14567 Bad\x1b[2J\x07Name"), "1");
+  ASSERT_TRUE(stepUntil([&] { return run("game.listPlayers").find(" Bad[2JName is local") != std::string::npos; }, 10s))
+      << run("game.listPlayers");
+  EXPECT_EQ(run("game.listPlayers").find_first_of("\x1b\x07"), std::string::npos);
+  ASSERT_TRUE(stepUntil([] { return udpPortListed(22000); }, 30s)) << out();
+  const int browser = test::boundSocket("127.0.0.2", false, 22000);
+  ASSERT_GE(browser, 0);
+  std::string replies;
+  ASSERT_TRUE(stepUntil([&] {
+    ::send(browser, "\\players\\", 9, 0);
+    char reply[1500];
+    const ssize_t n = ::recv(browser, reply, sizeof reply, MSG_DONTWAIT);
+    if (n > 0) replies.append(reply, static_cast<size_t>(n));
+    return replies.find("Bad[2JName") != std::string::npos;
+  }, 10s)) << replies;
+  ::close(browser);
+  EXPECT_EQ(replies.find_first_of("\x1b\x07"), std::string::npos) << replies;
+  const std::string log = test::readWholeFile(hostLogPath(dir));
+  EXPECT_NE(log.find("Join: Bad[2JName from 127.0.0.1:"), std::string::npos) << log;
+  EXPECT_EQ(log.find_first_of("\x1b\x07"), std::string::npos);
+  expectOrderlyStop();
+}
+
+// Forty senders at thirty status queries a second draw under 50 kB/s from the
+// query port in all, and a forty-first address is answered meanwhile.
+TEST_F(ServerOperations, FortyQuerySendersDrawABoundedWholeAndANewOneIsAnswered) {
+  if (udpPortListed(22000)) GTEST_SKIP() << "UDP port 22000 is already taken on this machine";
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  ASSERT_TRUE(stepUntil([] { return udpPortListed(22000); }, 30s)) << out();
+  std::vector<int> senders;
+  for (int i = 0; i < 40; ++i) {
+    senders.push_back(test::boundSocket(("127.0.1." + std::to_string(i + 1)).c_str(), false, 22000));
+    ASSERT_GE(senders.back(), 0);
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<uint64_t> received{0};
+  std::thread flood([&] {
+    while (!stop) {
+      for (int sender : senders) ::send(sender, "\\status\\", 8, 0);
+      for (int sender : senders) {
+        char reply[1500];
+        for (ssize_t n; (n = ::recv(sender, reply, sizeof reply, MSG_DONTWAIT)) > 0;) received += uint64_t(n);
+      }
+      std::this_thread::sleep_for(33ms);
+    }
+  });
+  std::this_thread::sleep_for(2s);
+  const uint64_t before = received;
+  const auto start = std::chrono::steady_clock::now();
+  const int browser = test::boundSocket("127.0.0.42", false, 22000);
+  ASSERT_GE(browser, 0);
+  std::this_thread::sleep_for(2s);
+  ::send(browser, "\\status\\", 8, 0);
+  std::string answer;
+  char reply[1500];
+  for (int i = 0; i < 100 && answer.find("\\final\\") == std::string::npos; ++i) {
+    const ssize_t n = ::recv(browser, reply, sizeof reply, MSG_DONTWAIT);
+    if (n > 0) answer.append(reply, static_cast<size_t>(n));
+    else std::this_thread::sleep_for(20ms);
+  }
+  std::this_thread::sleep_for(2s);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double perSecond = double(received - before) / seconds;
+  stop = true;
+  flood.join();
+  for (int sender : senders) ::close(sender);
+  ::close(browser);
+  EXPECT_NE(answer.find("\\final\\"), std::string::npos) << answer;
+  EXPECT_LT(perSecond, 50000.0);
+  EXPECT_GT(perSecond, 0.0);
+  expectOrderlyStop();
+}
+
 // A thousand wrong server passwords from one address lock it out with one
 // log line: then even the right password from it is refused, while another
 // address is let in with it.
@@ -514,6 +663,30 @@ TEST_F(ServerOperations, WrongServerPasswordsLockTheAddressOutWithOneLine) {
 }
 
 // Four idle connections to the remote console from one address do not keep
+// Two other addresses each hold two idle console connections, all four
+// pending logins: the operator from a third address still logs in at once,
+// the oldest idle one making room.
+TEST_F(ServerOperations, IdleRemoteConsoleConnectionsFromTwoAddressesLeaveTheOperatorIn) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([] { return tcpConnects(c_consolePort); }, 60s)) << out();
+  int idle[4];
+  const char* from[] = {"127.0.0.3", "127.0.0.3", "127.0.0.4", "127.0.0.4"};
+  for (int i = 0; i < 4; ++i) {
+    idle[i] = test::boundSocket(from[i], true, c_consolePort);
+    ASSERT_GE(idle[i], 0);
+    std::this_thread::sleep_for(200ms);  // the console takes one connection a frame
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(remoteConsoleLogin("127.0.0.2", "u", "p"), 1) << out();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  for (int fd : idle) ::close(fd);
+  const std::string log = test::readWholeFile(hostLogPath(dir));
+  EXPECT_NE(log.find("Remote console: the oldest pending login, from 127.0.0.3, closed for a new one"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Remote console login from 127.0.0.2\n"), std::string::npos) << log;
+  expectOrderlyStop();
+}
+
 // the operator out, who logs in from another; the log names both addresses.
 TEST_F(ServerOperations, IdleRemoteConsoleConnectionsFromOneAddressLeaveTheOperatorIn) {
   ASSERT_TRUE(startServer());
@@ -561,9 +734,33 @@ TEST_F(ServerOperations, ARemoteAdminFloodGrowsTheLogByLittle) {
   expectOrderlyStop();
 }
 
+// A hundred reconnects from one address, each sending one packet with a ghost
+// section (which only the server sends), grow the log by under 4 kB: its
+// lines are counted per address, not per connection.
+TEST_F(ServerOperations, AHundredReconnectsWithARefusedPacketGrowTheLogByLittle) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  const std::string log = hostLogPath(dir);
+  const size_t before = test::readWholeFile(log).size();
+  int connected = 0;
+  for (int i = 0; i < 100; ++i) {
+    test::WireClient peer(c_gamePort);
+    if (peer.connect(1450) != 0) continue;
+    ++connected;
+    peer.sendData(4, 4, 1 << 2);  // the stream mask's ghost bit
+    std::this_thread::sleep_for(30ms);
+  }
+  EXPECT_GE(connected, 90);
+  std::this_thread::sleep_for(1s);
+  const std::string grown = test::readWholeFile(log).substr(before);
+  EXPECT_GE(test::countOf(grown, "Packet with a ghost or file section from connection"), 1) << grown;
+  EXPECT_LT(grown.size(), 4000u) << grown;
+  expectOrderlyStop();
+}
+
 // A client that floods the server with malformed and with oversized data
-// datagrams for 15 s grows the log by little: each line is logged once, then
-// once an interval with the count it left out; the server still answers.
+// datagrams for 8 s grows the log by little: a couple of lines from its
+// address, whatever it sends; the server still answers.
 TEST_F(ServerOperations, AFloodOfMalformedAndOversizedPacketsGrowsTheLogByLittle) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
@@ -573,13 +770,14 @@ TEST_F(ServerOperations, AFloodOfMalformedAndOversizedPacketsGrowsTheLogByLittle
   const size_t before = test::readWholeFile(log).size();
   int sent = 0;
   const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < 15s) {
+  // Within the 10 s a connection may go without a player.
+  while (std::chrono::steady_clock::now() - start < 8s) {
     flooder.sendData(1400, 16);    // says 1400 bytes, carries 16
     flooder.sendData(1100, 1100);  // more than a packet the game reads
     sent += 2;
     std::this_thread::sleep_for(5ms);
   }
-  ASSERT_GT(sent, 1000);
+  ASSERT_GT(sent, 600);
   const std::string malformed = "Malformed data datagram dropped: payload length 1400 in 25 bytes";
   const std::string oversized = "Packet of 1100 bytes refused for connection";
   EXPECT_TRUE(stepUntil([&] {
@@ -591,9 +789,8 @@ TEST_F(ServerOperations, AFloodOfMalformedAndOversizedPacketsGrowsTheLogByLittle
   EXPECT_LT(grown.size(), 4000u) << grown;
   for (const std::string& line : {malformed, oversized}) {
     EXPECT_GE(test::countOf(grown, line), 1) << line << "\n" << grown;
-    EXPECT_LE(test::countOf(grown, line), 3) << line << "\n" << grown;
+    EXPECT_LE(test::countOf(grown, line), 2) << line << "\n" << grown;
   }
-  EXPECT_GE(test::countOf(grown, " more not shown)"), 1) << grown;
   expectOrderlyStop();
 }
 

@@ -117,8 +117,10 @@ class WireClient {
   // A data datagram of the connection with `bytes` bytes of payload whose
   // length field says `claimed` (more than it carries: a malformed datagram).
   // The sequence counts up; nothing of the server's is acknowledged.
-  void sendData(uint32_t claimed, size_t bytes) {
+  // `first`: the payload's first byte (its low 6 bits a game packet's stream mask).
+  void sendData(uint32_t claimed, size_t bytes, uint8_t first = 0) {
     std::vector<uint8_t> d(9 + bytes, 0);
+    if (bytes > 0) d[9] = first;
     m_sequence = (m_sequence + 1) & 63;
     d[0] = uint8_t(15 | (m_sequence & 15) << 4);
     d[1] = uint8_t(m_sequence >> 4);

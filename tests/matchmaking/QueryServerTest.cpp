@@ -167,9 +167,12 @@ TEST_F(QueryServerReplies, MisbehavingCallbacksCannotOverrunOrHang) {
   EXPECT_NE(replies.back().find("\\final\\"), std::string::npos);
 }
 
+// The clock moves 2 ms a query: too little for the weight to fall, enough
+// for the whole output's budget to keep up with one sender.
 TEST_F(QueryServerReplies, RateLimitOnAFrozenClock) {
   ASSERT_EQ(start(), QrOk);
   for (int i = 0; i < 251; ++i) {
+    test::g_testNow += 2;
     const auto replies = ask(R"(\basic\)");
     ASSERT_EQ(replies.size(), 1u) << "query " << i + 1;
     ASSERT_EQ(replies[0].rfind(c_basic, 0), 0u) << "query " << i + 1;
@@ -188,7 +191,10 @@ TEST_F(QueryServerReplies, RateLimitOnAFrozenClock) {
 // answered as if nobody had asked before.
 TEST_F(QueryServerReplies, ASendersWeightIsItsOwn) {
   ASSERT_EQ(start(), QrOk);
-  for (int i = 0; i < 251; ++i) ASSERT_EQ(ask(R"(\basic\)").size(), 1u) << "query " << i + 1;
+  for (int i = 0; i < 251; ++i) {
+    test::g_testNow += 2;
+    ASSERT_EQ(ask(R"(\basic\)").size(), 1u) << "query " << i + 1;
+  }
   EXPECT_EQ(ask(R"(\basic\)"), std::vector<std::string>{R"(\f\)"});
   // Another loopback address, the same frozen clock.
   wsa::SockAddrIn other{};
@@ -199,6 +205,31 @@ TEST_F(QueryServerReplies, ASendersWeightIsItsOwn) {
   QueryServer::parseQuery(server, R"(\basic\)", 7, other);
   EXPECT_EQ(server->weight, QrWeightPerQuery);
   EXPECT_EQ(ask(R"(\basic\)"), std::vector<std::string>{R"(\f\)"}) << "the first sender still waits";
+}
+
+// Forty senders at thirty queries a second each draw no more than the whole
+// output's budget in all, and a sender that has not asked before is answered.
+TEST_F(QueryServerReplies, TheWholeOutputHasABudgetAndANewSenderIsAnswered) {
+  ASSERT_EQ(start(), QrOk);
+  const uint32_t begin = test::g_testNow;
+  for (int round = 0; round < 150; ++round) {  // five seconds
+    test::g_testNow += 33;
+    for (uint8_t n = 1; n <= 40; ++n) {
+      wsa::SockAddrIn flooder{};
+      flooder.family = wsa::AfInet;
+      flooder.port = wsa::hostToNet16(9);  // discard: the replies go nowhere
+      flooder.address[0] = 127;
+      flooder.address[2] = 1;
+      flooder.address[3] = n;
+      QueryServer::parseQuery(server, R"(\status\)", 8, flooder);
+    }
+  }
+  const double seconds = (test::g_testNow - begin) / 1000.0;
+  EXPECT_LE(double(server->outputBytes), QrOutputBytesPerSecond * seconds + QrOutputBurst) << server->outputBytes;
+  EXPECT_GT(server->overBudget, 0u) << server->outputBudget;
+  const auto replies = ask(R"(\basic\)");
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].rfind(c_basic, 0), 0u) << replies[0];
 }
 
 TEST_F(QueryServerReplies, LongQuietSpellClearsTheWeight) {

@@ -76,7 +76,7 @@ TEST_F(ConsoleRunTest, ReturnEndsTheScriptOrTheIterationAndIncludeSharesTheLevel
 }
 
 TEST_F(ConsoleRunTest, ArgumentsAndLinesOfAFile) {
-  // The last line runs because every file gets a line break; a zero byte ends the text.
+  // The last line runs because every file gets a line break; a line with a zero byte is skipped.
   files.add("args.con", std::string("echo v_noArg v_arg1 v_arg3 -> v_result\r\necho x\n\0echo y\n", 55));
   EXPECT_EQ(run("args", {"a", "", "c"}), "3ac");
   EXPECT_EQ(test::transcript(console), "Echo: x\n");
@@ -88,6 +88,21 @@ TEST_F(ConsoleRunTest, ArgumentsAndLinesOfAFile) {
   output = "unchanged";
   EXPECT_TRUE(console.run("empty", {}, output));
   EXPECT_EQ(output, "unchanged");
+}
+
+// A zero or another control byte spoils its own line only: the lines after
+// it run, so a setting below a broken comment still holds.
+TEST_F(ConsoleRunTest, ALineWithAnUnreadableByteIsSkippedAndTheRestRuns) {
+  const std::string cases[] = {std::string("rem a \0 comment\n", 16), "echo \x01" "bad\n", "echo bad\x7f\n",
+                               "echo \x1b[2J\n", std::string(8, '\0') + "\xff\xfe junk\n"};
+  for (const std::string& bad : cases) {
+    SCOPED_TRACE(bad.size());
+    OldConsole fresh;
+    files.add("broken.con", "echo first\n" + bad + "echo last\r\n");
+    std::string output;
+    EXPECT_TRUE(fresh.run("broken", {}, output));
+    EXPECT_EQ(test::transcript(fresh), "Echo: first\nEcho: last\n");
+  }
 }
 
 TEST_F(ConsoleRunTest, PathsGetTheDefaultExtensionAndTheWorkingPath) {

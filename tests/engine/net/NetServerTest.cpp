@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -163,11 +168,11 @@ TEST_F(NetServerTest, RefusalsForPasswordVersionAndBans) {
   EXPECT_EQ(bans, std::vector<std::string>{"127.0.0.1:1"});
 }
 
-// Requests an address never confirms hold at most four slots, each a short
-// while: its next request takes the oldest one's place, and a real client
-// from it still gets in; unconfirmed slots go after their time.
-TEST_F(NetServerTest, UnconfirmedRequestsHoldFewSlotsForAShortWhile) {
-  server->setMaxConnections(6);
+// Requests that are never confirmed hold no slot: a full table of them (a
+// forged flood) refuses no real client, and one address keeps four at most,
+// each a short while.
+TEST_F(NetServerTest, UnconfirmedRequestsHoldNoSlot) {
+  server->setMaxConnections(1);
   server->setUnconfirmedLimits(400, 4);
   openServer();
   std::vector<std::unique_ptr<DatagramSocket>> flood;
@@ -176,20 +181,55 @@ TEST_F(NetServerTest, UnconfirmedRequestsHoldFewSlotsForAShortWhile) {
     auto answer = rawExchange(*flood.back(), connectRequest(4098, 1450));
     ASSERT_EQ(answer.size(), c_acceptSize) << i;
   }
-  EXPECT_EQ(server->getConnectionCount(), 4u);
+  EXPECT_EQ(server->getConnectionCount(), 0u);
+  EXPECT_EQ(server->unconfirmedCount(), 4u);
   NetClient* real = newClient();
   ASSERT_EQ(connect(real), NsOk);
   uint32_t id = 99;
   EXPECT_EQ(nextStatus(id), NsNewConnection);
   EXPECT_EQ(id, real->serverConnectionId());
+  EXPECT_EQ(server->getConnectionCount(), 1u);
 
-  // After their time the unconfirmed three give their slots back; the real one stays.
+  // A confirm that names another id than the one offered, or comes from
+  // another port, gets nothing; the forgotten ones go after their time.
+  std::vector<uint8_t> confirm(c_confirmSize, 0);
+  confirm[0] = DgConfirm;
+  confirm[6] = 7;
+  flood.back()->send(confirm.data(), int(confirm.size()));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   auto poke = rawSocket();
   std::vector<uint8_t> query(7, 0);
   query[0] = DgInfoQuery;
   rawExchange(*poke, query);
-  EXPECT_TRUE(waitUntil([&] { return server->getConnectionCount() == 1u; })) << server->getConnectionCount();
+  EXPECT_TRUE(waitUntil([&] { return server->unconfirmedCount() == 0u; })) << server->unconfirmedCount();
+  EXPECT_EQ(server->getConnectionCount(), 1u);
+}
+
+// Confirmed connections the game made no player on: one address holds a few,
+// then it is refused as full until one of them joins or goes.
+TEST_F(NetServerTest, ConnectionsWithoutAPlayerAreFewPerAddress) {
+  server->setMaxConnections(8);
+  server->setWithoutPlayerLimit(2);
+  openServer();
+  std::vector<std::unique_ptr<DatagramSocket>> peers;
+  auto handshake = [&]() -> int32_t {
+    peers.push_back(rawSocket());
+    auto answer = rawExchange(*peers.back(), connectRequest(4098, 1450));
+    if (answer.size() == c_refuseSize) return int32_t(getLE32(answer.data() + 8));
+    if (answer.size() != c_acceptSize) return -1;
+    std::vector<uint8_t> confirm(c_confirmSize, 0);
+    confirm[0] = DgConfirm;
+    confirm[6] = answer[8];
+    peers.back()->send(confirm.data(), int(confirm.size()));
+    uint32_t id = 99;
+    return nextStatus(id) == NsNewConnection ? NsOk : -2;
+  };
+  EXPECT_EQ(handshake(), NsOk);
+  EXPECT_EQ(handshake(), NsOk);
+  EXPECT_EQ(handshake(), NsServerFull);
+  server->markJoined(0);
+  EXPECT_EQ(handshake(), NsOk);
+  EXPECT_EQ(server->getConnectionCount(), 3u);
 }
 
 // Wrong passwords from one address lock it out: then even the right password
@@ -320,6 +360,35 @@ TEST_F(NetServerTest, InfoQueriesAreAnsweredAndLimitedPerSource) {
     ++replies;
   }
   EXPECT_EQ(replies, 10);
+}
+
+// All sources together get a bounded number of replies a second, and a source
+// asking for the first time in its second draws on a reserve the others leave.
+TEST_F(NetServerTest, InfoRepliesOfAllSourcesAreLimitedWithRoomForANewOne) {
+  server->setAllInfoReplyLimit(10);
+  openServer();
+  auto raw = rawSocket();
+  std::vector<uint8_t> query(7, 0);
+  query[0] = DgInfoQuery;
+  for (int i = 0; i < 15; ++i) raw->send(query.data(), int(query.size()));
+  uint8_t buffer[c_maxDatagram];
+  int replies = 0;
+  while (test::waitReadable(*raw, 0.3f)) replies += raw->receiveFrom(buffer, sizeof buffer) == int(c_infoReplySize);
+  EXPECT_EQ(replies, 8) << "two of ten are kept for new sources";
+
+  const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(other, 0);
+  sockaddr_in local{}, to{};
+  local.sin_family = to.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(0x7f000002);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+  ::sendto(other, query.data(), query.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  pollfd readable{other, POLLIN, 0};
+  ASSERT_EQ(::poll(&readable, 1, 500), 1) << "a new source is answered";
+  EXPECT_EQ(::recv(other, buffer, sizeof buffer, 0), ssize_t(c_infoReplySize));
+  ::close(other);
 }
 
 TEST_F(NetServerTest, AnOversizedDatagramIsDroppedAndTheReadPassGoesOn) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/net/AddressLockout.h"
+#include "engine/net/AddressLogLimit.h"
 #include "engine/net/RateLimit.h"
 #include "engine/net/RepeatedLog.h"
 
@@ -51,6 +52,35 @@ TEST(RepeatedLog, SaysTheFirstThenOneAnIntervalWithTheCountLeftOut) {
     EXPECT_EQ(note, s.said ? s.note : "unchanged") << s.at;
   }
   EXPECT_EQ(log.leftOut(), 3u);
+}
+
+// Each address says a few lines a window, whatever its connections; the next
+// line after a quiet spell counts what was left out; all addresses together
+// stay under their own limit.
+TEST(AddressLogLimit, AFewLinesPerAddressThenTheCountLeftOut) {
+  struct Step {
+    uint32_t ip;
+    double at;
+    bool due;
+    const char* note;
+  };
+  AddressLogLimit limit(2, 5, 10.0);
+  const std::vector<Step> steps = {
+      {1, 0.0, true, ""}, {1, 1.0, true, ""}, {1, 2.0, false, ""}, {1, 3.0, false, ""},
+      // Another address is not blinded by the first.
+      {2, 3.0, true, ""}, {2, 3.5, true, ""}, {3, 4.0, true, ""},
+      // Five lines in the window for all of them: the sixth waits.
+      {4, 4.5, false, ""},
+      {1, 10.5, true, " (2 more not shown)"}, {1, 11.0, true, ""}, {4, 11.0, true, " (1 more not shown)"},
+  };
+  for (const Step& s : steps) {
+    std::string note = "unchanged";
+    EXPECT_EQ(limit.due(s.ip, s.at, note), s.due) << s.ip << " at " << s.at;
+    if (s.due) {
+      EXPECT_EQ(note, s.note) << s.ip << " at " << s.at;
+    }
+  }
+  EXPECT_EQ(limit.leftOut(), 3u);
 }
 
 TEST(AddressLockout, StrikesBelongToTheAddressNotTheConnection) {

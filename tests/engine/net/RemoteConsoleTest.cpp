@@ -284,6 +284,43 @@ TEST_F(RemoteConsoleTest, PendingLoginsAreCappedPerAddress) {
   EXPECT_EQ(login(elsewhere, "admin", "secret", 0x7f000002u), 1) << "another address still logs in";
 }
 
+// Idle logins of other addresses fill the table: the next connection makes
+// room by closing the oldest, so the operator gets in; the room-making is
+// logged with the address it closed.
+TEST_F(RemoteConsoleTest, AFullLoginTableClosesItsOldestForANewOne) {
+  LogCapture log;
+  uint8_t challenge[10];
+  Socket idle[4];
+  const uint32_t from[] = {0x7f000003u, 0x7f000003u, 0x7f000004u, 0x7f000004u};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(open(idle[i], challenge, from[i])) << i;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(server.connectionCount(), 4u);
+  Socket operatorClient;
+  EXPECT_EQ(login(operatorClient, "admin", "secret", 0x7f000002u), 1);
+  EXPECT_TRUE(closedByServer(idle[0])) << "the oldest idle login";
+  int said = 0;
+  for (const std::string& line : g_logLines)
+    said += line == "Remote console: the oldest pending login, from 127.0.0.3, closed for a new one";
+  EXPECT_EQ(said, 1);
+}
+
+// A session's command lines are limited: a tool sending as fast as it can
+// leaves 20 lines in 10 s, the operator's own pace every one.
+TEST_F(RemoteConsoleTest, ASessionsCommandLinesAreLimited) {
+  LogCapture log;
+  Socket client;
+  ASSERT_EQ(login(client, "admin", "secret"), 1);
+  for (int i = 0; i < 50; ++i) {
+    send(client, requestBytes({"ConsoleMessage 0", "console.showStats 1"}));
+    answer(client);
+  }
+  int audit = 0;
+  for (const std::string& line : g_logLines) audit += line.rfind("Remote console command from ", 0) == 0;
+  EXPECT_EQ(audit, int(RemoteConsoleConnection::c_commandLinesPerWindow));
+}
+
 const char* const c_pythonClient = R"(
 import socket, struct, sys
 s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=5)

@@ -5,6 +5,7 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/IObjectFilter.h"
+#include "engine/world/PlayerName.h"
 #include "engine/world/SunLight.h"
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/WorldModule.h"
@@ -167,3 +168,21 @@ TEST(WorldModuleTest, SpawnPointManagerOfAnUnknownClassIsNull) {
 
 }  // namespace
 }  // namespace orka::tes2::world::test
+
+namespace orka::tes2::world {
+namespace {
+
+// A name keeps every byte its player chose but control characters.
+TEST(PlayerName, LosesControlCharactersOnly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Plain Name", "Plain Name"},
+      {"Esc\x1b[31mRed\a", "Esc[31mRed"},
+      {std::string("Nul\0Tab\tDel\x7f", 13), "NulTabDel"},
+      {"Caf\xc3\xa9 \xff", "Caf\xc3\xa9 \xff"},
+      {"\r\n", ""},
+  };
+  for (const auto& [chosen, kept] : cases) EXPECT_EQ(playerNameWithoutControls(chosen), kept) << chosen;
+}
+
+}  // namespace
+}  // namespace orka::tes2::world

@@ -119,7 +119,9 @@ TEST_F(PlayerTest, ConsoleCreatesSavesAndReplaysClientNamesSafely) {
   run("Player.isAi 1\n");
   EXPECT_EQ(run("Player.saveAll\n"), "1");
   std::string saved = readFile("level/players.con");
-  EXPECT_EQ(saved, "Player.create Player \"one\"\nPlayer.create Player \"a_, _ Object.deleteAll\"\nPlayer.isAi 1\n");
+  // The name lost its line break when it was made; its quote is written so
+  // that the line cannot end early.
+  EXPECT_EQ(saved, "Player.create Player \"one\"\nPlayer.create Player \"a_,  Object.deleteAll\"\nPlayer.isAi 1\n");
   EXPECT_EQ(run("Player.saveAll ../outside.con\n"), "0");
 
   for (IPlayer* p : std::vector<IPlayer*>(m_manager->getPlayerList())) {
@@ -127,7 +129,7 @@ TEST_F(PlayerTest, ConsoleCreatesSavesAndReplaysClientNamesSafely) {
     p->release();
   }
   run(saved);
-  EXPECT_EQ(run("Player.list\n"), "one\na_, _ Object.deleteAll\n");
+  EXPECT_EQ(run("Player.list\n"), "one\na_,  Object.deleteAll\n");
   EXPECT_EQ(run("Player.isAi\n"), "1");
 }
 

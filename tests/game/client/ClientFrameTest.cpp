@@ -594,6 +594,35 @@ TEST_F(ClientFrame, TheLocalHudFollowsVehicles) {
   for (Crewed* made : objects) made->destroy();
 }
 
+// Out of a vehicle, the object the player now controls has no drawn place
+// to come from: its previous position's height is the unset mark, the rest
+// of the matrix as it was. Getting in leaves it alone.
+TEST_F(ClientFrame, LeavingAVehicleMarksThePreviousPositionUnset) {
+  tes2::world::test::WorldEnvironment world;
+  auto* soldier = new Crewed();
+  auto* vehicle = new Crewed();
+  auto* me = new KsPlayer();
+  me->setId(1);
+  me->setDefaultVehicle(soldier);
+  me->setVehicle(soldier, 0);
+  tes2::Mat4 drawn;
+  drawn.at(3, 0) = 4.0f;
+  drawn.at(3, 1) = 2.5f;
+  drawn.at(3, 2) = -7.0f;
+  soldier->setPreviousTransform(drawn);
+  ASSERT_TRUE(client->enterVehicle(me, vehicle, 1, false));
+  EXPECT_FLOAT_EQ(soldier->getPreviousTransform().at(3, 1), 2.5f);
+  ASSERT_TRUE(client->exitVehicle(me, true, 0));
+  ASSERT_EQ(me->getVehicle(), soldier);
+  const tes2::Mat4& after = soldier->getPreviousTransform();
+  EXPECT_FLOAT_EQ(after.at(3, 1), tes2::world::c_noPreviousTransformY);
+  EXPECT_FLOAT_EQ(after.at(3, 0), 4.0f);
+  EXPECT_FLOAT_EQ(after.at(3, 2), -7.0f);
+  me->release();
+  soldier->destroy();
+  vehicle->destroy();
+}
+
 TEST_F(ClientFrame, TheLogKeepsFiveLines) {
   for (int i = 1; i <= 7; ++i) client->addMessage("line " + std::to_string(i));
   const auto& log = client->getMessageLog();

@@ -1,10 +1,11 @@
-// What a player's death does to what his soldier carries: the flag he holds
-// falls, and an object fastened to the soldier goes with a death away from
-// his body.
+// What a player's death does to what his soldier carries (the flag he holds
+// falls, an object fastened to the soldier goes with a death away from his
+// body), and the notice the server gives a soldier of this process.
 #include <gtest/gtest.h>
 
 #include "engine/world/IObjectManager.h"
 #include "game/objects/IItemHolder.h"
+#include "game/objects/SoldierMotionServices.h"
 #include "game/templates/FlagTemplate.h"
 #include "tests/game/server/ServerLevel.h"
 
@@ -101,6 +102,30 @@ TEST_F(DeathRules, AnAttachedObjectGoesWithADeathInAVehicle) {
     step(2);
     EXPECT_EQ(g_objectManager->findRegisteredObject(attachedId) == nullptr, c.destroyed);
   }
+}
+
+// A soldier notice (view event 0) reaches a player of this process, a
+// listen server's host, through his own soldier: its notify player (26)
+// plays. Other kinds play nothing there.
+class TriggerRecorder final : public ISoldierSound {
+ public:
+  void playTrigger(IObject* soldier, int32_t trigger) override { played.emplace_back(soldier, trigger); }
+  std::vector<std::pair<IObject*, int32_t>> played;
+};
+
+TEST_F(DeathRules, ASoldierNoticeForTheHostPlaysOnHisSoldier) {
+  TriggerRecorder sound;
+  ISoldierSound* const saved = g_soldierSound.get();
+  g_soldierSound = &sound;
+  player->setRemote(false);
+  IObject* body = player->getDefaultVehicle();
+  ASSERT_EQ(soldierObjectOf(body), soldier);
+  server->playerViewEvent(2, player);
+  EXPECT_TRUE(sound.played.empty());
+  server->playerViewEvent(0, player);
+  EXPECT_EQ(sound.played, (std::vector<std::pair<IObject*, int32_t>>{{body, 26}}));
+  player->setRemote(true);
+  g_soldierSound = saved;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/NetworkGraphs.h"
 #include "engine/net/NetworkableInfo.h"
+#include "engine/net/NetworkableSupport.h"
 #include "engine/world/IObject.h"
 #include "engine/world/ObjectFlags.h"
 
@@ -65,6 +66,7 @@ void Networkable::freeRing(void* ring) {
 
 int32_t Networkable::beginRead(const BitStream& stream, bool reset, bool honourPhysicsMode, int32_t& previous) {
   m_startPosition = stream.getPosition();
+  ++m_readCount;
   if (m_firstRead) {
     m_firstRead = 0;
     reset = true;
@@ -85,6 +87,15 @@ int32_t Networkable::beginRead(const BitStream& stream, bool reset, bool honourP
   m_newest = (m_newest + 1) & (c_ringSize - 1);
   ++m_count;
   return m_newest;
+}
+
+bool Networkable::stepSleep(bool beyondSleepingDistance, float nowMs) {
+  if (m_readCount != m_readsSeen) {
+    m_readsSeen = m_readCount;
+    m_awakeUntilMs = nowMs + float(interpolationDelayMs() + extrapolationLimitMs());
+  }
+  m_sleeping = beyondSleepingDistance && nowMs >= m_awakeUntilMs ? 1 : 0;
+  return m_sleeping != 0;
 }
 
 uint32_t Networkable::bitsUsed(const BitStream& stream) const { return stream.getPosition() - m_startPosition; }

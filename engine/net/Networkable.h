@@ -110,6 +110,14 @@ class Networkable : public IBase {
   int32_t predictionState() const { return m_predictionState; }
   INetworkablePredictor* predictor() { return &m_predictorPart; }
   world::IObject* getObject() const { return m_predictorPart.getObject(); }
+
+  // Client-side sleeping physics, asked once a fixed step with whether the
+  // object lies beyond the sleeping distance; true while it sleeps (its
+  // prediction and physics step are skipped). A read wakes it until its
+  // prediction has settled, the interpolation delay and the extrapolation
+  // limit later, so a ghost update still moves it to where the server has it.
+  bool stepSleep(bool beyondSleepingDistance, float nowMs);
+  bool isSleeping() const { return m_sleeping != 0; }
   int32_t getPlayerId() const { return m_predictorPart.getPlayerId(); }
 
   // Placement of the kinds: the factory allocates, the last release frees.
@@ -199,6 +207,11 @@ class Networkable : public IBase {
   int32_t m_oldest = 0;
   uint32_t m_startPosition = 0;
   int32_t m_predictionState = -1;
+  // Reads taken, and the count the last sleep step saw.
+  uint32_t m_readCount = 0;
+  uint32_t m_readsSeen = 0;
+  float m_awakeUntilMs = 0.0f;
+  uint8_t m_sleeping = 0;
 
  private:
   class PredictorPart final : public INetworkablePredictor {

@@ -68,6 +68,13 @@ void showCentre(const char* key) {
   if (g_clientHud) g_clientHud->setCentreMessage(tes2::localization().lookupWide(key));
 }
 
+// A suspended node is left out of the physics step and the collision pass.
+void suspendPhysics(world::IObject* object, bool on) {
+  auto* node = object ? static_cast<world::IPhysicsNode*>(object->getComponent(world::CIPhysicsNode, world::IID_IPhysicsNode))
+                      : nullptr;
+  if (node) node->setSuspended(on);
+}
+
 }  // namespace
 
 void GameClient::update(int32_t steps, float stepLength) {
@@ -398,14 +405,33 @@ void GameClient::advanceNetworkables(float /*stepLength*/) {
   const float nowMs = float(m_gameClock * 1000.0);
   world::IObject* controlled = m_localPlayer ? m_localPlayer->getVehicle() : nullptr;
   world::IObject* ownSoldier = m_localPlayer ? m_localPlayer->getDefaultVehicle() : nullptr;
+  // Sleeping physics: an object beyond the distance from the local player's
+  // controlled object, and settled since its last ghost update, is neither
+  // predicted nor stepped by the physics (its node suspended) until it comes
+  // near or an update arrives.
+  const bool sleeping = m_clientsideSleepingPhysics && controlled;
+  const tes2::Vec3 centre = controlled ? controlled->getPosition() : tes2::Vec3{};
+  const float reach = m_clientsideSleepingPhysicsDist;
   for (const auto& [id, descriptor] : registry->descriptors()) {
     if (!descriptor || !descriptor->own) continue;
     for (const auto& group : descriptor->parts) {
       for (net::Networkable* networkable : group) {
         if (!networkable) continue;
         world::IObject* object = networkable->getObject();
-        if (object && (object == controlled || object == ownSoldier)) continue;
-        networkable->predict(nowMs);
+        if (object && (object == controlled || object == ownSoldier)) {
+          // Taken over by the local player: what slept wakes.
+          if (networkable->isSleeping()) suspendPhysics(object, networkable->stepSleep(false, nowMs));
+          continue;
+        }
+        bool beyond = false;
+        if (sleeping && object) {
+          const tes2::Vec3 d = object->getPosition() - centre;
+          beyond = dot(d, d) > reach * reach;
+        }
+        const bool wasSleeping = networkable->isSleeping();
+        const bool sleeps = networkable->stepSleep(beyond, nowMs);
+        if (sleeps != wasSleeping) suspendPhysics(object, sleeps);
+        if (!sleeps) networkable->predict(nowMs);
       }
     }
   }

@@ -5,7 +5,6 @@
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/NetworkGraphs.h"
 #include "engine/net/NetworkableInfo.h"
-#include "engine/net/NetworkableSupport.h"
 #include "engine/world/IObject.h"
 #include "engine/world/ObjectFlags.h"
 
@@ -87,15 +86,6 @@ int32_t Networkable::beginRead(const BitStream& stream, bool reset, bool honourP
   m_newest = (m_newest + 1) & (c_ringSize - 1);
   ++m_count;
   return m_newest;
-}
-
-bool Networkable::stepSleep(bool beyondSleepingDistance, float nowMs) {
-  if (m_readCount != m_readsSeen) {
-    m_readsSeen = m_readCount;
-    m_awakeUntilMs = nowMs + float(interpolationDelayMs() + extrapolationLimitMs());
-  }
-  m_sleeping = beyondSleepingDistance && nowMs >= m_awakeUntilMs ? 1 : 0;
-  return m_sleeping != 0;
 }
 
 uint32_t Networkable::bitsUsed(const BitStream& stream) const { return stream.getPosition() - m_startPosition; }

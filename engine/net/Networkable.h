@@ -110,15 +110,10 @@ class Networkable : public IBase {
   int32_t predictionState() const { return m_predictionState; }
   INetworkablePredictor* predictor() { return &m_predictorPart; }
   world::IObject* getObject() const { return m_predictorPart.getObject(); }
-
-  // Client-side sleeping physics, asked once a fixed step with whether the
-  // object lies beyond the sleeping distance; true while it sleeps (its
-  // prediction and physics step are skipped). A read wakes it until its
-  // prediction has settled, the interpolation delay and the extrapolation
-  // limit later, so a ghost update still moves it to where the server has it.
-  bool stepSleep(bool beyondSleepingDistance, float nowMs);
-  bool isSleeping() const { return m_sleeping != 0; }
   int32_t getPlayerId() const { return m_predictorPart.getPlayerId(); }
+  // Counts the reads, wrapping: a change between two fixed steps tells that
+  // a ghost update arrived.
+  uint8_t readCount() const { return m_readCount; }
 
   // Placement of the kinds: the factory allocates, the last release frees.
   static void* allocate(size_t size, bool& pooled);
@@ -200,6 +195,7 @@ class Networkable : public IBase {
   uint8_t m_pooled = 0;
   uint8_t m_firstRead = 1;
   uint8_t m_ringPooled = 0;
+  uint8_t m_readCount = 0;
   float m_basePriority = 1.0f;
   NetworkableInfo* m_info = nullptr;
   int32_t m_count = 0;
@@ -207,11 +203,6 @@ class Networkable : public IBase {
   int32_t m_oldest = 0;
   uint32_t m_startPosition = 0;
   int32_t m_predictionState = -1;
-  // Reads taken, and the count the last sleep step saw.
-  uint32_t m_readCount = 0;
-  uint32_t m_readsSeen = 0;
-  float m_awakeUntilMs = 0.0f;
-  uint8_t m_sleeping = 0;
 
  private:
   class PredictorPart final : public INetworkablePredictor {

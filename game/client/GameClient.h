@@ -21,6 +21,7 @@
 #include "engine/net/ReplicationSession.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameClient.h"
+#include "game/client/SleepingGhosts.h"
 #include "game/root/Game.h"
 
 namespace orka::tes2::io {
@@ -365,6 +366,7 @@ class GameClient : public Game, public tes2::world::IGameClient {
   std::string m_clientNameText;
   bool m_clientsideSleepingPhysics = false;
   float m_clientsideSleepingPhysicsDist = 50.0f;
+  SleepingGhosts m_sleepingGhosts;
   std::string m_serverAddressText;
   bool m_waitingForServer = false;
   ServerProber m_prober;

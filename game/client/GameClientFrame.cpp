@@ -18,6 +18,7 @@
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/NetworkGraphs.h"
 #include "engine/net/Networkable.h"
+#include "engine/net/NetworkableSupport.h"
 #include "engine/net/ObjectTree.h"
 #include "engine/net/PlayerAction.h"
 #include "engine/net/PlayerActionBuffer.h"
@@ -69,10 +70,13 @@ void showCentre(const char* key) {
 }
 
 // A suspended node is left out of the physics step and the collision pass.
+// Woken, it drops the forces its object's updates piled on it meanwhile.
 void suspendPhysics(world::IObject* object, bool on) {
   auto* node = object ? static_cast<world::IPhysicsNode*>(object->getComponent(world::CIPhysicsNode, world::IID_IPhysicsNode))
                       : nullptr;
-  if (node) node->setSuspended(on);
+  if (!node) return;
+  node->setSuspended(on);
+  if (!on) node->resetMotion();
 }
 
 }  // namespace
@@ -420,7 +424,8 @@ void GameClient::advanceNetworkables(float /*stepLength*/) {
         world::IObject* object = networkable->getObject();
         if (object && (object == controlled || object == ownSoldier)) {
           // Taken over by the local player: what slept wakes.
-          if (networkable->isSleeping()) suspendPhysics(object, networkable->stepSleep(false, nowMs));
+          if (m_sleepingGhosts.isSleeping(*networkable))
+            suspendPhysics(object, m_sleepingGhosts.step(*networkable, false, nowMs));
           continue;
         }
         bool beyond = false;
@@ -428,8 +433,8 @@ void GameClient::advanceNetworkables(float /*stepLength*/) {
           const tes2::Vec3 d = object->getPosition() - centre;
           beyond = dot(d, d) > reach * reach;
         }
-        const bool wasSleeping = networkable->isSleeping();
-        const bool sleeps = networkable->stepSleep(beyond, nowMs);
+        const bool wasSleeping = m_sleepingGhosts.isSleeping(*networkable);
+        const bool sleeps = m_sleepingGhosts.step(*networkable, beyond, nowMs);
         if (sleeps != wasSleeping) suspendPhysics(object, sleeps);
         if (!sleeps) networkable->predict(nowMs);
       }
@@ -441,6 +446,24 @@ void GameClient::advanceNetworkables(float /*stepLength*/) {
   if (controlled && isSoldierObject(controlled) && registryPredicts()) {
     if (net::Networkable* own = net::networkableOf(controlled)) own->predict(nowMs);
   }
+}
+
+bool SleepingGhosts::step(tes2::net::Networkable& ghost, bool beyondSleepingDistance, float nowMs) {
+  State& state = m_states[ghost.getNetworkId()];
+  // Another ghost under the id (the old one gone): it starts awake.
+  if (state.ghost != &ghost) state = State{&ghost, uint8_t(ghost.readCount() - 1), false, 0.0f};
+  if (ghost.readCount() != state.readsSeen) {
+    state.readsSeen = ghost.readCount();
+    state.awakeUntilMs =
+        nowMs + float(tes2::net::interpolationDelayMs() + tes2::net::extrapolationLimitMs());
+  }
+  state.sleeping = beyondSleepingDistance && nowMs >= state.awakeUntilMs;
+  return state.sleeping;
+}
+
+bool SleepingGhosts::isSleeping(const tes2::net::Networkable& ghost) const {
+  auto found = m_states.find(ghost.getNetworkId());
+  return found != m_states.end() && found->second.ghost == &ghost && found->second.sleeping;
 }
 
 }  // namespace orka::ks

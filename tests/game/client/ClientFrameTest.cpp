@@ -706,14 +706,17 @@ TEST_F(ClientFrame, SleepingPhysicsRestsDistantGhostsUntilNearOrUpdated) {
   EXPECT_EQ(predictions(), (std::vector<int>{0, 3, 3}));
   EXPECT_FALSE(far.node->isSuspended());
 
-  // On: the far ghost sleeps at once, having had no update.
+  // On: the far ghost is placed until 300 ms after it was first met (three
+  // steps before), then sleeps.
   client->setClientsideSleepingPhysics(true);
-  steps(3);
-  EXPECT_EQ(predictions(), (std::vector<int>{0, 3, 0}));
+  steps(15);
+  EXPECT_EQ(predictions(), (std::vector<int>{0, 15, 6}));
   EXPECT_TRUE(far.node->isSuspended());
   EXPECT_FALSE(near.node->isSuspended());
+  steps(3);
+  EXPECT_EQ(predictions(), (std::vector<int>{0, 3, 0}));
 
-  // An update wakes it for 300 ms (ten steps), then it sleeps again.
+  // An update wakes it for 300 ms again, then it sleeps again.
   net::BitStream stream(16);
   far.networkable->read(stream, 0.0f, false, nullptr);
   steps(1);

@@ -23,10 +23,14 @@
 #include "engine/net/PlayerActionBuffer.h"
 #include "engine/net/StreamManagerBase.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/BlockPool.h"
 #include "engine/world/PlayerControlObjectDefaults.h"
 #include "engine/world/physics/PhysicsNode.h"
 #include "engine/world/physics/PhysicsPools.h"
 #include "game/client/GameClient.h"
+#include "game/objects/KsSoldier.h"
+#include "game/objects/SoldierMotionServices.h"
+#include "game/templates/KsSoldierTemplate.h"
 #include "game/events/ScoreEvents.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
@@ -755,6 +759,45 @@ TEST_F(ClientFrame, SleepingPhysicsRestsDistantGhostsUntilNearOrUpdated) {
   for (Ghost& g : ghosts) g.object->destroy();
   net::g_networkDescriptorManager = previousRegistry;
   tes2::world::releasePhysicsPools();
+}
+
+// The server's soldier notice (team-kill code 0) plays the notify player (26)
+// of the local player's own soldier; code 1 is the hit notification instead.
+class TriggerRecorder final : public ISoldierSound {
+ public:
+  void playTrigger(tes2::world::IObject* soldier, int32_t trigger) override { played.emplace_back(soldier, trigger); }
+  std::vector<std::pair<tes2::world::IObject*, int32_t>> played;
+};
+
+TEST_F(ClientFrame, ASoldierNoticePlaysOnTheLocalPlayersSoldier) {
+  tes2::world::test::WorldEnvironment world;
+  ASSERT_TRUE(soldierPool().create());
+  auto* soldierTemplate = new KsSoldierTemplate();
+  tes2::world::IObject* body = soldierTemplate->createObject();
+  ASSERT_NE(soldierObjectOf(body), nullptr);
+  TriggerRecorder sound;
+  ISoldierSound* const saved = g_soldierSound.get();
+  g_soldierSound = &sound;
+  auto* me = new KsPlayer();
+  me->setDefaultVehicle(body);
+
+  GETeamKill notice(0);
+  client->handleServerEvent(&notice);
+  EXPECT_TRUE(sound.played.empty()) << "no local player, no notice";
+  client->setLocalPlayer(me);
+  GETeamKill hit(1);
+  client->handleServerEvent(&hit);
+  EXPECT_TRUE(sound.played.empty());
+  EXPECT_FLOAT_EQ(me->getNotificationTimer(), 1.0f);
+  client->handleServerEvent(&notice);
+  EXPECT_EQ(sound.played, (std::vector<std::pair<tes2::world::IObject*, int32_t>>{{body, 26}}));
+
+  client->setLocalPlayer(nullptr);
+  me->release();
+  g_soldierSound = saved;
+  body->destroy();
+  soldierTemplate->release();
+  soldierPool().release();
 }
 
 TEST_F(ClientFrame, TheLogKeepsFiveLines) {

@@ -1,10 +1,14 @@
 // A client's fixed step (the ghosts' prediction and the physics node
 // manager's pass) with 512 parked vehicles 200 to 600 m from the local
 // player, each ghost read twice from a server's capture, with sleeping
-// physics on (distance 150) and off. Prints both step rates and their ratio.
+// physics on (distance 150) and off. Prints both step rates and their ratio,
+// and how far the farthest vehicle stands from the server's place for it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "bench/common/RatioReport.h"
@@ -91,6 +95,7 @@ struct Scene {
       const Vec3 place(200.0f + float(i % 32) * 12.5f, 5.0f, float(i / 32) * 25.0f);
       world::IObject* vehicle = mobile();
       vehicle->setTransform(at(place));
+      vehicles.push_back({vehicle, place});
       net::SimpleObjectNetworkable* ghost = attach(vehicle);
       for (float timeMs : {0.0f, 100.0f}) {
         serverObject->setTransform(at(place));
@@ -134,6 +139,17 @@ struct Scene {
     return n;
   }
 
+  // The farthest any vehicle stands from where the server has it.
+  float offPlace() const {
+    float most = 0.0f;
+    for (const auto& [vehicle, place] : vehicles) {
+      const Vec3 d = vehicle->getPosition() - place;
+      most = std::max(most, std::sqrt(d.lengthSquared()));
+    }
+    return most;
+  }
+
+  std::vector<std::pair<world::IObject*, Vec3>> vehicles;
   world::PhysicsSystem* system = nullptr;
   world::PhysicsNodeManager* nodes = nullptr;
   net::NetworkDescriptorManager registry;
@@ -153,6 +169,8 @@ void stepWith(benchmark::State& state, bool sleeping) {
   s.client.step(*s.nodes);
   for (auto _ : state) s.client.step(*s.nodes);
   state.SetItemsProcessed(state.iterations());
+  // Metres: a sleeping vehicle stays drawn where its last update put it.
+  state.counters["offPlace"] = s.offPlace();
 }
 
 void BM_ClientStepSleepingOn(benchmark::State& state) { stepWith(state, true); }

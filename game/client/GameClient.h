@@ -207,6 +207,8 @@ class GameClient : public Game, public tes2::world::IGameClient {
   bool getClientsideSleepingPhysics() override { return m_clientsideSleepingPhysics; }
   void setClientsideSleepingPhysicsDist(float metres) override { m_clientsideSleepingPhysicsDist = metres; }
   float getClientsideSleepingPhysicsDist() override { return m_clientsideSleepingPhysicsDist; }
+  // Ghosts resting beyond the sleeping distance this step.
+  int32_t getSleepingGhostCount() const { return m_sleepingGhosts.sleepingCount(); }
   bool getNetworkStatistics(tes2::net::ConnectionStatistics& out) override;
   void setNetworkStatsGatheringEnabled(bool on) override;
   bool getNetworkStatsGatheringEnabled() override;

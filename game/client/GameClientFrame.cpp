@@ -466,4 +466,10 @@ bool SleepingGhosts::isSleeping(const tes2::net::Networkable& ghost) const {
   return found != m_states.end() && found->second.ghost == &ghost && found->second.sleeping;
 }
 
+int32_t SleepingGhosts::sleepingCount() const {
+  int32_t count = 0;
+  for (const auto& [id, state] : m_states) count += state.sleeping ? 1 : 0;
+  return count;
+}
+
 }  // namespace orka::ks

@@ -19,6 +19,8 @@ class SleepingGhosts {
   // Whether the ghost sleeps this step; nowMs is the game clock.
   bool step(tes2::net::Networkable& ghost, bool beyondSleepingDistance, float nowMs);
   bool isSleeping(const tes2::net::Networkable& ghost) const;
+  // How many ghosts slept in their last step.
+  int32_t sleepingCount() const;
   void clear() { m_states.clear(); }
 
  private:

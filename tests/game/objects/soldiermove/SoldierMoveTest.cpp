@@ -420,8 +420,9 @@ TEST_F(SoldierMoveTest, NamedStatesAndTheVehiclePose) {
   }
 }
 
-// The patch players of the soldier's sound object stop when he takes a seat:
-// a run's steps or a loop begun on foot must not play on in the vehicle.
+// The patch players of the soldier's sound object are reset when he is made
+// and when he takes a seat: a run's steps or a loop begun on foot must not
+// play on in the vehicle.
 class SilentSoundObject final : public ISoundObject {
  public:
   void addScript(const ScriptLines&) override {}
@@ -441,7 +442,7 @@ class ResetRecorder final : public IWeaponSound {
   std::vector<ISoundObject*> reset;
 };
 
-TEST_F(SoldierMoveTest, TheVehiclePoseResetsTheSoundObjectsPlayers) {
+TEST_F(SoldierMoveTest, TheNewSoldierAndTheVehiclePoseResetTheSoundObjectsPlayers) {
   m_files.add("Objects/Soldiers/Soldier.ssc", "newPatch\n");
   run("ObjectTemplate.active Soldier\nObjectTemplate.loadSoundScript Objects/Soldiers/Soldier.ssc\n");
   const auto savedFactory = g_createSoundObject.get();
@@ -450,7 +451,9 @@ TEST_F(SoldierMoveTest, TheVehiclePoseResetsTheSoundObjectsPlayers) {
   g_weaponSound = &recorder;
   KsSoldierImpl* soldier = build();
   ASSERT_NE(soldier->getSoundObject(), nullptr);
-  EXPECT_EQ(recorder.reset, std::vector<ISoundObject*>{});
+  // A new soldier's players wait for his body's triggers.
+  EXPECT_EQ(recorder.reset, std::vector<ISoundObject*>{soldier->getSoundObject()});
+  recorder.reset.clear();
   soldier->resetPose(0, "", "");
   EXPECT_EQ(recorder.reset, std::vector<ISoundObject*>{soldier->getSoundObject()});
   g_weaponSound = nullptr;

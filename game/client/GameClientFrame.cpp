@@ -72,7 +72,8 @@ void showCentre(const char* key) {
 // A suspended node is left out of the physics step and the collision pass.
 // Woken, it drops the forces its object's updates piled on it meanwhile.
 void suspendPhysics(world::IObject* object, bool on) {
-  auto* node = object ? static_cast<world::IPhysicsNode*>(object->getComponent(world::CIPhysicsNode, world::IID_IPhysicsNode))
+  auto* node = object ? static_cast<world::IPhysicsNode*>(
+                           object->getComponent(world::CIPhysicsNode, world::IID_IPhysicsNode))
                       : nullptr;
   if (!node) return;
   node->setSuspended(on);
@@ -416,6 +417,7 @@ void GameClient::advanceNetworkables(float /*stepLength*/) {
   const bool sleeping = m_clientsideSleepingPhysics && controlled;
   const tes2::Vec3 centre = controlled ? controlled->getPosition() : tes2::Vec3{};
   const float reach = m_clientsideSleepingPhysicsDist;
+  m_sleepingGhosts.beginPass();
   for (const auto& [id, descriptor] : registry->descriptors()) {
     if (!descriptor || !descriptor->own) continue;
     for (const auto& group : descriptor->parts) {
@@ -458,18 +460,13 @@ bool SleepingGhosts::step(tes2::net::Networkable& ghost, bool beyondSleepingDist
         nowMs + float(tes2::net::interpolationDelayMs() + tes2::net::extrapolationLimitMs());
   }
   state.sleeping = beyondSleepingDistance && nowMs >= state.awakeUntilMs;
+  if (state.sleeping) ++m_sleepingCount;
   return state.sleeping;
 }
 
 bool SleepingGhosts::isSleeping(const tes2::net::Networkable& ghost) const {
   auto found = m_states.find(ghost.getNetworkId());
   return found != m_states.end() && found->second.ghost == &ghost && found->second.sleeping;
-}
-
-int32_t SleepingGhosts::sleepingCount() const {
-  int32_t count = 0;
-  for (const auto& [id, state] : m_states) count += state.sleeping ? 1 : 0;
-  return count;
 }
 
 }  // namespace orka::ks

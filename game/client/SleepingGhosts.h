@@ -16,12 +16,13 @@ namespace orka::ks {
 
 class SleepingGhosts {
  public:
+  // A fixed step's pass over the ghosts begins.
+  void beginPass() { m_sleepingCount = 0; }
   // Whether the ghost sleeps this step; nowMs is the game clock.
   bool step(tes2::net::Networkable& ghost, bool beyondSleepingDistance, float nowMs);
   bool isSleeping(const tes2::net::Networkable& ghost) const;
-  // How many ghosts slept in their last step.
-  int32_t sleepingCount() const;
-  void clear() { m_states.clear(); }
+  // The ghosts asleep in the last pass.
+  int32_t sleepingCount() const { return m_sleepingCount; }
 
  private:
   struct State {
@@ -32,6 +33,7 @@ class SleepingGhosts {
   };
   // By network id: at most one entry an id, whatever the ghosts that come and go.
   std::unordered_map<uint16_t, State> m_states;
+  int32_t m_sleepingCount = 0;
 };
 
 }  // namespace orka::ks

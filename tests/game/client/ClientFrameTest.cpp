@@ -717,6 +717,7 @@ TEST_F(ClientFrame, SleepingPhysicsRestsDistantGhostsUntilNearOrUpdated) {
   EXPECT_EQ(predictions(), (std::vector<int>{0, 15, 6}));
   EXPECT_TRUE(far.node->isSuspended());
   EXPECT_FALSE(near.node->isSuspended());
+  EXPECT_EQ(client->getSleepingGhostCount(), 1);
   steps(3);
   EXPECT_EQ(predictions(), (std::vector<int>{0, 3, 0}));
 
@@ -752,6 +753,7 @@ TEST_F(ClientFrame, SleepingPhysicsRestsDistantGhostsUntilNearOrUpdated) {
   steps(2);
   EXPECT_EQ(predictions(), (std::vector<int>{0, 2, 2}));
   EXPECT_FALSE(far.node->isSuspended());
+  EXPECT_EQ(client->getSleepingGhostCount(), 0);
 
   client->setLocalPlayer(nullptr);
   me->release();

@@ -1,6 +1,7 @@
 // What a player's death does to what his soldier carries (the flag he holds
 // falls, an object fastened to the soldier goes with a death away from his
-// body), and the notice the server gives a soldier of this process.
+// body), the carrier of an enemy flag at his base, and the notice the server
+// gives a soldier of this process.
 #include <gtest/gtest.h>
 
 #include "engine/world/IObjectManager.h"
@@ -60,6 +61,34 @@ TEST_F(DeathRules, ACarriersDeathDropsTheFlagHeHolds) {
   player->setTagMark(true);
   ASSERT_TRUE(server->onPlayerDeath(player, false));
   EXPECT_EQ(carriedFlag(), nullptr);
+}
+
+// The game's player is the flag's carrier from its pick-up: brought alive
+// into his own team's base while the base holds its flag, the enemy flag is
+// captured (the score event logged, the flag his no more).
+TEST_F(DeathRules, ACarrierAtHisBaseCapturesTheEnemyFlag) {
+  run("ObjectTemplate.create Flag AxisFlag\nObjectTemplate.radius 2\nObjectTemplate.timeToReSpawn 10\n"
+      "ObjectTemplate.create Flag AlliedFlag\nObjectTemplate.radius 2\nObjectTemplate.timeToReSpawn 10\n"
+      "ObjectTemplate.create FlagBase AlliedBase\nObjectTemplate.team 2\nObjectTemplate.radius 5\n"
+      "ObjectTemplate.flagTemplate AlliedFlag\nObjectTemplate.setFlagLocation 0/0/20 0/0/0\n");
+  ASSERT_EQ(player->getTeam(), 2);
+  player->setAlive(true);
+  IObject* enemyFlag = spawn("AxisFlag", soldierStart() + tes2::Vec3{0.0f, 0.0f, 1.0f});
+  ASSERT_NE(enemyFlag, nullptr);
+  server->pickUpItem(enemyFlag, player, soldier);
+  ASSERT_EQ(carriedFlag(), enemyFlag);
+  ASSERT_TRUE(player->carriesFlag());
+  log.events.clear();
+  ASSERT_NE(spawn("AlliedBase", soldierStart() + tes2::Vec3{0.0f, 0.0f, 2.0f}), nullptr);
+  step(3);
+  EXPECT_EQ(carriedFlag(), nullptr);
+  EXPECT_FALSE(player->carriesFlag());
+  int capturesLogged = 0;
+  for (const LoggedEvent& event : log.events)
+    if (event.name == "scoreEvent" && event.player == player && !event.params.empty() &&
+        event.params[0] == "score_type=FlagCapture")
+      ++capturesLogged;
+  EXPECT_EQ(capturesLogged, 1);
 }
 
 // The attachment is cleared at every death; the object goes only when the

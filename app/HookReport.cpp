@@ -349,6 +349,8 @@ void writeRequestedHookReport() {
       tes2::world::IObjectTemplate* kind = object ? object->getTemplate() : nullptr;
       return kind ? kind->getName() : std::string("-");
     };
+    // The ghosts that sleeping physics rests this step.
+    text += tes2::formatString("State sleepingGhosts %d\n", static_cast<int>(client->getSleepingGhostCount()));
     for (const auto& [id, player] : client->remotePlayers()) {
       if (!player) continue;
       text += tes2::formatString("State remotePlayer %d %s controls %s soldier %s\n", static_cast<int>(id),

@@ -119,8 +119,8 @@ bool SetupVideoOptionsHost::setDisplayMode(const menus::VideoDisplayMode& mode) 
   const int32_t oldWidth = current ? current->width : mode.width;
   const int32_t oldHeight = current ? current->height : mode.height;
   if (!gRenderer->setDisplayMode(wanted)) {
-    ORKA_LOG(DTWarning) << "Display mode " << mode.width << "x" << mode.height << "x" << mode.depth
-                        << " could not be set";
+    // In the game's log: the game program has no warning level.
+    ORKA_LOG(DTLog) << "Display mode " << mode.width << "x" << mode.height << "x" << mode.depth << " could not be set";
     resizeWindow(oldWidth - mode.width, oldHeight - mode.height);
     return false;
   }

@@ -65,6 +65,7 @@ void Networkable::freeRing(void* ring) {
 
 int32_t Networkable::beginRead(const BitStream& stream, bool reset, bool honourPhysicsMode, int32_t& previous) {
   m_startPosition = stream.getPosition();
+  ++m_readCount;
   if (m_firstRead) {
     m_firstRead = 0;
     reset = true;

@@ -111,6 +111,9 @@ class Networkable : public IBase {
   INetworkablePredictor* predictor() { return &m_predictorPart; }
   world::IObject* getObject() const { return m_predictorPart.getObject(); }
   int32_t getPlayerId() const { return m_predictorPart.getPlayerId(); }
+  // Counts the reads, wrapping: a change between two fixed steps tells that
+  // a ghost update arrived.
+  uint8_t readCount() const { return m_readCount; }
 
   // Placement of the kinds: the factory allocates, the last release frees.
   static void* allocate(size_t size, bool& pooled);
@@ -192,6 +195,7 @@ class Networkable : public IBase {
   uint8_t m_pooled = 0;
   uint8_t m_firstRead = 1;
   uint8_t m_ringPooled = 0;
+  uint8_t m_readCount = 0;
   float m_basePriority = 1.0f;
   NetworkableInfo* m_info = nullptr;
   int32_t m_count = 0;

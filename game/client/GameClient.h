@@ -21,6 +21,7 @@
 #include "engine/net/ReplicationSession.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameClient.h"
+#include "game/client/SleepingGhosts.h"
 #include "game/root/Game.h"
 
 namespace orka::tes2::io {
@@ -206,6 +207,8 @@ class GameClient : public Game, public tes2::world::IGameClient {
   bool getClientsideSleepingPhysics() override { return m_clientsideSleepingPhysics; }
   void setClientsideSleepingPhysicsDist(float metres) override { m_clientsideSleepingPhysicsDist = metres; }
   float getClientsideSleepingPhysicsDist() override { return m_clientsideSleepingPhysicsDist; }
+  // Ghosts resting beyond the sleeping distance this step.
+  int32_t getSleepingGhostCount() const { return m_sleepingGhosts.sleepingCount(); }
   bool getNetworkStatistics(tes2::net::ConnectionStatistics& out) override;
   void setNetworkStatsGatheringEnabled(bool on) override;
   bool getNetworkStatsGatheringEnabled() override;
@@ -365,6 +368,7 @@ class GameClient : public Game, public tes2::world::IGameClient {
   std::string m_clientNameText;
   bool m_clientsideSleepingPhysics = false;
   float m_clientsideSleepingPhysicsDist = 50.0f;
+  SleepingGhosts m_sleepingGhosts;
   std::string m_serverAddressText;
   bool m_waitingForServer = false;
   ServerProber m_prober;

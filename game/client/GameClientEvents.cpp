@@ -21,6 +21,7 @@
 #include "game/client/GameClient.h"
 #include "game/events/ObjectEvents.h"
 #include "game/objects/IItem.h"
+#include "game/objects/KsSoldier.h"
 #include "game/players/PlayerNetworkable.h"
 #include "game/score/ScoreNetworkable.h"
 #include "game/spawn/SpawnPointManagerNetworkable.h"
@@ -277,6 +278,10 @@ bool GameClient::handleServerEvent(tes2::net::GameEvent* event) {
     case GETeamKill::c_type: {
       const uint32_t code = static_cast<GETeamKill*>(event)->code;
       if (code == 1 && m_localPlayer) m_localPlayer->setNotificationTimer(1.0f);
+      // Code 0: the notice the local player's own soldier plays.
+      if (code == 0 && m_localPlayer) {
+        if (auto* soldier = dynamic_cast<KsSoldierImpl*>(m_localPlayer->getDefaultVehicle())) soldier->playNotifySound();
+      }
       break;
     }
     case GETimeLimit::c_type:

@@ -18,6 +18,7 @@
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/NetworkGraphs.h"
 #include "engine/net/Networkable.h"
+#include "engine/net/NetworkableSupport.h"
 #include "engine/net/ObjectTree.h"
 #include "engine/net/PlayerAction.h"
 #include "engine/net/PlayerActionBuffer.h"
@@ -66,6 +67,17 @@ bool registryPredicts() {
 
 void showCentre(const char* key) {
   if (g_clientHud) g_clientHud->setCentreMessage(tes2::localization().lookupWide(key));
+}
+
+// A suspended node is left out of the physics step and the collision pass.
+// Woken, it drops the forces its object's updates piled on it meanwhile.
+void suspendPhysics(world::IObject* object, bool on) {
+  auto* node = object ? static_cast<world::IPhysicsNode*>(
+                           object->getComponent(world::CIPhysicsNode, world::IID_IPhysicsNode))
+                      : nullptr;
+  if (!node) return;
+  node->setSuspended(on);
+  if (!on) node->resetMotion();
 }
 
 }  // namespace
@@ -398,14 +410,35 @@ void GameClient::advanceNetworkables(float /*stepLength*/) {
   const float nowMs = float(m_gameClock * 1000.0);
   world::IObject* controlled = m_localPlayer ? m_localPlayer->getVehicle() : nullptr;
   world::IObject* ownSoldier = m_localPlayer ? m_localPlayer->getDefaultVehicle() : nullptr;
+  // Sleeping physics: an object beyond the distance from the local player's
+  // controlled object, and settled since its last ghost update, is neither
+  // predicted nor stepped by the physics (its node suspended) until it comes
+  // near or an update arrives.
+  const bool sleeping = m_clientsideSleepingPhysics && controlled;
+  const tes2::Vec3 centre = controlled ? controlled->getPosition() : tes2::Vec3{};
+  const float reach = m_clientsideSleepingPhysicsDist;
+  m_sleepingGhosts.beginPass();
   for (const auto& [id, descriptor] : registry->descriptors()) {
     if (!descriptor || !descriptor->own) continue;
     for (const auto& group : descriptor->parts) {
       for (net::Networkable* networkable : group) {
         if (!networkable) continue;
         world::IObject* object = networkable->getObject();
-        if (object && (object == controlled || object == ownSoldier)) continue;
-        networkable->predict(nowMs);
+        if (object && (object == controlled || object == ownSoldier)) {
+          // Taken over by the local player: what slept wakes.
+          if (m_sleepingGhosts.isSleeping(*networkable))
+            suspendPhysics(object, m_sleepingGhosts.step(*networkable, false, nowMs));
+          continue;
+        }
+        bool beyond = false;
+        if (sleeping && object) {
+          const tes2::Vec3 d = object->getPosition() - centre;
+          beyond = dot(d, d) > reach * reach;
+        }
+        const bool wasSleeping = m_sleepingGhosts.isSleeping(*networkable);
+        const bool sleeps = m_sleepingGhosts.step(*networkable, beyond, nowMs);
+        if (sleeps != wasSleeping) suspendPhysics(object, sleeps);
+        if (!sleeps) networkable->predict(nowMs);
       }
     }
   }
@@ -415,6 +448,25 @@ void GameClient::advanceNetworkables(float /*stepLength*/) {
   if (controlled && isSoldierObject(controlled) && registryPredicts()) {
     if (net::Networkable* own = net::networkableOf(controlled)) own->predict(nowMs);
   }
+}
+
+bool SleepingGhosts::step(tes2::net::Networkable& ghost, bool beyondSleepingDistance, float nowMs) {
+  State& state = m_states[ghost.getNetworkId()];
+  // Another ghost under the id (the old one gone): it starts awake.
+  if (state.ghost != &ghost) state = State{&ghost, uint8_t(ghost.readCount() - 1), false, 0.0f};
+  if (ghost.readCount() != state.readsSeen) {
+    state.readsSeen = ghost.readCount();
+    state.awakeUntilMs =
+        nowMs + float(tes2::net::interpolationDelayMs() + tes2::net::extrapolationLimitMs());
+  }
+  state.sleeping = beyondSleepingDistance && nowMs >= state.awakeUntilMs;
+  if (state.sleeping) ++m_sleepingCount;
+  return state.sleeping;
+}
+
+bool SleepingGhosts::isSleeping(const tes2::net::Networkable& ghost) const {
+  auto found = m_states.find(ghost.getNetworkId());
+  return found != m_states.end() && found->second.ghost == &ghost && found->second.sleeping;
 }
 
 }  // namespace orka::ks

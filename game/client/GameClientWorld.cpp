@@ -310,6 +310,13 @@ bool GameClient::exitVehicle(KsPlayer* player, bool immediate, int32_t argument)
     tes2::net::setUpdateGroupRecursive(controlled, false);
     tes2::net::wakeTree(controlled, false);
   }
+  // The display must not draw the way out as a slide from where the object
+  // stood when it was last drawn outside.
+  if (controlled) {
+    tes2::Mat4 previous = controlled->getPreviousTransform();
+    previous.at(3, 1) = tes2::world::c_noPreviousTransformY;
+    controlled->setPreviousTransform(previous);
+  }
   return true;
 }
 

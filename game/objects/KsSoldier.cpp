@@ -20,6 +20,7 @@
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/PointResponsePhysics.h"
+#include "game/objects/FireArmsServices.h"
 #include "game/objects/GameObjectPools.h"
 #include "game/objects/IItem.h"
 #include "game/objects/Kit.h"
@@ -165,6 +166,8 @@ KsSoldierImpl::KsSoldierImpl(IObjectTemplate* objectTemplate)
   collectCameras();
   m_positions[0] = &m_control;
   if (g_soldierSound) soundPlayer.reset(g_soldierSound->createSoldierSoundPlayer());
+  // Its patches wait for the body's triggers rather than play from the start.
+  if (getSoundObject() && g_weaponSound) g_weaponSound->resetPlayers(getSoundObject());
   if (!t) return;
   t->resolveIndexes();
   lowerState = t->defaultAnimationStates[0];

@@ -355,6 +355,12 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   void setParachuteOpen(bool open);
   // The kit the soldier carries, wherever the object manager keeps it; null without one.
   tes2::world::IObject* getCurrentKitObject() { return findObjectById(currentKit); }
+  // The object fastened to the soldier by id (-1 for none), gone with his death.
+  int32_t getAttachedObjectId() const { return m_attachedObjectId; }
+  void setAttachedObjectId(int32_t id) { m_attachedObjectId = id; }
+  void clearAttachedObject() { m_attachedObjectId = -1; }
+  // The attached object, wherever the object manager keeps it; null without one.
+  tes2::world::IObject* getAttachedObject() { return findObjectById(m_attachedObjectId); }
 
  protected:
   explicit KsSoldierImpl(tes2::world::IObjectTemplate* objectTemplate);
@@ -505,6 +511,7 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   std::vector<tes2::world::ICamera*> m_cameras;
   std::map<int32_t, tes2::world::IPlayerControlObject*> m_positions;
   tes2::Mat4 m_eyeMatrix;
+  int32_t m_attachedObjectId = -1;
 };
 
 using KsSoldier = tes2::world::ObjectShell<KsSoldierImpl, tes2::world::CLSID_PlayerObject>;

@@ -14,6 +14,7 @@
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
 #include "game/objects/FireArms.h"
+#include "game/objects/FireArmsServices.h"
 #include "game/objects/IAnimatedBundle.h"
 #include "game/objects/IItem.h"
 #include "game/objects/KsSoldier.h"
@@ -541,6 +542,8 @@ void KsSoldierImpl::resetPose(uint32_t flags, const std::string& lowerName, cons
   handsMatrix.setIdentity();
   if (lowerStateFlags() & AsmIsClimbing) endClimbing();
   closeParachute();
+  // Steps, breath and the run's loops stop with the seat; the next trigger starts afresh.
+  if (getSoundObject() && g_weaponSound) g_weaponSound->resetPlayers(getSoundObject());
   resetDisplaySkeleton();
   const int32_t upper = upperName.empty() ? -1 : stateIndex(upperName);
   setStatesByName(nullptr, upper >= 0 ? upperName.c_str() : "Ub_SitInVehicle");

@@ -13,6 +13,7 @@
 #include "engine/geom/IScriptWriter.h"
 #include "engine/world/IPlayer.h"
 #include "game/log/EventLogSources.h"
+#include "game/objects/FlagServices.h"
 
 namespace orka::tes2::net {
 class Networkable;
@@ -87,7 +88,10 @@ struct PlayerTemplateStats {
 // whose template is gone are left out.
 std::string templateCountLines(const char* command, const TemplateCounts& counts);
 
-class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePlayerValues, public IPlayerRoundStats {
+class KsPlayer final : public tes2::world::IPlayer,
+                       public tes2::world::IGamePlayerValues,
+                       public IPlayerRoundStats,
+                       public IFlagCarrier {
  public:
   KsPlayer();
   KsPlayer(const KsPlayer&) = delete;
@@ -175,6 +179,10 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   void setScoreBoard(bool on) { m_scoreBoard = on; }
   bool getTagMark() const { return m_tagMark; }
   void setTagMark(bool on) { m_tagMark = on; }
+  // Set while the player holds an enemy flag: the flag sets it on its pick-up
+  // and clears it on its drop. A carrier's death drops the flag.
+  void setCarriesFlag(bool carries) override { m_carriesFlag = carries; }
+  bool carriesFlag() override { return m_carriesFlag; }
   bool getFireHeld() const { return m_fireHeld; }
   void setFireHeld(bool on) { m_fireHeld = on; }
   bool getAltFireHeld() const { return m_altFireHeld; }
@@ -309,6 +317,7 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   PlayerCounters m_total;
   PlayerTemplateStats m_totalMaps;
   bool m_tagMark = false;
+  bool m_carriesFlag = false;
   // Networkables (each holding a reference) that carry this player's id.
   std::vector<tes2::net::Networkable*> m_marked;
   tes2::net::PlayerActionBuffer* m_actionBuffer = nullptr;

@@ -28,6 +28,7 @@
 #include "game/log/IEventLog.h"
 #include "game/objects/IItem.h"
 #include "game/objects/IItemHolder.h"
+#include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
 #include "game/players/PlayerNetworkable.h"
 #include "game/root/GameHosts.h"
@@ -175,8 +176,9 @@ bool GameServer::onPlayerDeath(IPlayer* basePlayer, bool withoutMessage) {
 
   IObject* soldier = player->getDefaultVehicle();
   bool isSoldier = templateClassIs(soldier, CLSID_KsSoldierTemplate);
-  // A carried flag stays on the field.
-  if (soldier) {
+  // The item-drop mark: a flag carrier leaves the flag where he fell, and so
+  // does the tagged player.
+  if (soldier && (player->carriesFlag() || player->getTagMark())) {
     if (auto* holder = queryAs<IItemHolder>(soldier, IID_IItemHolder)) {
       if (IObject* carried = holder->getItem(c_flagItemIndex)) pickUpOrDrop(carried, player, soldier, false);
     }
@@ -191,6 +193,14 @@ bool GameServer::onPlayerDeath(IPlayer* basePlayer, bool withoutMessage) {
       camera->setTransform(deathCameraMatrix(controlled->getPosition(), velocity));
     else
       camera->setTransform(controlled->getTransform());
+  }
+
+  // What was fastened to a soldier who died away from his own body goes with
+  // him; never the object the player controls, which the steps below still use.
+  if (auto* body = isSoldier ? dynamic_cast<KsSoldierImpl*>(soldier) : nullptr) {
+    IObject* attached = body->getAttachedObject();
+    body->clearAttachedObject();
+    if (attached && soldier != controlled && attached != controlled) destroyObjects(attached);
   }
 
   if (controlled) {

@@ -303,7 +303,8 @@ void GameServer::setMaxNameTagDistance(float soldierDistance, float vehicleDista
   if (g_gameSetup) g_gameSetup->applyViewRanges();
 }
 
-// Kind 1: the attacker's hit indication; kind 0: a remote soldier's notice.
+// Kind 1: the attacker's hit indication; kind 0: the notice his soldier
+// plays, here for a player of this process, through his client otherwise.
 void GameServer::playerViewEvent(int32_t kind, IPlayer* player) {
   KsPlayer* ks = asKsPlayer(player);
   if (!ks) return;
@@ -311,7 +312,11 @@ void GameServer::playerViewEvent(int32_t kind, IPlayer* player) {
     refreshPlayerNotification(ks);
     return;
   }
-  if (kind != 0 || !ks->isRemote()) return;
+  if (kind != 0) return;
+  if (!ks->isRemote()) {
+    if (auto* soldier = dynamic_cast<KsSoldierImpl*>(ks->getDefaultVehicle())) soldier->playNotifySound();
+    return;
+  }
   ConnectionRecord* record = getClientRecord(ks->getId());
   if (record && record->active) sendToConnection(ks->getId(), GETeamKill(0));
 }

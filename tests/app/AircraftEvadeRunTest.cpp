@@ -65,7 +65,7 @@ struct Seen {
   int evading = 0;          // reports of a bot evading
   int plans = 0;            // evading plans seen
   int offSide = 0;          // plans first seen rolling whose point lay two turn radii from the fighter, or nearer on the bound
-  bool wrongPoint = false;  // a plan's point or arrival radius was not the Part's
+  bool wrongPoint = false;  // a plan's point or arrival radius was not the evade rule's
   float rolled = 0.0f;      // the farthest roll
   bool closing = false;     // a fighter flying for its point came nearer to it
   std::map<unsigned, Evade> last;

@@ -299,6 +299,53 @@ TEST(ClientView, TheServersStateTakesBackTheOwnSoldierMovedOnHisMachineOnly) {
       << "before " << x << "/" << y << "/" << z << ", at the end " << soldiers.back() << "\n" << out;
 }
 
+// Then, spawned, it writes the script its F4 key runs, which switches
+// sleeping physics on with a distance of 5 units, presses F4 and, five
+// seconds on, reports until the report shows ghosts asleep (up to 10 s); at
+// once it has the server report too and keeps the server's output.
+constexpr const char* c_sleepingDrive =
+    "printf 'game.clientsideSleepingPhysics 1\\ngame.clientsideSleepingPhysicsDist 5\\n' >sleep.con\n"
+    "sleep 2; key F4; sleep 5; i=0; while [ $i -lt 10 ]; do report\n"
+    "  grep '^State sleepingGhosts' out.txt | tail -1 | grep -qv 'sleepingGhosts 0$' && break; sleep 1; i=$((i + 1)); done\n"
+    "step slept; . ./server.sh; n=$(grep -c '^State end' \"$serverOut\"); kill -USR1 $serverPid; i=0\n"
+    "while [ $(grep -c '^State end' \"$serverOut\") -le $n ] && [ $i -lt 100 ]; do sleep 0.2; i=$((i + 1)); done\n"
+    "cp \"$serverOut\" server.txt; step served\n" STOP_GAME_LINES;
+
+// A player who switches sleeping physics on (a distance of 5 units, so every
+// vehicle at the bases lies beyond it) has the ghosts of the parked vehicles
+// rest on his machine, and his machine still shows each of them where the
+// server has it.
+TEST(ClientView, WithSleepingPhysicsOnDistantVehiclesRestWhereTheServerHasThem) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-sleeping");
+  ASSERT_TRUE(clientDir.ok());
+  const std::string out = runJoinedClient(clientDir, "console.bindKeyToConsoleScript 4 /sleep.con\n", c_sleepingDrive);
+  const std::string mine = test::readWholeFile(clientDir.at("out.txt"));
+  auto states = reportedStates(mine);
+  const std::vector<std::string>& sleeping = states["sleepingGhosts"];
+  ASSERT_FALSE(sleeping.empty()) << out;
+  EXPECT_GT(std::atoi(sleeping.back().c_str()), 0) << out;
+
+  using test::ReportedObject;
+  const std::vector<ReportedObject> shown = test::reportedObjectsIn(mine);
+  const std::vector<ReportedObject> served = test::reportedObjectsIn(test::readWholeFile(clientDir.at("server.txt")));
+  const auto distance = [](const ReportedObject& a, const ReportedObject& b) {
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+  };
+  int vehicles = 0;
+  for (const char* kind : {"Jeep", "Tank"}) {
+    const std::vector<ReportedObject> there = test::objectsOf(served, kind);
+    for (const ReportedObject& here : test::objectsOf(shown, kind)) {
+      ++vehicles;
+      float nearest = 1e9f;
+      for (const ReportedObject& each : there) nearest = std::min(nearest, distance(here, each));
+      EXPECT_LT(nearest, 0.5f) << kind << " shown at " << here.x << "/" << here.y << "/" << here.z << "\n" << out;
+    }
+  }
+  EXPECT_GT(vehicles, 0) << "the player's machine shows no vehicle\n" << out;
+}
+
 // Pixels of a region dark in one picture and not in the other: the soldier's
 // figure is far darker than the sunlit ground, so this is how much his
 // outline changed, whatever the ground behind him did.

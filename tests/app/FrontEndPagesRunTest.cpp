@@ -83,6 +83,35 @@ class FrontEndPages : public ::testing::Test {
   test::TempDir dir{"run-front-end-page"};
 };
 
+// A profile whose video file asks a display mode the display does not have
+// (1000 x 700): the skirmish starts at 800 x 600; when the game shows, the
+// video page applies the profile's mode, the renderer refuses it (the log
+// says so) and the game's window is back at 800 x 600, the page having
+// resized it by the difference first, and stays so with the menu over it.
+TEST_F(FrontEndPages, ARefusedDisplayModeLeavesTheWindowAtItsSize) {
+  for (const char* profile : {"Default", "Custom"}) {
+    const std::string folder = std::string("mods/Kestal/Settings/Profiles/") + profile + "/";
+    dir.write(folder + "SinglePlayerSettings.con", "Game.setSavedSkirmishMap Harbour\n");
+    dir.write(folder + "Video.con", test::readWholeFile(dir.at("mods/Kestal/Settings/Default/VideoMedium.con")) +
+                                        "game.setGameDisplayMode 1000 700 32 0\n");
+  }
+  const std::string out = drive(
+      std::string(c_keyFunction) + c_pointFunction + "'" + ORKA_KESTAL_PATH +
+      "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+      "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+      "sleep 3; point 400 300; " HOLD_OK "; sleep 3\n"
+      // The game's windows by the program's pid, each as width x height.
+      "size() { kp=$(head -1 Kestal.pid); for w in $(xdotool search --pid $kp 2>/dev/null); do\n"
+      "  xwininfo -id $w | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w \"x\" h}'; done | sort -u | tr '\\n' ' '; }\n"
+      "echo \"before $(size)\" >>sizes.txt; key Escape; sleep 3; echo \"after $(size)\" >>sizes.txt\n"
+      "key Escape; sleep 1\n" STOP_GAME_LINES);
+  const std::string sizes = test::readWholeFile(dir.at("sizes.txt"));
+  EXPECT_NE(out.find("Display mode 1000x700x32 could not be set"), std::string::npos) << out;
+  EXPECT_NE(sizes.find("before 800x600"), std::string::npos) << sizes << out;
+  EXPECT_NE(sizes.find("after 800x600"), std::string::npos) << sizes << out;
+  EXPECT_EQ(sizes.find("1000x700"), std::string::npos) << sizes;
+}
+
 // The view distance in play, changed on the video page: the game starts at
 // the profile's share of the level's view distance; Escape opens the
 // menu over the skirmish, the main page's fifth entry the video page, a click

@@ -23,7 +23,7 @@ TEST(EffectRandom, UnitNumbersMatchTheModel) {
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(unitRandom(random), unit(i)) << i;
 }
 
-// The Part's order: the sign's unit number first, then the value's; the
+// The generator's order: the sign's unit number first, then the value's; the
 // normal draw takes pairs until they fall in the unit circle and keeps the spare.
 struct Model {
   int next = 0;

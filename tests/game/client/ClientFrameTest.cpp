@@ -23,8 +23,14 @@
 #include "engine/net/PlayerActionBuffer.h"
 #include "engine/net/StreamManagerBase.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/BlockPool.h"
 #include "engine/world/PlayerControlObjectDefaults.h"
+#include "engine/world/physics/PhysicsNode.h"
+#include "engine/world/physics/PhysicsPools.h"
 #include "game/client/GameClient.h"
+#include "game/objects/KsSoldier.h"
+#include "game/objects/SoldierMotionServices.h"
+#include "game/templates/KsSoldierTemplate.h"
 #include "game/events/ScoreEvents.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
@@ -163,6 +169,7 @@ class TestClient : public GameClient {
   void setStoredConnectionType(int32_t type) { m_connectionType = type; }
   void addRemotePlayer(KsPlayer* player) { m_remotePlayers[uint8_t(player->getId())] = player; }
   void clearRemotePlayers() { m_remotePlayers.clear(); }
+  void setGameClock(double seconds) { m_gameClock = seconds; }
 };
 
 std::u16string wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -592,6 +599,207 @@ TEST_F(ClientFrame, TheLocalHudFollowsVehicles) {
   client->setLocalPlayer(nullptr);
   for (KsPlayer* made : players) made->release();
   for (Crewed* made : objects) made->destroy();
+}
+
+// Out of a vehicle, the object the player now controls has no drawn place
+// to come from: its previous position's height is the unset mark, the rest
+// of the matrix as it was. Getting in leaves it alone.
+TEST_F(ClientFrame, LeavingAVehicleMarksThePreviousPositionUnset) {
+  tes2::world::test::WorldEnvironment world;
+  auto* soldier = new Crewed();
+  auto* vehicle = new Crewed();
+  auto* me = new KsPlayer();
+  me->setId(1);
+  me->setDefaultVehicle(soldier);
+  me->setVehicle(soldier, 0);
+  tes2::Mat4 drawn;
+  drawn.at(3, 0) = 4.0f;
+  drawn.at(3, 1) = 2.5f;
+  drawn.at(3, 2) = -7.0f;
+  soldier->setPreviousTransform(drawn);
+  ASSERT_TRUE(client->enterVehicle(me, vehicle, 1, false));
+  EXPECT_FLOAT_EQ(soldier->getPreviousTransform().at(3, 1), 2.5f);
+  ASSERT_TRUE(client->exitVehicle(me, true, 0));
+  ASSERT_EQ(me->getVehicle(), soldier);
+  const tes2::Mat4& after = soldier->getPreviousTransform();
+  EXPECT_FLOAT_EQ(after.at(3, 1), tes2::world::c_noPreviousTransformY);
+  EXPECT_FLOAT_EQ(after.at(3, 0), 4.0f);
+  EXPECT_FLOAT_EQ(after.at(3, 2), -7.0f);
+  me->release();
+  soldier->destroy();
+  vehicle->destroy();
+}
+
+// A ghost that counts its predictions; a read moves its history on as the
+// kinds' reads do.
+class CountingNetworkable final : public net::Networkable {
+ public:
+  void capture(uint32_t&) override {}
+  bool write(net::BitStream&, net::BaselineBuffer*, uint32_t, int32_t) override { return true; }
+  void read(net::BitStream& stream, float, bool reset, net::BaselineBuffer*) override {
+    int32_t previous = -1;
+    beginRead(stream, reset, false, previous);
+  }
+  uint32_t getMinimumBits() override { return 0; }
+  void predict(float) override { ++predictions; }
+  int predictions = 0;
+};
+
+// With sleeping physics on, a ghost farther than the sleeping distance from
+// the local player's controlled object is neither predicted nor stepped (its
+// node suspended) once its last update has settled (the interpolation delay
+// and the extrapolation limit after it); an update, coming near, sleeping
+// physics off or the local player taking it over wakes it. Near ghosts, and
+// everything with the switch off, are predicted every step.
+TEST_F(ClientFrame, SleepingPhysicsRestsDistantGhostsUntilNearOrUpdated) {
+  tes2::world::test::WorldEnvironment world;
+  ASSERT_TRUE(tes2::world::createPhysicsPools());
+  net::NetworkDescriptorManager registry;
+  net::NetworkDescriptorManager* previousRegistry = net::g_networkDescriptorManager;
+  net::g_networkDescriptorManager = &registry;
+  registry.setInterpolationTime(100);
+  registry.setExtrapolationTime(200);
+
+  struct Ghost {
+    Crewed* object;
+    CountingNetworkable* networkable;
+    tes2::world::IPhysicsNode* node;
+  };
+  std::vector<Ghost> ghosts;
+  auto ghost = [&](const tes2::Vec3& at) {
+    auto* object = new Crewed();
+    object->setPosition(at);
+    auto* node = tes2::world::PhysicsNode::make<tes2::world::PhysicsNode>();
+    node->setOwner(object);
+    object->setComponent(tes2::world::CIPhysicsNode, node);
+    node->release();
+    auto* networkable = static_cast<CountingNetworkable*>(
+        net::createNetworkable<CountingNetworkable>(tes2::world::CINetworkable, nullptr));
+    networkable->attach(object);
+    object->setComponent(tes2::world::CINetworkable, networkable);
+    networkable->release();
+    EXPECT_NE(registry.registerObject(object, 0), 0);
+    return ghosts.emplace_back(Ghost{object, networkable, node});
+  };
+  Ghost own = ghost({0.0f, 0.0f, 0.0f});
+  Ghost near = ghost({30.0f, 0.0f, 0.0f});
+  Ghost far = ghost({0.0f, 0.0f, 80.0f});
+  auto* me = new KsPlayer();
+  me->setAlive(true);  // a living local soldier is predicted as the player's own
+  me->setDefaultVehicle(own.object);
+  me->setVehicle(own.object, 0);
+  client->setLocalPlayer(me);
+  client->setClientsideSleepingPhysicsDist(50.0f);
+
+  double clock = 100.0;
+  auto steps = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      clock += 1.0 / 30.0;
+      client->setGameClock(clock);
+      client->advanceNetworkables(1.0f / 30.0f);
+    }
+  };
+  auto predictions = [&] {
+    std::vector<int> counts;
+    for (Ghost& g : ghosts) counts.push_back(std::exchange(g.networkable->predictions, 0));
+    return counts;
+  };
+
+  // Off: every ghost but the local player's own is predicted.
+  steps(3);
+  EXPECT_EQ(predictions(), (std::vector<int>{0, 3, 3}));
+  EXPECT_FALSE(far.node->isSuspended());
+
+  // On: the far ghost is placed until 300 ms after it was first met (three
+  // steps before), then sleeps.
+  client->setClientsideSleepingPhysics(true);
+  steps(15);
+  EXPECT_EQ(predictions(), (std::vector<int>{0, 15, 6}));
+  EXPECT_TRUE(far.node->isSuspended());
+  EXPECT_FALSE(near.node->isSuspended());
+  EXPECT_EQ(client->getSleepingGhostCount(), 1);
+  steps(3);
+  EXPECT_EQ(predictions(), (std::vector<int>{0, 3, 0}));
+
+  // An update wakes it for 300 ms again, then it sleeps again.
+  net::BitStream stream(16);
+  far.networkable->read(stream, 0.0f, false, nullptr);
+  steps(1);
+  EXPECT_FALSE(far.node->isSuspended());
+  steps(14);
+  EXPECT_EQ(predictions(), (std::vector<int>{0, 15, 9}));
+  EXPECT_TRUE(far.node->isSuspended());
+
+  // Within the distance it wakes.
+  far.object->setPosition({0.0f, 0.0f, 40.0f});
+  steps(2);
+  EXPECT_EQ(predictions(), (std::vector<int>{0, 2, 2}));
+  EXPECT_FALSE(far.node->isSuspended());
+  far.object->setPosition({0.0f, 0.0f, 80.0f});
+  steps(1);
+  EXPECT_TRUE(far.node->isSuspended());
+
+  // The local player takes the sleeping ghost over: it wakes.
+  me->setVehicle(far.object, 0);
+  steps(1);
+  EXPECT_FALSE(far.node->isSuspended());
+  me->setVehicle(own.object, 0);
+  steps(1);
+  EXPECT_TRUE(far.node->isSuspended());
+
+  // Off again: everything wakes and is predicted.
+  client->setClientsideSleepingPhysics(false);
+  predictions();
+  steps(2);
+  EXPECT_EQ(predictions(), (std::vector<int>{0, 2, 2}));
+  EXPECT_FALSE(far.node->isSuspended());
+  EXPECT_EQ(client->getSleepingGhostCount(), 0);
+
+  client->setLocalPlayer(nullptr);
+  me->release();
+  registry.reset();
+  for (Ghost& g : ghosts) g.object->destroy();
+  net::g_networkDescriptorManager = previousRegistry;
+  tes2::world::releasePhysicsPools();
+}
+
+// The server's soldier notice (team-kill code 0) plays the notify player (26)
+// of the local player's own soldier; code 1 is the hit notification instead.
+class TriggerRecorder final : public ISoldierSound {
+ public:
+  void playTrigger(tes2::world::IObject* soldier, int32_t trigger) override { played.emplace_back(soldier, trigger); }
+  std::vector<std::pair<tes2::world::IObject*, int32_t>> played;
+};
+
+TEST_F(ClientFrame, ASoldierNoticePlaysOnTheLocalPlayersSoldier) {
+  tes2::world::test::WorldEnvironment world;
+  ASSERT_TRUE(soldierPool().create());
+  auto* soldierTemplate = new KsSoldierTemplate();
+  tes2::world::IObject* body = soldierTemplate->createObject();
+  ASSERT_NE(soldierObjectOf(body), nullptr);
+  TriggerRecorder sound;
+  ISoldierSound* const saved = g_soldierSound.get();
+  g_soldierSound = &sound;
+  auto* me = new KsPlayer();
+  me->setDefaultVehicle(body);
+
+  GETeamKill notice(0);
+  client->handleServerEvent(&notice);
+  EXPECT_TRUE(sound.played.empty()) << "no local player, no notice";
+  client->setLocalPlayer(me);
+  GETeamKill hit(1);
+  client->handleServerEvent(&hit);
+  EXPECT_TRUE(sound.played.empty());
+  EXPECT_FLOAT_EQ(me->getNotificationTimer(), 1.0f);
+  client->handleServerEvent(&notice);
+  EXPECT_EQ(sound.played, (std::vector<std::pair<tes2::world::IObject*, int32_t>>{{body, 26}}));
+
+  client->setLocalPlayer(nullptr);
+  me->release();
+  g_soldierSound = saved;
+  body->destroy();
+  soldierTemplate->release();
+  soldierPool().release();
 }
 
 TEST_F(ClientFrame, TheLogKeepsFiveLines) {

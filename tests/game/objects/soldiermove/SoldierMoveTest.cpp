@@ -25,6 +25,7 @@
 #include "tests/common/StubGame.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IPhysicsComponents.h"
+#include "engine/world/ISoundObject.h"
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/Armor.h"
 #include "engine/world/physics/PhysicsModule.h"
@@ -417,6 +418,46 @@ TEST_F(SoldierMoveTest, NamedStatesAndTheVehiclePose) {
     EXPECT_EQ(lower(), state(c.lowerState)) << c.flags << c.lowerName;
     EXPECT_EQ(upper(), state(c.upperState)) << c.flags << c.lowerName;
   }
+}
+
+// The patch players of the soldier's sound object are reset when he is made
+// and when he takes a seat: a run's steps or a loop begun on foot must not
+// play on in the vehicle.
+class SilentSoundObject final : public ISoundObject {
+ public:
+  void addScript(const ScriptLines&) override {}
+  void setOwner(IObject*) override {}
+  void start() override {}
+  void stop() override {}
+  void setParameter(int, float) override {}
+  void setAttachedToListener(bool) override {}
+};
+
+class ResetRecorder final : public IWeaponSound {
+ public:
+  void trigger(ISoundObject*, int32_t, int32_t) override {}
+  void stopTrigger(ISoundObject*, int32_t, int32_t) override {}
+  void resetPlayers(ISoundObject* sound) override { reset.push_back(sound); }
+  float updateFrequency() override { return 20.0f; }
+  std::vector<ISoundObject*> reset;
+};
+
+TEST_F(SoldierMoveTest, TheNewSoldierAndTheVehiclePoseResetTheSoundObjectsPlayers) {
+  m_files.add("Objects/Soldiers/Soldier.ssc", "newPatch\n");
+  run("ObjectTemplate.active Soldier\nObjectTemplate.loadSoundScript Objects/Soldiers/Soldier.ssc\n");
+  const auto savedFactory = g_createSoundObject.get();
+  g_createSoundObject = [] { return std::unique_ptr<ISoundObject>(new SilentSoundObject()); };
+  ResetRecorder recorder;
+  g_weaponSound = &recorder;
+  KsSoldierImpl* soldier = build();
+  ASSERT_NE(soldier->getSoundObject(), nullptr);
+  // A new soldier's players wait for his body's triggers.
+  EXPECT_EQ(recorder.reset, std::vector<ISoundObject*>{soldier->getSoundObject()});
+  recorder.reset.clear();
+  soldier->resetPose(0, "", "");
+  EXPECT_EQ(recorder.reset, std::vector<ISoundObject*>{soldier->getSoundObject()});
+  g_weaponSound = nullptr;
+  g_createSoundObject = savedFactory;
 }
 
 // A half-body seat (flag 0x1) makes the pelvis the skeleton's root: it takes

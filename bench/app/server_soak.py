@@ -88,6 +88,13 @@ def cpu_seconds(pid):
     return total
 
 
+def kinds_reported(out):
+    """The objects of each kind the server's last report counts."""
+    text = read(out)
+    last = text[text.rfind("State begin"):]
+    return {m.group(1): int(m.group(2)) for m in re.finditer(r"State objectKind (\S+) (\d+) dead", last)}
+
+
 def report(pid, out, limit=20.0):
     """The server's report: its objects and bots (-1 each when none came)."""
     before = read(out).count("State end")
@@ -178,6 +185,7 @@ def main():
     pid = program_pid(server, program)
     failed = None
     rows = []
+    first_kinds, last_kinds = None, {}
     started = time.monotonic()
     try:
         print("load  RSS MB  objects  bots  CPU s/sim min  wall s")
@@ -198,6 +206,8 @@ def main():
             if server.poll() is not None or bots != 16:
                 failed = f"load {load}: the server {'ended' if server.poll() is not None else 'did not fill its 16 bots'}"
                 break
+            if first_kinds is None:
+                first_kinds = kinds_reported(out)
             cpu0, wall0 = cpu_seconds(pid), time.monotonic()
             # Within the level: a row every --sample seconds of its play.
             played = 0.0
@@ -210,6 +220,7 @@ def main():
             time.sleep(max(0.0, args.play - played))
             cpu1, wall1 = cpu_seconds(pid), time.monotonic()
             objects, bots = report(pid, out)
+            last_kinds = kinds_reported(out)
             rss = rss_mb(pid)
             per_minute = (cpu1 - cpu0) / (wall1 - wall0) * 60.0
             rows.append((load, rss, objects, bots, per_minute, wall1 - started))
@@ -242,6 +253,12 @@ def main():
               f"{per_load * 3600 / period:.1f} MB an hour at one load every {period:.0f} s")
         print(f"RSS load {tail[0][0]} {tail[0][1]:.1f} MB, load {tail[-1][0]} {tail[-1][1]:.1f} MB")
         print(f"CPU s per simulated minute: first level {rows[0][4]:.2f}, last level {rows[-1][4]:.2f}")
+    if first_kinds is not None and last_kinds:
+        # What a list that only grows shows first: the kinds of object that gained most.
+        changes = sorted(((last_kinds.get(k, 0) - first_kinds.get(k, 0), k) for k in set(first_kinds) | set(last_kinds)),
+                         reverse=True)
+        print("objects gained by kind, first level's bots in to the end: " +
+              ", ".join(f"{k} {d:+d}" for d, k in changes[:6]))
     if failed:
         print("server_soak: " + failed, file=sys.stderr)
         return 1

@@ -16,7 +16,7 @@ class EffectBundleObjectImpl : public world::BundleImpl, public IEffectBundleObj
  public:
   static constexpr int32_t c_startEvent = 0;
   static constexpr int32_t c_stopEvent = 1;
-  static constexpr float c_playedOutLife = 1.0f;
+  static constexpr float c_playedOutLife = 5.0f;
 
   static void* operator new(std::size_t size) noexcept;
   static void operator delete(void* block) noexcept;
@@ -53,7 +53,8 @@ class EffectBundleObjectImpl : public world::BundleImpl, public IEffectBundleObj
   // starts it again (events and inputs reach bundles through a parent), and
   // kept it would be kept for ever, as every hit effect was (a dedicated
   // server, whose particles are off, starts none of their emitters). It ends
-  // after a bundle's default life, which leaves its sounds their time.
+  // `c_playedOutLife` later, which leaves the sounds its start played their
+  // time (the sample's longest, a shell's burst, lasts 1.4 s).
   void endWhenPlayedOut();
   void playSounds();
   void sendToChildren(int32_t event, intptr_t value);

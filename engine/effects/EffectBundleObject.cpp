@@ -162,6 +162,7 @@ void EffectBundleObjectImpl::handleEvent(int32_t event, intptr_t value) {
       if (Emitter* emitter = emitterTemplateOf(child); emitter && emitter->isSpawnEffect) child->handleEvent(event, value);
       child = next;
     }
+    if (event == c_startEvent) endWhenPlayedOut();
     return;
   }
   if (t && t->hasDepthControl()) return;
@@ -180,6 +181,7 @@ void EffectBundleObjectImpl::handleEvent(int32_t event, intptr_t value) {
     }
   }
   BundleImpl::handleEvent(event, value);
+  if (event == c_startEvent) endWhenPlayedOut();
 }
 
 void EffectBundleObjectImpl::addActiveChild(IObject*) {
@@ -194,8 +196,16 @@ void EffectBundleObjectImpl::removeActiveChild(IObject*) {
     if (--bundle->m_activeChildren <= 0) {
       bundle->m_activeChildren = 0;
       bundle->setFlags(OFDisabled, 0);
+      bundle->endWhenPlayedOut();
     }
   }
+}
+
+void EffectBundleObjectImpl::endWhenPlayedOut() {
+  if (getParent() || !followsActivity() || m_activeChildren > 0 || isStopped()) return;
+  m_remainingLife = c_playedOutLife;
+  m_lifeLimited = true;
+  setFlags(OFHasUpdate, OFDisabled);
 }
 
 void EffectBundleObjectImpl::setSoundValues(float soundValue1, float soundValue0) {

@@ -16,6 +16,7 @@ class EffectBundleObjectImpl : public world::BundleImpl, public IEffectBundleObj
  public:
   static constexpr int32_t c_startEvent = 0;
   static constexpr int32_t c_stopEvent = 1;
+  static constexpr float c_playedOutLife = 5.0f;
 
   static void* operator new(std::size_t size) noexcept;
   static void operator delete(void* block) noexcept;
@@ -47,6 +48,14 @@ class EffectBundleObjectImpl : public world::BundleImpl, public IEffectBundleObj
   EffectBundleObjectImpl* bundleParent();
   // Emitters below that already run (started while the children were made).
   int32_t countRunningEmitters();
+  // A bundle of the world's top level that follows its emitters and has none
+  // running after its start or its last one's stop has played out: nothing
+  // starts it again (events and inputs reach bundles through a parent), and
+  // kept it would be kept for ever, as every hit effect was (a dedicated
+  // server, whose particles are off, starts none of their emitters). It ends
+  // `c_playedOutLife` later, which leaves the sounds its start played their
+  // time (the sample's longest, a shell's burst, lasts 1.4 s).
+  void endWhenPlayedOut();
   void playSounds();
   void sendToChildren(int32_t event, intptr_t value);
 

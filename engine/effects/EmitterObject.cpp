@@ -187,7 +187,6 @@ float EmitterObjectImpl::emissionInterval(float speed) {
 void EmitterObjectImpl::update(float tickTime, uint32_t updateFlags) {
   Emitter* t = emitter();
   if ((updateFlags & 0x4) || !t) return;
-  if (particlesDisabled() && !t->isSpawnEffect) return;
   if (guardedOut()) return;
   IObject* root = getRootParent(this);
   IPhysicsNode* rootNode = physicsNodeOf(root);
@@ -213,9 +212,13 @@ void EmitterObjectImpl::update(float tickTime, uint32_t updateFlags) {
     m_age = 0.0f;
     m_nextEmission = emissionInterval(currentSpeed(rootNode));
   }
+  // With the particles off (a dedicated server) a started emitter still ages
+  // and ends by the game's clock, so that it leaves its bundle and the update
+  // list; it only makes nothing.
+  const bool off = particlesDisabled() && !t->isSpawnEffect;
   const bool culled = m_childTemplate && (m_visibleUntilFrame == 0 || m_visibleUntilFrame < currentFrame());
   const bool hidden = m_firstPersonValue > 0.0f ? t->showInThirdPerson : t->showInFirstPerson;
-  if (hidden || culled) {
+  if (off || hidden || culled) {
     if (t->looping && m_nextEmission + 1.5f < m_age) {
       const float speed = currentSpeed(rootNode);
       while (m_nextEmission < m_age) m_nextEmission += emissionInterval(speed);

@@ -84,6 +84,11 @@ void BlockClusterManager::beginBlockCluster(const std::string& name, uint32_t st
 
 void BlockClusterManager::endBlockCluster() {
   if (m_current) m_current->setOpen(false);
+  // A named cluster that was given no block goes again: only the going of its
+  // last block would take it away, and a renderer that makes no blocks (a
+  // dedicated server's) would keep every cluster a level load names.
+  if (m_current && m_current != m_default && m_current->vertexBlocks().empty() && m_current->indexBlocks().empty())
+    removeCluster(m_current);
   m_current = nullptr;
   m_inCluster = false;
 }

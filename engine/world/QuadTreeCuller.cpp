@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "engine/rend/Frustum.h"
 #include "engine/world/BlockPool.h"
@@ -79,6 +80,14 @@ void QuadTreeCuller::init(const Vec3& centre, float, float minRadius, float size
   s_itemPool.create();
   s_linkPool.create();
   if (m_root) m_oldRoots.push_back(m_root);
+  // An earlier tree that no item is registered in any more is given back:
+  // each level's initGrid builds a tree anew, and keeping every emptied one
+  // cost a dedicated server a megabyte a level load.
+  std::erase_if(m_oldRoots, [this](Node* old) {
+    if (old->count != 0) return false;
+    freeTree(old);
+    return true;
+  });
   m_root = newNode();
   float s = size + 2.0f;
   buildNode(m_root, Vec3(centre.x, 0.0f, centre.z), s, 0.5f * std::sqrt(s * s * 0.5f), minRadius);

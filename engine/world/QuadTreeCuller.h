@@ -60,6 +60,8 @@ class QuadTreeCuller final : public RefCounted<Culler> {
   };
   // The tree's top node; null before init.
   const Node* root() const { return m_root; }
+  // The trees held: the current one and the earlier ones objects are still filed in.
+  size_t heldTrees() const { return m_oldRoots.size() + (m_root ? 1 : 0); }
 
  private:
   ~QuadTreeCuller() override;

@@ -211,12 +211,18 @@ TEST_F(EffectBundleTest, WithoutLifeTheBundlesFollowTheirEmitters) {
   EXPECT_EQ(asBundle(outer)->activeChildren(), 1);
   emitter->handleEvent(1, 0);
   EXPECT_TRUE(disabled(inner));
-  EXPECT_TRUE(disabled(outer));
   EXPECT_EQ(asBundle(outer)->activeChildren(), 0);
   EXPECT_FALSE(emitter->isStopped());  // inside a bundle it waits for the next start
   // A stop too many keeps the count at 0.
   asBundle(inner)->removeActiveChild(emitter);
   EXPECT_EQ(asBundle(outer)->activeChildren(), 0);
+  // The top-level bundle has played out: it ends 5 s later, its sounds played.
+  EXPECT_FALSE(disabled(outer));
+  EXPECT_EQ(asBundle(outer)->remainingLife(), 5.0f);
+  outer->update(4.9f, 0);
+  EXPECT_FALSE(outer->isStopped());
+  outer->update(0.2f, 0);
+  EXPECT_TRUE(outer->isStopped());
 
   // A parent with a life of its own is not counted; the walk ends there.
   run("ObjectTemplate.create EffectBundle timed\nObjectTemplate.timeToLive CRD_NONE/3/0/0\n"
@@ -248,8 +254,54 @@ TEST_F(EffectBundleTest, StartAtCreationEmitterStartsItsBundleAndSetsTheCullDist
   EXPECT_FALSE(disabled(holder));
   EXPECT_EQ(asBundle(holder)->activeChildren(), 1);
   holder->getFirstChild()->getFirstChild()->handleEvent(1, 0);
-  EXPECT_TRUE(disabled(holder));
+  EXPECT_TRUE(disabled(holder->getFirstChild()));
   EXPECT_EQ(asBundle(holder)->activeChildren(), 0);
+  EXPECT_EQ(asBundle(holder)->remainingLife(), 5.0f);
+}
+
+// A hit effect as the game spawns one: a top-level bundle without a life of
+// its own, started once. Its emitter runs a moment and the bundle ends 5 s
+// after; with the particles off (a dedicated server) no emitter starts and it
+// ends all the same. One whose emitter loops plays on.
+TEST_F(EffectBundleTest, ASpawnedBundleWithoutALifeEndsOnceItsEmittersHavePlayed) {
+  run("ObjectTemplate.create Emitter flash\nObjectTemplate.template spark\nObjectTemplate.timeToLive CRD_NONE/0.05/0/0\n"
+      "ObjectTemplate.create EffectBundle hit\nObjectTemplate.timeToLive CRD_NONE/0/0/0\n"
+      "ObjectTemplate.addTemplate flash\n"
+      "ObjectTemplate.create Emitter flame\nObjectTemplate.template spark\nObjectTemplate.looping 1\n"
+      "ObjectTemplate.create EffectBundle fire\nObjectTemplate.timeToLive CRD_NONE/0/0/0\n"
+      "ObjectTemplate.addTemplate flame\n");
+  auto spawn = [&](const std::string& name) {
+    IObject* object = make(name);
+    object->handleEvent(0, 0);
+    return object;
+  };
+  // Updates at the server's 30 a second for the seconds given, the bundle's
+  // children first as the world has them; whether the bundle has ended.
+  auto play = [](IObject* bundle, float seconds) {
+    for (int step = 0; step < int(seconds * 30.0f) && !bundle->isStopped(); ++step) {
+      if (!disabled(bundle->getFirstChild())) bundle->getFirstChild()->update(1.0f / 30.0f, 0);
+      if (!disabled(bundle)) bundle->update(1.0f / 30.0f, 0);
+    }
+    return bundle->isStopped();
+  };
+  IObject* hit = spawn("hit");
+  EXPECT_EQ(asBundle(hit)->activeChildren(), 1);
+  EXPECT_FALSE(play(hit, 4.9f));
+  EXPECT_TRUE(play(hit, 0.3f));
+  IObject* fire = spawn("fire");
+  EXPECT_FALSE(play(fire, 10.0f));
+
+  particlesDisabled() = true;
+  IObject* unseen = spawn("hit");
+  EXPECT_EQ(asBundle(unseen)->activeChildren(), 0);
+  EXPECT_FALSE(play(unseen, 4.9f));
+  EXPECT_TRUE(play(unseen, 0.2f));
+  // Inside another object a bundle waits for its next start.
+  run("ObjectTemplate.create EffectBundle holder\nObjectTemplate.timeToLive CRD_NONE/3/0/0\n"
+      "ObjectTemplate.addTemplate hit\n");
+  IObject* held = make("holder")->getFirstChild();
+  held->handleEvent(0, 0);
+  EXPECT_FALSE(play(held, 6.0f));
 }
 
 // Entry 0 starts on fire, entry 1 has fire for start and stop, entry 2 stops on action.

@@ -288,9 +288,13 @@ TEST_F(EmitterObjectTest, HiddenAndDisabledEmitNothing) {
   tick(missing, 3, 0.1f);
   EXPECT_TRUE(s_created.empty());
 
+  // With the particles off it makes nothing, yet ages and ends by the game's clock.
   particlesDisabled() = true;
-  auto* off = emitter("ObjectTemplate.template child\n");
-  tick(off, 5, 0.1f);
+  auto* off = emitter("ObjectTemplate.template child\nObjectTemplate.timeToLive CRD_NONE/0.3/0/0\n");
+  tick(off, 3, 0.1f);
+  EXPECT_FALSE(off->isStopped());
+  tick(off, 2, 0.1f);
+  EXPECT_TRUE(off->isStopped());
   EXPECT_TRUE(s_created.empty());
 }
 

@@ -43,6 +43,29 @@ TEST_F(BlockTest, StaticBlocksShareABufferMadeAtTheFirstLockAfterTheClusterClose
   EXPECT_EQ(manager->findCluster("StandardMesh/a"), nullptr);  // its last block went
 }
 
+// A renderer that makes no blocks (a dedicated server's) opens and closes a
+// cluster of a new name for each terrain cell a level load makes: none is kept.
+// A cluster holding a block stays, opened again empty or not, until it goes.
+TEST_F(BlockTest, ANamedClusterClosedWithoutABlockIsNotKept) {
+  startBlocks();
+  for (const char* name : {"tb:0", "tb:1", "tb:2"}) {
+    renderer->beginBlockCluster(name, 0, 0, "");
+    renderer->endBlockCluster();
+    EXPECT_EQ(manager->findCluster(name), nullptr) << name;
+  }
+  renderer->beginBlockCluster("Kept", 0, 0, "");
+  IVertexBlock* block = renderer->createVertexBlock(BUStatic, VFPosition, 4);
+  renderer->endBlockCluster();
+  ASSERT_NE(block, nullptr);
+  BlockCluster* cluster = manager->findCluster("Kept");
+  ASSERT_NE(cluster, nullptr);
+  renderer->beginBlockCluster("Kept", 0, 0, "");
+  renderer->endBlockCluster();
+  EXPECT_EQ(manager->findCluster("Kept"), cluster);
+  block->release();
+  EXPECT_EQ(manager->findCluster("Kept"), nullptr);
+}
+
 TEST_F(BlockTest, FixedStaticSizeMakesOneBufferOfThatSize) {
   startBlocks();
   renderer->beginBlockCluster("Fixed", 4096, 64, "");

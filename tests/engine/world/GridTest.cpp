@@ -269,6 +269,23 @@ TEST_F(GridTest, QuadtreeFilingHeightAndSmallMoves) {
   EXPECT_EQ(filedAt().x, 21.0f);
 }
 
+// Each level's initGrid builds the tree anew: an earlier tree is given back
+// once nothing is filed in it, and kept while something still is.
+TEST(QuadTreeCullerTest, AnEarlierTreeIsGivenBackOnceEmptied) {
+  auto* culler = new QuadTreeCuller();
+  culler->init({50, 0, 50}, 0.0f, 10.0f, 100.0f);
+  culler->init({50, 0, 50}, 0.0f, 10.0f, 100.0f);
+  EXPECT_EQ(culler->heldTrees(), 1u);
+  void* filed = culler->add({50, 1, 50}, 1.0f, nullptr);
+  ASSERT_NE(filed, nullptr);
+  culler->init({50, 0, 50}, 0.0f, 10.0f, 100.0f);
+  EXPECT_EQ(culler->heldTrees(), 2u);
+  culler->remove(filed);
+  culler->init({50, 0, 50}, 0.0f, 10.0f, 100.0f);
+  EXPECT_EQ(culler->heldTrees(), 1u);
+  culler->release();
+}
+
 TEST_F(GridTest, StaticObjectAfterTheFirstUpdateGoesToTheDynamicCuller) {
   manager()->initGrid({0, 0}, {100, 100}, 0, {});
   IObject* early = makeGriddedObject({10, 1, 10}, 1.0f);

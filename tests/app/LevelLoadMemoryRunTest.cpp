@@ -126,7 +126,10 @@ TEST_F(LevelLoadMemory, ThirtyLevelLoadsWithSixteenBotsKeepTheServersMemory) {
   std::string table;
   for (size_t load = 0; load < resident.size(); ++load)
     table += "load " + std::to_string(load) + ": " + std::to_string(resident[load]) + " kB\n";
-  EXPECT_LE(std::labs(resident[c_loads] - resident[c_measuredFrom]), c_slackKb) << table;
+  // Growth is what a leak makes; the allocator may give back a few megabytes
+  // at a load of its own choosing (4.7 MB at the sixth in one run), which
+  // leaves the server the smaller.
+  EXPECT_LE(resident[c_loads] - resident[c_measuredFrom], c_slackKb) << table;
   const int status = stopDedicatedServer(server);
   server = -1;
   const std::string text = out();

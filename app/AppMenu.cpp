@@ -11,6 +11,8 @@
 #include "engine/menu/MenuFiles.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IPlayer.h"
+#include "game/objects/KsSoldier.h"
+#include "game/objects/SoldierItemServices.h"
 #include "game/score/KillLines.h"
 #include "menus/ChangeTeamPage.h"
 #include "menus/CrossHairPage.h"
@@ -43,6 +45,13 @@ menus::KsMenuLinks linksOf(menus::IMenuApplication& application, menus::IMenuGam
   links.inGamePages = &inGame;
   links.hostApplication = &host;
   return links;
+}
+
+// The local soldier's switch: the HUD's weapon row follows it.
+void showEnabledItem(int32_t index) {
+  menus::KsMenu* host = menus::menu();
+  menus::InGameManager* inGame = host ? host->getInGameManager() : nullptr;
+  if (auto* weapon = inGame ? dynamic_cast<WeaponPage*>(inGame->getWeaponPage()) : nullptr) weapon->onItemEnabled(index);
 }
 
 }  // namespace
@@ -84,9 +93,11 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   m_menuHost.setAppearance(&m_hudAppearance);
   m_drawnTexts = DrawnTextRecorder::fromEnvironment();
   if (m_drawnTexts) glyx::watchGlyphs(m_drawnTexts.get());
+  g_localItemEnabled = &showEnabledItem;
 }
 
 AppMenu::~AppMenu() {
+  if (g_localItemEnabled == &showEnabledItem) g_localItemEnabled = nullptr;
   if (m_drawnTexts && glyx::glyphWatcher() == m_drawnTexts.get()) glyx::watchGlyphs(nullptr);
   if (m_setup.settingsPages == this) m_setup.settingsPages = nullptr;
   if (m_setup.menuHost == &m_menuHost) m_setup.menuHost = nullptr;
@@ -270,6 +281,35 @@ void AppMenu::setPlayerName(const std::string& name) {
 
 void AppMenu::handleGameInput(float /*stepLength*/, tes2::io::GameInputState& state) {
   m_host->movePointer(state);
+}
+
+WeaponPage* AppMenu::weaponPage() const {
+  menus::InGameManager* inGame = m_host->getInGameManager();
+  return inGame ? dynamic_cast<WeaponPage*>(inGame->getWeaponPage()) : nullptr;
+}
+
+bool AppMenu::canSwitchItem() {
+  WeaponPage* weapon = weaponPage();
+  return weapon && weapon->isVisible() && m_inGamePages.weaponHost().isLocalPlayerOnFoot();
+}
+
+void AppMenu::selectNextItem() {
+  if (WeaponPage* weapon = weaponPage()) weapon->selectNext();
+}
+
+void AppMenu::selectPreviousItem() {
+  if (WeaponPage* weapon = weaponPage()) weapon->selectPrevious();
+}
+
+int32_t AppMenu::selectLastItem() {
+  WeaponPage* weapon = weaponPage();
+  if (!weapon || !weapon->capturesFire()) return -1;
+  tes2::world::IPlayer* local = getLocalPlayer();
+  auto* soldier = local ? dynamic_cast<KsSoldierImpl*>(local->getVehicle()) : nullptr;
+  // A slot the kit leaves free switches nothing: the row closes rather than wait for its time-out.
+  const int32_t select = weapon->getWeaponSelect();
+  const bool held = soldier && soldier->getItem(select);
+  return weapon->confirm(held ? soldier->activeItem : select);
 }
 
 RadioPage* AppMenu::radioPage() const {

@@ -139,6 +139,11 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void nextEntry() override;
   void previousEntry() override;
   void setChangeTeamPageActive(bool active) override;
+  // The HUD's weapon row: the item keys browse it, either fire button confirms it.
+  bool canSwitchItem() override;
+  void selectNextItem() override;
+  void selectPreviousItem() override;
+  int32_t selectLastItem() override;
   // A new fire press the item choice did not take: the gunner's mark on the direction bar.
   void markFire() override { m_host->markDirectionBar(); }
   // The frame's end-of-round result and the scoreboard key at the round's end.
@@ -216,6 +221,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   menus::SinglePlayerPage* singlePlayer() const;
   JoinPage* joinPage() const;
   RadioPage* radioPage() const;
+  WeaponPage* weaponPage() const;
   ToolTipPage* toolTipPage() const;
   menus::IChangeTeamPage* changeTeamPage() const;
 

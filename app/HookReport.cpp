@@ -79,6 +79,7 @@
 #include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
 #include "menus/PageManagers.h"
+#include "menus/WeaponPage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/SinglePlayerPage.h"
 #include "menus/SoldierPage.h"
@@ -196,6 +197,13 @@ void writeRequestedHookReport() {
   if (menus::KsMenu* menu = menus::menu())
     if (menus::InGameManager* inGame = menu->getInGameManager(); inGame && inGame->getCrossHairPage())
       text += tes2::formatString("State scope %d\n", inGame->getCrossHairPage()->getCrossHairValue());
+  // The HUD's weapon row: shown, open, the highlighted slot, the item held and the kit's pictures.
+  if (menus::KsMenu* menu = menus::menu())
+    if (menus::InGameManager* inGame = menu->getInGameManager())
+      if (auto* row = dynamic_cast<WeaponPage*>(inGame->getWeaponPage()))
+        text += tes2::formatString("State weaponRow shown %d open %d select %d active %d items %d\n",
+                                   row->isVisible() ? 1 : 0, row->isSelectingWeapon() ? 1 : 0, row->getWeaponSelect(),
+                                   row->getActiveWeapon(), row->getNumberOfItems());
   // The soldier display's stance (0 standing, 1 crouching, 2 lying) and the
   // seconds the attacker's hit indication still shows.
   if (menus::KsMenu* menu = menus::menu()) {

@@ -259,9 +259,7 @@ void KsSoldierImpl::selectItem(int32_t index, bool byChoice) {
   const int32_t previous = activeItem;
   if (isItemIndex(previous) && previous != index) disableItem(previous);
   activeItem = index;
-  // A client's own soldier takes its switch from the server, not by choice: its HUD follows it too.
-  const bool noticed = byChoice ? !inputFrozen : previous != index;
-  if (noticed && m_player && !m_player->isBot() && !m_player->isRemote() && g_soldierItemActions)
+  if (byChoice && !inputFrozen && m_player && !m_player->isBot() && !m_player->isRemote() && g_soldierItemActions)
     g_soldierItemActions->showSelectedItem(*this, index);
   if (!byChoice || previous != index) raiseActiveItem();
 }

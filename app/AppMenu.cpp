@@ -414,6 +414,11 @@ menus::IChangeTeamPage* AppMenu::changeTeamPage() const {
   return inGame ? inGame->getChangeTeamPage() : nullptr;
 }
 
+int32_t AppMenu::getChosenKit() {
+  auto* page = dynamic_cast<ChangeTeamPage*>(changeTeamPage());
+  return page ? page->getSelectedKit() : 0;
+}
+
 bool AppMenu::isChangeTeamPageOpen() {
   menus::IChangeTeamPage* page = changeTeamPage();
   return page && page->coversView();

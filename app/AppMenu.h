@@ -160,6 +160,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void setCurrentInterface(int32_t interfaceId) override { m_host->navigate = interfaceId; }
   // The spawn screen covers the view: the frame draws no world behind it.
   bool isChangeTeamPageOpen() override;
+  // The spawn screen's kit: a medic's name tags show his team mates' health, an engineer's the vehicles' state.
+  int32_t getChosenKit() override;
   // The display's HUD pass: the HUD node follows the local player and the in-game status step runs.
   void drawHud(float frameTime, float steps, tes2::world::IPlayer* localPlayer, const tes2::Vec3& forward) override;
   void applyControlsMouseSettings() override { m_host->applyControlsMouseSettings(); }

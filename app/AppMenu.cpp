@@ -283,6 +283,37 @@ void AppMenu::handleGameInput(float /*stepLength*/, tes2::io::GameInputState& st
   m_host->movePointer(state);
 }
 
+void AppMenuHost::showServerAddress() {
+  if (menus::KsMenu* host = menus::menu()) host->printIp();
+}
+
+void AppMenuHost::showLevelName() {
+  if (menus::KsMenu* host = menus::menu()) host->printLevelName();
+}
+
+// A client names the server he joined; a host his own server, as his host page holds it.
+void AppMenuHost::showServerName() {
+  if (m_setup.gameMode != GMClient) {
+    if (menus::KsMenu* host = menus::menu()) host->printServerName();
+    return;
+  }
+  const bool local = tes2::world::g_playerManager && tes2::world::g_playerManager->getLocalPlayer();
+  if (local && !m_setup.joinedServerName.empty()) m_setup.printConsole(m_setup.joinedServerName);
+}
+
+void AppMenuHost::showDebugMessage(const std::string& text, int32_t kind) {
+  menus::KsMenu* host = menus::menu();
+  if (host && kind >= 1 && kind <= 4) host->addMessageByType(text, kind, -1);
+}
+
+void AppMenuHost::playGamePlaySoundDebug(int32_t trigger) {
+  if (menus::KsMenu* host = menus::menu()) host->playGamePlaySound(trigger);
+}
+
+void AppMenuHost::playCTFSoundDebug(int32_t trigger) {
+  if (menus::KsMenu* host = menus::menu()) host->playCtfSound(trigger);
+}
+
 WeaponPage* AppMenu::weaponPage() const {
   menus::InGameManager* inGame = m_host->getInGameManager();
   return inGame ? dynamic_cast<WeaponPage*>(inGame->getWeaponPage()) : nullptr;

@@ -71,6 +71,15 @@ class AppMenuHost final : public IMenuHost {
   void loadBuddyList() override;
   void forgetPlayer(int32_t playerId) override;
   void addChatMessage(const std::string& text, int32_t team) override;
+  // The console's game.getIp, getLevelName and getServerName: the current server's texts on the console.
+  void showServerAddress() override;
+  void showLevelName() override;
+  void showServerName() override;
+  // debug.debugOutputMessage: kinds 1 to 4 pick the player, game, radio and kill lists.
+  void showDebugMessage(const std::string& text, int32_t kind) override;
+  // A trigger on the menu's game-play or capture-the-flag sound object.
+  void playGamePlaySoundDebug(int32_t trigger) override;
+  void playCTFSoundDebug(int32_t trigger) override;
   // The chat settings and message list the chat.* commands and game.chatOutline act on.
   menus::ChatSettings* getChatSettings() override;
   KsListBoxData* getChatList() override;

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <deque>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -160,8 +161,13 @@ void writeRequestedHookReport() {
   // own object on this machine only).
   const tes2::net::ControlCorrection correction = tes2::net::takeLargestControlCorrection();
   text += tes2::formatString("State controlCorrection %g at %.3f\n", correction.distance, correction.atSeconds);
-  if (tes2::io::OldConsole* console = tes2::io::getMainConsole())
+  if (tes2::io::OldConsole* console = tes2::io::getMainConsole()) {
     text += tes2::formatString("State scriptKey at %.3f\n", console->getScriptKeySeconds());
+    // The console's last output lines, oldest first.
+    const std::deque<std::string>& lines = console->getOutputLines();
+    for (size_t i = lines.size() > 5 ? lines.size() - 5 : 0; i < lines.size(); ++i)
+      text += "State consoleLine " + lines[i] + "\n";
+  }
   if (const tes2::DisplayMode* mode = tes2::gRenderer ? tes2::gRenderer->getDisplayMode() : nullptr)
     text += tes2::formatString("State displayMode %d %d\n", mode->width, mode->height);
   // What the AI's debug overlay printed over the view in its last frame.

@@ -355,6 +355,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool exitAtRestart = false;
   std::string reconnectPassword;
   int32_t reconnectSlots = 0;
+  // The name the server a client joined sent of itself; "" before one did.
+  std::string joinedServerName;
   std::string settingsPath = "mods/Kestal/";
   std::string gameName = "Kestal";
   std::string menuMusicFilename;

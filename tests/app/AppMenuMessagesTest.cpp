@@ -155,6 +155,24 @@ TEST_F(AppMenuMessages, AClientsLinesLandInTheirListsInTheTeamsColour) {
   }
 }
 
+// debug.debugOutputMessage's kinds 1 to 4 each put the line in one of the
+// message lists; any other kind shows nothing.
+TEST_F(AppMenuMessages, ADebugOutputMessageOfKindOneToFourLandsInAList) {
+  // The list of each kind; the radio lines' (kind 3) is wherever the layout puts them.
+  const std::vector<std::pair<int32_t, int32_t>> kinds = {{1, c_chatArea}, {2, c_gameInfoArea}, {3, -1},
+                                                          {4, c_killArea}, {0, -1},          {5, -1}};
+  for (const auto& [kind, area] : kinds) {
+    host().clearMessageLines();
+    setup.getMenuHost()->showDebugMessage("Debug line", kind);
+    int32_t lines = 0;
+    for (const menus::MessageArea& each : host().areas) lines += each.count;
+    EXPECT_EQ(lines, kind >= 1 && kind <= 4 ? 1 : 0) << kind;
+    if (area >= 0) {
+      EXPECT_EQ(newest(area).text, u"Debug line") << kind;
+    }
+  }
+}
+
 TEST_F(AppMenuMessages, TheServersCentreLineShowsAndClears) {
   g_clientHud->setCentreMessage(u"Vote: kick Bob");
   EXPECT_TRUE(host().showStatusMessageFlag);

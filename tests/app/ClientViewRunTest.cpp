@@ -344,6 +344,26 @@ TEST(ClientView, TheMouseWheelBrowsesTheWeaponRowAndEitherButtonTakesTheHighligh
   EXPECT_LT(highlightPixels(afterShot), 20);
 }
 
+// A player who joined the server opens his console and types
+// game.getServerName: the console prints the name the server's settings
+// give it.
+TEST(ClientView, TheServersNameTypedForInTheConsoleIsPrintedThere) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-name");
+  ASSERT_TRUE(clientDir.ok());
+  ServerPlay play;
+  play.settings = "game.serverName \"Quayside Nights\"\n";
+  const std::string out = runJoinedClient(
+      clientDir, "",
+      "sleep 2; key grave; sleep 1; xdotool type --delay 100 game.getServerName; sleep 0.3; key Return; sleep 1\n"
+      "key grave; sleep 1; report; step asked\n" STOP_GAME_LINES,
+      play);
+  ASSERT_NE(out.find(" asked\n"), std::string::npos) << out;
+  const std::vector<std::string> lines = reportedStates(out)["consoleLine"];
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Quayside Nights"), lines.end()) << out;
+}
+
 // The player's soldier, standing, is moved 3 units on his own machine only (a
 // key runs a script that moves it there): the server's state of his soldier
 // puts it back where the server has it, and the client's report shows the

@@ -173,6 +173,26 @@ TEST_F(AppMenuMessages, ADebugOutputMessageOfKindOneToFourLandsInAList) {
   }
 }
 
+// A lost connection closes the HUD down to the play view: the spawn screen,
+// the scoreboard, the radio menu and the full-screen map go.
+TEST_F(AppMenuMessages, ALostConnectionClosesTheHudDownToThePlayView) {
+  menus::InGameManager* inGame = host().getInGameManager();
+  ASSERT_NE(inGame, nullptr);
+  ASSERT_NE(inGame->getChangeTeamPage(), nullptr);
+  g_clientHud->activateChangeTeamPage();
+  ASSERT_TRUE(menu->isInGameMenuActive());
+  inGame->setScoreboardState(1);
+  host().fullscreenMap = true;
+  ASSERT_NE(inGame->getRadioPage(), nullptr);
+  inGame->getRadioPage()->show();
+  g_clientHud->closeToPlayView();
+  EXPECT_FALSE(menu->isInGameMenuActive());
+  ASSERT_NE(inGame->getScoreboardPage(), nullptr);
+  EXPECT_EQ(inGame->getScoreboardPage()->getState(), 0);
+  EXPECT_FALSE(host().getFullscreenMap());
+  EXPECT_FALSE(inGame->getRadioPage()->isVisible());
+}
+
 TEST_F(AppMenuMessages, TheServersCentreLineShowsAndClears) {
   g_clientHud->setCentreMessage(u"Vote: kick Bob");
   EXPECT_TRUE(host().showStatusMessageFlag);

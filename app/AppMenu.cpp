@@ -26,6 +26,7 @@
 #include "menus/OptionsPageHosts.h"
 #include "menus/PageManagers.h"
 #include "menus/ToolTipPage.h"
+#include "menus/VideoOptionsPage.h"
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/LanJoinPage.h"
 
@@ -417,6 +418,16 @@ bool AppMenu::captureKey(tes2::io::GameInputState& /*state*/) {
 }
 
 bool AppMenu::getShowPassword() { return pages().join && pages().join->getShowPassword(); }
+
+bool AppMenu::getShowLoadingText() {
+  JoinPage* join = joinPage();
+  return join && join->getShowLoadingText();
+}
+
+float AppMenu::getPendingVideoChanges() {
+  auto* video = dynamic_cast<menus::VideoOptionsPage*>(pages().videoOptions);
+  return video ? static_cast<float>(video->pendingChanges) : 0.0f;
+}
 
 void AppMenu::updateHostSelection() {
   if (pages().host) pages().host->refreshLevelPicture();

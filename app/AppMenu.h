@@ -121,6 +121,9 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   bool isCapturingKey() override;
   bool captureKey(tes2::io::GameInputState& state) override;
   bool getShowPassword() override;
+  // The join page's loading text and the video options' changes waiting to be applied.
+  bool getShowLoadingText() override;
+  float getPendingVideoChanges() override;
   void updateHostSelection() override;
   bool isRadioMenuShown() override;
   void selectRadioEntry(int32_t number) override;

@@ -364,6 +364,24 @@ TEST(ClientView, TheServersNameTypedForInTheConsoleIsPrintedThere) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Quayside Nights"), lines.end()) << out;
 }
 
+// A player in play opens the full-screen map; his server stops: his HUD
+// closes down to the play view, the map with it, without his doing.
+TEST(ClientView, AServerThatGoesAwayClosesThePlayersHudPages) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-gone");
+  ASSERT_TRUE(clientDir.ok());
+  const std::string out = runJoinedClient(
+      clientDir, "",
+      "sleep 2; key m; sleep 1; report; step \"open $(grep '^State fullscreenMap' out.txt | tail -1)\"\n"
+      ". ./server.sh; kill $serverPid\n"
+      "i=0; while [ $i -lt 60 ] && alive; do report; grep '^State fullscreenMap' out.txt | tail -1 | grep -q ' 0$' && "
+      "break; sleep 0.5; i=$((i + 1)); done\n"
+      "step \"gone $(grep '^State fullscreenMap' out.txt | tail -1)\"\n" STOP_GAME_LINES);
+  EXPECT_NE(out.find(" open State fullscreenMap 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" gone State fullscreenMap 0\n"), std::string::npos) << out;
+}
+
 // The player's soldier, standing, is moved 3 units on his own machine only (a
 // key runs a script that moves it there): the server's state of his soldier
 // puts it back where the server has it, and the client's report shows the

@@ -419,6 +419,11 @@ bool AppMenu::captureKey(tes2::io::GameInputState& /*state*/) {
 
 bool AppMenu::getShowPassword() { return pages().join && pages().join->getShowPassword(); }
 
+void AppMenu::setPauseMessageShown(bool shown) {
+  m_setup.pauseMessageShown = shown;
+  if (!shown) m_host->hidePauseMessage();
+}
+
 bool AppMenu::getShowLoadingText() {
   JoinPage* join = joinPage();
   return join && join->getShowLoadingText();

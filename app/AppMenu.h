@@ -117,6 +117,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void stepMenus(float stepLength, float steps) override { m_host->menuStep(stepLength, steps); }
   void handleGameInput(float stepLength, tes2::io::GameInputState& state) override;
   void playMenuMusic(int32_t which) override { m_host->playMenuMusic(which); }
+  // The status step shows the pause message while the pause asked for it.
+  void setPauseMessageShown(bool shown) override;
   void setScoreboardState(int32_t state) override;
   bool isCapturingKey() override;
   bool captureKey(tes2::io::GameInputState& state) override;

@@ -409,6 +409,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // armed). Nothing without a game server or after the round.
   void toggleGamePause(bool showMenu) override;
   bool pauseShowMenu = false;
+  // The running pause shows the pause message.
+  bool pauseMessageShown = false;
   int32_t statusBeforePause = 0;
   SetupStartupHost startupHost{*this};
   // --- end of input steps and start-up commands ---

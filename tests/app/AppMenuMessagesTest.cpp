@@ -193,6 +193,20 @@ TEST_F(AppMenuMessages, ALostConnectionClosesTheHudDownToThePlayView) {
   EXPECT_FALSE(inGame->getRadioPage()->isVisible());
 }
 
+// A pause that asked for its message shows the lexicon's pause text while
+// the game stands paused; the pause's end takes it away; a pause without
+// the message shows none.
+TEST_F(AppMenuMessages, APauseThatAskedForItsMessageShowsIt) {
+  menu->setPauseMessageShown(true);
+  host().showPauseMessage();
+  EXPECT_TRUE(host().showPauseMessageFlag);
+  EXPECT_FALSE(host().pauseMessage.empty());
+  menu->setPauseMessageShown(false);
+  EXPECT_FALSE(host().showPauseMessageFlag);
+  host().showPauseMessage();
+  EXPECT_FALSE(host().showPauseMessageFlag);
+}
+
 TEST_F(AppMenuMessages, TheServersCentreLineShowsAndClears) {
   g_clientHud->setCentreMessage(u"Vote: kick Bob");
   EXPECT_TRUE(host().showStatusMessageFlag);

@@ -257,6 +257,12 @@ bool SetupMenuGame::isNetworkGame() {
   return g_game && tes2::queryAs<INetworkGame>(g_game, IID_INetworkGame) != nullptr;
 }
 
+void SetupMenuGame::renameLocalPlayer(const std::string& name) {
+  using namespace tes2::world;
+  IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
+  if (local && isGameServer()) g_game->changePlayerName(local->getId(), name);
+}
+
 bool SetupMenuGame::isGameServer() {
   using namespace tes2::world;
   return g_game && tes2::queryAs<IGameServer>(g_game, IID_IGameServer) != nullptr;

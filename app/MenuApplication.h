@@ -103,6 +103,8 @@ class SetupHostApplication final : public menus::IHostApplication {
 class SetupMenuGame final : public menus::IMenuGame {
  public:
   bool gameExists() override;
+  // A listen server's host renamed himself in the options: his clients learn the name.
+  void renameLocalPlayer(const std::string& name) override;
   void setConnectionType(int32_t type) override;
   bool isNetworkGame() override;
   bool isGameServer() override;

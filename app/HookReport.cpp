@@ -31,6 +31,8 @@
 #include "ai/bot/behaviour/TakeCover.h"
 #include "ai/bot/vehicles/VehicleChange.h"
 #include "app/AIDebugOverlay.h"
+#include "app/NameTagDrawer.h"
+#include "app/Setup.h"
 #include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
 #include "engine/core/StringUtil.h"
@@ -203,6 +205,9 @@ void writeRequestedHookReport() {
   if (menus::KsMenu* menu = menus::menu())
     if (menus::InGameManager* inGame = menu->getInGameManager(); inGame && inGame->getCrossHairPage())
       text += tes2::formatString("State scope %d\n", inGame->getCrossHairPage()->getCrossHairValue());
+  // The name tags the last drawn frame wrote over the players.
+  if (app() && app()->nameTagDrawer)
+    for (const std::string& label : app()->nameTagDrawer->lastLabels()) text += "State nameTag " + label + "\n";
   // The HUD's weapon row: shown, open, the highlighted slot, the item held and the kit's pictures.
   if (menus::KsMenu* menu = menus::menu())
     if (menus::InGameManager* inGame = menu->getInGameManager())

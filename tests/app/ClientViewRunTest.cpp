@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -1571,6 +1572,31 @@ TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
   // The bots' soldiers held their weapons' projectile pools when he joined:
   // his machine made every object the server announced (the pools in runs).
   EXPECT_EQ(test::countOf(out, "Failed to create requested"), 0) << out;
+}
+
+// A medic (his kit chosen on the spawn screen) among his side's bots on the
+// co-operative server: the name tag over a team mate he looks at gives the
+// mate's health after his name, "[name] (nn%)". He turns on the spot until
+// one is in view.
+TEST(ClientView, AMedicsNameTagsGiveHisTeamMatesHealth) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-medic");
+  ASSERT_TRUE(clientDir.ok());
+  ServerPlay play = cooperativePlay();
+  play.onSpawnScreen = "point 140 226; " HOLD_OK "; sleep 1; ";
+  const std::string out = runJoinedClient(
+      clientDir, "",
+      "i=0; while [ $i -lt 60 ] && alive; do report; lastTags=$(grep '^State nameTag' out.txt | tail -3)\n"
+      "  echo \"$lastTags\" | grep -q '(' && break; xdotool mousemove_relative -- 40 0; sleep 0.5; i=$((i + 1)); done\n"
+      "step \"tagged $(grep '^State nameTag .*(' out.txt | tail -1)\"\n" STOP_GAME_LINES,
+      play);
+  const std::regex health(R"(tagged State nameTag \[[^\]\n]+\] \((\d+)%\)\n)");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(out, match, health)) << out;
+  const int percent = std::stoi(match[1]);
+  EXPECT_GT(percent, 0);
+  EXPECT_LE(percent, 100);
 }
 
 }  // namespace

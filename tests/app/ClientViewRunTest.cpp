@@ -280,6 +280,9 @@ constexpr const char* c_weaponRowDrive =
     "step \"left $(held) $(row)\"; sh shot.sh after.ppm\n"
     "step \"ammo $ammo | $(grep '^State hudAmmo' out.txt | tail -1)\"\n" STOP_GAME_LINES;
 
+// The spawn screen's click on its medic row.
+constexpr const char* c_pickMedic = "point 140 226; " HOLD_OK "; sleep 1; ";
+
 // The pixels of the row's highlight frame (its yellow) in the row's place.
 int highlightPixels(const Image& image) {
   int count = 0;
@@ -309,8 +312,7 @@ TEST(ClientView, TheMouseWheelBrowsesTheWeaponRowAndEitherButtonTakesTheHighligh
   test::TempDir clientDir("run-view-weapons");
   ASSERT_TRUE(clientDir.ok());
   ServerPlay play;
-  // The spawn screen's medic row.
-  play.onSpawnScreen = "point 140 226; " HOLD_OK "; sleep 1; ";
+  play.onSpawnScreen = c_pickMedic;
   const std::string out = runJoinedClient(clientDir, "", c_weaponRowDrive, play);
 
   const std::string closed = stepLine(out, "closed");
@@ -1584,7 +1586,7 @@ TEST(ClientView, AMedicsNameTagsGiveHisTeamMatesHealth) {
   test::TempDir clientDir("run-view-medic");
   ASSERT_TRUE(clientDir.ok());
   ServerPlay play = cooperativePlay();
-  play.onSpawnScreen = "point 140 226; " HOLD_OK "; sleep 1; ";
+  play.onSpawnScreen = c_pickMedic;
   const std::string out = runJoinedClient(
       clientDir, "",
       "i=0; while [ $i -lt 60 ] && alive; do report; lastTags=$(grep '^State nameTag' out.txt | tail -3)\n"

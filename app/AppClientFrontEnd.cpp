@@ -17,6 +17,9 @@ class AppClientFrontEnd final : public IClientFrontEnd {
   void rejoinServer(const std::string& address) override {
     if (IKsMenu* menu = app() ? app()->menu.get() : nullptr) menu->rejoinServer(address);
   }
+  void setServerInfoText(const std::string& text) override {
+    if (app()) app()->joinedServerName = text;
+  }
 };
 
 }  // namespace

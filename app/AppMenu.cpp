@@ -11,6 +11,8 @@
 #include "engine/menu/MenuFiles.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IPlayer.h"
+#include "game/objects/KsSoldier.h"
+#include "game/objects/SoldierItemServices.h"
 #include "game/score/KillLines.h"
 #include "menus/ChangeTeamPage.h"
 #include "menus/CrossHairPage.h"
@@ -24,6 +26,7 @@
 #include "menus/OptionsPageHosts.h"
 #include "menus/PageManagers.h"
 #include "menus/ToolTipPage.h"
+#include "menus/VideoOptionsPage.h"
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/LanJoinPage.h"
 
@@ -43,6 +46,13 @@ menus::KsMenuLinks linksOf(menus::IMenuApplication& application, menus::IMenuGam
   links.inGamePages = &inGame;
   links.hostApplication = &host;
   return links;
+}
+
+// The local soldier's switch: the HUD's weapon row follows it.
+void showEnabledItem(int32_t index) {
+  menus::KsMenu* host = menus::menu();
+  menus::InGameManager* inGame = host ? host->getInGameManager() : nullptr;
+  if (auto* weapon = inGame ? dynamic_cast<WeaponPage*>(inGame->getWeaponPage()) : nullptr) weapon->onItemEnabled(index);
 }
 
 }  // namespace
@@ -84,9 +94,11 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   m_menuHost.setAppearance(&m_hudAppearance);
   m_drawnTexts = DrawnTextRecorder::fromEnvironment();
   if (m_drawnTexts) glyx::watchGlyphs(m_drawnTexts.get());
+  g_localItemEnabled = &showEnabledItem;
 }
 
 AppMenu::~AppMenu() {
+  if (g_localItemEnabled == &showEnabledItem) g_localItemEnabled = nullptr;
   if (m_drawnTexts && glyx::glyphWatcher() == m_drawnTexts.get()) glyx::watchGlyphs(nullptr);
   if (m_setup.settingsPages == this) m_setup.settingsPages = nullptr;
   if (m_setup.menuHost == &m_menuHost) m_setup.menuHost = nullptr;
@@ -272,6 +284,66 @@ void AppMenu::handleGameInput(float /*stepLength*/, tes2::io::GameInputState& st
   m_host->movePointer(state);
 }
 
+void AppMenuHost::showServerAddress() {
+  if (menus::KsMenu* host = menus::menu()) host->printIp();
+}
+
+void AppMenuHost::showLevelName() {
+  if (menus::KsMenu* host = menus::menu()) host->printLevelName();
+}
+
+// A client names the server he joined; a host his own server, as his host page holds it.
+void AppMenuHost::showServerName() {
+  if (m_setup.gameMode != GMClient) {
+    if (menus::KsMenu* host = menus::menu()) host->printServerName();
+    return;
+  }
+  const bool local = tes2::world::g_playerManager && tes2::world::g_playerManager->getLocalPlayer();
+  if (local && !m_setup.joinedServerName.empty()) m_setup.printConsole(m_setup.joinedServerName);
+}
+
+void AppMenuHost::showDebugMessage(const std::string& text, int32_t kind) {
+  menus::KsMenu* host = menus::menu();
+  if (host && kind >= 1 && kind <= 4) host->addMessageByType(text, kind, -1);
+}
+
+void AppMenuHost::playGamePlaySoundDebug(int32_t trigger) {
+  if (menus::KsMenu* host = menus::menu()) host->playGamePlaySound(trigger);
+}
+
+void AppMenuHost::playCTFSoundDebug(int32_t trigger) {
+  if (menus::KsMenu* host = menus::menu()) host->playCtfSound(trigger);
+}
+
+WeaponPage* AppMenu::weaponPage() const {
+  menus::InGameManager* inGame = m_host->getInGameManager();
+  return inGame ? dynamic_cast<WeaponPage*>(inGame->getWeaponPage()) : nullptr;
+}
+
+bool AppMenu::canSwitchItem() {
+  WeaponPage* weapon = weaponPage();
+  return weapon && weapon->isVisible() && m_inGamePages.weaponHost().isLocalPlayerOnFoot();
+}
+
+void AppMenu::selectNextItem() {
+  if (WeaponPage* weapon = weaponPage()) weapon->selectNext();
+}
+
+void AppMenu::selectPreviousItem() {
+  if (WeaponPage* weapon = weaponPage()) weapon->selectPrevious();
+}
+
+int32_t AppMenu::selectLastItem() {
+  WeaponPage* weapon = weaponPage();
+  if (!weapon || !weapon->capturesFire()) return -1;
+  tes2::world::IPlayer* local = getLocalPlayer();
+  auto* soldier = local ? dynamic_cast<KsSoldierImpl*>(local->getVehicle()) : nullptr;
+  // A slot the kit leaves free switches nothing: the row closes rather than wait for its time-out.
+  const int32_t select = weapon->getWeaponSelect();
+  const bool held = soldier && soldier->getItem(select);
+  return weapon->confirm(held ? soldier->activeItem : select);
+}
+
 RadioPage* AppMenu::radioPage() const {
   menus::InGameManager* inGame = m_host->getInGameManager();
   return inGame ? dynamic_cast<RadioPage*>(inGame->getRadioPage()) : nullptr;
@@ -347,6 +419,21 @@ bool AppMenu::captureKey(tes2::io::GameInputState& /*state*/) {
 
 bool AppMenu::getShowPassword() { return pages().join && pages().join->getShowPassword(); }
 
+void AppMenu::setPauseMessageShown(bool shown) {
+  m_setup.pauseMessageShown = shown;
+  if (!shown) m_host->hidePauseMessage();
+}
+
+bool AppMenu::getShowLoadingText() {
+  JoinPage* join = joinPage();
+  return join && join->getShowLoadingText();
+}
+
+float AppMenu::getPendingVideoChanges() {
+  auto* video = dynamic_cast<menus::VideoOptionsPage*>(pages().videoOptions);
+  return video ? static_cast<float>(video->pendingChanges) : 0.0f;
+}
+
 void AppMenu::updateHostSelection() {
   if (pages().host) pages().host->refreshLevelPicture();
 }
@@ -372,6 +459,11 @@ void AppMenu::joinServer(const std::string& address, bool internet) {
 menus::IChangeTeamPage* AppMenu::changeTeamPage() const {
   menus::InGameManager* inGame = m_host->getInGameManager();
   return inGame ? inGame->getChangeTeamPage() : nullptr;
+}
+
+int32_t AppMenu::getChosenKit() {
+  auto* page = dynamic_cast<ChangeTeamPage*>(changeTeamPage());
+  return page ? page->getSelectedKit() : 0;
 }
 
 bool AppMenu::isChangeTeamPageOpen() {

@@ -71,6 +71,15 @@ class AppMenuHost final : public IMenuHost {
   void loadBuddyList() override;
   void forgetPlayer(int32_t playerId) override;
   void addChatMessage(const std::string& text, int32_t team) override;
+  // The console's game.getIp, getLevelName and getServerName: the current server's texts on the console.
+  void showServerAddress() override;
+  void showLevelName() override;
+  void showServerName() override;
+  // debug.debugOutputMessage: kinds 1 to 4 pick the player, game, radio and kill lists.
+  void showDebugMessage(const std::string& text, int32_t kind) override;
+  // A trigger on the menu's game-play or capture-the-flag sound object.
+  void playGamePlaySoundDebug(int32_t trigger) override;
+  void playCTFSoundDebug(int32_t trigger) override;
   // The chat settings and message list the chat.* commands and game.chatOutline act on.
   menus::ChatSettings* getChatSettings() override;
   KsListBoxData* getChatList() override;
@@ -108,10 +117,15 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void stepMenus(float stepLength, float steps) override { m_host->menuStep(stepLength, steps); }
   void handleGameInput(float stepLength, tes2::io::GameInputState& state) override;
   void playMenuMusic(int32_t which) override { m_host->playMenuMusic(which); }
+  // The status step shows the pause message while the pause asked for it.
+  void setPauseMessageShown(bool shown) override;
   void setScoreboardState(int32_t state) override;
   bool isCapturingKey() override;
   bool captureKey(tes2::io::GameInputState& state) override;
   bool getShowPassword() override;
+  // The join page's loading text and the video options' changes waiting to be applied.
+  bool getShowLoadingText() override;
+  float getPendingVideoChanges() override;
   void updateHostSelection() override;
   bool isRadioMenuShown() override;
   void selectRadioEntry(int32_t number) override;
@@ -139,6 +153,11 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void nextEntry() override;
   void previousEntry() override;
   void setChangeTeamPageActive(bool active) override;
+  // The HUD's weapon row: the item keys browse it, either fire button confirms it.
+  bool canSwitchItem() override;
+  void selectNextItem() override;
+  void selectPreviousItem() override;
+  int32_t selectLastItem() override;
   // A new fire press the item choice did not take: the gunner's mark on the direction bar.
   void markFire() override { m_host->markDirectionBar(); }
   // The frame's end-of-round result and the scoreboard key at the round's end.
@@ -155,6 +174,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void setCurrentInterface(int32_t interfaceId) override { m_host->navigate = interfaceId; }
   // The spawn screen covers the view: the frame draws no world behind it.
   bool isChangeTeamPageOpen() override;
+  // The spawn screen's kit: a medic's name tags show his team mates' health, an engineer's the vehicles' state.
+  int32_t getChosenKit() override;
   // The display's HUD pass: the HUD node follows the local player and the in-game status step runs.
   void drawHud(float frameTime, float steps, tes2::world::IPlayer* localPlayer, const tes2::Vec3& forward) override;
   void applyControlsMouseSettings() override { m_host->applyControlsMouseSettings(); }
@@ -216,6 +237,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   menus::SinglePlayerPage* singlePlayer() const;
   JoinPage* joinPage() const;
   RadioPage* radioPage() const;
+  WeaponPage* weaponPage() const;
   ToolTipPage* toolTipPage() const;
   menus::IChangeTeamPage* changeTeamPage() const;
 

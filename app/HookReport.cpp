@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <deque>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,8 @@
 #include "ai/bot/behaviour/TakeCover.h"
 #include "ai/bot/vehicles/VehicleChange.h"
 #include "app/AIDebugOverlay.h"
+#include "app/NameTagDrawer.h"
+#include "app/Setup.h"
 #include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
 #include "engine/core/StringUtil.h"
@@ -79,6 +82,7 @@
 #include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
 #include "menus/PageManagers.h"
+#include "menus/WeaponPage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/SinglePlayerPage.h"
 #include "menus/SoldierPage.h"
@@ -159,8 +163,13 @@ void writeRequestedHookReport() {
   // own object on this machine only).
   const tes2::net::ControlCorrection correction = tes2::net::takeLargestControlCorrection();
   text += tes2::formatString("State controlCorrection %g at %.3f\n", correction.distance, correction.atSeconds);
-  if (tes2::io::OldConsole* console = tes2::io::getMainConsole())
+  if (tes2::io::OldConsole* console = tes2::io::getMainConsole()) {
     text += tes2::formatString("State scriptKey at %.3f\n", console->getScriptKeySeconds());
+    // The console's last output lines, oldest first.
+    const std::deque<std::string>& lines = console->getOutputLines();
+    for (size_t i = lines.size() > 5 ? lines.size() - 5 : 0; i < lines.size(); ++i)
+      text += "State consoleLine " + lines[i] + "\n";
+  }
   if (const tes2::DisplayMode* mode = tes2::gRenderer ? tes2::gRenderer->getDisplayMode() : nullptr)
     text += tes2::formatString("State displayMode %d %d\n", mode->width, mode->height);
   // What the AI's debug overlay printed over the view in its last frame.
@@ -196,6 +205,16 @@ void writeRequestedHookReport() {
   if (menus::KsMenu* menu = menus::menu())
     if (menus::InGameManager* inGame = menu->getInGameManager(); inGame && inGame->getCrossHairPage())
       text += tes2::formatString("State scope %d\n", inGame->getCrossHairPage()->getCrossHairValue());
+  // The name tags the last drawn frame wrote over the players.
+  if (app() && app()->nameTagDrawer)
+    for (const std::string& label : app()->nameTagDrawer->lastLabels()) text += "State nameTag " + label + "\n";
+  // The HUD's weapon row: shown, open, the highlighted slot, the item held and the kit's pictures.
+  if (menus::KsMenu* menu = menus::menu())
+    if (menus::InGameManager* inGame = menu->getInGameManager())
+      if (auto* row = dynamic_cast<WeaponPage*>(inGame->getWeaponPage()))
+        text += tes2::formatString("State weaponRow shown %d open %d select %d active %d items %d\n",
+                                   row->isVisible() ? 1 : 0, row->isSelectingWeapon() ? 1 : 0, row->getWeaponSelect(),
+                                   row->getActiveWeapon(), row->getNumberOfItems());
   // The soldier display's stance (0 standing, 1 crouching, 2 lying) and the
   // seconds the attacker's hit indication still shows.
   if (menus::KsMenu* menu = menus::menu()) {

@@ -115,6 +115,10 @@ bool SetupMenuApplication::hasRenderer() { return tes2::gRenderer != nullptr; }
 bool SetupMenuApplication::hasDisplay() { return m_setup.displayActive; }
 bool SetupMenuApplication::isMoviePlaying() { return m_setup.display && !m_setup.display->movieQueue.empty(); }
 std::string SetupMenuApplication::getIntroMoviePath() { return m_setup.getIntroMoviePath(m_setup.activeMod.name); }
+
+void SetupMenuApplication::playMovie(const std::string& path) {
+  if (m_setup.displayActive && m_setup.display) m_setup.display->playBink(path, 0.0f);
+}
 std::string SetupMenuApplication::getRentAServerUrl() { return m_setup.rentAServerUrl; }
 bool SetupMenuApplication::isDedicatedServer() { return m_setup.dedicated; }
 
@@ -163,6 +167,8 @@ std::string SetupMenuApplication::getWritableSettingsFile(const std::string& nam
 std::string SetupMenuApplication::findWritableSettingsFolder() { return m_setup.findWritableSettingsFolder(); }
 bool SetupMenuApplication::runScript(const std::string& path) { return runMainConsole(path); }
 void SetupMenuApplication::printToConsole(const std::string& text) { m_setup.printConsole(text); }
+
+bool SetupMenuApplication::pauseMessageRequested() { return m_setup.pauseMessageShown; }
 void SetupMenuApplication::setChatInputActive(bool on) { m_setup.chatActive = on; }
 
 void SetupMenuApplication::addTypedCharacters(const std::u16string& typed) {
@@ -249,6 +255,12 @@ void SetupMenuGame::setConnectionType(int32_t type) {
 bool SetupMenuGame::isNetworkGame() {
   using namespace tes2::world;
   return g_game && tes2::queryAs<INetworkGame>(g_game, IID_INetworkGame) != nullptr;
+}
+
+void SetupMenuGame::renameLocalPlayer(const std::string& name) {
+  using namespace tes2::world;
+  IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
+  if (local && isGameServer()) g_game->changePlayerName(local->getId(), name);
 }
 
 bool SetupMenuGame::isGameServer() {

@@ -35,11 +35,15 @@ class SetupMenuApplication final : public menus::IMenuApplication {
   void startSinglePlayerLevel(const std::string& level, const std::string& profile,
                               const std::array<int32_t, 4>& values) override;
   void togglePause(bool on) override;
+  // The pause the game took asked for its message (a pause from the in-game menu shows none).
+  bool pauseMessageRequested() override;
   float getFixedStepLength() override;
   bool hasRenderer() override;
   bool hasDisplay() override;
   bool isMoviePlaying() override;
   std::string getIntroMoviePath() override;
+  // "PlayIntro": the display plays the movie; a key ends it at once.
+  void playMovie(const std::string& path) override;
   std::string getRentAServerUrl() override;
   bool isDedicatedServer() override;
   // The window's typed characters, taken from the application's queue while
@@ -99,6 +103,8 @@ class SetupHostApplication final : public menus::IHostApplication {
 class SetupMenuGame final : public menus::IMenuGame {
  public:
   bool gameExists() override;
+  // A listen server's host renamed himself in the options: his clients learn the name.
+  void renameLocalPlayer(const std::string& name) override;
   void setConnectionType(int32_t type) override;
   bool isNetworkGame() override;
   bool isGameServer() override;

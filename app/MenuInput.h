@@ -51,11 +51,15 @@ class IMenuInput {
   virtual void openSayAllChat() {}
   virtual void openSayTeamChat() {}
 
-  // The soldier's items.
+  // The soldier's items: the HUD's weapon row can be browsed (it shows and the
+  // local player is on foot); the item keys move its highlight.
   virtual bool canSwitchItem() { return false; }
   virtual void selectNextItem() {}
   virtual void selectPreviousItem() {}
-  virtual void selectLastItem() {}
+  // A new fire or alternative-fire press while the row is browsed: the slot
+  // whose item key the step presses, 0 when the row closed without a switch,
+  // -1 when the row does not take the press.
+  virtual int32_t selectLastItem() { return -1; }
   virtual void markFire() {}
 
   // The option pages.

@@ -14,6 +14,7 @@
 #include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
+#include "menus/WeaponPage.h"
 
 namespace orka::ks {
 
@@ -160,6 +161,17 @@ void AppMessagePageHost::loadBuddyList() {
 
 void AppMessagePageHost::closeChatInput() {
   if (menus::KsMenu* host = menus::menu()) host->closeChatInput();
+}
+
+void AppMessagePageHost::closeToPlayView() {
+  if (menus::InGameManager* inGame = menus::inGameManager()) {
+    if (menus::IChangeTeamPage* screen = inGame->getChangeTeamPage()) screen->setActive(false);
+    if (menus::IHudPage* radio = inGame->getRadioPage()) radio->hide();
+    if (menus::IHudPage* toolTip = inGame->getToolTipPage()) toolTip->hide();
+    if (auto* weapon = dynamic_cast<WeaponPage*>(inGame->getWeaponPage())) weapon->close();
+    inGame->setScoreboardState(0);
+  }
+  if (menus::KsMenu* host = menus::menu()) host->fullscreenMap = false;
 }
 
 // ---- the briefing and the scoreboard ----

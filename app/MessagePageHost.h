@@ -63,6 +63,9 @@ class AppMessagePageHost final : public IMessagePageHost,
   void forgetPlayer(int32_t playerId) override;
   void loadBuddyList() override;
   void closeChatInput() override;
+  // The connection ended: the spawn screen, the radio menu, the weapon row, the
+  // tool tip, the scoreboard and the full-screen map close over the play view.
+  void closeToPlayView() override;
   // The server's settings and welcome lines go to the briefing; the scoreboard closes.
   void setSettingsLine(float friendlyFire, float tickets, bool noNoseCamera) override;
   void setWelcomeLine(int32_t index, const std::string& text) override;

@@ -157,6 +157,7 @@ void NameTagDrawer::drawLabel(tes2::fx::IFont* font, float x, float y, const std
   font->setColour(argb);
   font->drawText(std::trunc(x - width * 0.5f), std::trunc(y), text.c_str());
   font->setColour(saved);
+  if (m_lastLabels.size() < 64) m_lastLabels.push_back(text);
 }
 
 void NameTagDrawer::draw(INameTagPlayer* localPlayer, tes2::fx::IFont* font, tes2::IRenderView* view) {
@@ -164,6 +165,7 @@ void NameTagDrawer::draw(INameTagPlayer* localPlayer, tes2::fx::IFont* font, tes
   updatePending = true;
   float width = 0, height = 0;
   if (!font || !view || !screenSize(width, height)) return;
+  m_lastLabels.clear();
   const Vec3 camera = view->getCameraMatrix().row(3);
   const int32_t localTeam = localPlayer ? localPlayer->team() : -1;
   float x = 0, y = 0;

@@ -108,6 +108,8 @@ class NameTagDrawer {
   float enemyDistance = 0.0f;
   bool updatePending = true;
   float accumulatedTime = 0.0f;
+  // The labels the last drawing pass wrote, for the program's state report.
+  const std::vector<std::string>& lastLabels() const { return m_lastLabels; }
 
  private:
   bool screenSize(float& width, float& height) const;
@@ -118,6 +120,7 @@ class NameTagDrawer {
 
   std::vector<INameTagPlayer*> m_aimed;
   std::vector<std::pair<INameTagPlayer*, tes2::Vec3>> m_controlLabels;
+  std::vector<std::string> m_lastLabels;
 };
 
 }  // namespace orka::ks

@@ -355,6 +355,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool exitAtRestart = false;
   std::string reconnectPassword;
   int32_t reconnectSlots = 0;
+  // The name the server a client joined sent of itself; "" before one did.
+  std::string joinedServerName;
   std::string settingsPath = "mods/Kestal/";
   std::string gameName = "Kestal";
   std::string menuMusicFilename;
@@ -407,6 +409,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // armed). Nothing without a game server or after the round.
   void toggleGamePause(bool showMenu) override;
   bool pauseShowMenu = false;
+  // The running pause shows the pause message.
+  bool pauseMessageShown = false;
   int32_t statusBeforePause = 0;
   SetupStartupHost startupHost{*this};
   // --- end of input steps and start-up commands ---

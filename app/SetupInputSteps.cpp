@@ -327,8 +327,19 @@ void Setup::handlePlayerInput(PlayerInputState& state, int32_t playerId) {
         }
       }
       const bool fire = state.isPressed(c_PIFire);
-      const bool altFire = state.isPressed(c_PIAltFire);
-      if (fire || altFire) {
+      bool altFire = state.isPressed(c_PIAltFire);
+      // The weapon row being browsed takes either button: its choice's item key, and neither fires nor zooms.
+      const int32_t rowSlot = (fire || altFire) && !keyLatches[c_latchItem].latched && !artillery &&
+                                      pages.canSwitchItem()
+                                  ? pages.selectLastItem()
+                                  : -1;
+      if (rowSlot >= 0) {
+        consume(state, c_PIFire);
+        consume(state, c_PIAltFire);
+        if (rowSlot >= 1 && rowSlot <= 6) state.setInput(c_PIMenuSelect1 + rowSlot - 1, 1.0f);
+        setLatch(c_latchItem);
+        altFire = false;
+      } else if (fire || altFire) {
         if (keyLatches[c_latchItem].latched) {
           setLatch(c_latchItem);
           consume(state, c_PIFire);
@@ -354,12 +365,7 @@ void Setup::handlePlayerInput(PlayerInputState& state, int32_t playerId) {
       updateLatch(c_latchItem);
       if (altFire) {
         setLatch(c_latchAltFire);
-        if (!keyLatches[c_latchAltFire].latched) {
-          if (artillery)
-            pages.toggleArtilleryView();
-          else if (pages.canSwitchItem())
-            pages.selectLastItem();
-        }
+        if (!keyLatches[c_latchAltFire].latched && artillery) pages.toggleArtilleryView();
       }
       updateLatch(c_latchAltFire);
 

@@ -185,6 +185,9 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
     soldierPage->update(nullptr);
   }
 
+  // The weapon row's time-out runs with the shown frames.
+  if (auto* weapon = dynamic_cast<ks::WeaponPage*>(pages ? pages->getWeaponPage() : nullptr))
+    weapon->advanceTimeOut(frameTime);
   // 12. The spawn screen's kit and the kit's pictures follow the own soldier's.
   if (const int32_t kit = game->getSoldierKit(); kit != -1) {
     game->setSpawnKit(kit);

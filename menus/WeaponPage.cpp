@@ -93,6 +93,16 @@ void WeaponPage::close() {
   if (m_host) m_host->setFireSuppression(1);
 }
 
+void WeaponPage::advanceTimeOut(float frameTime) {
+  if (!m_selectingWeapon) return;
+  m_currentWeaponTimeOut += frameTime;
+  // Run out without a choice: nothing was confirmed, so fire is not held off.
+  if (m_currentWeaponTimeOut >= m_weaponTimeOut) {
+    m_selectingWeapon = false;
+    m_openedByItemChange = false;
+  }
+}
+
 int32_t WeaponPage::confirm(int32_t heldItem) {
   if (!capturesFire()) return 0;
   // Nothing to switch to: the row would otherwise stay open until its time-out.

@@ -58,6 +58,8 @@ class WeaponPage : public HudPage {
   void onItemEnabled(int32_t item);
   // Closes an open row and holds the fire button off for one input step.
   void close();
+  // The frame's time counts the open row's time-out; the row closes when it runs out.
+  void advanceTimeOut(float frameTime);
   // The row takes the fire and alternative fire presses (it was opened by browsing).
   bool capturesFire() const { return m_selectingWeapon && !m_openedByItemChange; }
   // A captured fire press: the item held, an empty slot or one without an

@@ -152,3 +152,17 @@ kit "$tex/Hud/kit_rifleman.tga" -fill '#c0c0b0' -stroke none -draw "rectangle 3,
 kit "$tex/Hud/kit_medic.tga" -fill '#e03030' -stroke none -draw "rectangle 13,5 19,27" -draw "rectangle 5,13 27,19"
 kit "$tex/Hud/kit_engineer.tga" -fill '#d2aa1e' -stroke none -draw "polygon 7,23 21,9 24,12 10,26" \
   -draw "circle 23,8 23,4" -fill 'rgba(0,0,0,1)' -draw "circle 25,6 25,4.5"
+# The weapon row's pictures, one a kit slot: a dark frame with the item on it
+# (an empty frame for a slot the kit leaves free).
+weapon() {
+  local out=$1
+  shift
+  tga "$out" -size 64x32 xc:'rgba(20,24,20,0.7)' -fill none -stroke '#8c9a7c' -strokewidth 1 -draw "rectangle 0,0 63,31" "$@"
+}
+weapon "$tex/Hud/weapon_none.tga"
+weapon "$tex/Hud/weapon_rifle.tga" -fill '#c0c0b0' -stroke none -draw "rectangle 6,14 58,17" -draw "rectangle 6,17 20,22" \
+  -draw "rectangle 34,17 37,23"
+weapon "$tex/Hud/weapon_medpack.tga" -fill white -stroke none -draw "rectangle 20,6 44,26" -fill '#e03030' \
+  -draw "rectangle 29,9 35,23" -draw "rectangle 25,13 39,19"
+weapon "$tex/Hud/weapon_landmine.tga" -fill '#6e6e50' -stroke none -draw "ellipse 32,18 16,7 0,360" -fill '#a0a080' \
+  -draw "rectangle 28,8 36,13"

@@ -32,5 +32,8 @@ class ISoldierItemActions {
   ~ISoldierItemActions() = default;
 };
 extern tes2::Hook<ISoldierItemActions*> g_soldierItemActions;
+// The HUD's weapon row takes the item a local human player made active; the
+// program's menu installs it, null without a HUD.
+extern tes2::Hook<void (*)(int32_t index)> g_localItemEnabled;
 
 }  // namespace orka::ks

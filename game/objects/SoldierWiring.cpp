@@ -52,8 +52,9 @@ class SoldierItemActions final : public ISoldierItemActions {
   bool useMedPack(KsSoldierImpl& soldier) override { return soldier.useMedPack(); }
   bool repair(KsSoldierImpl& soldier) override { return soldier.repair(); }
   void openParachute(KsSoldierImpl& soldier) override { soldier.setParachuteOpen(true); }
-  // The HUD has no selection notice yet.
-  void showSelectedItem(KsSoldierImpl&, int32_t) override {}
+  void showSelectedItem(KsSoldierImpl&, int32_t index) override {
+    if (g_localItemEnabled) g_localItemEnabled(index);
+  }
 };
 SoldierItemActions s_itemActions;
 
@@ -61,6 +62,7 @@ SoldierItemActions s_itemActions;
 
 tes2::Hook<ISoldierMotion*> g_soldierMotion{"g_soldierMotion", &s_motion};
 tes2::Hook<ISoldierItemActions*> g_soldierItemActions{"g_soldierItemActions", &s_itemActions};
+tes2::Hook<void (*)(int32_t index)> g_localItemEnabled{"g_localItemEnabled"};
 tes2::Hook<VehiclePoseFunction> g_setVehiclePose{"g_setVehiclePose", &poseSoldierInVehicle};
 
 void poseSoldierInVehicle(IObject* soldier, uint32_t flags, const std::string& lowerBody,

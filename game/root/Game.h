@@ -65,6 +65,8 @@ class Game : public tes2::world::IGame, public IKitSession, public ISoldierSessi
   // impact's intensity and speed for its sounds.
   IObject* createEffectFacing(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& direction,
                               float intensity, float speed);
+  // A projectile's end, a spawner's spawn, the AI's marks: nothing on a dedicated server, which draws none.
+  void createEffect(const Vec3& position, IObjectTemplate* effect, const Vec3& direction) override;
   void scoreEvent(IPlayer*, int32_t, int32_t, int32_t, int32_t) override {}
   bool enterVehicle(IPlayer*, IObject*, int32_t, bool) override { return false; }
   bool exitVehicle(IPlayer*, IObject*) override { return false; }

@@ -250,6 +250,11 @@ IObject* Game::createEffectFacing(IObjectTemplate* objectTemplate, const Vec3& p
   return createFacing(objectTemplate, position, direction, soundValues);
 }
 
+void Game::createEffect(const Vec3& position, IObjectTemplate* effect, const Vec3& direction) {
+  if (g_gameSetup && g_gameSetup->isDedicatedServer()) return;
+  createFacing(effect, position, direction, nullptr);
+}
+
 IObject* Game::createFacing(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& direction,
                             const float* soundValues) {
   if ((g_gameSetup && g_gameSetup->isToolMode()) || !objectTemplate) return nullptr;

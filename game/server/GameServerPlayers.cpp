@@ -49,10 +49,10 @@ void GameServer::showJoined(IPlayer* player, int32_t team) {
                        team);
 }
 
-// The player as announced to clients.
+// The player as announced to clients; his soldier and its kit as his creation event names them.
 class ServerEventPlayer final : public IEventPlayer {
  public:
-  explicit ServerEventPlayer(KsPlayer& player) : m_player(player) {}
+  ServerEventPlayer(KsPlayer& player, const GECreatePlayer& creation) : m_player(player), m_creation(creation) {}
   std::string getName() const override { return m_player.getName(); }
   uint8_t getPlayerId() const override { return static_cast<uint8_t>(m_player.getId()); }
   uint8_t getTeam() const override { return static_cast<uint8_t>(m_player.getTeam()); }
@@ -61,19 +61,21 @@ class ServerEventPlayer final : public IEventPlayer {
     return m_player.networkable() ? m_player.networkable()->getNetworkId() : 0;
   }
   uint16_t getDefaultVehicleNetworkId() const override { return networkIdOf(m_player.getDefaultVehicle()); }
-  uint16_t getSoldierNetworkId() const override { return 0; }
-  uint16_t getKitNetworkId() const override { return 0; }
+  uint16_t getSoldierNetworkId() const override { return m_creation.soldierNetworkId; }
+  uint16_t getKitNetworkId() const override { return m_creation.kitNetworkId; }
   bool isBot() const override { return m_player.isBot(); }
 
  private:
   KsPlayer& m_player;
+  const GECreatePlayer& m_creation;
 };
 
 bool GameServer::queueCreatePlayerOf(KsPlayer* player, int32_t connectionId, bool remote) {
   ConnectionRecord* record = getClientRecord(connectionId);
   auto* events = record && record->connection ? eventStreamOf(*record) : nullptr;
   if (!player || !events) return false;
-  ServerEventPlayer announced(*player);
+  const GECreatePlayer creation = creationOf(player, remote);
+  ServerEventPlayer announced(*player, creation);
   return queueCreatePlayerFrom(*events, announced, remote);
 }
 

@@ -27,6 +27,7 @@
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
+#include "game/objects/KsSoldier.h"
 #include "game/client/ClientChat.h"
 #include "game/log/IEventLog.h"
 #include "game/players/KsPlayer.h"
@@ -72,6 +73,9 @@ GECreatePlayer GameServer::creationOf(KsPlayer* player, bool remote) {
   event.defaultVehicleNetworkId = networkIdOfObject(player->getDefaultVehicle());
   IObject* vehicle = player->getVehicle();
   if (vehicle && !controlledNonSoldier(player)) event.soldierNetworkId = networkIdOfObject(vehicle);
+  // A joiner picks the kit up for the soldier, so he draws the player's weapon.
+  if (auto* soldier = dynamic_cast<KsSoldierImpl*>(player->getDefaultVehicle()))
+    event.kitNetworkId = networkIdOfObject(soldier->getCurrentKitObject());
   event.bot = player->isBot() ? 1 : 0;
   return event;
 }

@@ -122,6 +122,16 @@ TEST_F(AppMenuChangeTeam, TheInputStepsChoiceIsTheKitChoice) {
   EXPECT_EQ(host.holdSteps, ChangeTeamPage::c_holdSteps);
 }
 
+// The name tags ask the menu for the kit the spawn screen holds: the medic's
+// and the engineer's slots show health and vehicle states.
+TEST_F(AppMenuChangeTeam, TheChosenKitIsTheSpawnScreensKit) {
+  EXPECT_EQ(menu->getChosenKit(), 1);
+  for (int32_t kit : {3, 4, 0}) {
+    page->setSelectedKit(kit);
+    EXPECT_EQ(menu->getChosenKit(), kit);
+  }
+}
+
 // The kit a team mate counts under is the one his soldier carries, not his
 // own kit field (his next spawn's kit, or a kit object's id on a client).
 TEST(AppMenuChangeTeamHost, TeamMatesCountUnderTheKitTheirSoldierCarries) {

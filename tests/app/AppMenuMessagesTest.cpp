@@ -155,6 +155,58 @@ TEST_F(AppMenuMessages, AClientsLinesLandInTheirListsInTheTeamsColour) {
   }
 }
 
+// debug.debugOutputMessage's kinds 1 to 4 each put the line in one of the
+// message lists; any other kind shows nothing.
+TEST_F(AppMenuMessages, ADebugOutputMessageOfKindOneToFourLandsInAList) {
+  // The list of each kind; the radio lines' (kind 3) is wherever the layout puts them.
+  const std::vector<std::pair<int32_t, int32_t>> kinds = {{1, c_chatArea}, {2, c_gameInfoArea}, {3, -1},
+                                                          {4, c_killArea}, {0, -1},          {5, -1}};
+  for (const auto& [kind, area] : kinds) {
+    host().clearMessageLines();
+    setup.getMenuHost()->showDebugMessage("Debug line", kind);
+    int32_t lines = 0;
+    for (const menus::MessageArea& each : host().areas) lines += each.count;
+    EXPECT_EQ(lines, kind >= 1 && kind <= 4 ? 1 : 0) << kind;
+    if (area >= 0) {
+      EXPECT_EQ(newest(area).text, u"Debug line") << kind;
+    }
+  }
+}
+
+// A lost connection closes the HUD down to the play view: the spawn screen,
+// the scoreboard, the radio menu and the full-screen map go.
+TEST_F(AppMenuMessages, ALostConnectionClosesTheHudDownToThePlayView) {
+  menus::InGameManager* inGame = host().getInGameManager();
+  ASSERT_NE(inGame, nullptr);
+  ASSERT_NE(inGame->getChangeTeamPage(), nullptr);
+  g_clientHud->activateChangeTeamPage();
+  ASSERT_TRUE(menu->isInGameMenuActive());
+  inGame->setScoreboardState(1);
+  host().fullscreenMap = true;
+  ASSERT_NE(inGame->getRadioPage(), nullptr);
+  inGame->getRadioPage()->show();
+  g_clientHud->closeToPlayView();
+  EXPECT_FALSE(menu->isInGameMenuActive());
+  ASSERT_NE(inGame->getScoreboardPage(), nullptr);
+  EXPECT_EQ(inGame->getScoreboardPage()->getState(), 0);
+  EXPECT_FALSE(host().getFullscreenMap());
+  EXPECT_FALSE(inGame->getRadioPage()->isVisible());
+}
+
+// A pause that asked for its message shows the lexicon's pause text while
+// the game stands paused; the pause's end takes it away; a pause without
+// the message shows none.
+TEST_F(AppMenuMessages, APauseThatAskedForItsMessageShowsIt) {
+  menu->setPauseMessageShown(true);
+  host().showPauseMessage();
+  EXPECT_TRUE(host().showPauseMessageFlag);
+  EXPECT_FALSE(host().pauseMessage.empty());
+  menu->setPauseMessageShown(false);
+  EXPECT_FALSE(host().showPauseMessageFlag);
+  host().showPauseMessage();
+  EXPECT_FALSE(host().showPauseMessageFlag);
+}
+
 TEST_F(AppMenuMessages, TheServersCentreLineShowsAndClears) {
   g_clientHud->setCentreMessage(u"Vote: kick Bob");
   EXPECT_TRUE(host().showStatusMessageFlag);

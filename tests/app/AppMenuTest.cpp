@@ -42,6 +42,7 @@
 #include "menus/HostPage.h"
 #include "menus/KsHudNode.h"
 #include "menus/JoinPage.h"
+#include "menus/VideoOptionsPage.h"
 #include "menus/MessagePage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/SinglePlayerPage.h"
@@ -722,6 +723,24 @@ TEST(AppMenuPages, TheJoinPagesViewOfTheProgram) {
   weapons.setFireSuppression(1);
   EXPECT_EQ(weapons.activeItem, 3);
   EXPECT_EQ(weapons.fireSuppression, 1);
+}
+
+// The menu key waits for the video options' unapplied changes, and the
+// scoreboard key for the loading text: both are the pages' own state.
+TEST_F(AppMenuOverTheModsMenus, TheInputStepsReadTheVideoChangesAndTheLoadingTextOfThePages) {
+  auto* video = dynamic_cast<menus::VideoOptionsPage*>(menu->pages().videoOptions);
+  auto* join = dynamic_cast<JoinPage*>(menu->pages().join);
+  ASSERT_NE(video, nullptr);
+  ASSERT_NE(join, nullptr);
+  EXPECT_EQ(menu->getPendingVideoChanges(), 0.0f);
+  video->pendingChanges = 3;
+  EXPECT_EQ(menu->getPendingVideoChanges(), 3.0f);
+  video->pendingChanges = 0;
+  EXPECT_FALSE(menu->getShowLoadingText());
+  join->setShowLoadingText(true);
+  EXPECT_TRUE(menu->getShowLoadingText());
+  join->setShowLoadingText(false);
+  EXPECT_FALSE(menu->getShowLoadingText());
 }
 
 TEST_F(AppMenuOverTheModsMenus, TheCreateGameFieldsAreTheHostPagesOwn) {

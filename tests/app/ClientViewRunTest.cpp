@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -124,6 +125,7 @@ struct ServerPlay {
   std::string settings;    // lines after the test copy's server settings
   std::string autoexec;    // the server's autoexec script, when given
   std::string beforeJoin;  // the drive's lines before the client starts
+  std::string onSpawnScreen;  // the drive's lines once the spawn screen is up, before the map is clicked
 };
 
 // The dedicated server on the sample level, and the client on a virtual
@@ -152,8 +154,11 @@ std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLin
   const std::string init = "mods/Kestal/init.con";
   clientDir.write(init, test::readWholeFile(clientDir.at(init)) + initLines);
   writeShotScript(clientDir);
-  clientDir.write("drive.sh",
-                  std::string(c_keyFunction) + c_pointFunction + play.beforeJoin + joinAndSpawnDrive("Viewer") + drive);
+  std::string spawn = joinAndSpawnDrive("Viewer");
+  const std::string screenUp = "step screen; sleep 2; ";
+  if (!play.onSpawnScreen.empty() && spawn.find(screenUp) != std::string::npos)
+    spawn.insert(spawn.find(screenUp) + screenUp.size(), play.onSpawnScreen);
+  clientDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + play.beforeJoin + spawn + drive);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = test::stopDedicatedServer(server);
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -243,6 +248,141 @@ TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
   // (carried items are not in the object manager's lists).
   EXPECT_STRNE(weapon, "-") << soldiers.back() << "\n" << out;
   EXPECT_EQ(out.find("cannot be written into any packet"), std::string::npos) << out;
+}
+
+// A medic (his kit: a free slot 1, the rifle in 2, the medical pack in 3)
+// turns the mouse wheel: the HUD's weapon row opens at the bottom centre with
+// the highlight moved; the right button takes the highlighted item into his
+// hands without zooming the rifle, and the row closes. Wheeled back to the
+// first item, the left button takes it again without a shot. The row's
+// highlight frame is drawn only while it is open.
+constexpr const char* c_weaponRowDrive =
+    "i=0; while [ $i -lt 30 ]; do report\n"
+    "  grep '^State ownSoldier' out.txt | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
+    "row() { grep '^State weaponRow' out.txt | tail -1; }\n"
+    "held() { grep '^State ownSoldier' out.txt | tail -1 | awk '{print $4}'; }\n"
+    "field() { row | awk -v name=$1 '{for (i = 1; i < NF; i++) if ($i == name) print $(i + 1)}'; }\n"
+    "sleep 3; report; step \"closed $(held) $(row)\"; sh shot.sh closed.ppm\n"
+    "first=$(held); other=2; [ \"$first\" = 2 ] && other=3; ammo=$(grep '^State hudAmmo' out.txt | tail -1)\n"
+    // Wheel until the other item is highlighted (at most six notches; "report" keeps its own n), then the
+    // picture of the open row.
+    "wheelTo() { w=0; while [ $w -lt 6 ]; do xdotool click 5; sleep 0.3; report; [ \"$(field open)\" = 1 ] && "
+    "[ \"$(field select)\" = $1 ] && return 0; w=$((w + 1)); done; return 1; }\n"
+    "wheelTo $other && { sh shot.sh open.ppm; step \"open $(row)\"; }\n"
+    "xdotool mousedown 3; sleep 0.25; xdotool mouseup 3\n"
+    "i=0; while [ $i -lt 20 ]; do report; [ \"$(held)\" = $other ] && break; sleep 0.5; i=$((i + 1)); done\n"
+    "i=0; while [ $i -lt 20 ]; do report; [ \"$(field open)\" = 0 ] && break; sleep 0.5; i=$((i + 1)); done\n"
+    "step \"right $(held) $(row) $(grep '^State scope' out.txt | tail -1)\"\n"
+    "wheelTo $first && step \"back $(row)\"\n"
+    "xdotool mousedown 1; sleep 0.25; xdotool mouseup 1\n"
+    "i=0; while [ $i -lt 20 ]; do report; [ \"$(held)\" = $first ] && break; sleep 0.5; i=$((i + 1)); done\n"
+    "i=0; while [ $i -lt 20 ]; do report; [ \"$(field open)\" = 0 ] && break; sleep 0.5; i=$((i + 1)); done\n"
+    "step \"left $(held) $(row)\"; sh shot.sh after.ppm\n"
+    "step \"ammo $ammo | $(grep '^State hudAmmo' out.txt | tail -1)\"\n" STOP_GAME_LINES;
+
+// The spawn screen's click on its medic row.
+constexpr const char* c_pickMedic = "point 140 226; " HOLD_OK "; sleep 1; ";
+
+// The pixels of the row's highlight frame (its yellow) in the row's place.
+int highlightPixels(const Image& image) {
+  int count = 0;
+  for (int y = 496; y < 536 && y < image.height; ++y)
+    for (int x = 236; x < 564 && x < image.width; ++x) {
+      const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+      if (std::abs(p[0] - 0xf0) < 40 && std::abs(p[1] - 0xd0) < 40 && std::abs(p[2] - 0x40) < 50) ++count;
+    }
+  return count;
+}
+
+// The text after the name of the drive's step line "<seconds> <name> ...": for
+// "closed" the item held and the row's report line; empty when there is none.
+std::string stepLine(const std::string& out, const std::string& name) {
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t space = line.find(' ');
+    if (space == std::string::npos || line.find_first_not_of("0123456789") != space) continue;
+    if (line.compare(space + 1, name.size() + 1, name + " ") == 0) return line.substr(space + name.size() + 2);
+  }
+  return {};
+}
+
+TEST(ClientView, TheMouseWheelBrowsesTheWeaponRowAndEitherButtonTakesTheHighlightedItem) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-weapons");
+  ASSERT_TRUE(clientDir.ok());
+  ServerPlay play;
+  play.onSpawnScreen = c_pickMedic;
+  const std::string out = runJoinedClient(clientDir, "", c_weaponRowDrive, play);
+
+  const std::string closed = stepLine(out, "closed");
+  ASSERT_NE(closed.find("items 3"), std::string::npos) << closed << "\n" << out;
+  EXPECT_NE(closed.find("shown 1 open 0"), std::string::npos) << closed;
+  const int first = std::atoi(closed.c_str());
+  ASSERT_TRUE(first == 2 || first == 3) << closed;
+  const int other = first == 2 ? 3 : 2;
+
+  const std::string open = stepLine(out, "open");
+  EXPECT_NE(open.find("open 1 select " + std::to_string(other)), std::string::npos) << open << "\n" << out;
+  const std::string right = stepLine(out, "right");
+  EXPECT_EQ(std::atoi(right.c_str()), other) << right << "\n" << out;
+  EXPECT_NE(right.find("open 0"), std::string::npos) << right;
+  EXPECT_NE(right.find("active " + std::to_string(other)), std::string::npos) << right;
+  EXPECT_NE(right.find("State scope 0"), std::string::npos) << right;
+  EXPECT_NE(stepLine(out, "back").find("open 1 select " + std::to_string(first)), std::string::npos) << out;
+  const std::string left = stepLine(out, "left");
+  EXPECT_EQ(std::atoi(left.c_str()), first) << left << "\n" << out;
+  EXPECT_NE(left.find("open 0"), std::string::npos) << left;
+  // The item held at first, taken again by a left press, fired no round.
+  const std::string ammo = stepLine(out, "ammo");
+  const size_t bar = ammo.find(" | ");
+  ASSERT_NE(bar, std::string::npos) << ammo;
+  EXPECT_EQ(ammo.substr(0, bar), ammo.substr(bar + 3)) << ammo;
+
+  const Image closedShot = readPpm(clientDir.at("closed.ppm")), openShot = readPpm(clientDir.at("open.ppm")),
+              afterShot = readPpm(clientDir.at("after.ppm"));
+  ASSERT_EQ(openShot.width, 800);
+  EXPECT_LT(highlightPixels(closedShot), 20);
+  EXPECT_GT(highlightPixels(openShot), 150);
+  EXPECT_LT(highlightPixels(afterShot), 20);
+}
+
+// A player who joined the server opens his console and types
+// game.getServerName: the console prints the name the server's settings
+// give it.
+TEST(ClientView, TheServersNameTypedForInTheConsoleIsPrintedThere) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-name");
+  ASSERT_TRUE(clientDir.ok());
+  ServerPlay play;
+  play.settings = "game.serverName \"Quayside Nights\"\n";
+  const std::string out = runJoinedClient(
+      clientDir, "",
+      "sleep 2; key grave; sleep 1; xdotool type --delay 100 game.getServerName; sleep 0.3; key Return; sleep 1\n"
+      "key grave; sleep 1; report; step asked\n" STOP_GAME_LINES,
+      play);
+  ASSERT_NE(out.find(" asked\n"), std::string::npos) << out;
+  const std::vector<std::string> lines = reportedStates(out)["consoleLine"];
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Quayside Nights"), lines.end()) << out;
+}
+
+// A player in play opens the full-screen map; his server stops: his HUD
+// closes down to the play view, the map with it, without his doing.
+TEST(ClientView, AServerThatGoesAwayClosesThePlayersHudPages) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-gone");
+  ASSERT_TRUE(clientDir.ok());
+  const std::string out = runJoinedClient(
+      clientDir, "",
+      "sleep 2; key m; sleep 1; report; step \"open $(grep '^State fullscreenMap' out.txt | tail -1)\"\n"
+      ". ./server.sh; kill $serverPid\n"
+      "i=0; while [ $i -lt 60 ] && alive; do report; grep '^State fullscreenMap' out.txt | tail -1 | grep -q ' 0$' && "
+      "break; sleep 0.5; i=$((i + 1)); done\n"
+      "step \"gone $(grep '^State fullscreenMap' out.txt | tail -1)\"\n" STOP_GAME_LINES);
+  EXPECT_NE(out.find(" open State fullscreenMap 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" gone State fullscreenMap 0\n"), std::string::npos) << out;
 }
 
 // The player's soldier, standing, is moved 3 units on his own machine only (a
@@ -1324,7 +1464,8 @@ ServerPlay cooperativePlay() {
     "placed() { awk '/^State begin/ { n = 0; z = 0 } /^State botMind/ { n++; if ($NF == \"0/0/0\") z++ }\n"
     "  END { exit !(n >= 8 && z == 0) }' \"$serverOut\"; }\n"
     "s=0; until placed || [ $s -ge 120 ]; do sleep 1; serverReport; s=$((s + 1)); done\n"
-    "sleep 3; serverReport; cp \"$serverOut\" alone.txt\n"};
+    "sleep 3; serverReport; cp \"$serverOut\" alone.txt\n",
+    ""};
 }
 
 // The Quay, the strategic area between the two bases (x and z 497 to 527).
@@ -1480,6 +1621,31 @@ TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
   // The bots' soldiers held their weapons' projectile pools when he joined:
   // his machine made every object the server announced (the pools in runs).
   EXPECT_EQ(test::countOf(out, "Failed to create requested"), 0) << out;
+}
+
+// A medic (his kit chosen on the spawn screen) among his side's bots on the
+// co-operative server: the name tag over a team mate he looks at gives the
+// mate's health after his name, "[name] (nn%)". He turns on the spot until
+// one is in view.
+TEST(ClientView, AMedicsNameTagsGiveHisTeamMatesHealth) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-medic");
+  ASSERT_TRUE(clientDir.ok());
+  ServerPlay play = cooperativePlay();
+  play.onSpawnScreen = c_pickMedic;
+  const std::string out = runJoinedClient(
+      clientDir, "",
+      "i=0; while [ $i -lt 60 ] && alive; do report; lastTags=$(grep '^State nameTag' out.txt | tail -3)\n"
+      "  echo \"$lastTags\" | grep -q '(' && break; xdotool mousemove_relative -- 40 0; sleep 0.5; i=$((i + 1)); done\n"
+      "step \"tagged $(grep '^State nameTag .*(' out.txt | tail -1)\"\n" STOP_GAME_LINES,
+      play);
+  const std::regex health(R"(tagged State nameTag \[[^\]\n]+\] \((\d+)%\)\n)");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(out, match, health)) << out;
+  const int percent = std::stoi(match[1]);
+  EXPECT_GT(percent, 0);
+  EXPECT_LE(percent, 100);
 }
 
 }  // namespace

@@ -64,7 +64,10 @@ class FakeMenu final : public IKsMenu {
   bool canSwitchItem() override { return itemsSwitch; }
   void selectNextItem() override { calls.push_back("next item"); }
   void selectPreviousItem() override { calls.push_back("previous item"); }
-  void selectLastItem() override { calls.push_back("last item"); }
+  int32_t selectLastItem() override {
+    calls.push_back("last item");
+    return rowSlot;
+  }
   bool isArtilleryMode() override { return artilleryMode; }
   void nextArtilleryCamera() override { calls.push_back("next camera"); }
   void previousArtilleryCamera() override { calls.push_back("previous camera"); }
@@ -85,6 +88,8 @@ class FakeMenu final : public IKsMenu {
   bool waitingForEnter = false;
   bool artilleryMode = false;
   bool itemsSwitch = false;
+  // What the weapon row answers a fire press: -1 it does not take it.
+  int32_t rowSlot = -1;
   bool choiceOpen = false;
   std::vector<std::string> calls;
   int32_t itemEntry = 1;
@@ -296,6 +301,44 @@ TEST_F(InputSteps, InArtilleryModeTheItemKeysCycleCamerasAndAlternateFireSwitche
     menu->calls.clear();
     step(pressing<PlayerInputState>(s.held));
     EXPECT_EQ(menu->calls, s.calls) << "step " << n++;
+  }
+}
+
+// The weapon row being browsed takes a fire or alternative-fire press: the
+// game gets the item key of its choice and no shot or zoom, also while the
+// button stays down; a row that closed without a choice presses no key; one
+// that does not take the press leaves it to the weapon.
+TEST_F(InputSteps, TheBrowsedWeaponRowTakesEitherFireButtonAndPressesTheItemKeyOfItsChoice) {
+  const struct {
+    int32_t rowSlot;
+    std::initializer_list<int> held;
+    int itemKey;  // the c_PIMenuSelect input the game sees, -1 none
+    bool fireReaches;
+    bool altFireReaches;
+  } steps[] = {
+      {3, {c_PIFire}, c_PIMenuSelect3, false, false},
+      {3, {c_PIFire}, -1, false, false},  // still down: held off, no second choice
+      {-1, {}, -1, false, false},
+      {0, {c_PIAltFire}, -1, false, false},
+      {-1, {}, -1, false, false},
+      {2, {c_PIAltFire}, c_PIMenuSelect2, false, false},
+      {-1, {}, -1, false, false},
+      {-1, {c_PIFire}, -1, true, false},
+      {-1, {}, -1, false, false},
+      {-1, {c_PIAltFire}, -1, false, true},
+  };
+  menu->itemsSwitch = true;
+  int n = 0;
+  for (const auto& s : steps) {
+    menu->rowSlot = s.rowSlot;
+    PlayerInputState state = pressing<PlayerInputState>(s.held);
+    for (int key = c_PIMenuSelect1; key <= c_PIMenuSelect6; ++key) state.setHasInput(key, true);
+    step(state);
+    for (int key = c_PIMenuSelect1; key <= c_PIMenuSelect6; ++key)
+      EXPECT_EQ(game.last.isPressed(key), key == s.itemKey) << "step " << n << " key " << key;
+    EXPECT_EQ(game.last.isPressed(c_PIFire), s.fireReaches) << "step " << n;
+    EXPECT_EQ(game.last.isPressed(c_PIAltFire), s.altFireReaches) << "step " << n;
+    ++n;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/AppHosts.h"
 #include "app/GameDisplay.h"
+#include "app/MenuApplication.h"
 #include "app/Setup.h"
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
@@ -181,6 +182,18 @@ TEST_F(Movies, AMovieQueuedTwiceInARowPlaysOnce) {
   setup.displayActive = false;
   display.playBink("movies/c.bik", 0.0f);
   EXPECT_EQ(display.movieQueue.size(), 2u);
+}
+
+// The menus' "PlayIntro" reaches the display through the application; with
+// the display off the movie is not queued.
+TEST_F(Movies, TheMenusIntroMovieIsQueuedOnTheDisplay) {
+  SetupMenuApplication application(setup);
+  application.playMovie("movies/a.bik");
+  ASSERT_EQ(display.movieQueue.size(), 1u);
+  EXPECT_EQ(display.movieQueue.front().path, "movies/a.bik");
+  setup.displayActive = false;
+  application.playMovie("movies/b.bik");
+  EXPECT_EQ(display.movieQueue.size(), 1u);
 }
 
 TEST_F(Movies, TheQuadCoversTheModeWithTheMoviesPartOfTheTexture) {

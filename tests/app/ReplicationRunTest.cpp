@@ -203,7 +203,7 @@ std::string eventCounts(const ks::test::LoopbackClient& client) {
 
 // A client that joins while two players are in the game, one of each side,
 // each with his soldier, hears of both, their names, teams and scores and
-// their soldiers within two seconds of its join at the joining rate: the
+// their soldiers and kits within two seconds of its join at the joining rate: the
 // server queues all of it at the join and sends a joining line its packets at
 // the connecting line type's rate, so it takes no more of the server's
 // packets than that rate sends in two seconds. Counted in packets, a loaded
@@ -269,6 +269,10 @@ TEST_F(Replication, ALateJoinerHearsOfThePlayersAndTheirSoldiersWithinTwoSeconds
   EXPECT_EQ(other.created->team, 2);
   EXPECT_EQ(other.team, 2);
   EXPECT_NE(tester.created->soldierNetworkId, other.created->soldierNetworkId);
+  // Each soldier's kit, for the joiner to hand it to the soldier.
+  EXPECT_NE(tester.created->kitNetworkId, 0);
+  EXPECT_NE(other.created->kitNetworkId, 0);
+  EXPECT_NE(tester.created->kitNetworkId, other.created->kitNetworkId);
   run("game.disconnect");
 }
 

@@ -7,11 +7,15 @@
 
 #include "app/MenuApplication.h"
 #include "engine/core/ClassManager.h"
+#include "engine/core/RefCounted.h"
 #include "engine/world/IObject.h"
+#include "engine/world/IGameServer.h"
 #include "engine/world/IObjectManager.h"
+#include "engine/world/Player.h"
 #include "engine/world/WorldModule.h"
 #include "game/score/ScoreManager.h"
 #include "game/spawn/KsSpawnPointManager.h"
+#include "tests/common/StubGame.h"
 #include "tests/engine/tool/FakeGame.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
 
@@ -113,6 +117,53 @@ TEST_F(TicketPageGameTest, ASkinsPicturesAreItsSoldierTemplatesAndTemplatesAreFo
   EXPECT_EQ(language, "German");
   EXPECT_FALSE(game.getTemplateVoiceLanguage("town", language));
   EXPECT_EQ(game.getLocalPlayerTeam(), 0) << "no player manager";
+}
+
+// A game server that keeps the rename its host asks for.
+class RenamingServer final : public tes2::RefCounted<tes2::test::StubGame, IGameServer> {
+ public:
+  IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == IID_IGameServer) return server ? static_cast<IGameServer*>(this) : nullptr;
+    return iid == tes2::IID_IBase || iid == IID_IGame ? static_cast<IGame*>(this) : nullptr;
+  }
+  bool applyDamage(IObject*, float, int32_t, int32_t, int32_t, const tes2::Vec3&, int32_t, bool, bool) override {
+    return false;
+  }
+  void reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const tes2::Vec3&, int32_t, int32_t,
+                             int32_t) override {}
+  void changePlayerName(int32_t playerId, const std::string& name) override {
+    renames.push_back(std::to_string(playerId) + " " + name);
+  }
+  bool server = true;
+  std::vector<std::string> renames;
+};
+
+// The options' new name of a listen server's host renames his player there,
+// which tells the clients; a client's own game is not asked.
+TEST_F(TicketPageGameTest, AListenServersHostRenamesHisPlayerThroughTheServer) {
+  auto* server = new RenamingServer();
+  PlayerManager* players = new PlayerManager();
+  auto* host = new Player();
+  host->setId(3);
+  host->setName("Host");
+  players->addPlayer(host);
+  players->setLocalPlayer(host);
+  IPlayerManager* previousPlayers = g_playerManager;
+  IGame* previousGame = g_game;
+  g_playerManager = players;
+  g_game = server;
+  SetupMenuGame game;
+  game.renameLocalPlayer("Captain");
+  server->server = false;
+  game.renameLocalPlayer("Mate");
+  g_game = previousGame;
+  g_playerManager = previousPlayers;
+  players->setLocalPlayer(nullptr);
+  players->removePlayer(host);
+  host->release();
+  players->release();
+  EXPECT_EQ(server->renames, (std::vector<std::string>{"3 Captain"}));
+  server->release();
 }
 
 }  // namespace

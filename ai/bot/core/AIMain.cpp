@@ -382,6 +382,10 @@ void AIMain::botExitedVehicle(tes2::world::IPlayer* bot, tes2::world::IObject* /
   if (m_botManager && bot) m_botManager->onVehicleChanged(bot->getId(), aiObjectOf(bot->getVehicle()));
 }
 
+void AIMain::humanExitedVehicle(tes2::world::IPlayer* /*player*/, tes2::world::IObject* vehicle) {
+  exitVehicle(aiObjectOf(vehicle));
+}
+
 tes2::world::IObject* AIMain::vehicleWantedBy(tes2::world::IPlayer* bot) {
   const int32_t id = m_botManager ? m_botManager->targetVehicleIdOfBot(bot) : 0;
   tes2::world::IObjectManager* objects = tes2::world::g_objectManager;

@@ -104,6 +104,8 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   void botSpawned(tes2::world::IPlayer* bot) override;
   void botEnteredVehicle(tes2::world::IPlayer* bot, tes2::world::IObject* vehicle) override;
   void botExitedVehicle(tes2::world::IPlayer* bot, tes2::world::IObject* vehicle) override;
+  // A human left the vehicle: a unit keeps the time, as the vehicle bookkeeping does for any exit.
+  void humanExitedVehicle(tes2::world::IPlayer* player, tes2::world::IObject* vehicle) override;
   tes2::world::IObject* vehicleWantedBy(tes2::world::IPlayer* bot) override;
   void askBotToLeaveSeat(tes2::world::IPlayer* bot, tes2::world::IPlayer* player) override;
   // The settings' maximum number of bots, and the bots that serve players.

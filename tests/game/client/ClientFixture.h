@@ -34,7 +34,10 @@ class ClientSetup final : public IGameSetup {
   bool isToolMode() override { return false; }
   bool hasWindow() override { return false; }
   const std::vector<std::string>& getModDirectories() override { return modDirectories; }
+  bool isDedicatedServer() override { return dedicated; }
   std::vector<std::string> maps;
+  // As the interface answers without a program: a test of the drawn side clears it.
+  bool dedicated = true;
   std::vector<std::string> modDirectories;
 };
 

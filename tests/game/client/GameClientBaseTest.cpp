@@ -205,5 +205,35 @@ TEST_F(GameClientTest, ImpactEffectsCarryTheImpactsIntensityAndSpeedForTheirSoun
   debris->release();
 }
 
+// A projectile's end or a spawner's spawn makes its effect object in the
+// world of a game that draws, started where it was asked for; a dedicated
+// server makes none, nor does a missing template.
+TEST_F(GameClientTest, AnEffectIsMadeWhereAskedOnlyInAGameThatDraws) {
+  using namespace tes2::world;
+  namespace wt = tes2::world::test;
+  wt::WorldEnvironment world;
+  auto* effect = new wt::FakeTemplate("e_burst", CLSID_EffectBundleTemplate);
+  const auto objects = [] {
+    return g_objectManager->getCollisionObjectMap().size() + g_objectManager->getNonCollisionObjectMap().size();
+  };
+  const size_t before = objects();
+  client->createEffect(Vec3(5, 1, 7), effect, Vec3(0, 1, 0));
+  EXPECT_EQ(objects(), before);
+  setup.dedicated = false;
+  client->createEffect(Vec3(5, 1, 7), nullptr, Vec3(0, 1, 0));
+  EXPECT_EQ(objects(), before);
+  client->createEffect(Vec3(5, 1, 7), effect, Vec3(0, 1, 0));
+  ASSERT_EQ(objects(), before + 1);
+  IObject* made = nullptr;
+  for (const auto* map : {&g_objectManager->getCollisionObjectMap(), &g_objectManager->getNonCollisionObjectMap()})
+    for (const auto& entry : *map)
+      if (entry.second->getTemplate() == effect) made = entry.second;
+  ASSERT_NE(made, nullptr);
+  const Vec3 at = made->getPosition();
+  EXPECT_FLOAT_EQ(at.x, 5.0f);
+  EXPECT_FLOAT_EQ(at.z, 7.0f);
+  effect->release();
+}
+
 }  // namespace
 }  // namespace orka::ks::test

@@ -139,6 +139,7 @@ class InGameMenu : public ::testing::Test {
   bool valid = false;
   float hitIndicationTime = 0;
   int timer = 0;
+  bool paused = false;
 };
 
 // The registry paths the text takes from the program.
@@ -221,6 +222,8 @@ TEST_F(InGameMenu, TheCompiledMenuTakesEveryProgramNameFromThePagesOrTheHost) {
   ASSERT_NE(system.registerObject(new glyx::FloatRefData(&hitIndicationTime, "HitIndicationTime"), "CrossHair"),
             nullptr);
   ASSERT_NE(system.registerObject(new glyx::IntData(&timer, "Timer"), ""), nullptr);
+  ASSERT_NE(system.registerObject(new glyx::BoolData(&paused, "ShowPauseMessage"), "Pause"), nullptr);
+  ASSERT_NE(system.registerObject(new glyx::WstringData(u"", "PauseStatusMessage"), "Pause"), nullptr);
   for (const char* text : {"AxisTicket", "AlliedTicket", "AxisTicketFlag", "AlliedTicketFlag"})
     ASSERT_NE(system.registerObject(new glyx::StringData("", text), ""), nullptr);
   // A name nobody registered would load as a fresh object of its own: each

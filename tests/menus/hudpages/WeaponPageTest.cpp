@@ -143,6 +143,30 @@ TEST_F(WeaponPageTest, ConfirmingASlotWithoutAnItemKeyCloses) {
   EXPECT_TRUE(weapon.isSelectingWeapon());
 }
 
+// The shown frames count the open row's time-out: 3 s after the last browse
+// step, 1.5 s after a direct switch; running out holds no fire off.
+TEST_F(WeaponPageTest, TheRowClosesWhenItsTimeOutRunsOut) {
+  weapon.selectNext();
+  weapon.advanceTimeOut(2.0f);
+  weapon.selectNext();  // a browse step starts the count again
+  weapon.advanceTimeOut(2.0f);
+  EXPECT_TRUE(weapon.isSelectingWeapon());
+  EXPECT_FLOAT_EQ(value("Weapon/CurrentWeaponTimeOut"), 2.0f);
+  weapon.advanceTimeOut(1.0f);
+  EXPECT_FALSE(weapon.isSelectingWeapon());
+  EXPECT_FALSE(weapon.capturesFire());
+  EXPECT_EQ(host.fireSuppression, 0);
+
+  weapon.onItemEnabled(2);
+  weapon.advanceTimeOut(1.0f);
+  EXPECT_TRUE(weapon.isSelectingWeapon());
+  weapon.advanceTimeOut(0.5f);
+  EXPECT_FALSE(weapon.isSelectingWeapon());
+  // A closed row counts nothing.
+  weapon.advanceTimeOut(5.0f);
+  EXPECT_FLOAT_EQ(value("Weapon/CurrentWeaponTimeOut"), 1.5f);
+}
+
 TEST_F(WeaponPageTest, TenPicturesArePublished) {
   std::vector<std::string> names;
   for (int i = 1; i <= 12; ++i) names.push_back("w" + std::to_string(i) + ".tga");

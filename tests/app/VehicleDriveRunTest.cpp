@@ -129,6 +129,7 @@ TEST(VehicleDriveRun, AJeepThatRolledIntoTheShedThroughItsDoorwayGetsOutAndDrive
       stand{"470/10/522", 470.0f, 522.0f};
   int id = -1, reports = 0, sentAt = -1, sentBackAt = -1;
   const Point* sent = nullptr;
+  Point last{"", 0.0f, 0.0f};
   bool clear = false;
   std::string trail, refused, out;
   // Orders the bot through the remote console to drive to the point.
@@ -153,6 +154,10 @@ TEST(VehicleDriveRun, AJeepThatRolledIntoTheShedThroughItsDoorwayGetsOutAndDrive
           std::snprintf(at, sizeof at, " %.1f/%.1f%s%s", jeep.x, jeep.z, jeep.driven ? " driven" : "",
                         inTheShed(jeep) ? " in the shed" : "");
           trail += at;
+          // A jeep still rolling at the doorway is left to roll on in: sent
+          // back as it came there, one braked at 540 and never went in.
+          const bool rolling = std::hypot(jeep.x - last.x, jeep.z - last.z) > 0.3f;
+          last = {"", jeep.x, jeep.z};
           int driver = -1;
           for (const auto& [index, bot] : test::reportedBots(text))
             if (bot.vehicle == id && bot.seat == 0) driver = int(index);
@@ -164,7 +169,8 @@ TEST(VehicleDriveRun, AJeepThatRolledIntoTheShedThroughItsDoorwayGetsOutAndDrive
           } else if (inTheShed(jeep)) {
             send(unsigned(driver), stand);
             sentBackAt = reports;
-          } else if (!sent || std::hypot(jeep.x - sent->x, jeep.z - sent->z) < 4.0f || reports - sentAt > 5) {
+          } else if (!sent || reports - sentAt > 5 ||
+                     (std::hypot(jeep.x - sent->x, jeep.z - sent->z) < 4.0f && (sent != &doorway || !rolling))) {
             send(unsigned(driver), sent == &doorway ? runUp : doorway);
           }
         }

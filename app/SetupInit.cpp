@@ -11,6 +11,7 @@
 #include "app/AppHosts.h"
 #include "app/ContentFolder.h"
 #include "app/CpuInfo.h"
+#include "app/CrashGuard.h"
 #include "app/ExitStatus.h"
 #include "app/AppMenu.h"
 #include "app/GameDisplay.h"
@@ -143,6 +144,8 @@ bool Setup::openLogFile() {
   logFile = files->open(logPath, io::FCOpenAlways, io::FAWrite, 0);
   if (!logFile)
     ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Unable to create the log file " << logPath;
+  else
+    setCrashLogFile(logPath);
   logLine("==== Log opened by process " + std::to_string(::getpid()));
 
   logLine("Version " + Game::getVersionString() + " " + c_buildText);
@@ -335,7 +338,9 @@ bool Setup::shutdown(bool restoreDisplayMode) {
   // process that no longer runs; a restart's mark stays.
   if (ownsPidFile) removeOwnPidFile(c_pidFile);
   ownsPidFile = false;
+  setCrashPidFile("");
   logLine("Shutdown complete");
+  clearCrashLogFile();
   if (logFile) {
     logFile->release();
     logFile = nullptr;

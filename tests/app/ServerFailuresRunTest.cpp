@@ -1,0 +1,142 @@
+// A dedicated server that cannot serve, as an operator meets it: a level
+// archive cut short at start and in the map list, and a crash. The real
+// program on a test copy of the sample mod.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "app/ExitStatus.h"
+#include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/FreePort.h"
+#include "tests/app/RemoteConsoleClient.h"
+#include "tests/app/RunDrive.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+
+// Keeps the first half of the file, as a copy cut off midway leaves it.
+void cutInHalf(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  ASSERT_FALSE(error) << path;
+  std::filesystem::resize_file(path, size / 2, error);
+  ASSERT_FALSE(error) << path;
+}
+
+// The mod copy serves on ports of its own, on the loopback only.
+class ServerFailures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(copyModWithLevels(dir, ""));
+    gamePort = freeGamePort();
+    consolePort = test::freePort(SOCK_STREAM);
+    ASSERT_NE(gamePort, 0);
+    ASSERT_NE(consolePort, 0);
+    const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+    dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverPort " +
+                            std::to_string(gamePort) + "\n");
+    dir.write("mods/Kestal/Settings/AdminSettings.con",
+              "admin.enableRemoteConsole u p " + std::to_string(consolePort) + "\n");
+  }
+  std::string levelArchive(const std::string& level) const {
+    return dir.at("mods/Kestal/Archives/Kestal/Levels/" + level + ".tsa");
+  }
+  std::string out() const { return test::readWholeFile(dir.at("out.txt")); }
+
+  test::TempDir dir{"run-failures"};
+  test::ServerProcess server;
+  int gamePort = 0;
+  int consolePort = 0;
+};
+
+// Half of the only level's archive: the server ends with its status and one
+// line that names the level and the archive, never announces itself and
+// leaves no pid file.
+TEST_F(ServerFailures, HalfALevelArchiveEndsTheServerWithOneLineNamingTheLevel) {
+  cutInHalf(levelArchive("Harbour"));
+  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
+  const int status = waitForChild(server.pid, 120s);
+  if (status != -1) server.pid = -1;
+  const std::string text = out();
+  EXPECT_TRUE(test::exitedWith(status, c_exitLevelNotLoaded)) << status << "\n" << text;
+  const std::string line =
+      "Couldn't start the server: level Harbour cannot be loaded: \"kestal/levels/Harbour/Init.con\" is not in its "
+      "archive \"mods/Kestal/Archives/Kestal/Levels/Harbour.tsa\" (damaged or cut short)";
+  EXPECT_EQ(test::countOf(text, line), 1) << text;
+  EXPECT_EQ(test::countOf(test::readWholeFile(test::serverLogPath(dir)), line), 1);
+  EXPECT_EQ(test::countOf(text, "Server game on"), 0) << text;
+  EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid")));
+  EXPECT_EQ(test::countOf(text, "Sanitizer"), 0) << text;
+}
+
+// A map list whose second level is cut short: the operator's next level
+// skips it by name and the first is played again; the server ends in order.
+TEST_F(ServerFailures, ADamagedSecondLevelOfTheMapListIsSkippedAndTheFirstPlaysAgain) {
+  std::filesystem::copy_file(levelArchive("Harbour"), levelArchive("Harbour2"));
+  cutInHalf(levelArchive("Harbour2"));
+  dir.write("mods/Kestal/Settings/maplist.con",
+            "game.addLevel Harbour\ngame.addLevel Harbour2\ngame.setCurrentLevel Harbour\n");
+  dir.write("mods/Kestal/Settings/ServerAutoexec.con", "admin.timeBeforeRestartMap 1\n");
+  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on kestal/levels/Harbour/,", 120s)) << out();
+  int login = -1;
+  for (int i = 0; i < 50 && login != 1; ++i) {
+    login = test::remoteConsoleSession("127.0.0.1", consolePort, "u", "p", {"ConsoleMessage 0", "admin.runNextLevel"});
+    if (login != 1) std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_EQ(login, 1) << out();
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Skipped level Harbour2 of the map list: ", 60s)) << out();
+  const auto start = std::chrono::steady_clock::now();
+  while (test::countOf(out(), "Server game on kestal/levels/Harbour/,") < 2 &&
+         std::chrono::steady_clock::now() - start < 120s)
+    std::this_thread::sleep_for(200ms);
+  const std::string text = out();
+  EXPECT_EQ(test::countOf(text, "Server game on kestal/levels/Harbour/,"), 2) << text;
+  EXPECT_EQ(test::countOf(text, "Skipped level Harbour2 of the map list: \"kestal/levels/Harbour2/Init.con\" is not in "
+                                "its archive \"mods/Kestal/Archives/Kestal/Levels/Harbour2.tsa\""),
+            1)
+      << text;
+  EXPECT_EQ(test::countOf(text, "Server game on kestal/levels/Harbour2/"), 0) << text;
+  EXPECT_TRUE(test::exitedWith(server.stop(), c_exitOrderly)) << out();
+  EXPECT_EQ(test::countOf(out(), "Sanitizer"), 0) << out();
+}
+
+// A server killed by a fault (SIGSEGV sent from outside stands for one):
+// its log ends with the crash line and the crashing thread's backtrace, the
+// status is the crash's and the pid file is gone.
+TEST_F(ServerFailures, ACrashLeavesItsLineAndABacktraceInTheLogAndNoPidFile) {
+  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << out();
+  ASSERT_TRUE(std::filesystem::exists(dir.at("Kestal.pid")));
+  ::kill(server.pid, SIGSEGV);
+  const int status = waitForChild(server.pid, 60s);
+  if (status != -1) server.pid = -1;
+  EXPECT_TRUE(test::exitedWith(status, c_exitCrash)) << status << "\n" << out();
+  EXPECT_EQ(test::countOf(out(), "Fatal signal 11, build "), 1) << out();
+  const std::string log = test::readWholeFile(test::serverLogPath(dir));
+  // Stamped like every log line, with the program's build id; then at least
+  // the handler's frames and the interrupted one.
+  std::smatch crash;
+  ASSERT_TRUE(std::regex_search(log, crash, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d Fatal signal 11, build [0-9a-f]{40}\n)")))
+      << log;
+  const std::string after = crash.suffix().str();
+  EXPECT_TRUE(std::regex_search(after, std::regex(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d   #0 \S)")));
+  EXPECT_NE(after.find("   #2 "), std::string::npos) << after;
+  EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid")));
+}
+
+}  // namespace
+}  // namespace orka::ks

@@ -740,7 +740,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void startServerFromSettings();
   // The first of the mod roots' archives of the level that opens; empty when none does.
   std::string levelArchivePath(const std::string& name) const;
-  // Why the level cannot be loaded, in an operator's words; empty when it can.
+  // Why the level cannot be loaded, in an operator's words (its archive is
+  // there but damaged); empty otherwise.
   std::string levelLoadFailure(const std::string& name) const;
   // Makes the map list's first loadable level from the current one on the
   // level to play, logging each one skipped; false when none can be loaded

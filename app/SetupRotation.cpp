@@ -97,13 +97,15 @@ std::string Setup::levelArchivePath(const std::string& name) const {
 
 std::string Setup::levelLoadFailure(const std::string& name) const {
   io::IFileManager* files = io::g_fileManager;
-  if (name.empty()) return "no level is set";
-  if (!files) return "no file manager";
+  if (name.empty() || !files) return "";
   const std::string init = "kestal/levels/" + name + "/Init.con";
   if (files->exists(init)) return "";
+  // Only an archive of the level that is there but holds no init script
+  // stops the server; a level without an archive of its own is served from
+  // what the other archives and folders hold.
   const std::string archive = levelArchivePath(name);
-  if (!archive.empty()) return "\"" + init + "\" is not in its archive \"" + archive + "\" (damaged or cut short)";
-  return "the mod has no level archive \"Kestal/Levels/" + name + ".tsa\" and no \"" + init + "\"";
+  if (archive.empty()) return "";
+  return "\"" + init + "\" is not in its archive \"" + archive + "\" (damaged or cut short)";
 }
 
 bool Setup::pickLoadableLevel() {

@@ -269,6 +269,12 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool showAIStats = false;
   bool useFrustumClipping = false;
   bool debugOutputOnlyToFile = false;
+  // The developer's switch (KESTAL_DEBUG_OUTPUT=1): every message's formatted
+  // line with its source on stderr. Without it a program without a window
+  // (a dedicated server, a tool mode) writes its log lines there as the log
+  // has them, and a client writes none.
+  bool debugOutputShown = debugOutputRequested();
+  static bool debugOutputRequested();
   int32_t team = 0;
   int32_t lastItemSelection = 0;
   NameTagDrawer* nameTagDrawer = nullptr;

@@ -85,10 +85,18 @@ void Setup::logMessage(int level, const std::string& module, const std::string&,
   const std::string name = c_levelNames[level];
   const bool onMainThread = std::this_thread::get_id() == s_mainThread;
 
-  std::string formatted = sourcePath + "(" + std::to_string(line) + "): " + name + ": " + module + ": ";
+  const std::string file = treeRelativePath(sourcePath);
+  std::string formatted = file + "(" + std::to_string(line) + "): " + name + ": " + module + ": ";
   if (level == DTAssert) formatted += "(" + expression + ") ";
   formatted += message + "\n";
-  if (!debugOutputOnlyToFile) std::fputs(formatted.c_str(), stderr);
+  // Without a window the terminal is the operator's: a log line as the log
+  // has it, an error in one line (the report's block goes to the log only).
+  const bool terminalLines = !displayActive && !debugOutputShown;
+  if (!debugOutputOnlyToFile) {
+    if (debugOutputShown) std::fputs(formatted.c_str(), stderr);
+    else if (terminalLines && level == DTLog) std::fputs((message + "\n").c_str(), stderr);
+  }
+  if (terminalLines && severe) std::fputs((name + ": " + module + ": " + message + "\n").c_str(), stderr);
   if (logListener) logListener->add(level == DTLog ? message : formatted.substr(0, formatted.size() - 1));
 
   if (level == DTLog) {
@@ -102,7 +110,7 @@ void Setup::logMessage(int level, const std::string& module, const std::string&,
   } else if (level == DTWarning) {
     text = name + "[" + module + "] : " + message + "\n";
   } else if (severe) {
-    text = "Debug assertion failed!\n\nModule: " + module + "\nFile: " + sourcePath +
+    text = "Debug assertion failed!\n\nModule: " + module + "\nFile: " + file +
            "\nLine: " + std::to_string(line) + "\n\n";
     if (!expression.empty()) text += "Expression: " + expression + "\n";
     if (!message.empty()) text += "Text: " + message + "\n";
@@ -117,6 +125,7 @@ void Setup::logMessage(int level, const std::string& module, const std::string&,
       std::fflush(nullptr);
       std::_Exit(c_exitErrorWithoutWindow);
     }
+    if (terminalLines) return;
   } else {
     return;  // Debug
   }
@@ -126,6 +135,11 @@ void Setup::logMessage(int level, const std::string& module, const std::string&,
     std::lock_guard<std::mutex> guard(s_lock);
     s_pending.emplace_back(level, std::move(text));
   }
+}
+
+bool Setup::debugOutputRequested() {
+  const char* value = std::getenv("KESTAL_DEBUG_OUTPUT");
+  return value && *value && std::string(value) != "0";
 }
 
 void Setup::flushPendingMessages() {

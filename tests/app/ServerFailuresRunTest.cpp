@@ -64,10 +64,14 @@ class ServerFailures : public ::testing::Test {
 
 // Half of the only level's archive: the server ends with its status and one
 // line that names the level and the archive, never announces itself and
-// leaves no pid file.
+// leaves no pid file. Its terminal, without the developer's debugger output,
+// shows the log's lines as the log has them, no source path among them; the
+// log's error report of the damaged archive names its module, file and line.
 TEST_F(ServerFailures, HalfALevelArchiveEndsTheServerWithOneLineNamingTheLevel) {
   cutInHalf(levelArchive("Harbour"));
+  ::unsetenv("KESTAL_DEBUG_OUTPUT");
   server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
+  ::setenv("KESTAL_DEBUG_OUTPUT", "1", 1);
   const int status = waitForChild(server.pid, 120s);
   if (status != -1) server.pid = -1;
   const std::string text = out();
@@ -75,8 +79,14 @@ TEST_F(ServerFailures, HalfALevelArchiveEndsTheServerWithOneLineNamingTheLevel) 
   const std::string line =
       "Couldn't start the server: level Harbour cannot be loaded: \"kestal/levels/Harbour/Init.con\" is not in its "
       "archive \"mods/Kestal/Archives/Kestal/Levels/Harbour.tsa\" (damaged or cut short)";
-  EXPECT_EQ(test::countOf(text, line), 1) << text;
-  EXPECT_EQ(test::countOf(test::readWholeFile(test::serverLogPath(dir)), line), 1);
+  EXPECT_EQ(test::countOf(text, "\n" + line + "\n"), 1) << text;
+  EXPECT_EQ(test::countOf(text, ".cpp"), 0) << text;
+  const std::string log = test::readWholeFile(test::serverLogPath(dir));
+  EXPECT_EQ(test::countOf(log, line), 1) << log;
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"(Debug assertion failed!\n\n.* Module: iofile\n.* File: )"
+                                                R"(engine/iofile/FlatArchive\.cpp\n.* Line: [1-9][0-9]*\n\n.* Text: )"
+                                                R"(Flat archive "mods/Kestal/Archives/Kestal/Levels/Harbour\.tsa": damaged)")))
+      << log;
   EXPECT_EQ(test::countOf(text, "Server game on"), 0) << text;
   EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid")));
   EXPECT_EQ(test::countOf(text, "Sanitizer"), 0) << text;

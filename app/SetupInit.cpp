@@ -2,8 +2,10 @@
 // the display bring-up.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -141,9 +143,12 @@ bool Setup::openLogFile() {
   if (logFile) logFile->release();
   // Appended to: an earlier run's record (a crash's) stays, and a second
   // process started in the same folder never cuts a running server's log.
+  errno = 0;
   logFile = files->open(logPath, io::FCOpenAlways, io::FAWrite, 0);
+  const int openError = errno;
   if (!logFile)
-    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Unable to create the log file " << logPath;
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Unable to create the log file " << logPath
+                                                 << (openError ? std::string(": ") + std::strerror(openError) : "");
   else
     setCrashLogFile(logPath);
   logLine("==== Log opened by process " + std::to_string(::getpid()));

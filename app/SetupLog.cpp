@@ -1,6 +1,8 @@
 // The log handler of every level and the application's language.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <mutex>
@@ -35,12 +37,23 @@ std::mutex s_lock;
 // threads, for the main thread's next frame.
 std::vector<std::pair<int, std::string>> s_pending;
 
-void writeRaw(io::IStream* file, const std::string& text) {
+// Whether a failed write of the log was told on stderr: once is enough, the
+// program goes on without its log lines.
+bool s_unwritableTold = false;
+
+void writeRaw(io::IStream* file, const std::string& text, const std::string& name) {
   if (!file || text.empty()) return;
   const std::string lines = timeStampedLines(text, std::time(nullptr));
   // Other processes in the folder may append to the same file: write at its end.
   file->seek(io::SOEnd, 0);
-  file->write(lines.data(), static_cast<uint32_t>(lines.size()));
+  errno = 0;
+  const uint32_t put = file->write(lines.data(), static_cast<uint32_t>(lines.size()));
+  if (put == lines.size() || s_unwritableTold) return;
+  const int error = errno;
+  s_unwritableTold = true;
+  std::fprintf(stderr, "The log file %s cannot be written (%s): the program goes on without it\n", name.c_str(),
+               error ? std::strerror(error) : "short write");
+  std::fflush(stderr);
 }
 
 void deliver(int level, const std::string& text) {
@@ -101,7 +114,7 @@ void Setup::logMessage(int level, const std::string& module, const std::string&,
 
   if (level == DTLog) {
     std::lock_guard<std::mutex> guard(s_lock);
-    writeRaw(logFile, message + "\n");
+    writeRaw(logFile, message + "\n", logFileName);
     return;
   }
   std::string text;
@@ -119,7 +132,7 @@ void Setup::logMessage(int level, const std::string& module, const std::string&,
     text += "\nCurrent confile:" + (console ? console->getCurrentScript() : std::string()) + "\n";
     {
       std::lock_guard<std::mutex> guard(s_lock);
-      writeRaw(logFile, text);
+      writeRaw(logFile, text, logFileName);
     }
     if (doNotDisplayErrorWindow) {
       std::fflush(nullptr);

@@ -16,6 +16,7 @@
 #include "engine/net/NetClock.h"
 #include "engine/net/AddressLockout.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/RepeatedLog.h"
 #include "platform/sys/PriorityThread.h"
 
 namespace orka::tes2::net {
@@ -212,6 +213,8 @@ class NetServer : public RefCounted<INetServer> {
   uint32_t m_maxUnconfirmedPerAddress = c_maxUnconfirmedPerAddress;
   // When each address's unconfirmed requests were last logged, for a line a minute at most.
   std::unordered_map<uint32_t, uint32_t> m_unconfirmedLogged;
+  // Refused joins by reason (a handful): a forged sender can ask again and again.
+  std::map<int32_t, RepeatedLog> m_refusedJoinLogs;
 };
 
 }  // namespace orka::tes2::net

@@ -1,6 +1,7 @@
 // A dedicated server that cannot serve, as an operator meets it: a level
-// archive cut short at start and in the map list, and a crash. The real
-// program on a test copy of the sample mod.
+// archive cut short at start and in the map list, a crash, a full log disk;
+// and the audit lines of what it refused. The real program on a test copy of
+// the sample mod.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -18,6 +19,7 @@
 #include "tests/app/FreePort.h"
 #include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/WireClient.h"
 #include "tests/common/TempDir.h"
 
 namespace orka::ks {
@@ -146,6 +148,65 @@ TEST_F(ServerFailures, ACrashLeavesItsLineAndABacktraceInTheLogAndNoPidFile) {
   EXPECT_TRUE(std::regex_search(after, std::regex(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d   #0 \S)")));
   EXPECT_NE(after.find("   #2 "), std::string::npos) << after;
   EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid")));
+}
+
+// A log file that cannot take a byte (on a full disk, here the system's
+// always-full device): stderr says so once, with the reason, and the server
+// serves on and ends in order.
+TEST_F(ServerFailures, AFullLogDiskIsToldOnceAndTheServerGoesOn) {
+  std::error_code error;
+  std::filesystem::create_directories(dir.at("mods/Kestal/Logs"), error);
+  std::filesystem::create_symlink("/dev/full", test::serverLogPath(dir), error);
+  ASSERT_FALSE(error) << error.message();
+  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << out();
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(test::countOf(out(), "cannot be written (No space left on device): the program goes on without it\n"), 1)
+      << out();
+  EXPECT_TRUE(test::exitedWith(server.stop(), c_exitOrderly)) << out();
+  EXPECT_EQ(test::countOf(out(), "cannot be written"), 1) << out();
+  EXPECT_EQ(test::countOf(out(), "Sanitizer"), 0) << out();
+}
+
+// The audit trail: the ports the server took, a join refused for a ban and
+// one for a wrong password, each with its address and reason, a connection
+// that never makes a player timing out, and a ban-list removal by address.
+TEST_F(ServerFailures, RefusedJoinsATimeOutWithoutAPlayerAndABanRemovalLeaveTheirLines) {
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPassword \"secret\"\n");
+  dir.write("mods/Kestal/Settings/banlist.con", "admin.addAddressToBanList 127.0.0.2\n");
+  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << out();
+  const uint16_t port = static_cast<uint16_t>(gamePort);
+  EXPECT_EQ(test::WireClient(port, "127.0.0.2").connect(1450, "secret"), 22);
+  EXPECT_EQ(test::WireClient(port).connect(1450, "wrong"), 17);
+  test::WireClient silent(port);
+  ASSERT_EQ(silent.connect(1450, "secret"), 0) << out();
+  int login = -1;
+  for (int i = 0; i < 50 && login != 1; ++i) {
+    login = test::remoteConsoleSession("127.0.0.1", consolePort, "u", "p",
+                                       {"ConsoleMessage 0", "admin.removeAddressFromBanList 127.0.0.2"});
+    if (login != 1) std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_EQ(login, 1) << out();
+  // The silent connection answers no ping: the server's 30 s time-out ends it.
+  const std::string logPath = test::serverLogPath(dir);
+  const auto start = std::chrono::steady_clock::now();
+  while (test::countOf(test::readWholeFile(logPath), " made no player") == 0 &&
+         std::chrono::steady_clock::now() - start < 90s)
+    std::this_thread::sleep_for(500ms);
+  const std::string log = test::readWholeFile(logPath);
+  for (const std::string& line :
+       {"Server game on kestal/levels/Harbour/, port " + std::to_string(gamePort) + "\n",
+        std::string("Query port 22000 (lan) on 127.0.0.1\n"),
+        "Remote console on port " + std::to_string(consolePort) + "\n",
+        std::string("Join refused: 127.0.0.2 (banned, reason 22)\n"),
+        std::string("Join refused: 127.0.0.1 (wrong password, reason 17)\n"),
+        std::string("Ban list: 127.0.0.2 removed\n")})
+    EXPECT_EQ(test::countOf(log, line), 1) << line << "\n" << log;
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"(Time-out: the connection from 127\.0\.0\.1:[0-9]+ slot [0-9]+ made no player\n)")))
+      << log;
+  EXPECT_TRUE(test::exitedWith(server.stop(), c_exitOrderly)) << out();
 }
 
 }  // namespace

@@ -201,14 +201,25 @@ void setCrashPidFile(const std::string& path) {
 
 int runGuarded(const std::function<int()>& body) {
   installHandlers();
+  std::string what;
   try {
     return body();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "Unhandled exception: %s\n", e.what());
+    what = std::string("Unhandled exception: ") + e.what();
   } catch (...) {
-    std::fprintf(stderr, "Unhandled exception\n");
+    what = "Unhandled exception";
   }
+  what += std::string(", build ") + g_buildId + "\n";
+  std::fputs(what.c_str(), stderr);
   std::fflush(stderr);
+  // Like a fatal signal's: a line in the log and no pid file left behind.
+  if (const int log = g_logFd.load(); log >= 0) {
+    Line stamp;
+    addTimeStamp(stamp);
+    writeAll(log, stamp.text, stamp.size);
+    writeAll(log, what.data(), what.size());
+  }
+  if (g_hasPidFile.load()) unlink(g_pidFile);
   _exit(c_exitCrash);
 }
 

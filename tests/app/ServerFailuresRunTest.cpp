@@ -94,6 +94,25 @@ TEST_F(ServerFailures, HalfALevelArchiveEndsTheServerWithOneLineNamingTheLevel) 
   EXPECT_EQ(test::countOf(text, "Sanitizer"), 0) << text;
 }
 
+// A map list of two levels, both cut short: each is named as skipped, then
+// the server ends with the status, never serving.
+TEST_F(ServerFailures, AMapListOfDamagedLevelsOnlyEndsTheServerAfterNamingEach) {
+  std::filesystem::copy_file(levelArchive("Harbour"), levelArchive("Harbour2"));
+  cutInHalf(levelArchive("Harbour"));
+  cutInHalf(levelArchive("Harbour2"));
+  dir.write("mods/Kestal/Settings/maplist.con",
+            "game.addLevel Harbour\ngame.addLevel Harbour2\ngame.setCurrentLevel Harbour\n");
+  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
+  const int status = waitForChild(server.pid, 120s);
+  if (status != -1) server.pid = -1;
+  const std::string text = out();
+  EXPECT_TRUE(test::exitedWith(status, c_exitLevelNotLoaded)) << status << "\n" << text;
+  EXPECT_EQ(test::countOf(text, "Skipped level Harbour of the map list: "), 1) << text;
+  EXPECT_EQ(test::countOf(text, "Skipped level Harbour2 of the map list: "), 1) << text;
+  EXPECT_EQ(test::countOf(text, "Couldn't start the server: no level of the map list can be loaded"), 1) << text;
+  EXPECT_EQ(test::countOf(text, "Server game on"), 0) << text;
+}
+
 // A map list whose second level is cut short: the operator's next level
 // skips it by name and the first is played again; the server ends in order.
 TEST_F(ServerFailures, ADamagedSecondLevelOfTheMapListIsSkippedAndTheFirstPlaysAgain) {

@@ -10,6 +10,7 @@
 #include "app/AppClientFrontEnd.h"
 #include "app/AppHosts.h"
 #include "app/AppLevelDisplay.h"
+#include "app/CrashGuard.h"
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
 #include "engine/core/Debug.h"
@@ -121,6 +122,7 @@ Setup::~Setup() {
   nameTagDrawer = nullptr;
   display.reset();
   if (logFile) {
+    clearCrashLogFile();
     logFile->release();
     logFile = nullptr;
   }

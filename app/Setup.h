@@ -269,6 +269,12 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool showAIStats = false;
   bool useFrustumClipping = false;
   bool debugOutputOnlyToFile = false;
+  // The developer's switch (KESTAL_DEBUG_OUTPUT=1): every message's formatted
+  // line with its source on stderr. Without it a program without a window
+  // (a dedicated server, a tool mode) writes its log lines there as the log
+  // has them, and a client writes none.
+  bool debugOutputShown = debugOutputRequested();
+  static bool debugOutputRequested();
   int32_t team = 0;
   int32_t lastItemSelection = 0;
   NameTagDrawer* nameTagDrawer = nullptr;
@@ -742,6 +748,17 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void appendMap(const std::string& name) override;
   // The server start from the settings files: the map list's current level.
   void startServerFromSettings();
+  // The first of the mod roots' archives of the level that opens; empty when none does.
+  std::string levelArchivePath(const std::string& name) const;
+  // Why the level cannot be loaded, in an operator's words (its archive is
+  // there but damaged); empty otherwise.
+  std::string levelLoadFailure(const std::string& name) const;
+  // Makes the map list's first loadable level from the current one on the
+  // level to play, logging each one skipped; false when none can be loaded
+  // (the server then ends with c_exitLevelNotLoaded).
+  bool pickLoadableLevel();
+  // Logs why the server does not start and ends the program with the status.
+  void serverNotStarted(int status, const std::string& why);
   // Stops the running game and starts the server again on the map list's level.
   void runPendingNextLevel();
   bool nextLevelPending = false;

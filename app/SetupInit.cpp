@@ -2,8 +2,10 @@
 // the display bring-up.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "app/AppHosts.h"
 #include "app/ContentFolder.h"
 #include "app/CpuInfo.h"
+#include "app/CrashGuard.h"
 #include "app/ExitStatus.h"
 #include "app/AppMenu.h"
 #include "app/GameDisplay.h"
@@ -140,9 +143,14 @@ bool Setup::openLogFile() {
   if (logFile) logFile->release();
   // Appended to: an earlier run's record (a crash's) stays, and a second
   // process started in the same folder never cuts a running server's log.
+  errno = 0;
   logFile = files->open(logPath, io::FCOpenAlways, io::FAWrite, 0);
+  const int openError = errno;
   if (!logFile)
-    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Unable to create the log file " << logPath;
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Unable to create the log file " << logPath
+                                                 << (openError ? std::string(": ") + std::strerror(openError) : "");
+  else
+    setCrashLogFile(logPath);
   logLine("==== Log opened by process " + std::to_string(::getpid()));
 
   logLine("Version " + Game::getVersionString() + " " + c_buildText);
@@ -335,7 +343,9 @@ bool Setup::shutdown(bool restoreDisplayMode) {
   // process that no longer runs; a restart's mark stays.
   if (ownsPidFile) removeOwnPidFile(c_pidFile);
   ownsPidFile = false;
+  setCrashPidFile("");
   logLine("Shutdown complete");
+  clearCrashLogFile();
   if (logFile) {
     logFile->release();
     logFile = nullptr;

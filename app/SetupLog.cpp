@@ -1,6 +1,8 @@
 // The log handler of every level and the application's language.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <mutex>
@@ -35,12 +37,23 @@ std::mutex s_lock;
 // threads, for the main thread's next frame.
 std::vector<std::pair<int, std::string>> s_pending;
 
-void writeRaw(io::IStream* file, const std::string& text) {
+// Whether a failed write of the log was told on stderr: once is enough, the
+// program goes on without its log lines.
+bool s_unwritableTold = false;
+
+void writeRaw(io::IStream* file, const std::string& text, const std::string& name) {
   if (!file || text.empty()) return;
   const std::string lines = timeStampedLines(text, std::time(nullptr));
   // Other processes in the folder may append to the same file: write at its end.
   file->seek(io::SOEnd, 0);
-  file->write(lines.data(), static_cast<uint32_t>(lines.size()));
+  errno = 0;
+  const uint32_t put = file->write(lines.data(), static_cast<uint32_t>(lines.size()));
+  if (put == lines.size() || s_unwritableTold) return;
+  const int error = errno;
+  s_unwritableTold = true;
+  std::fprintf(stderr, "The log file %s cannot be written (%s): the program goes on without it\n", name.c_str(),
+               error ? std::strerror(error) : "short write");
+  std::fflush(stderr);
 }
 
 void deliver(int level, const std::string& text) {
@@ -85,15 +98,23 @@ void Setup::logMessage(int level, const std::string& module, const std::string&,
   const std::string name = c_levelNames[level];
   const bool onMainThread = std::this_thread::get_id() == s_mainThread;
 
-  std::string formatted = sourcePath + "(" + std::to_string(line) + "): " + name + ": " + module + ": ";
+  const std::string file = treeRelativePath(sourcePath);
+  std::string formatted = file + "(" + std::to_string(line) + "): " + name + ": " + module + ": ";
   if (level == DTAssert) formatted += "(" + expression + ") ";
   formatted += message + "\n";
-  if (!debugOutputOnlyToFile) std::fputs(formatted.c_str(), stderr);
+  // Without a window the terminal is the operator's: a log line as the log
+  // has it, an error in one line (the report's block goes to the log only).
+  const bool terminalLines = !displayActive && !debugOutputShown;
+  if (!debugOutputOnlyToFile) {
+    if (debugOutputShown) std::fputs(formatted.c_str(), stderr);
+    else if (terminalLines && level == DTLog) std::fputs((message + "\n").c_str(), stderr);
+  }
+  if (terminalLines && severe) std::fputs((name + ": " + module + ": " + message + "\n").c_str(), stderr);
   if (logListener) logListener->add(level == DTLog ? message : formatted.substr(0, formatted.size() - 1));
 
   if (level == DTLog) {
     std::lock_guard<std::mutex> guard(s_lock);
-    writeRaw(logFile, message + "\n");
+    writeRaw(logFile, message + "\n", logFileName);
     return;
   }
   std::string text;
@@ -102,7 +123,7 @@ void Setup::logMessage(int level, const std::string& module, const std::string&,
   } else if (level == DTWarning) {
     text = name + "[" + module + "] : " + message + "\n";
   } else if (severe) {
-    text = "Debug assertion failed!\n\nModule: " + module + "\nFile: " + sourcePath +
+    text = "Debug assertion failed!\n\nModule: " + module + "\nFile: " + file +
            "\nLine: " + std::to_string(line) + "\n\n";
     if (!expression.empty()) text += "Expression: " + expression + "\n";
     if (!message.empty()) text += "Text: " + message + "\n";
@@ -111,12 +132,13 @@ void Setup::logMessage(int level, const std::string& module, const std::string&,
     text += "\nCurrent confile:" + (console ? console->getCurrentScript() : std::string()) + "\n";
     {
       std::lock_guard<std::mutex> guard(s_lock);
-      writeRaw(logFile, text);
+      writeRaw(logFile, text, logFileName);
     }
     if (doNotDisplayErrorWindow) {
       std::fflush(nullptr);
       std::_Exit(c_exitErrorWithoutWindow);
     }
+    if (terminalLines) return;
   } else {
     return;  // Debug
   }
@@ -126,6 +148,11 @@ void Setup::logMessage(int level, const std::string& module, const std::string&,
     std::lock_guard<std::mutex> guard(s_lock);
     s_pending.emplace_back(level, std::move(text));
   }
+}
+
+bool Setup::debugOutputRequested() {
+  const char* value = std::getenv("KESTAL_DEBUG_OUTPUT");
+  return value && *value && std::string(value) != "0";
 }
 
 void Setup::flushPendingMessages() {

@@ -39,6 +39,7 @@ bool Setup::startRemoteConsole(const std::string& user, const std::string& passw
   }
   remoteConsole = std::move(console);
   remoteConsoleEnabled = true;
+  ORKA_LOG_AT(tes2::DTLog, __FILE__, __LINE__, "") << "Remote console on port " << port;
   return true;
 }
 

@@ -1,10 +1,12 @@
 // The level rotation: the map list, the current level and the files that
 // carry the rotation and the bans across the restarts between levels.
 #include <cctype>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/ExitStatus.h"
 #include "app/SettingsHosts.h"
 #include "app/SettingsScript.h"
 #include "app/Setup.h"
@@ -78,6 +80,54 @@ void Setup::setCurrentLevel(std::string name) {
   gameLevelPath = "kestal/levels/" + name + "/";
 }
 
+std::string Setup::levelArchivePath(const std::string& name) const {
+  io::IFileManager* files = io::g_fileManager;
+  if (!files) return "";
+  const std::vector<std::string> roots = modPaths.empty() ? std::vector<std::string>{modPath} : modPaths;
+  for (std::string root : roots) {
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    const std::string archive = root + "/Archives/Kestal/Levels/" + name + ".tsa";
+    io::IStream* stream = files->open(archive, io::FCOpenExisting, io::FARead, 0);
+    if (!stream) continue;
+    stream->release();
+    return archive;
+  }
+  return "";
+}
+
+std::string Setup::levelLoadFailure(const std::string& name) const {
+  io::IFileManager* files = io::g_fileManager;
+  if (name.empty() || !files) return "";
+  const std::string init = "kestal/levels/" + name + "/Init.con";
+  if (files->exists(init)) return "";
+  // Only an archive of the level that is there but holds no init script
+  // stops the server; a level without an archive of its own is served from
+  // what the other archives and folders hold.
+  const std::string archive = levelArchivePath(name);
+  if (archive.empty()) return "";
+  return "\"" + init + "\" is not in its archive \"" + archive + "\" (damaged or cut short)";
+}
+
+bool Setup::pickLoadableLevel() {
+  std::set<std::string> tried;
+  // The command line's level is the operator's own choice: played or nothing.
+  while (tried.insert(currentLevelName).second) {
+    const std::string why = levelLoadFailure(currentLevelName);
+    if (why.empty()) return true;
+    const std::string failure = "level " + currentLevelName + " cannot be loaded: " + why;
+    const std::string next = commandLineLevel.empty() ? getNextLevelName(true) : currentLevelName;
+    if (tried.size() == 1 && tried.count(next)) {
+      serverNotStarted(c_exitLevelNotLoaded, failure);
+      return false;
+    }
+    ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Skipped level " << currentLevelName << " of the map list: " << why;
+    currentLevelName = next;
+    gameLevelPath = "kestal/levels/" + next + "/";
+  }
+  serverNotStarted(c_exitLevelNotLoaded, "no level of the map list can be loaded");
+  return false;
+}
+
 void Setup::saveMapList(std::string name) {
   std::string text;
   for (const std::string& level : mapList) text += "game.addLevel " + level + "\n";
@@ -94,18 +144,7 @@ std::string Setup::mapListFile() const {
 
 bool Setup::setNextLevel(std::string name) {
   if (refuseLevelName(name)) return false;
-  io::IFileManager* files = io::g_fileManager;
-  if (!files) return false;
-  bool found = false;
-  const std::vector<std::string> roots = modPaths.empty() ? std::vector<std::string>{modPath} : modPaths;
-  for (const std::string& root : roots) {
-    io::IStream* archive = files->open(root + "/Archives/Kestal/Levels/" + name + ".tsa", io::FCOpenExisting,
-                                       io::FARead, 0);
-    if (!archive) continue;
-    archive->release();
-    found = true;
-  }
-  if (!found) return false;
+  if (levelArchivePath(name).empty()) return false;
   saveMapList(name);
   return true;
 }

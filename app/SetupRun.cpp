@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "app/AppHosts.h"
 #include "app/CommandLine.h"
+#include "app/CrashGuard.h"
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
 #include "app/HookReport.h"
@@ -172,6 +174,8 @@ void Setup::takePidFile() {
     return;
   }
   ownsPidFile = writePidFile(c_pidFile);
+  std::error_code error;
+  if (ownsPidFile) setCrashPidFile(std::filesystem::absolute(c_pidFile, error).string());
 }
 
 bool Setup::readCommandLine(const std::string& text) {

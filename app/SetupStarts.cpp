@@ -114,6 +114,20 @@ bool Setup::start() {
   return true;
 }
 
+// An orderly exit code would tell a supervisor the server ran and ended.
+// A plain log line: the error report's block says nothing an operator needs.
+void Setup::serverNotStarted(int status, const std::string& why) {
+  ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Couldn't start the server: " << why;
+  if (session.exitProcess) {
+    session.exitProcess(status);
+    return;
+  }
+  // The program ends through its shutdown, so the game's files and sockets close in order.
+  exitStatus = status;
+  quitRequested = true;
+  quitWithoutEndScript = true;
+}
+
 void Setup::startServerFromSettings() {
   // Clients number the templates as a new process does: the next level made
   // in this process starts its ids where the first one did.
@@ -125,6 +139,7 @@ void Setup::startServerFromSettings() {
   // The list is read whole again for each level a server runs.
   mapList.clear();
   runConsoleScript(getReadableSettingsFile(mapListFile()));
+  if (!pickLoadableLevel()) return;
   saveMapList(getNextLevelName(true));
   openEventLog();
   if (menu) {
@@ -384,30 +399,16 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
   }
 
   loadContentCrcLists();
-  // An orderly exit code would tell a supervisor the server ran and ended.
-  // A plain log line: the error report's block printed an empty module and
-  // file above it.
-  auto notStarted = [this](const std::string& why) {
-    ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Couldn't start the server: " << why;
-    if (session.exitProcess) {
-      session.exitProcess(c_exitServerNotStarted);
-      return;
-    }
-    // The program ends through its shutdown, so the game's files and sockets close in order.
-    exitStatus = c_exitServerNotStarted;
-    quitRequested = true;
-    quitWithoutEndScript = true;
-  };
   if (!server->startServer(record.ip, record.serverPort, password, 0)) {
     const bool passwordRefused = password.size() > tes2::net::c_maxPasswordLength;
-    notStarted(passwordRefused ? "the server password is longer than " + std::to_string(tes2::net::c_maxPasswordLength) +
+    serverNotStarted(c_exitServerNotStarted, passwordRefused ? "the server password is longer than " + std::to_string(tes2::net::c_maxPasswordLength) +
                                      " characters"
                                : "address \"" + record.ip + "\" port " + std::to_string(record.serverPort));
     return;
   }
   ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Server game on " << gameLevelPath << ", port " << record.serverPort;
   if (record.reservedSlots > 0 && !server->setReservedSlots(record.reservedPassword, record.reservedSlots)) {
-    notStarted("the reserved-slot password is longer than " + std::to_string(tes2::net::c_maxPasswordLength) +
+    serverNotStarted(c_exitServerNotStarted, "the reserved-slot password is longer than " + std::to_string(tes2::net::c_maxPasswordLength) +
                " characters");
     return;
   }

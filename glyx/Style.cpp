@@ -98,7 +98,7 @@ bool Style::drawText(System& system, Data* data, int element, Area& area, const 
 
 bool SingleLineStyle::drawText(System& system, Data* data, int element, Area& area, const Area* clip,
                                const PaintState* link) {
-  ORKA_LOG_AT(tes2::DTError, "", 0, "") << "QX: Who/Where/Why uses this??";
+  ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "QX: Who/Where/Why uses this??";
   drawLines(system, data, element, area, clip, link, true);
   return false;
 }

@@ -68,7 +68,11 @@ void MatchmakingManager::startHosting(const std::string& address) {
                             {"Ostrivel.so", "ase", c_internetQueryPort, true}};
   for (const HostLoad& host : hosts) {
     std::string path = folder + host.library;
-    if (m_hostMatchmaking->addHostService(host.service, path, address, host.port)) continue;
+    if (m_hostMatchmaking->addHostService(host.service, path, address, host.port)) {
+      ORKA_LOG(tes2::DTLog) << "Query port " << host.port << " (" << host.service << ") on "
+                            << (address.empty() ? std::string("every address") : address);
+      continue;
+    }
     // The third-party reporter is rarely installed: its absence is a log line, not an error report.
     std::error_code error;
     if (host.optional && !std::filesystem::exists(path, error)) ORKA_LOG(tes2::DTLog) << "Failed to load " << path;

@@ -99,7 +99,7 @@ constexpr char16_t c_cp1252High[32] = {
 
 KsMenu* menu() { return g_menu; }
 
-void KsMenu::logError(const char* text) { ORKA_LOG_AT(tes2::DTError, "", 0, "") << text; }
+void KsMenu::logError(const char* text) { ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << text; }
 
 // ---- construction and destruction ----
 

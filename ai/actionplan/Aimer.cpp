@@ -115,7 +115,7 @@ void Polynom::findRoots(const Polynom& polynom, std::vector<float>& roots) {
       return;
     }
     default:
-      ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Polynom::findRoots() unhandled polynom degree";
+      ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Polynom::findRoots() unhandled polynom degree";
       return;
   }
 }

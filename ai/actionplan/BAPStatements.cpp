@@ -61,7 +61,7 @@ BAPNotifyBot::BAPNotifyBot(int32_t kind, const PlanDataObject* amount, const Pla
 
 bool BAPNotifyBot::execute(IBot& bot, bool& ok, bool& finished) {
   if (m_kind != 0)
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unkown type";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Unkown type";
   else if (m_object && m_amount)
     bot.addShotsAt(m_object->handle, m_amount->count);
   ok = true;

@@ -33,14 +33,14 @@ BAPWeaponWrapper::BAPWeaponWrapper(int32_t valueId, PlanDataObject* countTarget,
                                    int32_t keepRunning)
     : m_valueId(valueId), m_countTarget(countTarget), m_valueTarget(nullptr), m_weapon(weapon),
       m_keepRunning(keepRunning) {
-  if (valueId != c_rounds) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unknown integer valueId";
+  if (valueId != c_rounds) ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Unknown integer valueId";
 }
 
 BAPWeaponWrapper::BAPWeaponWrapper(int32_t valueId, FloatTarget valueTarget, const PlanDataObject* weapon,
                                    int32_t keepRunning)
     : m_valueId(valueId), m_countTarget(nullptr), m_valueTarget(valueTarget.object), m_weapon(weapon),
       m_keepRunning(keepRunning) {
-  if (valueId != c_stateValue) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unknown float valueId";
+  if (valueId != c_stateValue) ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Unknown float valueId";
 }
 
 bool BAPWeaponWrapper::execute(IBot& /*bot*/, bool& ok, bool& finished) {
@@ -54,7 +54,7 @@ bool BAPWeaponWrapper::execute(IBot& /*bot*/, bool& ok, bool& finished) {
   } else if (m_valueId == c_stateValue) {
     if (m_valueTarget && weapon) m_valueTarget->value = weapon->getStateValue();
   } else {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unknown valueId";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Unknown valueId";
   }
   ok = true;
   finished = m_keepRunning == 0;

@@ -147,7 +147,7 @@ uint64_t playerInputBit(int32_t input) {
 
 void setCheckedInput(tes2::io::PlayerInputState& state, int32_t input, float value, const char* prefix) {
   if (input < 0 || input >= tes2::io::c_playerInputCount) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "")
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
         << prefix << " setInput out of range: " << input << ". Max is: " << tes2::io::c_playerInputCount;
     return;
   }

@@ -167,7 +167,7 @@ bool infantryResetControls(io::PlayerInputState& state, bool movement, bool look
 bool infantryPoseControl(io::PlayerInputState& state, int32_t current, int32_t wanted) {
   AIBreadcrumbs::write("AIPlanInterpreter/InfanteryControl");
   if (current < 1 || current > 3 || wanted < 1 || wanted > 3) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Internal error, unknown pose.";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Internal error, unknown pose.";
     return false;
   }
   // Toggles: crouch reaches crouching; lie reaches lying, and from lying

@@ -150,6 +150,19 @@ bool isDebugLevelBuilt(int level) {
   return level == DTError || level == DTLog;
 }
 
-bool debugLevelHasLocation(int level) { return isLauncherProfile() || level != DTError; }
+std::string treeRelativePath(const std::string& sourcePath) {
+  // This file's own path, less its place in the tree, is the tree's root as
+  // the compiler saw it ("../", "/home/me/kestal/"): every file of the build
+  // is named from the same folder.
+  static const std::string s_root = [] {
+    const std::string self = __FILE__;
+    const std::string own = "engine/core/Debug.cpp";
+    return self.size() >= own.size() && self.compare(self.size() - own.size(), own.size(), own) == 0
+               ? self.substr(0, self.size() - own.size())
+               : std::string();
+  }();
+  if (!s_root.empty() && sourcePath.compare(0, s_root.size(), s_root) == 0) return sourcePath.substr(s_root.size());
+  return sourcePath;
+}
 
 }  // namespace orka::tes2

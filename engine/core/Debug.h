@@ -63,8 +63,11 @@ inline uint32_t hashStringNoCase(const std::string& text) {
 // Whether statements of a level exist in the running profile: the game has
 // only DTError and DTLog, the launcher every level.
 bool isDebugLevelBuilt(int level);
-// The game's DTError statements carry no source location.
-bool debugLevelHasLocation(int level);
+
+// The source path of a message relative to the source tree ("app/Setup.cpp"),
+// whichever folder the build compiled it from; a path from outside the tree
+// comes back as it is.
+std::string treeRelativePath(const std::string& sourcePath);
 
 }  // namespace orka::tes2
 
@@ -73,11 +76,7 @@ bool debugLevelHasLocation(int level);
 #define ORKA_LOG_AT(level, path, line, expr)                                            \
   for (bool orka_logOnce_ = ::orka::tes2::isDebugLevelBuilt(level); orka_logOnce_;      \
        orka_logOnce_ = false)                                                           \
-  ::orka::tes2::DebugMessage((level),                                                   \
-                             ::orka::tes2::debugLevelHasLocation(level) ? (path) : "",  \
-                             ::orka::tes2::debugLevelHasLocation(level) ? (line) : 0,   \
-                             (expr))                                                    \
-      .stream()
+  ::orka::tes2::DebugMessage((level), (path), (line), (expr)).stream()
 
 // ORKA_LOG(DTError) << "text";
 #define ORKA_LOG(level) ORKA_LOG_AT((level), __FILE__, __LINE__, "")

@@ -26,7 +26,7 @@ FlareRenderer::FlareRenderer(LensFlareObjectImpl& owner) : m_owner(owner) {
   // A negative sprite total sizes no vertices.
   m_vertices.resize(4 * static_cast<size_t>(std::max(owner.totalSprites(), 0)));
   m_vertexShader = gRenderer ? gRenderer->createVertexShader("Shaders/FlareShader", {c_flareVertexFormat}) : nullptr;
-  if (!m_vertexShader) ORKA_LOG_AT(DTError, "", 0, "") << "Error loading: Shaders/FlareShader vertex shader";
+  if (!m_vertexShader) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Error loading: Shaders/FlareShader vertex shader";
 }
 
 FlareRenderer::~FlareRenderer() {

@@ -37,7 +37,7 @@ void LensFlare::initLensFlares() {
   if (flareCount == 0 && coronaCount == 0) return;
   const int64_t total = int64_t{flareCount} + coronaCount;
   if (total > 0 && static_cast<int64_t>(m_sprites.size()) + total > c_maxSprites) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "LensFlare " << getName() << ": " << total << " more sprites would pass "
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "LensFlare " << getName() << ": " << total << " more sprites would pass "
                                     << c_maxSprites << ", none made";
     return;
   }

@@ -97,7 +97,7 @@ ParticleObjectImpl::ParticleObjectImpl(IObjectTemplate* objectTemplate) : Player
       if (g_physicsNodeManager)
         g_physicsNodeManager->addNode(node);
       else
-        ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeManager allocated.";
+        ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No physicsNodeManager allocated.";
       node->release();  // the particle holds it now
     }
   }

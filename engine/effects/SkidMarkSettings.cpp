@@ -26,7 +26,7 @@ void SkidMarkSettings::setEnable(bool on) {
 
 bool SkidMarkSettings::setMaterialTrigLevels(uint32_t material, const Vec4& levels) {
   if (material >= c_materialCount) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "skidMark.setMaterialTrigLevels: material " << material
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "skidMark.setMaterialTrigLevels: material " << material
                                     << " is outside 0 to " << (c_materialCount - 1);
     return false;
   }

@@ -2,4 +2,4 @@
 // The geometry code's log messages: level Error, no source location.
 #include "engine/core/Debug.h"
 
-#define ORKA_GEOM_ERROR ORKA_LOG_AT(::orka::tes2::DTError, "", 0, "")
+#define ORKA_GEOM_ERROR ORKA_LOG_AT(::orka::tes2::DTError, __FILE__, __LINE__, "")

@@ -26,11 +26,11 @@ bool InputDeviceBase::createInputSystem() {
     default: break;
   }
   if (text) {
-    ORKA_LOG_AT(DTError, "", 0, "") << text;
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << text;
   } else {
-    ORKA_LOG_AT(DTError, "", 0, "") << "InputDeviceBase error other error " << r;
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "InputDeviceBase error other error " << r;
   }
-  ORKA_LOG_AT(DTError, "", 0, "") << "init failed";
+  ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "init failed";
   m_system = nullptr;
   return false;
 }
@@ -60,7 +60,7 @@ bool InputDeviceBase::unacquireDevice() {
 
 void InputDeviceBase::setBufferSize(uint32_t events) {
   if (inputFailed(m_device->setBufferSize(events))) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "Failed to init buffered mode";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Failed to init buffered mode";
   }
 }
 

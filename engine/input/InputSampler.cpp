@@ -36,7 +36,7 @@ void InputSampler::resetClock() {
 
 InputSampler::InputSampler(float rate, int ringSize) : m_ringSize(ringSize), m_rate(rate) {
   m_gameRing = allocateRing<GameInputState>(ringSize);
-  if (!m_gameRing) ORKA_LOG_AT(DTError, "", 0, "") << "Unable to allocate memory to Input";
+  if (!m_gameRing) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Unable to allocate memory to Input";
   if (ringSize <= 0) m_usable = false;  // no ring entry to write to
 }
 
@@ -132,7 +132,7 @@ bool InputSampler::setGameControlMap(const std::string& name) {
 bool InputSampler::setPlayerControlMap(const std::string& name, int playerId) {
   IControlMap* map = g_controlMapManager ? g_controlMapManager->getControlMapByName(name) : nullptr;
   if (!map) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "ZNQ: PlayerControlMap dont exist!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "ZNQ: PlayerControlMap dont exist!";
     return false;
   }
   auto bound = m_playerControlMaps.find(playerId);
@@ -143,7 +143,7 @@ bool InputSampler::setPlayerControlMap(const std::string& name, int playerId) {
   PlayerInputState* ring = m_usable ? allocateRing<PlayerInputState>(m_ringSize) : nullptr;
   if (!ring) {
     clearPlayers();
-    ORKA_LOG_AT(DTError, "", 0, "") << "ZNQ: Unable to allocate memory!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "ZNQ: Unable to allocate memory!";
     return false;
   }
   m_playerControlMaps[playerId] = map;

@@ -9,7 +9,7 @@ namespace {
 
 // Range messages go out without a source location.
 void reportOutOfRange(const char* prefix, int index, int count) {
-  ORKA_LOG_AT(DTError, "", 0, "") << prefix << "setInput out of range: " << index
+  ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << prefix << "setInput out of range: " << index
                                    << ". Max is: " << count;
 }
 

@@ -78,7 +78,7 @@ std::vector<IFileSystem*>* FileManager::findMount(const std::string& directory) 
     auto it = m_mounts.find(key);
     if (it != m_mounts.end()) {
       if (it->second.empty()) {
-        ORKA_LOG_AT(DTError, "", 0, "") << "archives empty";
+        ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "archives empty";
       }
       return &it->second;
     }

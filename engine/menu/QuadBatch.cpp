@@ -167,7 +167,7 @@ void QuadBatch::drawClipped(const glyx::QuadRecord& record, float uMin, float vM
 }
 
 void QuadBatch::flush() {
-  if (capturing) ORKA_LOG_AT(DTError, "", 0, "") << "try to flush between begin/end capture";
+  if (capturing) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "try to flush between begin/end capture";
   if (vertexCount <= 0) return;
   applyState();
   if (gRenderer) gRenderer->drawPrimitiveUP(4, static_cast<uint32_t>(vertexCount / 3), c_batchVertexFormat, vertices);

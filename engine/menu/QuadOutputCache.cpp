@@ -74,14 +74,14 @@ QuadOutputCache::~QuadOutputCache() {
 
 void QuadOutputCache::beginCapture() {
   QuadBatch& batch = quadBatch();
-  if (batch.capturing) ORKA_LOG_AT(DTError, "", 0, "") << "beginCapture called twice";
+  if (batch.capturing) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "beginCapture called twice";
   batch.flush();
   batch.capturing = true;
 }
 
 int32_t QuadOutputCache::endCapture() {
   QuadBatch& batch = quadBatch();
-  if (!batch.capturing) ORKA_LOG_AT(DTError, "", 0, "") << "endCapture";
+  if (!batch.capturing) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "endCapture";
   batch.capturing = false;
   const int32_t quads = batch.vertexCount / 6;
   if (batch.vertexCount <= 0 || !batch.picture || m_freeBuffers.empty() || quads > m_bufferVertexCount / 4 ||

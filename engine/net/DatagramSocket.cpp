@@ -16,7 +16,7 @@ namespace {
 wsa::SocketHandle newUdpSocket() {
   wsa::SocketHandle handle = wsa::openSocket(wsa::AfInet, wsa::SockDgram, wsa::IpProtoUdp);
   if (handle == wsa::InvalidSocket && wsa::lastError() == wsa::TooManySockets)
-    ORKA_LOG_AT(DTError, "", 0, "") << "out of socket descs";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "out of socket descs";
   return handle;
 }
 
@@ -141,7 +141,7 @@ bool DatagramSocket::openBound(const std::string& address, bool blocking) {
   net::splitHostPort(address, host, port);
   uint32_t ip = 0;
   if (!host.empty() && !wsa::parseInetAddress(host.c_str(), ip)) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "bad socket address " << address;
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "bad socket address " << address;
     return false;
   }
   m_handle = newUdpSocket();

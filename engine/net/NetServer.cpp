@@ -37,6 +37,19 @@ std::string hostText(const SocketAddress& address) {
   return text.substr(0, text.rfind(':'));
 }
 
+// Why a join was refused, for the audit line.
+const char* refusalText(int32_t reason) {
+  switch (reason) {
+    case NsBanned: return "banned";
+    case NsServerFull: return "server full";
+    case NsWrongPassword: return "wrong password";
+    case NsReservedOnly: return "reserved slots only";
+    case NsClientOlder: return "client older than the server";
+    case NsClientNewer: return "client newer than the server";
+    default: return "refused";
+  }
+}
+
 uint32_t storedIp(const SocketAddress& address) {
   uint32_t ip;
   std::memcpy(&ip, address.address, sizeof ip);
@@ -559,6 +572,9 @@ void NetServer::sendAccept(const AddressRecord& to, uint32_t id) {
 }
 
 void NetServer::refuse(const AddressRecord& to, int32_t reason) {
+  if (std::string more; m_refusedJoinLogs[reason].take(more))
+    ORKA_LOG(DTLog) << "Join refused: " << hostText(to.address) << " (" << refusalText(reason) << ", reason " << reason
+                    << ")" << more;
   uint8_t refusal[c_refuseSize] = {DgRefuse};
   refusal[6] = m_controlByte;
   putLE32(refusal + 8, static_cast<uint32_t>(reason));

@@ -16,6 +16,7 @@
 #include "engine/net/NetClock.h"
 #include "engine/net/AddressLockout.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/RepeatedLog.h"
 #include "platform/sys/PriorityThread.h"
 
 namespace orka::tes2::net {
@@ -256,6 +257,8 @@ class NetServer : public RefCounted<INetServer> {
   // Lines about the peers' datagrams, a few per address.
   AddressLogLimit m_peerLines;
   uint32_t m_maxWithoutPlayerPerAddress = 0;
+  // Refused joins by reason (a handful): a forged sender can ask again and again.
+  std::map<int32_t, RepeatedLog> m_refusedJoinLogs;
 };
 
 }  // namespace orka::tes2::net

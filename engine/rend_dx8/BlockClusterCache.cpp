@@ -10,7 +10,7 @@
 #include "engine/rend_dx8/BlockMappers.h"
 #include "engine/rend_dx8/MappedBlocks.h"
 
-#define BLOCK_LOG ORKA_LOG_AT(DTError, "", 0, "")
+#define BLOCK_LOG ORKA_LOG_AT(DTError, __FILE__, __LINE__, "")
 
 namespace orka::tes2 {
 

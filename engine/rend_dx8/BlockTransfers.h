@@ -15,11 +15,11 @@ template <class Block>
 void* lockWhole(Block& block, bool logs, const char* refused, const char* empty) {
   void* data = nullptr;
   if (!block.lockDevice(&data, 0, 0)) {
-    if (logs) ORKA_LOG_AT(DTError, "", 0, "") << refused;
+    if (logs) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << refused;
     return nullptr;
   }
   if (!data) {
-    if (logs) ORKA_LOG_AT(DTError, "", 0, "") << empty;
+    if (logs) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << empty;
     block.unlockDevice();
   }
   return data;

@@ -9,7 +9,7 @@
 #include "engine/rend_dx8/BlockTransfers.h"
 #include "platform/d3d8/D3D8.h"
 
-#define BLOCK_LOG ORKA_LOG_AT(DTError, "", 0, "")
+#define BLOCK_LOG ORKA_LOG_AT(DTError, __FILE__, __LINE__, "")
 
 namespace orka::tes2 {
 

@@ -369,7 +369,7 @@ IShaderProgram* ShaderProgramCache::createVertexShader(const std::string& name,
   if (!key.empty() && !loadTokens(key, Kind::Vertex, function)) return nullptr;
   uint32_t handle = 0;
   if (!makeDeviceVertexShader(declaration, function, handle)) {
-    if (key.empty()) ORKA_LOG_AT(DTError, "", 0, "") << "Error create NULL vertex shader";
+    if (key.empty()) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Error create NULL vertex shader";
     return nullptr;
   }
   auto* program = new VertexShaderProgram(this, key, handle, std::move(function), std::move(declaration));

@@ -11,7 +11,7 @@
 #include "engine/rend_dx8/MappedBlocks.h"
 #include "platform/d3d8/D3D8.h"
 
-#define BLOCK_LOG ORKA_LOG_AT(DTError, "", 0, "")
+#define BLOCK_LOG ORKA_LOG_AT(DTError, __FILE__, __LINE__, "")
 
 namespace orka::tes2 {
 

@@ -287,7 +287,7 @@ std::string Sky::scriptText() const {
 
 bool Sky::saveAll(const std::string& fileName) {
   if (!io::isPathInsideGameTree(fileName)) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "Sky.saveAll refused a path outside the game folders: " << fileName;
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Sky.saveAll refused a path outside the game folders: " << fileName;
     return false;
   }
   if (!m_initialised || !io::g_fileManager) return false;

@@ -17,7 +17,7 @@
 #include "engine/rend/ITextureManager.h"
 #include "engine/world/ScriptText.h"
 
-#define ORKA_SKY_ERROR ORKA_LOG_AT(::orka::tes2::DTError, "", 0, "")
+#define ORKA_SKY_ERROR ORKA_LOG_AT(::orka::tes2::DTError, __FILE__, __LINE__, "")
 
 namespace orka::tes2::sky {
 

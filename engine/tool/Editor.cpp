@@ -46,7 +46,7 @@ std::vector<IObject*> collisionObjects() {
 // Writes text to a file inside the game's folder tree; false when refused or not opened.
 bool writeTextFile(const char* command, const std::string& path, const std::string& text) {
   if (!io::isPathInsideGameTree(path)) {
-    ORKA_LOG_AT(DTError, "", 0, "") << command << " refused a path outside the game folders: " << path;
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << command << " refused a path outside the game folders: " << path;
     return false;
   }
   io::StreamHolder file;
@@ -245,7 +245,7 @@ bool Editor::saveAllObjects(const std::string& fileName, bool filterA, bool filt
 
   std::string savePath = g_game ? g_game->getSavePath() : std::string();
   if (!io::isPathInsideGameTree(fileName)) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "Object.saveAll refused a path outside the game folders: " << fileName;
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Object.saveAll refused a path outside the game folders: " << fileName;
     return false;
   }
   std::string text;
@@ -273,7 +273,7 @@ bool Editor::saveAllTemplates(const std::string& fileName) {
     if (writeTextFile("ObjectTemplate.saveAll", path, writerText(objectTemplate))) text += "run " + path + "\n";
   }
   if (!io::isPathInsideGameTree(fileName)) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "ObjectTemplate.saveAll refused a path outside the game folders: " << fileName;
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "ObjectTemplate.saveAll refused a path outside the game folders: " << fileName;
     return false;
   }
   for (IObjectTemplate* objectTemplate : templates()->getTemplateList()) {

@@ -58,7 +58,7 @@ std::string activeScript() {
 
 bool saveAll(const std::string& file) {
   if (!io::isPathInsideGameTree(file)) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "LodSelectorTemplate.saveAll refused a path outside the game folders: " << file;
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "LodSelectorTemplate.saveAll refused a path outside the game folders: " << file;
     return false;
   }
   io::StreamHolder stream;

@@ -41,7 +41,7 @@ IObjectTemplate* LodObjectTemplate::queryTemplateInterface(uint32_t family) {
 
 IObject* LodObjectTemplate::createObject() {
   if (!worldObjectPoolExists()) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "mem err";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "mem err";
     return nullptr;
   }
   auto* object = new LodObject(this);
@@ -93,17 +93,17 @@ IObject* LodObjectImpl::getFirstChild() {
 
 void LodObjectImpl::markOwnResponseDirty() {
   if (!markResponseDirty(this))
-    ORKA_LOG_AT(DTError, "", 0, "") << "No parent responseComp for:" << templateNameOf(this);
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No parent responseComp for:" << templateNameOf(this);
 }
 
 void LodObjectImpl::addChild(IObject* child) {
   if (!child) return;
   auto* node = static_cast<IPhysicsNode*>(m_physicsNode);
-  if (!node) ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeComp!";
+  if (!node) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No physicsNodeComp!";
   if (auto* childNode = static_cast<IPhysicsNode*>(child->getComponent(CIPhysicsNode, IID_IPhysicsNode)))
     childNode->setParentNode(node);
   else
-    ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeComp!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No physicsNodeComp!";
   markOwnResponseDirty();
   markResponseDirty(child);
   if (g_responsePhysicsManager) g_responsePhysicsManager->removeResponse(child);
@@ -120,7 +120,7 @@ void LodObjectImpl::addChild(IObject* child) {
 void LodObjectImpl::removeChild(IObject* child) {
   auto it = child ? std::find(m_levels.begin(), m_levels.end(), child) : m_levels.end();
   if (!child || child->getParent() != this || it == m_levels.end()) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "tried to break a non child->parent relation";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "tried to break a non child->parent relation";
     return;
   }
   child->setFlags(OFAbsolute, OFInheritedMobile);
@@ -132,7 +132,7 @@ void LodObjectImpl::removeChild(IObject* child) {
   if (auto* childNode = static_cast<IPhysicsNode*>(child->getComponent(CIPhysicsNode, IID_IPhysicsNode)))
     childNode->setParentNode(nullptr);
   else
-    ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeComp!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No physicsNodeComp!";
   markOwnResponseDirty();
   markResponseDirty(child);
   if (g_responsePhysicsManager) g_responsePhysicsManager->addResponse(child);

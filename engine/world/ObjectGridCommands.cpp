@@ -70,7 +70,7 @@ ConsoleFunction s_autoInit(worldCommandBatch(), "autoInit", CKMethod, "void", {"
                              auto grid = objectGrid::autoInitArguments(c.argumentCount() ? c.argInt(0) : 5);
                              // An empty level leaves the start box inverted, over which the grid never finishes.
                              if (grid.min.x > grid.max.x || grid.min.y > grid.max.y) {
-                               ORKA_LOG_AT(DTError, "", 0, "") << "ObjectGrid.autoInit: no objects to set the grid over";
+                               ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "ObjectGrid.autoInit: no objects to set the grid over";
                                return;
                              }
                              g_objectManager->initGrid(grid.min, grid.max, grid.levels, grid.heights);

@@ -353,7 +353,7 @@ ConsoleFunction s_saveAll(worldCommandBatch(), "saveAll", CKMethod, "bool", {"st
                           [](ConsoleFunction& c) {
                             std::string file = c.argumentCount() ? c.argText(0) : std::string("level/players.con");
                             if (!io::isPathInsideGameTree(file)) {
-                              ORKA_LOG_AT(DTError, "", 0, "")
+                              ORKA_LOG_AT(DTError, __FILE__, __LINE__, "")
                                   << "Player.saveAll refused a path outside the game folders: " << file;
                               c.setResultBool(false);
                               return;

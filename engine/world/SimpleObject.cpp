@@ -299,7 +299,7 @@ void SimpleObjectImpl::fade() {
 bool SimpleObjectImpl::handleCollision(IObject* other, const ObjectContact& contact) {
   const Vec3& v = contact.velocity;
   if (std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z)) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "speed:" << scriptVector(v) << " other:"
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "speed:" << scriptVector(v) << " other:"
                                     << (other ? templateNameOf(other) : std::string(" terrain")) << " me:"
                                     << templateNameOf(this) << " relPos:" << scriptVector(contact.relativePosition)
                                     << " mat:" << contact.material;

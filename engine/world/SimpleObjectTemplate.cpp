@@ -161,11 +161,11 @@ void SimpleObjectTemplate::writeExtraLines(std::string& text) {
 }
 
 void SimpleObjectTemplate::setPhysicsComponent(IObject*) {
-  ORKA_LOG_AT(DTError, "", 0, "") << "Should not set PhysicsComponent but PhysicsNodeComponent!";
+  ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Should not set PhysicsComponent but PhysicsNodeComponent!";
 }
 
 void SimpleObjectTemplate::removePhysicsComponent(IObject*) {
-  ORKA_LOG_AT(DTError, "", 0, "") << "Removing physicsComponent, not physicsNodeComponent!";
+  ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Removing physicsComponent, not physicsNodeComponent!";
 }
 
 void SimpleObjectTemplate::createPhysicsNodeComponent(IObject* object) {
@@ -187,7 +187,7 @@ void SimpleObjectTemplate::createPhysicsNodeComponent(IObject* object) {
     if (g_physicsNodeManager)
       g_physicsNodeManager->addNode(node);
     else
-      ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeManager allocated.";
+      ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No physicsNodeManager allocated.";
   }
   node->release();  // the object holds it now
 }
@@ -215,7 +215,7 @@ void SimpleObjectTemplate::createResponseComponent(IObject* object) {
   if (g_responsePhysicsManager)
     g_responsePhysicsManager->addResponse(object);
   else
-    ORKA_LOG_AT(DTError, "", 0, "") << "No responsePhysicsManager allocated.";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No responsePhysicsManager allocated.";
 }
 
 void SimpleObjectTemplate::removeResponseComponent(IObject* object) {

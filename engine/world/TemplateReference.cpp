@@ -19,7 +19,7 @@ IObjectTemplate* readObjectTemplate(const std::string& text) {
   }
   io::OldConsole* console = io::getCurrentConsole();
   if (!found && console && !console->getWorkingPath().empty())
-    ORKA_LOG_AT(DTError, "", 0, "") << "ObjectTemplate:" << word << " not found. object.create fails!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "ObjectTemplate:" << word << " not found. object.create fails!";
   return found;
 }
 

@@ -145,7 +145,7 @@ void FireArmsImpl::start() {
 void FireArmsImpl::createNetworkable() {
   if (!m_template || m_template->getNetworkableInfo().empty()) return;
   if (!createNetworkableOfClass(CLSID_FireArmsNetworkable))
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Failed to create FireArmsNetworkable";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Failed to create FireArmsNetworkable";
 }
 
 int32_t FireArmsImpl::barrelCount() const {

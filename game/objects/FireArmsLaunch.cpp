@@ -105,7 +105,7 @@ void FireArmsImpl::createProjectilePool() {
       const float seconds = life.kind == tes2::CRD_NONE ? life.first : life.second;
       n = static_cast<int32_t>(t->roundOfFire / t->reloadTime * seconds + 1.0f);
     } else {
-      ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Indefinitive timeToliveParam";
+      ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Indefinitive timeToliveParam";
       // No bound to compute from: as many as the weapon holds.
       n = t->numOfMag > 0 ? t->numOfMag * t->magSize : t->magSize;
     }
@@ -116,7 +116,7 @@ void FireArmsImpl::createProjectilePool() {
   if (n <= 0 || !g_game) return;
   const std::vector<IObject*> spawned = g_game->multiSpawn(projectile, n);
   if (spawned.empty()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Failed to spawn projectile";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Failed to spawn projectile";
     return;
   }
   for (IObject* object : spawned) {
@@ -241,7 +241,7 @@ void FireArmsImpl::spawnProjectile(IPlayer* firer, const Mat4& fireTransform, in
       node->setForce(Vec3());
       node->setAngularVelocity(launch.spin);
     } else {
-      ORKA_LOG_AT(tes2::DTError, "", 0, "") << "No physicsNodeComp!";
+      ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "No physicsNodeComp!";
     }
     // Told only now: the launch itself cleared the owner the AI looks up.
     if (p) p->announceLaunch();

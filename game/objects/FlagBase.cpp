@@ -80,7 +80,7 @@ void FlagBaseImpl::createFlag() {
   auto* flag = dynamic_cast<FlagImpl*>(made);
   if (!flag) {
     // A spawned object that is no flag is not the base's to keep.
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unable to create FLAG!";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Unable to create FLAG!";
     return;
   }
   m_flag = flag;

@@ -21,7 +21,7 @@ namespace orka::ks {
 
 void* allocateGameObject(tes2::world::BlockPool& pool, std::size_t size) noexcept {
   if (!pool.exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "mem err";
     return nullptr;
   }
   return pool.allocate(size);

@@ -50,7 +50,7 @@ KitTemplate* KitImpl::kitTemplate() const {
 
 // Carried contents are disabled; the first kit of a template gives it the item order.
 void KitImpl::checkItemIndexes() {
-  if (!getFirstChild()) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "No objects in Kit!";
+  if (!getFirstChild()) ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "No objects in Kit!";
   KitTemplate* t = kitTemplate();
   const bool filling = t && t->itemIndexes.empty();
   if (filling) t->itemIndexes.reserve(c_reservedIndexes);
@@ -64,7 +64,7 @@ void KitImpl::checkItemIndexes() {
       other->setFlags(OFDisabled, 0);
       IItem* otherItem = itemOf(other);
       if (otherItem && otherItem->getItemIndex() == index)
-        ORKA_LOG_AT(tes2::DTError, "", 0, "")
+        ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
             << templateName(this) << " Kit error, index conflic. Two or more weapons use the same item index:"
             << index << " checked KitPart:" << templateName(child);
     }
@@ -92,7 +92,7 @@ void KitImpl::createNetworkable() {
   std::string className;
   if (!tes2::g_classManager || !tes2::g_classManager->getClassName(CLSID_KitNetworkable, className)) return;
   if (!createNetworkableOfClass(CLSID_KitNetworkable))
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Failed to create KitNetworkable";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Failed to create KitNetworkable";
 }
 
 void KitImpl::pickUp(IPlayer*, IObject* holder) {

@@ -130,7 +130,7 @@ void* KsSoldierImpl::operator new(std::size_t size) noexcept {
 }
 
 void KsSoldierImpl::operator delete(void* block) noexcept {
-  if (!soldierPool().exists()) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
+  if (!soldierPool().exists()) ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "mem err";
   soldierPool().free(block);
 }
 
@@ -158,9 +158,9 @@ KsSoldierImpl::KsSoldierImpl(IObjectTemplate* objectTemplate)
     m_displaySkeleton->copyFrom(*t->skeleton());
     m_collisionSkeleton = new Skeleton();
     m_collisionSkeleton->copyFrom(*t->skeleton());
-    if (t->skeleton()->getBoneCount() == 0) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "error nBones 0\n";
+    if (t->skeleton()->getBoneCount() == 0) ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "error nBones 0\n";
   } else {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "no skeleton set\n";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "no skeleton set\n";
   }
   bindTree();
   collectCameras();
@@ -481,7 +481,7 @@ ICamera* KsSoldierImpl::ControlPart::getCurrentCamera() { return m_owner.current
 
 IObject* KsSoldierImpl::ControlPart::getWeapon(int32_t index) {
   if (index < 0 || index >= getWeaponCount()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "getWeapon out of range, " << index << " size:" << getWeaponCount();
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "getWeapon out of range, " << index << " size:" << getWeaponCount();
     return nullptr;
   }
   return m_owner.weapons[static_cast<size_t>(index)];

@@ -198,7 +198,7 @@ bool KsSoldierImpl::setHandSignState(int32_t sign) {
   if (!machine) return false;
   const int32_t first = machine->findStateIndex("HandSign_Freeze");
   if (first < 0) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "handsign not found";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "handsign not found";
     return false;
   }
   if (sign >= 0 && sign < c_handSignCount) setBodyState(c_handSignBody, first + sign);
@@ -215,8 +215,8 @@ void KsSoldierImpl::speak(int32_t sign, const std::string& symbols, const std::s
   speechQueue.assign(symbols.begin(), symbols.end());
   speechTimer = 0.0f;
   if (!g_soldierSpeechSound || !g_soldierSpeechSound->createTone(soundName))
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "couldn't create tone in speak for:" << soundName;
-  ORKA_LOG_AT(tes2::DTError, "", 0, "") << "QX: KsSoldier Speak??";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "couldn't create tone in speak for:" << soundName;
+  ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "QX: KsSoldier Speak??";
 }
 
 void KsSoldierImpl::setVoice(int32_t newVoice) {

@@ -143,7 +143,7 @@ bool KsSoldierImpl::isAddItemOk(IObject* item, int32_t index) {
   if (!itemOf(item)) return false;
   const int32_t at = itemIndexFor(item, index);
   if (at == -1) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "isAddItemOk(), wrong index:" << index << " item:" << nameOf(item);
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "isAddItemOk(), wrong index:" << index << " item:" << nameOf(item);
     return false;
   }
   return m_weaponIds[static_cast<size_t>(at)] == -1;
@@ -153,12 +153,12 @@ bool KsSoldierImpl::addItem(IObject* item, int32_t index) {
   if (!item) return false;
   IItem* part = itemOf(item);
   if (!part) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "addItem(), not an item: " << nameOf(item);
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "addItem(), not an item: " << nameOf(item);
     return false;
   }
   const int32_t at = itemIndexFor(item, index);
   if (at == -1) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "addItem(), wrong index:" << index << " item:" << nameOf(item);
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "addItem(), wrong index:" << index << " item:" << nameOf(item);
     return false;
   }
   m_weaponIds[static_cast<size_t>(at)] = item->getId();
@@ -174,7 +174,7 @@ bool KsSoldierImpl::addItem(IObject* item, int32_t index) {
 IObject* KsSoldierImpl::getWeaponFromId(int32_t id) {
   for (size_t i = 0; i < weapons.size(); ++i)
     if (weapons[i] && weapons[i]->getId() == id) return m_control.getWeapon(static_cast<int32_t>(i));
-  ORKA_LOG_AT(tes2::DTError, "", 0, "") << "getWeaponFromId not found:" << id;
+  ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "getWeaponFromId not found:" << id;
   return nullptr;
 }
 
@@ -184,20 +184,20 @@ IObject* KsSoldierImpl::getItem(int32_t index) {
   if (id == -1) return nullptr;
   for (IObject* weapon : weapons)
     if (weapon && weapon->getId() == id) return weapon;
-  ORKA_LOG_AT(tes2::DTError, "", 0, "") << "getItem() child not found";
+  ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "getItem() child not found";
   return nullptr;
 }
 
 IObject* KsSoldierImpl::removeItem(int32_t index) {
   if (!isItemIndex(index)) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "removeItem() wrong index:" << index;
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "removeItem() wrong index:" << index;
     return nullptr;
   }
   int32_t& id = m_weaponIds[static_cast<size_t>(index)];
   if (id == -1) return nullptr;
   IObject* item = getWeaponFromId(id);
   if (!item) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "removeItem(): child not found";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "removeItem(): child not found";
     return nullptr;
   }
   if (item->getParent()) removeChild(item);
@@ -225,7 +225,7 @@ void KsSoldierImpl::selectItem(int32_t index, bool byChoice) {
   if (index == activeItem || (lowerBodyFlags() & c_hideWeapon)) return;
   if (!isItemIndex(index)) {
     if (byChoice) {
-      ORKA_LOG_AT(tes2::DTError, "", 0, "") << "enableItem(), wrong index:" << index;
+      ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "enableItem(), wrong index:" << index;
       return;
     }
     if (isItemIndex(activeItem)) disableItem(activeItem);
@@ -267,7 +267,7 @@ void KsSoldierImpl::selectItem(int32_t index, bool byChoice) {
 void KsSoldierImpl::disableItem(int32_t index) {
   index = static_cast<int8_t>(index);
   if (!isItemIndex(index)) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "disableItem(), wrong index:" << index;
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "disableItem(), wrong index:" << index;
     return;
   }
   int32_t& id = m_weaponIds[static_cast<size_t>(index)];
@@ -405,7 +405,7 @@ void KsSoldierImpl::handleWeaponEvent(int32_t event, intptr_t value) {
       if (packArms)
         packArms->retireProjectiles();
       else
-        ORKA_LOG_AT(tes2::DTError, "", 0, "") << "ExpPack NotFound!";
+        ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "ExpPack NotFound!";
     }
   } else if (isResolvedTemplate(item, c_medPack) || isResolvedTemplate(item, c_repairPack)) {
     FireArmsImpl* pack = fireArmsOf(item);

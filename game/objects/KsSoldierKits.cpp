@@ -102,7 +102,7 @@ bool KsSoldierImpl::addKitPart(IObject* object, int32_t boneId, int32_t boneCoun
   const uint16_t bone = m_displaySkeleton ? m_displaySkeleton->findBone(static_cast<uint16_t>(boneId))
                                           : tes2::geom::Skeleton::c_noBone;
   if (bone == tes2::geom::Skeleton::c_noBone) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "")
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
         << "addKitPart: " << templateName(object) << " bone not found: \""
         << tes2::geom::BoneNames::instance().getName(static_cast<int16_t>(boneId)) << "\"";
     return false;
@@ -151,9 +151,9 @@ bool KsSoldierImpl::addKit(IObject* kit) {
       if (!addItem(child, -1)) setAside.push_back(child);
     } else if (isKitPartObject(child)) {
       if (!addKitPartObject(child))
-        ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unable to add kitPart <" << templateName(child) << "> to Soldier!";
+        ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Unable to add kitPart <" << templateName(child) << "> to Soldier!";
     } else {
-      ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unknown part in kit!";
+      ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Unknown part in kit!";
       setAside.push_back(child);
     }
   }
@@ -257,11 +257,11 @@ bool KsSoldierImpl::dropKit() {
     IObject* part = getFirstChild();
     while (part && part->getId() != id) part = part->getNextSibling();
     if (!part) {
-      ORKA_LOG_AT(tes2::DTError, "", 0, "") << "kitpart not found connected to soldier, objectId:" << id;
+      ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "kitpart not found connected to soldier, objectId:" << id;
       continue;
     }
     if (!removeKitPart(part))
-      ORKA_LOG_AT(tes2::DTError, "", 0, "") << "kitpart not found connected to soldier: " << templateName(part);
+      ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "kitpart not found connected to soldier: " << templateName(part);
     part->setFlags(OFDisabled, 0);
     kit->addChild(part);
     if (auto active = std::find(activeKitParts.begin(), activeKitParts.end(), part); active != activeKitParts.end()) {

@@ -214,7 +214,7 @@ void KsSoldierImpl::handleSoldierInput(IPlayer* player, const io::PlayerInputSta
   }
   IItem* item = inVehicle ? nullptr : activeItemObject();
   if (!inVehicle && activeItem >= 0 && !item && m_weaponIds[static_cast<size_t>(activeItem)] != -1)
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "item null";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "item null";
   // The weapon behind the item part. Its filter shapes only the soldier's own
   // fire input (the fire state once a round, the sway): the round itself left
   // through the fire event, which the server applies before this step.

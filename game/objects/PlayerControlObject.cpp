@@ -227,7 +227,7 @@ PlayerControlObjectImpl* PlayerControlObjectImpl::rootPosition() {
 IPlayerControlObject* PlayerControlObjectImpl::rootControl() {
   IObject* root = getRootParent(this);
   if (!controlOf(root)) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "ZNQ: rootObject is not a pco!!!";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "ZNQ: rootObject is not a pco!!!";
     return nullptr;
   }
   return controlOf(root);
@@ -496,7 +496,7 @@ IPlayerControlObject* PlayerControlObjectImpl::getInputTarget() {
 
 IObject* PlayerControlObjectImpl::getWeapon(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(m_weapons.size())) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "getWeapon out of range, " << index << " size:" << m_weapons.size();
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "getWeapon out of range, " << index << " size:" << m_weapons.size();
     return nullptr;
   }
   return m_weapons[static_cast<size_t>(index)];

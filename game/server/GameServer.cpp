@@ -180,6 +180,7 @@ bool GameServer::addAddressToBanList(const std::string& address) {
 
 bool GameServer::removeAddressFromBanList(const std::string& address) {
   const bool removed = m_netServer && m_netServer->removeBannedAddress(address);
+  if (removed) ORKA_LOG(DTLog) << "Ban list: " << logName(address) << " removed";
   saveBanList();
   return removed;
 }

@@ -143,6 +143,9 @@ void GameServer::dropClient(int32_t connectionId, int32_t reason) {
       record->setPlayer(nullptr);
     }
     removePlayerFromGame(player);
+  } else if (reason == tes2::net::NsTimedOut && getClientRecord(connectionId)) {
+    ORKA_LOG(tes2::DTLog) << "Time-out: the connection from " << clientAddress(connectionId) << " slot " << connectionId
+                          << " made no player";
   }
   dropConnection(connectionId, reason);
 }

@@ -224,6 +224,9 @@ void GameServer::saveBanList() {
 
 void GameServer::clearBanList() {
   if (!m_netServer) return;
+  std::vector<std::string> bans;
+  m_netServer->getBannedAddresses(bans);
+  ORKA_LOG(DTLog) << "Ban list: cleared (" << bans.size() << " addresses)";
   m_netServer->clearBannedAddresses();
   saveBanList();
 }

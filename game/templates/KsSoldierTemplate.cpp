@@ -183,7 +183,7 @@ void KsSoldierTemplate::resolveIndexes() {
   for (const auto& bone : bones) {
     const uint16_t index = m_skeleton ? findScriptBone(*m_skeleton, bone.name) : tes2::geom::Skeleton::c_noBone;
     *bone.out = index == tes2::geom::Skeleton::c_noBone ? -1 : index;
-    if (*bone.out == -1) ORKA_LOG_AT(tes2::DTError, "", 0, "") << bone.missing;
+    if (*bone.out == -1) ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << bone.missing;
   }
   if (tes2::world::g_objectTemplateManager) {
     for (int i = 0; i < 6; ++i)
@@ -199,7 +199,7 @@ void KsSoldierTemplate::resolveIndexes() {
     lookUpStates(*machine, c_vehicleStates, r.vehicleStates);
   }
   for (int i = 0; i < SoldierResolvedIndexes::c_dieStates; ++i)
-    if (r.dieStates[i] == -1) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "die state not found nr:" << i;
+    if (r.dieStates[i] == -1) ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "die state not found nr:" << i;
 }
 
 IObjectTemplate* KsSoldierTemplate::queryTemplateInterface(uint32_t family) {
@@ -248,7 +248,7 @@ void KsSoldierTemplate::setAnimationState(int32_t layer, const std::string& stat
   // The name is looked up before the layer is tested.
   const int32_t index = machine->findStateIndex(stateName);
   if (index == -1) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "default init state not found: " << stateName;
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "default init state not found: " << stateName;
     return;
   }
   if (layer == 0 || layer == 1) defaultAnimationStates[layer] = index;
@@ -256,7 +256,7 @@ void KsSoldierTemplate::setAnimationState(int32_t layer, const std::string& stat
 
 bool KsSoldierTemplate::setPoseCameraPos(int32_t stance, const Vec3& position) {
   if (stance < 0 || stance >= c_stanceCount) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "setPoseCameraPos: stance " << stance << " is not 0, 1 or 2";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "setPoseCameraPos: stance " << stance << " is not 0, 1 or 2";
     return false;
   }
   poseCameraPos[stance] = position;

@@ -44,7 +44,7 @@ ConsoleFunction s_setObjectiveCompletetionString1(
     gameTemplateCommandList(), "setObjectiveCompletetionString1", tes2::CKMethod, "void", {"std::string", "int"}, 2,
     2, [](ConsoleFunction& c) {
       if (!TimerObjectiveTemplate::completionTexts().set(c.argInt(1), c.argText(0)))
-        ORKA_LOG_AT(tes2::DTError, "", 0, "") << "setObjectiveCompletetionString1: no side " << c.argInt(1)
+        ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "setObjectiveCompletetionString1: no side " << c.argInt(1)
                                 << " (1 or 2); the texts stay as they were";
     });
 

@@ -240,7 +240,7 @@ bool ProjectileImpl::proximityTriggered() {
     if (!candidate || !candidate->getComponent(CIArmor, CIArmor) || isSoldier(candidate)) continue;
     IPhysicsNode* node = nodeOf(candidate);
     if (!node) {
-      ORKA_LOG_AT(tes2::DTError, "", 0, "") << "No physicsNodeComp!";
+      ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "No physicsNodeComp!";
       continue;
     }
     const float mass = node->getMass();

@@ -58,8 +58,8 @@ TEST(BotScriptsRun, TheSampleAIScriptsRunThroughTheServersConsole) {
   const int status = server.stop();
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'Soldier' already exists"), 1) << out;
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'Move' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: world: TemplatePlugIn 'Soldier' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: world: TemplatePlugIn 'Move' already exists"), 1) << out;
   // Nothing else of the scripts was refused.
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << out;
   EXPECT_EQ(test::countOf(out, "rror"), 2) << out;
@@ -128,10 +128,10 @@ TEST(BotScriptsRun, TheGuardScriptGivesItsBotThePatrol) {
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
   for (const char* answer : {"Script Guard successfully created.", "Bot Bot1 added to command."})
-    EXPECT_EQ(test::countOf(out, std::string("Error: : TemplatePlugIn '") + answer + "' already exists"), 1) << out;
+    EXPECT_EQ(test::countOf(out, std::string("Error: world: TemplatePlugIn '") + answer + "' already exists"), 1) << out;
   // Bot1 is active under the AI's number it was given (the level's own bots
   // may come before it); its order leads to the patrol's first waypoint.
-  const std::string active = "Error: : TemplatePlugIn 'Bot Bot1(";
+  const std::string active = "Error: world: TemplatePlugIn 'Bot Bot1(";
   const size_t at = out.find(active);
   ASSERT_NE(at, std::string::npos) << out;
   const std::string number = out.substr(at + active.size(), out.find(')', at + active.size()) - at - active.size());

@@ -214,10 +214,10 @@ TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
   ASSERT_FALSE(out.empty());
   // The script's bot is bot 0; no order before the bot has a soldier, then
   // the move's point, then the patrol's first point.
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '0 Walker"), 1) << out;
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '0/0/0' already exists"), 1) << out;
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '500/0/600' already exists"), 1) << out;
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '20/0/30' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: world: TemplatePlugIn '0 Walker"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: world: TemplatePlugIn '0/0/0' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: world: TemplatePlugIn '500/0/600' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: world: TemplatePlugIn '20/0/30' already exists"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << "every line of the AI script ran\n" << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;

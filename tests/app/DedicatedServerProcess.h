@@ -15,6 +15,7 @@
 #include "tests/common/ChildOfTest.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
+#include "platform/sys/ProcessInfo.h"
 
 namespace orka::test {
 
@@ -35,6 +36,16 @@ inline pid_t startDedicatedServer(const TempDir& dir, const std::string& output)
   ::dup2(::fileno(stdout), 2);
   ::execl(program, program, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
   ::_exit(127);
+}
+
+// Whether the wait status is a plain exit with the code.
+inline bool exitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// The log file a program started in the folder writes.
+inline std::string serverLogPath(const TempDir& dir) {
+  std::string host;
+  platform::computerName(host);
+  return dir.at("mods/Kestal/Logs/KsLog_" + host + ".log");
 }
 
 // SIGTERM, then SIGKILL 60 s later; the wait status, or -1 when it had to be

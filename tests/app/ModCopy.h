@@ -21,7 +21,7 @@ namespace orka::test {
 // The end script leaves a file and logs one refusal each time it runs.
 inline constexpr const char* c_markingEndScript =
     "Weather.initWeather\nWeather.saveAll \"EndRan.con\"\nWeather.saveAll \"/EndScriptRan\"\n";
-inline constexpr const char* c_endScriptLogLine = "Error: : Weather.saveAll refused a path outside the game folders";
+inline constexpr const char* c_endScriptLogLine = "Error: sky: Weather.saveAll refused a path outside the game folders";
 
 // What the build made of the sample mod (its archives and lexicon), beside the program.
 inline std::string madeModFolder() { return ORKA_BUILD_DIR + "/app/mods/Kestal"; }

@@ -127,8 +127,8 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
   test::TempDir dir("run-ai-console");
   ASSERT_TRUE(dir.ok());
   // The log's error lines (each error also fills an assertion box that repeats its text).
-  const std::string duplicate = "Error: : TemplatePlugIn 'first' already exists";
-  const std::string tankAgain = "Error: : Template 'Tank' already exists";
+  const std::string duplicate = "Error: world: TemplatePlugIn 'first' already exists";
+  const std::string tankAgain = "Error: world: Template 'Tank' already exists";
   ASSERT_TRUE(test::copyModWithScripts(dir,
                                        "AITemplatePlugIn.create Cover first\n"
                                        "AITemplatePlugIn.create Cover first\n"
@@ -200,9 +200,9 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
   out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(test::countOf(out, duplicate), 2) << out;
   EXPECT_EQ(test::countOf(out, tankAgain), 1) << out;
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'sideTwo' already exists"), 1) << out;
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'templates' already exists"), 1) << out;
-  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'dummy' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: world: TemplatePlugIn 'sideTwo' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: world: TemplatePlugIn 'templates' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: world: TemplatePlugIn 'dummy' already exists"), 1) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
 }
@@ -521,7 +521,7 @@ TEST(ProgramRun, RunShOnATerminalWritesLittleAndShowsTheStatisticsLegibly) {
   RunShServer turn;  // the source tree's run.sh and pid file are one test's at a time
   std::filesystem::remove(RunShServer::pidFile());
   const std::string command = "cd '" + ORKA_SOURCE_DIR +
-                              "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER KESTAL_NO_BUILD=1 BUILD_DIR='" +
+                              "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER -u KESTAL_DEBUG_OUTPUT KESTAL_NO_BUILD=1 BUILD_DIR='" +
                               ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +
                               "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
                               dir.at("status.txt") + "'; sleep 600";
@@ -588,7 +588,13 @@ TEST(ProgramRun, RunShOnATerminalWritesLittleAndShowsTheStatisticsLegibly) {
   const auto written = std::filesystem::file_size(dir.at("terminal.txt"));
   EXPECT_LT(written, 200u * 1024u) << "bytes written to the terminal in 60 s";
   EXPECT_GT(written, 0u);
-  EXPECT_EQ(test::countOf(test::readWholeFile(dir.at("terminal.txt")), "AddressSanitizer"), 0);
+  const std::string terminal = test::readWholeFile(dir.at("terminal.txt"));
+  EXPECT_EQ(test::countOf(terminal, "AddressSanitizer"), 0);
+  // The log's lines as the log has them, without the debugger output's source paths.
+  EXPECT_EQ(test::countOf(terminal, ".cpp("), 0) << terminal;
+  EXPECT_EQ(test::countOf(terminal, ": Log: "), 0) << terminal;
+  EXPECT_NE(terminal.find("Server game on kestal/levels/Harbour/, port " + std::to_string(c_port)), std::string::npos)
+      << terminal;
 }
 
 // The operator types into ./run.sh's console at its terminal: the grave
@@ -609,7 +615,7 @@ TEST(ProgramRun, TheOperatorTypesIntoTheServersConsoleAtItsTerminalAndQuitEndsIt
   RunShServer turn;
   std::filesystem::remove(RunShServer::pidFile());
   const std::string command = "cd '" + ORKA_SOURCE_DIR +
-                              "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER KESTAL_NO_BUILD=1 BUILD_DIR='" +
+                              "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER -u KESTAL_DEBUG_OUTPUT KESTAL_NO_BUILD=1 BUILD_DIR='" +
                               ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +
                               "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
                               dir.at("status.txt") + "'; sleep 600";

@@ -2,6 +2,9 @@
 // test folder cannot be written falls back to the documents folder under
 // $HOME ("Fraymark/..."), and settings it left there would be read first by
 // every later program test on the machine, and by the user's own game.
+// The programs the tests start write the developer's debugger output (every
+// message's line with its source), which the tests read; a test of what an
+// operator's terminal shows takes it away again.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -12,6 +15,7 @@ namespace {
 
 struct OwnHome {
   OwnHome() {
+    ::setenv("KESTAL_DEBUG_OUTPUT", "1", 1);
     std::string pattern = (std::filesystem::temp_directory_path() / "run-home-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return;
     path = pattern;

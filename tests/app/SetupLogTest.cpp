@@ -60,6 +60,7 @@ class SetupLog : public ::testing::Test {
  protected:
   void SetUp() override {
     setDebugHandlerAll();
+    setup.debugOutputShown = true;  // the developer's switch, which most of these read
     log = new tes2::io::MemoryStream();
     setup.logFile = log;
   }
@@ -112,6 +113,38 @@ TEST_F(SetupLog, LogLevelWritesBareTextToTheFileAndTheFullLineToStderr) {
   say(DTLog, 12, "").stream() << "quiet";
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(logText(), "text\nquiet\n");
+}
+
+// The debugger output names a file of the tree from the tree's root,
+// whichever folder the build compiled it from.
+TEST_F(SetupLog, TheDebugOutputNamesTheSourceFromTheTreesRoot) {
+  testing::internal::CaptureStderr();
+  tes2::DebugMessage(DTLog, __FILE__, 5, "").stream() << "here";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "tests/app/SetupLogTest.cpp(5): Log: app: here\n");
+  EXPECT_EQ(tes2::treeRelativePath("/elsewhere/Io/File.cpp"), "/elsewhere/Io/File.cpp");
+}
+
+// Without the developer's switch a program without a window (a dedicated
+// server, a tool mode) writes a log line as the log has it and an error in
+// one line, its report to the log only; a client writes no log line. No
+// source path reaches the terminal.
+TEST_F(SetupLog, WithoutTheDebugOutputTheTerminalShowsTheLinesWithoutSources) {
+  setup.debugOutputShown = false;
+  struct Case {
+    bool window;
+    int level;
+    const char* text;
+    const char* shown;
+  };
+  for (const Case& c : {Case{false, DTLog, "Server game on", "Server game on\n"},
+                        Case{false, DTError, "broken level", "Error: Io: broken level\n"},
+                        Case{true, DTLog, "Server game on", ""}}) {
+    setup.displayActive = c.window;
+    testing::internal::CaptureStderr();
+    say(c.level, 40, "").stream() << c.text;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown) << c.window << " " << c.level;
+  }
+  EXPECT_NE(logText().find("Module: Io\nFile: /src/engine/Io/File.cpp\nLine: 40\n"), std::string::npos) << logText();
 }
 
 // Each line of the file starts with the local time; a line written by another

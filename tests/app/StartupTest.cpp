@@ -142,10 +142,12 @@ TEST(ProgramExitDeathTest, CrashInsideTheRunEndsWithOneAndNoShutdown) {
           return 0;
         });
       },
-      testing::ExitedWithCode(1), "");
+      testing::ExitedWithCode(1), "Fatal signal 11, build ");
   std::string log = orka::test::readWholeFile(dir.at(hostLogPath()));
   EXPECT_NE(log.find(c_header), std::string::npos) << log;
   EXPECT_EQ(log.find("Shutdown complete"), std::string::npos) << log;
+  EXPECT_NE(log.find("Fatal signal 11, build "), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid")));
 }
 
 TEST(ProgramExitDeathTest, EscapedExceptionEndsWithOne) {

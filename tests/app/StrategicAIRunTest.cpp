@@ -75,7 +75,7 @@ TEST(StrategicAIRun, EachSideFollowsItsStrategiesWhileTheServerRuns) {
   // On, maps of 64 by 32, side 1 follows its first strategy and side 2 its
   // only one, and side 3 has no strategic AI.
   for (const char* value : {"1", "64", "32", "Attack", "Defend", "0"})
-    EXPECT_EQ(test::countOf(out, std::string("Error: : TemplatePlugIn '") + value + "' already exists"), 1) << value << "\n"
+    EXPECT_EQ(test::countOf(out, std::string("Error: world: TemplatePlugIn '") + value + "' already exists"), 1) << value << "\n"
                                                                                                    << out;
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << "every line of the AI script ran\n" << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;

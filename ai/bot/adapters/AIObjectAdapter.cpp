@@ -99,7 +99,7 @@ AIObjectAdapter::AIPose AIObjectAdapter::getPose() const {
 
 tes2::Vec3 AIObjectAdapter::getPoseVector(int32_t pose) const {
   if (pose < c_poseStanding || pose > c_poseLying) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unknown pose used";
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Unknown pose used";
     return {};
   }
   KsSoldierImpl* soldier = soldierObjectOf(m_worldObject);

@@ -14,7 +14,7 @@ tes2::world::IObjectTemplate* DummyObjectTemplate::queryTemplateInterface(uint32
 tes2::world::IObject* DummyObjectTemplate::createObject() { return new DummyObject(this); }
 
 void DummyObject::logWithoutPool() {
-  if (!tes2::world::objectPool().exists()) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
+  if (!tes2::world::objectPool().exists()) ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "mem err";
 }
 
 uint32_t DummyObject::release() {

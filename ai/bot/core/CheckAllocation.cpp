@@ -4,6 +4,6 @@
 
 namespace orka::ks::ai {
 
-void logAllocationFailed() { ORKA_LOG_AT(tes2::DTError, "", 0, "") << "AI::Allocation failed"; }
+void logAllocationFailed() { ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "AI::Allocation failed"; }
 
 }  // namespace orka::ks::ai

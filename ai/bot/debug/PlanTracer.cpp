@@ -18,7 +18,7 @@ void PlanTracer::report(int32_t levelLimit, const BAPStatement* statement, int32
   if (level != 2) return;
   std::string text;
   statement->getDebugText(text);
-  ORKA_LOG_AT(tes2::DTError, "", 0, "") << text;
+  ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << text;
 }
 
 void PlanTracer::clear() {

@@ -24,7 +24,7 @@ constexpr const char* c_folder = "AIMeshes/";
 constexpr uint32_t c_triangleBytes = 36;
 constexpr size_t c_maxTriangles = 65535;
 
-void meshError(const std::string& text) { ORKA_LOG_AT(tes2::DTError, "", 0, "") << text; }
+void meshError(const std::string& text) { ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << text; }
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });

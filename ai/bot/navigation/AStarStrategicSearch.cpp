@@ -50,7 +50,7 @@ int32_t AStarStrategicSearch::newPositionAndCost(const AStarNode& node, int32_t 
                                                  int32_t& estimateOut) {
   StrategicGrid* grid = m_usable ? m_context->getGrid() : nullptr;
   if (!grid || direction < 0 || direction >= c_directions) {
-    if (grid) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "AStarStrategicSearch::newPositionAndCost switch default";
+    if (grid) ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "AStarStrategicSearch::newPositionAndCost switch default";
     return impassableCost;
   }
   const int32_t f = node.y & 3;

@@ -352,7 +352,7 @@ bool PathfindingMapManager::loadSearchTypes() {
   const std::string folder = pathfindingFolder();
   for (const auto& type : m_searchTypes)
     if (!type->grid->read(folder)) {
-      ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unable to read strategic map " << type->grid->getName() << " from "
+      ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Unable to read strategic map " << type->grid->getName() << " from "
                                             << folder;
       return false;
     }

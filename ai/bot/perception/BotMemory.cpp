@@ -161,7 +161,7 @@ bool Bot::recheck(SensedInfo& record, AIObjectInformation& info, AIObjectAdapter
         case AIObjectAdapter::c_poseCrouching:
           break;
         default:
-          ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unknown pose";
+          ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Unknown pose";
       }
       ray(position + tes2::Vec3(0.0f, offset, 0.0f), tes2::Vec3(0.0f, offset, 0.0f));
     }

@@ -9,7 +9,7 @@ namespace orka::ks::ai {
 
 namespace {
 
-void logError(const std::string& text) { ORKA_LOG_AT(tes2::DTError, "", 0, "") << text; }
+void logError(const std::string& text) { ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << text; }
 
 template <class Kind>
 AITemplatePlugIn* makePlugIn() {

@@ -182,7 +182,7 @@ AIWeaponData* AIWeaponTemplate::createAIObject(bool live, tes2::world::IObject* 
                               : new (std::nothrow) AIWeaponSnapshot(object, *this);
     return checkAllocation(data);
   }
-  if (classId == CLSID_FireArmsBundleTemplate) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "FireArmsBundle no longer supported.";
+  if (classId == CLSID_FireArmsBundleTemplate) ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "FireArmsBundle no longer supported.";
   return nullptr;
 }
 

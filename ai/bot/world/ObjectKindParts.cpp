@@ -167,7 +167,7 @@ class MobileObjectPart::PortalListener final : public world::IPortalListener {
     else if (event.getKind() == world::PEKLeft)
       m_part.m_portalCell = -1;
     else
-      ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Unwanted event sent to callback";
+      ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "Unwanted event sent to callback";
   }
 
  private:

@@ -33,7 +33,7 @@ void releaseArmorPool() { armorPool().release(); }
 
 Armor* Armor::create(const ArmorEffectTable* effects) {
   if (!armorPool().exists()) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "mem err";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "mem err";
     return nullptr;
   }
   return new Armor(effects);

@@ -95,7 +95,7 @@ void Armor::applyEnvironmentDamage(IGameServer& server, float dt) {
 
 bool Armor::isUpsideDown() {
   IPhysicsNode* node = physicsNodeOf(m_owner);
-  if (!node) ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeComp!";
+  if (!node) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No physicsNodeComp!";
   // Without a node nothing shows the object resting: it counts as moving.
   if (!m_collidedThisTick && (!node || !node->isAtRest())) return false;
   if (!geom::gTerrain) return false;
@@ -129,7 +129,7 @@ void Armor::updateEffects() {
     size_t count = std::min(group->templates.size(), group->positions.size());
     for (size_t i = 0; i < count; ++i) {
       if (i >= static_cast<size_t>(c_maxEffectObjects)) {
-        ORKA_LOG_AT(DTError, "", 0, "") << "ZNQ: can't have more then 32 damage Effects on the same damage level";
+        ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "ZNQ: can't have more then 32 damage Effects on the same damage level";
         continue;
       }
       IObjectTemplate* effectTemplate = group->templates[i];

@@ -113,7 +113,7 @@ void EngineImpl::update(float dt, uint32_t) {
   float steer = t->maxRotation.x > 0.0f ? rotation.x / t->maxRotation.x : 0.0f;
   EnginePhysicsNode* node = engineNode();
   if (!node) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeComp!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No physicsNodeComp!";
     return;
   }
   if (node->gearChangeTimer > 0.0f)
@@ -161,7 +161,7 @@ void EngineImpl::updateSound() {
   }
   EnginePhysicsNode* node = engineNode();
   if (!node) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeComp!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No physicsNodeComp!";
     return;
   }
   float d = -getTransform().row(2).y;

@@ -49,7 +49,7 @@ const FloatingBundleTemplate* FloatingBundleImpl::floatingTemplate() const {
 void FloatingBundleImpl::update(float dt, uint32_t) {
   auto* node = dynamic_cast<FloatingBundlePhysicsNode*>(physicsNodeOf(this));
   if (!node) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeComp!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No physicsNodeComp!";
     return;
   }
   // The part never turns its own transform: the pitch only steers the lift.
@@ -64,7 +64,7 @@ void FloatingBundleImpl::update(float dt, uint32_t) {
 void FloatingBundleImpl::handleEvent(int32_t event, intptr_t) {
   auto* node = dynamic_cast<FloatingBundlePhysicsNode*>(physicsNodeOf(this));
   if (!node) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "No pshyicsNodeComp!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No pshyicsNodeComp!";
     return;
   }
   if (event != c_eventLeftCritical && event != c_eventCritical && event != c_eventDestroyed) return;

@@ -42,7 +42,7 @@ void FloatingBundlePhysicsNode::update(float) {
   IObject* parentOwner = parent->getOwner();
   geom::IGeometry* geometry = parentOwner ? findGeometry(parentOwner) : nullptr;
   if (!geometry) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "No geometry for parent in floatingBundle.";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No geometry for parent in floatingBundle.";
     return;
   }
   const BoundingBox& box = geometry->getBoundingBox();

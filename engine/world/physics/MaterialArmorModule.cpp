@@ -13,7 +13,7 @@ namespace {
 // The working armor comes from its template; one made by class has no effects.
 IBase* createArmorByClass(InterfaceId iid, IBase* outer) {
   if (outer) return nullptr;
-  ORKA_LOG_AT(DTError, "", 0, "") << "ZNQ: Not in use any more!";
+  ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "ZNQ: Not in use any more!";
   static const ArmorEffectTable empty;
   Armor* armor = Armor::create(&empty);
   if (!armor) return nullptr;

@@ -95,7 +95,7 @@ void PhysicsNode::addForceAtOffset(const Vec3& offset, const Vec3& force) {
 
 void PhysicsNode::addFriction(const Vec3& point, const Vec3& friction) {
   if (forwardTarget()) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "addFriction only works on rootParents.";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "addFriction only works on rootParents.";
     return;
   }
   // Several contacts in one tick give their mean, not their sum.
@@ -159,7 +159,7 @@ void PhysicsNode::update(float dt) {
 }
 
 void PhysicsNode::applyDrag() {
-  if (m_mass < 0.00001f) ORKA_LOG_AT(DTError, "", 0, "") << "Mass 0 when calculating drag.";
+  if (m_mass < 0.00001f) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Mass 0 when calculating drag.";
   Vec3 wind = systemWind();
   if (m_owner && (m_owner->getFlags() & OFSimpleShape)) {
     m_force -= (m_velocity - wind) * (3.14f * 0.1f * 0.1f * m_drag / m_mass);

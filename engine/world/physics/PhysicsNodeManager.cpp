@@ -45,7 +45,7 @@ void PhysicsNodeManager::addNode(IPhysicsNode* node) {
   if (!node || !node->isMobile()) return;
   auto* managed = dynamic_cast<ManagedPhysicsNode*>(node);
   if (!managed) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "addNode: the node keeps no list entry";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "addNode: the node keeps no list entry";
     return;
   }
   // A node listed twice would corrupt the list.

@@ -23,7 +23,7 @@ const Vec3& PointPhysicsNode::getInertiaModifier() { return physicsUnitVector();
 
 void PointPhysicsNode::update(float dt) {
   if (m_drag > 0.0f) {
-    if (m_mass < 0.00001f) ORKA_LOG_AT(DTError, "", 0, "") << "Mass 0 when calculating drag.";
+    if (m_mass < 0.00001f) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Mass 0 when calculating drag.";
     float r = getRadius();
     float submerged = std::fmin(m_waterDepth / r, 1.0f);
     float w = (1.0f - submerged) + 25.0f * submerged;

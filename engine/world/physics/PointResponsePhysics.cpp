@@ -41,11 +41,11 @@ void* PointResponsePhysics::operator new(std::size_t size) { return pointRespons
 void PointResponsePhysics::operator delete(void* block) noexcept { pointResponsePhysicsPool().free(block); }
 
 void PointResponsePhysics::setNextToCheck(IResponsePhysics*) {
-  ORKA_LOG_AT(DTError, "", 0, "") << "PointResponsePhysics shouldn't use setNextToCheck";
+  ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "PointResponsePhysics shouldn't use setNextToCheck";
 }
 
 void PointResponsePhysics::resetNextToCheck() {
-  ORKA_LOG_AT(DTError, "", 0, "") << "PointResponsePhysics shouldn't use resetNextToCheck";
+  ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "PointResponsePhysics shouldn't use resetNextToCheck";
 }
 
 void PointResponsePhysics::record(IObject* object, const Vec3& point, float distanceSquared, const Vec3& velocity,

@@ -53,7 +53,7 @@ void ResponseBase::resetNextToCheck() {
 void ResponseBase::setDirtyNextToCheck() {
   if (m_nextToCheckDirty) return;
   if (getClassId() == CLSID_StaticResponsePhysics && m_owner && m_owner->getParent())
-    ORKA_LOG_AT(DTError, "", 0, "") << "setDirtyNextToCheck on non root parent!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "setDirtyNextToCheck on non root parent!";
   m_nextToCheckDirty = true;
   // Each link is read (and kept alive) before it is reset.
   IResponsePhysics* link = m_nextToCheck;

@@ -51,7 +51,7 @@ void ResponsePhysics::collideWithTerrain(float) {
   if (!mesh || !m_owner) return;
   IPhysicsNode* node = physicsNodeOf(m_owner);
   if (!node) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "Not physicsNode in collisionTest vs. terrain.";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Not physicsNode in collisionTest vs. terrain.";
     return;
   }
   geom::ITerrain* terrain = geom::gTerrain;

@@ -104,7 +104,7 @@ void gatherCandidates(IObject* object, float radius, float dt, bool segment) {
   list.clear();
   IPhysicsNode* node = physicsNodeOf(getRootParent(object));
   if (!node) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeComp!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No physicsNodeComp!";
     return;
   }
   if (!g_objectManager) return;
@@ -196,7 +196,7 @@ void ResponsePhysicsManager::collideAll(float dt) {
     if (owner && enabled(owner)) {
       IPhysicsNode* node = physicsNodeOf(owner);
       if (!node) {
-        ORKA_LOG_AT(DTError, "", 0, "") << "no physicsNode!";
+        ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "no physicsNode!";
       } else if (!node->isSuspended()) {
         collideObject(dt, owner);
         response->collideWithTerrain(dt);
@@ -214,7 +214,7 @@ void ResponsePhysicsManager::collideAll(float dt) {
         if (!partOwner || !enabled(partOwner)) continue;
         IPhysicsNode* node = physicsNodeOf(partOwner);
         if (!node) {
-          ORKA_LOG_AT(DTError, "", 0, "") << "no physicsNode!";
+          ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "no physicsNode!";
         } else if (!node->isSuspended() && !node->isAtRest()) {
           collideObject(dt, partOwner);
           part->collideWithTerrain(dt);
@@ -251,7 +251,7 @@ void ResponsePhysicsManager::collideAll(float dt) {
 void ResponsePhysicsManager::collideObject(float dt, IObject* a) {
   IResponsePhysics* ra = responseOf(a);
   if (!ra) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "No response component!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No response component!";
     return;
   }
   uint32_t mask = ra->getCollisionFlags();
@@ -263,7 +263,7 @@ void ResponsePhysicsManager::collideObject(float dt, IObject* a) {
       if (c == a) continue;
       IResponsePhysics* part = responseOf(c);
       if (!part) {
-        ORKA_LOG_AT(DTError, "", 0, "") << "No response!";
+        ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No response!";
         continue;
       }
       for (; part; part = part->getNextToCheck()) {
@@ -287,7 +287,7 @@ void ResponsePhysicsManager::collideObject(float dt, IObject* a) {
   for (IObject* c : candidates()) {
     IResponsePhysics* rb = responseOf(c);
     if (!rb) {
-      ORKA_LOG_AT(DTError, "", 0, "") << "No response!";
+      ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No response!";
       continue;
     }
     for (; rb; rb = rb->getNextToCheck()) {

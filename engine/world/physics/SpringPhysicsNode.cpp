@@ -17,7 +17,7 @@ constexpr uint8_t c_parkedGrip = 8 | 1;
 void SpringPhysicsNode::update(float dt) {
   // The steps below work on the owner as an object and cannot go on without it.
   if (!m_owner) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "Child not composite object in spring.";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Child not composite object in spring.";
     return;
   }
   IObject* parent = m_owner->getParent();
@@ -28,7 +28,7 @@ void SpringPhysicsNode::update(float dt) {
     response->setGrip(spring && spring->occupied ? c_occupiedGrip : c_parkedGrip);
   }
   if (!root->isMobile())
-    ORKA_LOG_AT(DTError, "", 0, "") << "Root parent not mobile in spring. This warning can be removed and a return instead.";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Root parent not mobile in spring. This warning can be removed and a return instead.";
 
   const Mat4& m = parent->getTransform();
   Vec3 rootPosition = root->getPosition();

@@ -65,7 +65,7 @@ float WingImpl::flapAngle() const {
 void WingImpl::update(float dt, uint32_t) {
   WingPhysicsNode* node = wingNodeOf(this);
   if (!node) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeComp!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No physicsNodeComp!";
     return;
   }
   const WingTemplate* t = wingTemplate();
@@ -88,7 +88,7 @@ void WingImpl::update(float dt, uint32_t) {
 
 void WingImpl::handleEvent(int32_t event, intptr_t) {
   if (!wingNodeOf(this)) {
-    ORKA_LOG_AT(DTError, "", 0, "") << "no physicsNodeComp!";
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "no physicsNodeComp!";
     return;
   }
   if (event != c_eventLeftCritical && event != c_eventCritical && event != c_eventDestroyed) return;

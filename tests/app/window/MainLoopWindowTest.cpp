@@ -62,6 +62,8 @@ TEST_F(MainLoopWindow, SdlQuitEventSkipsTheEndScript) {
 
 TEST_F(MainLoopWindow, QuitMessageRunsTheEndScriptOnce) {
   bool skipped = true;
+  // The end script's error line is the developer's debugger output.
+  ::setenv("KESTAL_DEBUG_OUTPUT", "1", 1);
   testing::internal::CaptureStderr();
   runClient(m_dir, [] { platform::postQuitMessage(); }, skipped);
   const std::string errors = testing::internal::GetCapturedStderr();

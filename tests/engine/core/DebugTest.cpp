@@ -127,8 +127,9 @@ TEST_F(DebugTest, ProfilesDecideWhichLevelsExistAndCarryLocation) {
   ASSERT_EQ(g_received.size(), 4u);
   EXPECT_EQ(g_received[1].fileName, "DebugTest.cpp");
   EXPECT_EQ(g_received[2].message, "game error");
-  EXPECT_EQ(g_received[2].fileName, "");
-  EXPECT_EQ(g_received[2].line, 0);
+  // Every profile's errors say where they were raised.
+  EXPECT_EQ(g_received[2].fileName, "DebugTest.cpp");
+  EXPECT_GT(g_received[2].line, 0);
   EXPECT_EQ(g_received[3].message, "game log");
   EXPECT_EQ(g_received[3].fileName, "DebugTest.cpp");
 }

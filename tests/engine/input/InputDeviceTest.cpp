@@ -207,7 +207,7 @@ TEST_F(InputDevices, PlatformFailuresAreLogged) {
   }
   for (const auto& m : log.messages()) {
     EXPECT_EQ(m.level, 4);
-    EXPECT_EQ(m.line, 0);
+    EXPECT_GT(m.line, 0);
   }
 
   input.failCreate(platform::DI_OK);

@@ -25,8 +25,8 @@ TEST(InputState, SetInputOutOfRangeLogsWithItsOwnCountAndStoresNothing) {
                                                    "1 setInput out of range: 46. Max is: 46"}));
   for (const auto& m : log.messages()) {
     EXPECT_EQ(m.level, 4);
-    EXPECT_EQ(m.line, 0);
-    EXPECT_EQ(m.fileName, "");
+    EXPECT_GT(m.line, 0);
+    EXPECT_NE(m.fileName, "");
   }
   for (float v : player.values) EXPECT_EQ(v, 0.0f);
 }

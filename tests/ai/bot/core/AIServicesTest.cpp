@@ -64,7 +64,7 @@ TEST(CheckAllocation, LogsOnlyANullResultAndAnswersItUnchanged) {
   EXPECT_TRUE(g_errors.empty());
   EXPECT_EQ(checkAllocation(static_cast<int*>(nullptr)), nullptr);
   tes2::setDebugHandler(tes2::DTError, nullptr);
-  EXPECT_EQ(g_errors, std::vector<std::string>{"AI::Allocation failed"});
+  EXPECT_EQ(g_errors, std::vector<std::string>{"AI::Allocation failed (with a location)"});
 }
 
 

@@ -143,7 +143,7 @@ void GameServer::dropClient(int32_t connectionId, int32_t reason) {
       record->setPlayer(nullptr);
     }
     removePlayerFromGame(player);
-  } else if (reason == tes2::net::NsTimedOut && getClientRecord(connectionId)) {
+  } else if ((reason == tes2::net::NsTimedOut || reason == c_dropTimedOut) && getClientRecord(connectionId)) {
     ORKA_LOG(tes2::DTLog) << "Time-out: the connection from " << clientAddress(connectionId) << " slot " << connectionId
                           << " made no player";
   }

@@ -2115,6 +2115,7 @@ constexpr UnsetHook c_unsetOnDedicatedServer[] = {
     {"g_clientHud", "the in-game pages belong to the menus"},
     {"g_controlPointHud", "the in-game pages belong to the menus"},
     {"g_hudMessages", "the in-game pages belong to the menus"},
+    {"g_localItemEnabled", "the weapon row belongs to the menus"},
     {"g_createSoundObject", "a dedicated server plays no object sounds"},
     {"g_soundScriptLanguage", "a dedicated server plays no object sounds"},
     {"g_soldierSpeechSound", "a dedicated server plays no object sounds"},

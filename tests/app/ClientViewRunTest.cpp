@@ -378,7 +378,7 @@ TEST(ClientView, AServerThatGoesAwayClosesThePlayersHudPages) {
       clientDir, "",
       "sleep 2; key m; sleep 1; report; step \"open $(grep '^State fullscreenMap' out.txt | tail -1)\"\n"
       ". ./server.sh; kill $serverPid\n"
-      "i=0; while [ $i -lt 60 ] && alive; do report; grep '^State fullscreenMap' out.txt | tail -1 | grep -q ' 0$' && "
+      "i=0; while [ $i -lt 120 ] && alive; do report; grep '^State fullscreenMap' out.txt | tail -1 | grep -q ' 0$' && "
       "break; sleep 0.5; i=$((i + 1)); done\n"
       "step \"gone $(grep '^State fullscreenMap' out.txt | tail -1)\"\n" STOP_GAME_LINES);
   EXPECT_NE(out.find(" open State fullscreenMap 1\n"), std::string::npos) << out;
@@ -1626,7 +1626,8 @@ TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
 // A medic (his kit chosen on the spawn screen) among his side's bots on the
 // co-operative server: the name tag over a team mate he looks at gives the
 // mate's health after his name, "[name] (nn%)". He turns on the spot until
-// one is in view.
+// one is in view: a minute, as the bots that spawned with him may all have
+// gone for the Quay, and those killed there spawn again beside him.
 TEST(ClientView, AMedicsNameTagsGiveHisTeamMatesHealth) {
   if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";

@@ -52,6 +52,9 @@ class LogService;
 
 namespace orka::ks {
 
+// The pid file in the current folder.
+inline constexpr const char* c_pidFile = "Kestal.pid";
+
 class EventLog;
 class GameDisplay;
 class IKsMenu;
@@ -773,6 +776,9 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   int exitStatus = 0;
   // This process wrote the pid file and marks and removes it.
   bool ownsPidFile = false;
+  // Where the pid file is: the working folder's, or its copy under the
+  // documents folder when the working folder cannot be written.
+  std::string pidFile = c_pidFile;
   // Writes the pid file unless another running copy holds it.
   void takePidFile();
   // The program did what it was started for (a checksum run): its quit is an orderly end wherever it lands.
@@ -795,8 +801,6 @@ bool writePidFile(const std::string& path);
 pid_t pidFileHolder(const std::string& path);
 // Removes the pid file when it names this process.
 bool removeOwnPidFile(const std::string& path);
-// The pid file in the current folder.
-inline constexpr const char* c_pidFile = "Kestal.pid";
 // The window listener that start-up adds to the game window (display services).
 intptr_t applicationWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // The +workingFolder option's value.

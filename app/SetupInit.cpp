@@ -12,6 +12,7 @@
 
 #include "app/AppHosts.h"
 #include "app/ContentFolder.h"
+#include "app/GameFolder.h"
 #include "app/CpuInfo.h"
 #include "app/CrashGuard.h"
 #include "app/ExitStatus.h"
@@ -137,9 +138,10 @@ bool Setup::openLogFile() {
   }
   computerName = name;
   logFileName = "KsLog_" + name + ".log";
-  std::string logPath = modPath + "Logs/" + logFileName;
+  // A read-only game folder logs under the documents folder.
+  std::string logPath = writableGamePath(modPath + "Logs/" + logFileName);
   std::error_code ec;
-  std::filesystem::create_directories(modPath + "Logs", ec);
+  std::filesystem::create_directories(std::filesystem::path(logPath).parent_path(), ec);
   if (logFile) logFile->release();
   // Appended to: an earlier run's record (a crash's) stays, and a second
   // process started in the same folder never cuts a running server's log.
@@ -341,7 +343,7 @@ bool Setup::shutdown(bool restoreDisplayMode) {
   // Here rather than at the end of the run: a quit during a load ends the
   // process straight after the shutdown. A file left behind would name a
   // process that no longer runs; a restart's mark stays.
-  if (ownsPidFile) removeOwnPidFile(c_pidFile);
+  if (ownsPidFile) removeOwnPidFile(pidFile);
   ownsPidFile = false;
   setCrashPidFile("");
   logLine("Shutdown complete");

@@ -100,7 +100,7 @@ void Setup::restartKestalexe(std::string options, std::string mod) {
   const RestartOptions carried = restartOptions(options);
 
   // The launcher reads "-1" as the game restarting; another running copy's file is its own.
-  FILE* pid = ownsPidFile || !pidFileHolder(c_pidFile) ? std::fopen(c_pidFile, "w") : nullptr;
+  FILE* pid = ownsPidFile || !pidFileHolder(pidFile) ? std::fopen(pidFile.c_str(), "w") : nullptr;
   if (pid) {
     std::fputs("-1", pid);
     std::fclose(pid);

@@ -16,6 +16,7 @@
 #include "app/CrashGuard.h"
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
+#include "app/GameFolder.h"
 #include "app/HookReport.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
@@ -166,16 +167,17 @@ bool removeOwnPidFile(const std::string& path) {
 void Setup::takePidFile() {
   // Another running copy in this folder (a server a launcher follows) keeps its
   // file: a client or a second server started beside it must not rewrite it.
-  if (const pid_t holder = pidFileHolder(c_pidFile)) {
-    std::fprintf(stderr, "%s names the running process %d: this process leaves it alone\n", c_pidFile,
+  pidFile = writableGamePath(c_pidFile);
+  if (const pid_t holder = pidFileHolder(pidFile)) {
+    std::fprintf(stderr, "%s names the running process %d: this process leaves it alone\n", pidFile.c_str(),
                  static_cast<int>(holder));
     std::fflush(stderr);
     ownsPidFile = false;
     return;
   }
-  ownsPidFile = writePidFile(c_pidFile);
+  ownsPidFile = writePidFile(pidFile);
   std::error_code error;
-  if (ownsPidFile) setCrashPidFile(std::filesystem::absolute(c_pidFile, error).string());
+  if (ownsPidFile) setCrashPidFile(std::filesystem::absolute(pidFile, error).string());
 }
 
 bool Setup::readCommandLine(const std::string& text) {
@@ -286,9 +288,13 @@ bool Setup::run(const std::string& text) {
   // the pid file then tells a supervisor the program can take it.
   platform::installQuitSignals();
   installHookReportSignal();
-  takePidFile();
   // The mod stays what +game named: restarts and the launcher pass it that way.
-  if (!readCommandLine(text)) return true;
+  const bool optionsRead = readCommandLine(text);
+  // An installed program started elsewhere finds its game in its own folder;
+  // the pid file is written there or, read-only, under the documents folder.
+  enterGameFolder(modPath);
+  takePidFile();
+  if (!optionsRead) return true;
   bool started = false;
   if (init()) {
     if (start()) {

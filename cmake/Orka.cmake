@@ -99,6 +99,8 @@ function(orka_module target)
   orka_unity_sources(${target} M_SOURCES ${M_SOURCES})
   if(ORKA_SHARED AND NOT M_STATIC)
     add_library(${target} SHARED ${M_SOURCES})
+    # Installed beside the program (cmake/Install.cmake).
+    set_property(GLOBAL APPEND PROPERTY ORKA_SHARED_MODULES ${target})
   else()
     add_library(${target} STATIC ${M_SOURCES})
   endif()

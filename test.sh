@@ -58,7 +58,7 @@ export FUZZ_OPT=${FUZZ_OPT:--O0} FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz-qui
 # build's: the program tests run against it too, after the other tests. Only
 # their executables are built there, beside the tests like the two above.
 RELEASE_BUILD_DIR=${RELEASE_BUILD_DIR:-build-release}
-release_targets=(app_run_tests app_long_run_tests app_journey_tests app_in_play_text_tests)
+release_targets=(app_run_tests app_long_run_tests app_journey_tests app_in_play_text_tests app_service_tests)
 prebuild_log="$TEST_BUILD_DIR/prebuild.log"
 release_log="$TEST_BUILD_DIR/release-build.log"
 ( cmake -S . -B "$RELEASE_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&

@@ -12,12 +12,12 @@
 
 #include "app/AppHosts.h"
 #include "app/ContentFolder.h"
-#include "app/GameFolder.h"
 #include "app/CpuInfo.h"
 #include "app/CrashGuard.h"
 #include "app/ExitStatus.h"
 #include "app/AppMenu.h"
 #include "app/GameDisplay.h"
+#include "app/GameFolder.h"
 #include "app/SavedDisplayMode.h"
 #include "app/Setup.h"
 #include "app/WorldNameTags.h"

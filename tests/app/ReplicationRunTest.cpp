@@ -401,7 +401,11 @@ struct DrivenProgram {
     say("done");
     if (drive.joinable()) drive.join();
   }
-  std::string out() const { return test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt")); }
+  // With the virtual display's own words: a drive that never began says nothing else.
+  std::string out() const {
+    return test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt")) +
+           "the virtual display's server wrote:\n" + test::readWholeFile(dir.at("xvfb.txt"));
+  }
   std::vector<ReportedObject> reported(const std::string& kind) const {
     return test::objectsOf(test::reportedObjectsIn(test::readWholeFile(dir.at("out.txt"))), kind);
   }

@@ -34,29 +34,45 @@ float distance(float x0, float z0, float x1, float z1) { return std::hypot(x1 - 
 // The danger a shot is to a bot is the shooter's strength against the bot's
 // own type, and the mod's soldiers are strong against soldiers alone. So in
 // the mod only a tank's fire threatens a vehicle, and in a round where one
-// side held both tanks no jeep or tank ever took cover (a run on two cores:
-// 364 reports in 780 s). The test copy's soldiers are worth a little against
-// the jeep, a light armour, so a jeep under rifle fire takes cover as one
-// under the cannon does.
-void riflesThreatenJeeps(test::TempDir& dir) {
+// side held every tank no jeep or tank ever took cover: the mod's vehicles
+// are neutral once spawned (and again once their crew leaves), so a side that
+// gained the upper hand took the other's tanks as well (two runs in about
+// sixty, 780 s each). The test copy keeps each vehicle with its spawner's
+// side, so both sides field a tank, and makes its soldiers worth a little
+// against the jeep, a light armour, so a jeep under rifle fire takes cover as
+// one under the cannon does.
+void vehiclesKeepTheirSides(test::TempDir& dir) {
   const std::string soldier = "AITemplatePlugIn.setBattleStrength Infantry 10\n";
-  bool edited = false;
+  const std::vector<std::string> vehicles = {"ObjectTemplate.create PlayerControlObject Jeep\n",
+                                             "ObjectTemplate.create PlayerControlObject Tank\n"};
+  const std::vector<std::string> spawners = {
+      "ObjectTemplate.create ObjectSpawner AxisJeepSpawner\n", "ObjectTemplate.create ObjectSpawner AxisTankSpawner\n",
+      "ObjectTemplate.create ObjectSpawner AlliedJeepSpawner\n",
+      "ObjectTemplate.create ObjectSpawner AlliedTankSpawner\n"};
+  int edits = 0;
+  // Each line goes right after the template's create line, which makes it the active one.
+  auto after = [&](std::string& text, const std::string& line, const std::string& added) {
+    if (const size_t at = text.find(line); at != std::string::npos) {
+      text.insert(at + line.size(), added);
+      ++edits;
+    }
+  };
   EXPECT_TRUE(repackSampleLevel(dir, [&](const std::string& name, std::string text) {
-    if (const size_t at = text.find(soldier); name == "objects/ai/Templates.con" && at != std::string::npos) {
-      text.insert(at + soldier.size(), "AITemplatePlugIn.setBattleStrength LightArmour 2\n");
-      edited = true;
+    if (name == "objects/ai/Templates.con") after(text, soldier, "AITemplatePlugIn.setBattleStrength LightArmour 2\n");
+    if (name == "objects/Vehicles.con") {
+      for (const std::string& line : vehicles) after(text, line, "ObjectTemplate.dontClearTeamOnExit 1\n");
+      for (const std::string& line : spawners) after(text, line, "ObjectTemplate.teamOnVehicle 1\n");
     }
     return text;
   }));
-  // Without it the run would test the mod's own strengths, where no jeep may take cover.
-  EXPECT_TRUE(edited) << "the level's AI templates no longer have the line " << soldier;
+  // Without them the run would test the mod's own round, where one side may hold every vehicle.
+  EXPECT_EQ(edits, 7) << "the level's AI templates or vehicles no longer have the lines the test edits";
 }
 
 TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThreat) {
-  // Up to 780 s: twelve sanitized runs of thirteen saw it within 14 to 116 s;
-  // the thirteenth saw no bot in a vehicle take cover in all of it, the jeeps
-  // driving off to their orders and the tanks firing at each other; forty
-  // more, eight and ten at once on eight cores, all saw it within 14 to 133 s.
+  // Up to 780 s: with the vehicles kept to their sides, runs five at once
+  // saw it within four minutes (a round of the mod's own saw it in 15 s to
+  // 133 s, or, when one side took every tank, not at all).
   // Most covers seen end with the bot's death under the shells it hid from,
   // a tank's fire taking over, or the arrival, so a failure shows what
   // followed each cover that ended.
@@ -130,7 +146,7 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
         covered = inCover;
         return !shown.empty();
       },
-      780s, out, "", "", riflesThreatenJeeps);
+      780s, out, "", "", vehiclesKeepTheirSides);
   std::printf("%s", seen.c_str());
   std::string crewText;
   for (const auto& [crew, count] : crews) crewText += "  " + crew + ": " + std::to_string(count) + "\n";

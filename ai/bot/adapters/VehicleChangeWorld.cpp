@@ -24,6 +24,7 @@
 #include "ai/bot/strategy/SAI.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"
 #include "ai/bot/vehicles/VehicleChange.h"
+#include "engine/world/IPlayerControlObject.h"
 
 namespace orka::ks::ai {
 
@@ -48,6 +49,17 @@ const PlugIn* plugIn(AIObjectAdapter* adapter, int kind) {
 SAI* saiOf(const Bot& bot) {
   AIMain* aiMain = getAIMain();
   return aiMain ? aiMain->getSAI(bot.getSide()) : nullptr;
+}
+
+// The team of the vehicle's control object as the game keeps it (cleared
+// when its crew leaves, unless its template or spawner keeps it).
+int32_t seatedTeamOf(AIObjectAdapter* adapter) {
+  tes2::world::IObject* place = adapter ? adapter->getWorldObject() : nullptr;
+  while (place && !tes2::queryAs<tes2::world::IPlayerControlObject>(place, tes2::world::IID_IPlayerControlObject))
+    place = place->getParent();
+  auto* control = place ? tes2::queryAs<tes2::world::IPlayerControlObject>(place, tes2::world::IID_IPlayerControlObject)
+                        : nullptr;
+  return control ? control->getTeam() : 0;
 }
 
 class ProgramChangeWorld final : public IChangeWorld {
@@ -99,6 +111,7 @@ class ProgramChangeWorld final : public IChangeWorld {
     if (auto* unitPart = objectPart<UnitObjectPart>(adapter, AITemplate::c_unit)) out.unitTime = unitPart->lastExitTime;
     if (const auto* control = plugIn<AIControlInfoPlugInBase>(adapter, AITemplate::c_controlInfo))
       out.driveMask = control->driveControls();
+    out.seatedTeam = seatedTeamOf(adapter);
     return true;
   }
 

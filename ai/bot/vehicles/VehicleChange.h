@@ -52,6 +52,8 @@ struct ChangeObject {
   double unitTime = 0.0;
   // ControlInfo plug-in
   uint64_t driveMask = 0;
+  // The team the game seats alone in the vehicle while it holds one; 0 for anyone.
+  int32_t seatedTeam = 0;
 
   bool has(int32_t type) const { return type >= 0 && type < 32 && (types >> type & 1u); }
   tes2::Vec3 up() const { return transform.row(1); }

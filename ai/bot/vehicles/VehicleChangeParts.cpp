@@ -291,6 +291,10 @@ float BBChange::activeUpdate(Bot& bot, float weight) {
       ChangeObject c;
       if (!w.describe(handle, s, c)) continue;
       if (c.side != s && w.isAnyOccupantMatching(handle, s)) continue;
+      // The game seats nobody in a vehicle of another team, and one whose
+      // template or spawner keeps its team stays so while empty: a bot that
+      // chose it would stand beside it for good.
+      if (c.seatedTeam != 0 && c.seatedTeam != s) continue;
       if (c.movable && !c.has(ITAir) && !c.has(ITSoldier) && !isUpright(c)) continue;
       const float d2 = distanceSquared(v.position, c.position);
       const float distance = candidateDistanceFactor(radius, d2);

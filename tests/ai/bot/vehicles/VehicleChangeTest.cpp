@@ -416,6 +416,21 @@ TEST_F(ChangeParts, ABotOnFootTakesTheCarAndIsSlowToChangeRightAfterATakeOver) {
   EXPECT_FALSE(generator->isReady(0));
 }
 
+// An empty car that the game keeps for the other team is no candidate: the
+// game would never seat the bot in it. One it left to anyone is, whatever
+// side its last crew gave it.
+TEST_F(ChangeParts, AnEmptyCarKeptForTheOtherTeamIsLeftAndOneLeftToAnyoneTaken) {
+  world.listed = {c_car};
+  world.objects[c_car].position = {0, 0, 10};
+  world.takeOver = 80.0;
+  world.objects[c_car].side = 2;
+  world.objects[c_car].seatedTeam = 2;
+  EXPECT_EQ(part->updateUtility(bot, true, 1.0f), 0.0f);
+  world.objects[c_car].seatedTeam = 0;
+  EXPECT_FLOAT_EQ(part->updateUtility(bot, true, 1.0f), 4.0f);
+  EXPECT_EQ(generator->getChangeTarget(0), c_car);
+}
+
 TEST_F(ChangeParts, AnotherPositionOfTheOwnVehicleSetsTheApproachFlag) {
   world.controlled = c_truckSeatA;
   world.occupants[c_truck] = 1;

@@ -112,6 +112,12 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // The player of this machine (none before a game or a join gives one).
   tes2::world::IPlayer* getLocalPlayer() override;
   bool isInGame() override { return m_host->hasSession(); }
+  // The menu key's fade is the menu host's splash timer; while the splash screen shows, the key ends the program.
+  float getFadeTime() override { return m_host->splashTime; }
+  bool isExitPending() override { return m_host->isSplashscreen; }
+  void startFade() override { m_host->postShowEvent(); }
+  // Closing the menu over the game hides its info and error boxes.
+  void clearMenuRequests() override { m_host->hideInfoAndErrorText(); }
   void exit() override { m_host->exit(); }
   bool isInGameOrLoadingMenu() override { return m_host->isInGameOrLoadingMenu(); }
   void stepMenus(float stepLength, float steps) override { m_host->menuStep(stepLength, steps); }

@@ -743,6 +743,36 @@ TEST_F(AppMenuOverTheModsMenus, TheInputStepsReadTheVideoChangesAndTheLoadingTex
   EXPECT_FALSE(menu->getShowLoadingText());
 }
 
+// The menu key over a game: its fade is the splash timer, which the main
+// menu holds off; the splash screen makes the key end the program; closing
+// the menu takes its info and error boxes down.
+TEST_F(AppMenuOverTheModsMenus, TheMenuKeysFadeExitAndClosingAreTheMenuHosts) {
+  menus::KsMenu& host = menu->host();
+  host.isMainMenu = true;
+  host.splashTime = 0.0f;
+  menu->startFade();
+  EXPECT_EQ(menu->getFadeTime(), 0.0f) << "the main menu starts no fade";
+  host.isMainMenu = false;
+  menu->startFade();
+  EXPECT_EQ(menu->getFadeTime(), 2.0f);
+  host.splashTime = 0.5f;
+  menu->startFade();
+  EXPECT_EQ(menu->getFadeTime(), 0.5f) << "a running fade is not restarted";
+
+  EXPECT_FALSE(menu->isExitPending());
+  host.isSplashscreen = true;
+  EXPECT_TRUE(menu->isExitPending());
+  host.isSplashscreen = false;
+
+  host.showInfoText("INFO_MESSAGE_MAP_NOT_FOUND");
+  host.showErrorText("ERROR_KICKED_FROM_SERVER");
+  ASSERT_NE(host.showInfoTextValue, 0);
+  ASSERT_NE(host.showErrorTextValue, 0);
+  menu->clearMenuRequests();
+  EXPECT_EQ(host.showInfoTextValue, 0);
+  EXPECT_EQ(host.showErrorTextValue, 0);
+}
+
 TEST_F(AppMenuOverTheModsMenus, TheCreateGameFieldsAreTheHostPagesOwn) {
   menus::HostPage* host = menu->pages().host;
   ASSERT_NE(host, nullptr);

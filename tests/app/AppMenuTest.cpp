@@ -46,11 +46,14 @@
 #include "menus/MessagePage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/SinglePlayerPage.h"
+#include "menus/SkirmishPage.h"
 #include "menus/SoldierPage.h"
 #include "menus/TicketPage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/WeaponPage.h"
 #include "menus/join/FilterPage.h"
+#include "menus/join/InternetJoinPage.h"
+#include "menus/join/LanJoinPage.h"
 #include "menus/join/ServerInfoPage.h"
 #include "menus/KsEditData.h"
 #include "menus/KsEditNode.h"
@@ -879,6 +882,38 @@ TEST_F(AppMenuOverTheModsMenus, LoadingFramesAndAKickReachTheJoinPage) {
   system().unicodeRelease(27, 1);
   menu->paintPages(nullptr);
   EXPECT_EQ(host.showErrorTextValue, 0);
+}
+
+// The join page's host reaches the other pages: a loading frame clears
+// every page's disconnect confirmation, and reason 13 shows the message the
+// server left.
+TEST_F(AppMenuOverTheModsMenus, TheJoinPagesHostClearsTheOtherPagesConfirmationsAndShowsTheServersMessage) {
+  menus::KsMenu& host = menu->host();
+  menus::FrontEndManager* pages = host.getFrontEndManager();
+  auto* lan = dynamic_cast<LanJoinPage*>(pages->getLanJoinPage());
+  auto* internet = dynamic_cast<InternetJoinPage*>(pages->getInternetJoinPage());
+  menus::HostPage* hostPage = pages->getHostPage();
+  auto* skirmish = dynamic_cast<menus::SkirmishPage*>(pages->getSinglePlayerPage()->getSkirmishPage());
+  ASSERT_TRUE(lan && internet && hostPage && skirmish);
+  lan->joinConfirm = 2;
+  internet->joinConfirm = 1;
+  internet->addJoinConfirm = 2;
+  hostPage->lanDisconnectConfirm = 2;
+  hostPage->internetDisconnectConfirm = 1;
+  skirmish->showDisconnectConfirm = 2;
+  menu->setLoadingProgress(20.0f, 0.1f);
+  EXPECT_EQ(lan->joinConfirm, 0);
+  EXPECT_EQ(internet->joinConfirm, 0);
+  EXPECT_EQ(internet->addJoinConfirm, 0);
+  EXPECT_EQ(hostPage->lanDisconnectConfirm, 0);
+  EXPECT_EQ(hostPage->internetDisconnectConfirm, 0);
+  EXPECT_EQ(skirmish->showDisconnectConfirm, 0);
+
+  host.showServerMessage("SERVER_FULL_FOR_TONIGHT");
+  host.sessionKind = 2;
+  menu->reportDisconnect(13);
+  EXPECT_EQ(host.showErrorTextValue, 1);
+  EXPECT_EQ(host.errorText, host.lookupText("SERVER_FULL_FOR_TONIGHT"));
 }
 
 // The loading screen over a loaded level (the briefing, "LoadState" 5): a

@@ -14,6 +14,9 @@ class AppClientFrontEnd final : public IClientFrontEnd {
   void showDisconnectReason(int32_t reason) override {
     if (IKsMenu* menu = app() ? app()->menu.get() : nullptr) menu->reportDisconnect(reason);
   }
+  void showWaitingForServer() override {
+    if (IKsMenu* menu = app() ? app()->menu.get() : nullptr) menu->showWaitingForServer();
+  }
   void rejoinServer(const std::string& address) override {
     if (IKsMenu* menu = app() ? app()->menu.get() : nullptr) menu->rejoinServer(address);
   }

@@ -224,6 +224,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void setJoinFailure(int32_t failure) override;
   void reportDisconnect(int32_t reason) override;
   void rejoinServer(const std::string& address) override;
+  void showWaitingForServer() override;
   void setLoadingProgress(float percent, float seconds) override;
 
   // ---- ISettingsPages ----

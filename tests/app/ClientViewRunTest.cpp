@@ -385,6 +385,40 @@ TEST(ClientView, AServerThatGoesAwayClosesThePlayersHudPages) {
   EXPECT_NE(out.find(" gone State fullscreenMap 0\n"), std::string::npos) << out;
 }
 
+// The round of a one-round map list ends: the server tells its clients it
+// restarts and drops them, and a player's client waits for it; the server is
+// then stopped under him. His HUD is down and the menus cover the play with
+// the line that asks him to wait, as his screen shows, for as long as he waits.
+TEST(ClientView, AClientWhoseServerRestartsAndStopsShowsThatItWaitsForIt) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-wait");
+  ASSERT_TRUE(clientDir.ok());
+  ServerPlay play;
+  play.settings = "game.serverGameTime 1\ngame.serverNumberOfRounds 1\ngame.serverGameStartDelay 1\n"
+                  "game.serverGameRoundStartDelay 1\n";
+  play.autoexec = "admin.timeBeforeRestartMap 2\n";
+  const std::string out = runJoinedClient(
+      clientDir, "",
+      "sleep 2; sh shot.sh play.ppm; report; step played\n"
+      "waiting() { grep '^State waitingForServer' out.txt | tail -1 | grep -q ' 1$'; }\n"
+      "i=0; while [ $i -lt 300 ] && alive && ! waiting; do report; sleep 0.5; i=$((i + 1)); done\n"
+      ". ./server.sh; kill $serverPid\n"
+      "sleep 3; sh shot.sh wait.ppm; report\n"
+      "step \"waited $(grep '^State waitingForServer' out.txt | tail -1) | $(grep '^State infoText' out.txt | tail -1) | "
+      "$(grep '^State menuShown' out.txt | tail -1)\"\n" STOP_GAME_LINES,
+      play);
+  EXPECT_NE(out.find(" waited State waitingForServer 1 | State infoText 3 Please wait | State menuShown 1\n"),
+            std::string::npos)
+      << out;
+  const Image played = readPpm(clientDir.at("play.ppm")), waited = readPpm(clientDir.at("wait.ppm"));
+  ASSERT_FALSE(played.rgb.empty());
+  ASSERT_FALSE(waited.rgb.empty());
+  // The menus in the place of the play: most of the screen changed.
+  EXPECT_GT(differingPixels(played, waited, 0, 0, played.width, played.height, 40), played.width * played.height / 4)
+      << out;
+}
+
 // The player's soldier, standing, is moved 3 units on his own machine only (a
 // key runs a script that moves it there): the server's state of his soldier
 // puts it back where the server has it, and the client's report shows the

@@ -417,6 +417,14 @@ TEST(ClientView, AClientWhoseServerRestartsAndStopsShowsThatItWaitsForIt) {
   // The menus in the place of the play: most of the screen changed.
   EXPECT_GT(differingPixels(played, waited, 0, 0, played.width, played.height, 40), played.width * played.height / 4)
       << out;
+  // The line's white letters over the menus' blue, right of the main list.
+  int letters = 0;
+  for (int y = 110; y < 140; ++y)
+    for (int x = 410; x < 600; ++x) {
+      const uint8_t* p = &waited.rgb[(size_t(y) * size_t(waited.width) + size_t(x)) * 3];
+      letters += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+    }
+  EXPECT_GT(letters, 60) << "no line asks him to wait\n" << out;
 }
 
 // The player's soldier, standing, is moved 3 units on his own machine only (a
@@ -1184,6 +1192,58 @@ TEST(ClientView, HisTanksCannonShotReachesHisSoundOutput) {
     // The engine's tones leak a little into the marks before the press too.
     EXPECT_GT(heardAfter, 10 * heardBefore + 1e-4) << measured.str() << "\n" << tanks;
   }
+}
+
+// By a script key (F4): the shell's fuse cut to half a second, so that it
+// bursts in the air some 125 units ahead, and its burst made lasting and
+// magenta (the level's ground, sky, houses and tanks have no such colour).
+constexpr const char* c_lastingBurst =
+    "ObjectTemplate.active Shell\nObjectTemplate.timeToLive CRD_NONE/0.5/0/0\n"
+    "ObjectTemplate.active ShellBurstSprites\nObjectTemplate.timeToLive CRD_NONE/30/0/0\n"
+    "ObjectTemplate.size CRD_NONE/6/0/0\nObjectTemplate.sizeOverTime 0/1|100/1\n"
+    "ObjectTemplate.colorRGBAOverTime 0/255/0/255/255|100/255/0/255/255\n";
+
+// The host gets into his side's tank and fires its cannon once: where the
+// shell's flight ends its burst shows on his screen (the shell's end effect,
+// made by his game when the fuse ends the flight), and nowhere before the shot.
+TEST(ClientView, HisTanksShellBurstsWhereItEndsOnHisScreen) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const int port = freeGamePort();
+  if (port == 0) GTEST_SKIP() << "no free game port on this machine";
+  test::TempDir dir("run-view-shell-burst");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  ASSERT_TRUE(spawnAtTheTanksDoors(dir));
+  hostOnLoopback(dir, port);
+  const std::string init = "mods/Kestal/init.con";
+  dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /burst.con\n");
+  dir.write("burst.con", c_lastingBurst);
+  writeShotScript(dir);
+  dir.write("drive.sh", hostAndSpawnLines() +
+                            // F4 on foot: in a vehicle the function keys take its seats.
+                            "sleep 2; key F4; sleep 1; xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 4\n"
+                            "sh shot.sh before.ppm; report; step before\n"
+                            "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1\n"
+                            "for i in 1 2 3 4 5 6; do sleep 0.5; sh shot.sh burst$i.ppm; done; cp burst6.ppm during.ppm\n"
+                            "report; step fired\n" STOP_GAME_LINES);
+  std::string out;
+  Image before, during;
+  ASSERT_NO_FATAL_FAILURE(runHostDrive(dir, out, before, during));
+  std::string tanks, line;
+  std::istringstream lines(out);
+  while (std::getline(lines, line))
+    if (line.rfind("State object Tank", 0) == 0) tanks += line + "\n";
+  ASSERT_NE(tanks.find(" driven\n"), std::string::npos) << "he drives no tank\n" << out;
+  // The pictures after the fuse's end hold the lasting burst, about the
+  // cross-hair in the view's middle, where the shell flew.
+  int burstDuring = 0;
+  for (int i = 1; i <= 6; ++i)
+    burstDuring = std::max(burstDuring, magentaPixels(readPpm(dir.at("burst" + std::to_string(i) + ".ppm")), 300, 200, 500, 360));
+  std::string shells;
+  for (std::istringstream again(out); std::getline(again, line);)
+    if (line.rfind("State object Shell", 0) == 0 && line.find(" 0/0/0 ") == std::string::npos) shells += line + "\n";
+  EXPECT_EQ(magentaPixels(before, 0, 0, 800, 600), 0) << out;
+  EXPECT_GT(burstDuring, 100) << burstDuring << " burst pixels after the shot; the shells:\n" << shells;
 }
 
 // The shooter's drive after his spawn: he waits for the listener's soldier,

@@ -373,9 +373,12 @@ void writeRequestedHookReport() {
     text += tes2::formatString("State sleepingGhosts %d\n", static_cast<int>(client->getSleepingGhostCount()));
     for (const auto& [id, player] : client->remotePlayers()) {
       if (!player) continue;
-      text += tes2::formatString("State remotePlayer %d %s controls %s soldier %s\n", static_cast<int>(id),
+      // The weapon his soldier holds here ("-" for none): the kit his creation or his spawn named.
+      auto* held = dynamic_cast<KsSoldierImpl*>(player->getDefaultVehicle());
+      text += tes2::formatString("State remotePlayer %d %s controls %s soldier %s holds %s\n", static_cast<int>(id),
                                  player->getName().c_str(), kindOf(player->getVehicle()).c_str(),
-                                 kindOf(player->getDefaultVehicle()).c_str());
+                                 kindOf(player->getDefaultVehicle()).c_str(),
+                                 kindOf(held ? held->getItem(held->activeItem) : nullptr).c_str());
       // Where his soldier is seen from the local view: the bearing (degrees
       // right of the view's middle) and distance, and, when in front, his
       // position (a standing soldier's is at his hips) and the point a metre

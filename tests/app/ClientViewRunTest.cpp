@@ -1246,6 +1246,98 @@ TEST(ClientView, HisTanksShellBurstsWhereItEndsOnHisScreen) {
   EXPECT_GT(burstDuring, 100) << burstDuring << " burst pixels after the shot; the shells:\n" << shells;
 }
 
+// Two players of one team on the dedicated server, whose round one player
+// starts: the first joins and spawns with his kit and stands; the second
+// joins once he is in play, and his join restarts nothing. The second's
+// machine knows the first's soldier by the kit his creation named: it holds
+// the kit's rifle, and the second, turned to see him (the first turned side
+// on to him), sees its brown wood at his figure.
+TEST(ClientView, APlayerWhoJoinsLaterSeesTheKitOfOneAlreadyInPlay) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const int port = freeGamePort();
+  ASSERT_NE(port, 0) << "no free UDP port";
+  test::TempDir serverDir("run-view-server");
+  test::TempDir firstDir("run-view-first");
+  test::TempDir laterDir("run-view-later");
+  ASSERT_TRUE(serverDir.ok() && firstDir.ok() && laterDir.ok());
+  test::ServerProcess server;
+  const std::string served =
+      serveOnPort(serverDir, server, port, "game.serverAlliedTeamRatio 0\n", "game.setMinNrOfPlayers 1\n");
+  if (served == "taken") GTEST_SKIP() << "the UDP port was taken";
+  ASSERT_EQ(served, "") << "the server does not serve";
+
+  for (test::TempDir* dir : {&firstDir, &laterDir}) {
+    ASSERT_TRUE(copyModWithLevels(*dir, ""));
+    writeShotScript(*dir);
+  }
+  const std::string later = "'" + laterDir.str() + "/", ended = "[ -s '" + laterDir.str() + "/status.txt' ]";
+  const std::string firstSteps = "'" + firstDir.str() + "/steps.txt'";
+  // Once the later player's soldier is there, the first turns his side to
+  // him, so that the rifle in his hands is not behind his back.
+  firstDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("First", port) +
+                                 c_lastReportFunctions + c_turnFunction + "step standing\n"
+                                 "i=0; until [ -n \"$(seen Later)\" ] || [ $i -ge 300 ] || " + ended + " || ! alive; do\n"
+                                 "  report; sleep 1; i=$((i + 1)); done\n"
+                                 "turnTo Later 90 10 || step \"turn failed $e\"\n"
+                                 "step ready\n"
+                                 "i=0; until [ -e stop ] || [ $i -ge 1500 ] || " + ended + " || ! alive; do\n"
+                                 "  sleep 0.2; i=$((i + 1)); done\n"
+                                 "report; step stopped\n" STOP_GAME_LINES);
+  laterDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("Later", port) +
+                                 c_lastReportFunctions + c_turnFunction +
+                                 "i=0; until grep -q ' ready' " + firstSteps + " || [ $i -ge 300 ] || ! alive; do\n"
+                                 "  sleep 1; i=$((i + 1)); done\n"
+                                 // A little left of the view's middle, clear of the cross-hair.
+                                 "turnTo First -12 3 && step aimed || step \"not aimed $e\"\n"
+                                 "sleep 1; report; sh shot.sh seen.ppm; report\n"
+                                 "lastReport out.txt | grep '^State remoteSoldierSeen First ' >seen.txt\n"
+                                 "lastReport out.txt | grep '^State remotePlayer [0-9]* First ' >first.txt\n"
+                                 "step seen\n" STOP_GAME_LINES);
+  int firstStatus = -1;
+  std::thread first([&] { firstStatus = runDriveScriptOnXvfb(firstDir); });
+  // The later player comes once the first is in play (or has given up on it).
+  const auto begun = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - begun < 600s &&
+         test::readWholeFile(firstDir.at("steps.txt")).find(" standing") == std::string::npos &&
+         test::readWholeFile(firstDir.at("status.txt")).empty())
+    std::this_thread::sleep_for(1s);
+  DriveRun laterRun;
+  laterRun.displayOffset = 1;
+  const int laterStatus = runDriveScriptOnXvfb(laterDir, laterRun);
+  firstDir.write("stop", "");
+  first.join();
+  const int serverStatus = server.stop();
+
+  const std::string firstStepsText = test::readWholeFile(firstDir.at("steps.txt"));
+  const std::string context = "First's steps:\n" + firstStepsText + "Later's steps:\n" +
+                              test::readWholeFile(laterDir.at("steps.txt")) + "Later:\n" +
+                              test::readWholeFile(laterDir.at("out.txt")) + "Server:\n" +
+                              test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(firstStatus, 0) << context;
+  EXPECT_EQ(laterStatus, 0) << context;
+  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
+  EXPECT_EQ(test::countOf(context + test::readWholeFile(firstDir.at("out.txt")), "Sanitizer"), 0) << context;
+  // The first spawned once, before the later player came: no round restart spawned him anew.
+  EXPECT_EQ(test::countOf(firstStepsText, " spawned\n"), 1) << context;
+  ASSERT_NE(test::readWholeFile(laterDir.at("steps.txt")).find(" aimed"), std::string::npos) << context;
+
+  const std::string firstLine = test::readWholeFile(laterDir.at("first.txt"));
+  EXPECT_NE(firstLine.find(" holds Rifle\n"), std::string::npos) << firstLine << context;
+  EXPECT_EQ(firstLine.find(" soldier - "), std::string::npos) << firstLine;
+  const SeenSoldier seen = seenSoldier(test::readWholeFile(laterDir.at("seen.txt")));
+  ASSERT_TRUE(seen.onScreen) << test::readWholeFile(laterDir.at("seen.txt"));
+  const Image picture = readPpm(laterDir.at("seen.ppm"));
+  ASSERT_EQ(picture.width, 800) << context;
+  // His figure: from a metre over his hips to his feet, a metre to each side (the rifle in his hands).
+  const float metre = seen.belowY - seen.y;
+  const int x0 = std::clamp(int(seen.x - metre), 0, 800), x1 = std::clamp(int(seen.x + metre), 0, 800);
+  const int y0 = std::clamp(int(seen.y - metre), 0, 600), y1 = std::clamp(int(seen.belowY), 0, 600);
+  const int wood = riflePixels(picture, x0, y0, x1, y1).count;
+  std::printf("rifle pixels at the first player's figure (%d..%d, %d..%d): %d\n", x0, x1, y0, y1, wood);
+  EXPECT_GT(wood, 15) << "no rifle at his figure " << x0 << ".." << x1 << ", " << y0 << ".." << y1 << "\n"
+                      << firstLine;
+}
+
 // The shooter's drive after his spawn: he waits for the listener's soldier,
 // spawns again when the listener's join restarted the round, steps a few
 // metres away from him and turns him to his right, so that the listener sees

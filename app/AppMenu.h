@@ -71,6 +71,8 @@ class AppMenuHost final : public IMenuHost {
   void loadBuddyList() override;
   void forgetPlayer(int32_t playerId) override;
   void addChatMessage(const std::string& text, int32_t team) override;
+  // The debug tool's message: a line of the in-game message list, in no team's colour.
+  void showMessageText(const std::string& text) override { addChatMessage(text, 0); }
   // The console's game.getIp, getLevelName and getServerName: the current server's texts on the console.
   void showServerAddress() override;
   void showLevelName() override;

@@ -582,6 +582,14 @@ std::vector<std::u16string> messageLines(menus::KsMenu& host) {
   return lines;
 }
 
+// The debug tool's message text is a line of the in-game message list.
+TEST_F(AppMenuOverTheModsMenus, TheDebugToolsMessageTextIsALineOfTheMessageList) {
+  setup.getMenuHost()->showMessageText("A line of the debug tool");
+  const std::vector<std::u16string> lines = messageLines(menu->host());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), u"A line of the debug tool"), lines.end())
+      << ::testing::PrintToString(lines.size());
+}
+
 // The message page is the program's; the game's control point, objective and
 // flag hooks reach it while the menu lives, from the server through the menu
 // host and on a client through the client HUD.

@@ -684,6 +684,31 @@ Box figurePart(const SeenSoldier& a, const SeenSoldier& b, bool legs) {
   return box;
 }
 
+// Two players' drives on the server: the first's on a display of its own
+// and, once its steps hold the mark (or it ended, or 10 minutes passed), the
+// second's on the next display; then the first is told to stop (its "stop"
+// file) and the server stops. The drives' and the server's statuses.
+struct TwoPlayersRun {
+  int first = -1, second = -1, server = -1;
+};
+TwoPlayersRun runTwoPlayers(const test::TempDir& firstDir, const test::TempDir& secondDir,
+                            test::ServerProcess& server, const std::string& mark) {
+  TwoPlayersRun run;
+  std::thread first([&] { run.first = runDriveScriptOnXvfb(firstDir); });
+  const auto begun = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - begun < 600s &&
+         test::readWholeFile(firstDir.at("steps.txt")).find(mark) == std::string::npos &&
+         test::readWholeFile(firstDir.at("status.txt")).empty())
+    std::this_thread::sleep_for(1s);
+  DriveRun secondRun;
+  secondRun.displayOffset = 1;
+  run.second = runDriveScriptOnXvfb(secondDir, secondRun);
+  firstDir.write("stop", "");
+  first.join();
+  run.server = server.stop();
+  return run;
+}
+
 // Two players of one team on the dedicated server (its team ratio puts
 // every joiner on the same side, so they spawn at one base): the viewer
 // sees the walker a few metres ahead with his back turned. Pictures of the
@@ -713,20 +738,8 @@ TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {
                                   walkerDrive(viewerDir.str()));
   viewerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("Viewer", port) +
                                   viewerDrive(walkerDir.str()));
-  int walkerStatus = -1;
-  std::thread walker([&] { walkerStatus = runDriveScriptOnXvfb(walkerDir); });
   // The viewer comes once the walker is in play (or has given up on it).
-  const auto begun = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - begun < 600s &&
-         test::readWholeFile(walkerDir.at("steps.txt")).find("spawned") == std::string::npos &&
-         test::readWholeFile(walkerDir.at("status.txt")).empty())
-    std::this_thread::sleep_for(1s);
-  DriveRun viewerRun;
-  viewerRun.displayOffset = 1;
-  const int viewerStatus = runDriveScriptOnXvfb(viewerDir, viewerRun);
-  walkerDir.write("stop", "");
-  walker.join();
-  const int serverStatus = server.stop();
+  const auto [walkerStatus, viewerStatus, serverStatus] = runTwoPlayers(walkerDir, viewerDir, server, "spawned");
 
   const std::string context = "Walker's steps:\n" + test::readWholeFile(walkerDir.at("steps.txt")) +
                               "Viewer's steps:\n" + test::readWholeFile(viewerDir.at("steps.txt")) + "Walker:\n" +
@@ -1293,20 +1306,8 @@ TEST(ClientView, APlayerWhoJoinsLaterSeesTheKitOfOneAlreadyInPlay) {
                                  "lastReport out.txt | grep '^State remoteSoldierSeen First ' >seen.txt\n"
                                  "lastReport out.txt | grep '^State remotePlayer [0-9]* First ' >first.txt\n"
                                  "step seen\n" STOP_GAME_LINES);
-  int firstStatus = -1;
-  std::thread first([&] { firstStatus = runDriveScriptOnXvfb(firstDir); });
   // The later player comes once the first is in play (or has given up on it).
-  const auto begun = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - begun < 600s &&
-         test::readWholeFile(firstDir.at("steps.txt")).find(" standing") == std::string::npos &&
-         test::readWholeFile(firstDir.at("status.txt")).empty())
-    std::this_thread::sleep_for(1s);
-  DriveRun laterRun;
-  laterRun.displayOffset = 1;
-  const int laterStatus = runDriveScriptOnXvfb(laterDir, laterRun);
-  firstDir.write("stop", "");
-  first.join();
-  const int serverStatus = server.stop();
+  const auto [firstStatus, laterStatus, serverStatus] = runTwoPlayers(firstDir, laterDir, server, " standing");
 
   const std::string firstStepsText = test::readWholeFile(firstDir.at("steps.txt"));
   const std::string context = "First's steps:\n" + firstStepsText + "Later's steps:\n" +
@@ -1419,19 +1420,7 @@ TEST(ClientView, AnotherPlayersRifleShotFlashesAndRingsOnTheListenersMachine) {
   listenerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction +
                                     joinAndSpawnDrive("Listener", port, writeWaveOutputProgram(listenerDir)) +
                                     listenerDrive(shooterDir.str()));
-  int shooterStatus = -1;
-  std::thread shooter([&] { shooterStatus = runDriveScriptOnXvfb(shooterDir); });
-  const auto begun = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - begun < 600s &&
-         test::readWholeFile(shooterDir.at("steps.txt")).find("spawned") == std::string::npos &&
-         test::readWholeFile(shooterDir.at("status.txt")).empty())
-    std::this_thread::sleep_for(1s);
-  DriveRun listenerRun;
-  listenerRun.displayOffset = 1;
-  const int listenerStatus = runDriveScriptOnXvfb(listenerDir, listenerRun);
-  shooterDir.write("stop", "");
-  shooter.join();
-  const int serverStatus = server.stop();
+  const auto [shooterStatus, listenerStatus, serverStatus] = runTwoPlayers(shooterDir, listenerDir, server, "spawned");
 
   const std::string context = "Shooter's steps:\n" + test::readWholeFile(shooterDir.at("steps.txt")) +
                               "Listener's steps:\n" + test::readWholeFile(listenerDir.at("steps.txt")) +

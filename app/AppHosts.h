@@ -90,6 +90,8 @@ class IKsMenu : public IMenuInput {
   // shown) and a join of the server again through a restart.
   virtual void reportDisconnect(int32_t /*reason*/) {}
   virtual void rejoinServer(const std::string& /*address*/) {}
+  // The client waits for its restarting server.
+  virtual void showWaitingForServer() {}
   // The general options page: player name, bot and CPU percentages (campaign or skirmish values).
   virtual std::string getPlayerName() { return {}; }
   virtual float getBotPercent(bool /*campaign*/) { return 100.0f; }

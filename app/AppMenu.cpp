@@ -672,6 +672,10 @@ void AppMenu::rejoinServer(const std::string& address) {
   if (JoinPage* join = joinPage()) join->join(address);
 }
 
+void AppMenu::showWaitingForServer() {
+  if (JoinPage* join = joinPage()) join->showWaitingForServer();
+}
+
 // Each drawn loading frame: the page's progress, its Escape and its look.
 void AppMenu::setLoadingProgress(float percent, float seconds) {
   if (JoinPage* join = joinPage()) join->updateLoading(percent, seconds);

@@ -71,6 +71,8 @@ class AppMenuHost final : public IMenuHost {
   void loadBuddyList() override;
   void forgetPlayer(int32_t playerId) override;
   void addChatMessage(const std::string& text, int32_t team) override;
+  // The debug tool's message: a line of the in-game message list, in no team's colour.
+  void showMessageText(const std::string& text) override { addChatMessage(text, 0); }
   // The console's game.getIp, getLevelName and getServerName: the current server's texts on the console.
   void showServerAddress() override;
   void showLevelName() override;
@@ -112,6 +114,12 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // The player of this machine (none before a game or a join gives one).
   tes2::world::IPlayer* getLocalPlayer() override;
   bool isInGame() override { return m_host->hasSession(); }
+  // The menu key's fade is the menu host's splash timer; while the splash screen shows, the key ends the program.
+  float getFadeTime() override { return m_host->splashTime; }
+  bool isExitPending() override { return m_host->isSplashscreen; }
+  void startFade() override { m_host->postShowEvent(); }
+  // Closing the menu over the game hides its info and error boxes.
+  void clearMenuRequests() override { m_host->hideInfoAndErrorText(); }
   void exit() override { m_host->exit(); }
   bool isInGameOrLoadingMenu() override { return m_host->isInGameOrLoadingMenu(); }
   void stepMenus(float stepLength, float steps) override { m_host->menuStep(stepLength, steps); }
@@ -218,6 +226,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void setJoinFailure(int32_t failure) override;
   void reportDisconnect(int32_t reason) override;
   void rejoinServer(const std::string& address) override;
+  void showWaitingForServer() override;
   void setLoadingProgress(float percent, float seconds) override;
 
   // ---- ISettingsPages ----

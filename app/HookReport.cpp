@@ -77,6 +77,7 @@
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
 #include "menus/CampaignPage.h"
+#include "menus/JoinPage.h"
 #include "menus/KsHudNode.h"
 #include "menus/KsListBoxData.h"
 #include "menus/KsMenu.h"
@@ -372,9 +373,12 @@ void writeRequestedHookReport() {
     text += tes2::formatString("State sleepingGhosts %d\n", static_cast<int>(client->getSleepingGhostCount()));
     for (const auto& [id, player] : client->remotePlayers()) {
       if (!player) continue;
-      text += tes2::formatString("State remotePlayer %d %s controls %s soldier %s\n", static_cast<int>(id),
+      // The weapon his soldier holds here ("-" for none): the kit his creation or his spawn named.
+      auto* held = dynamic_cast<KsSoldierImpl*>(player->getDefaultVehicle());
+      text += tes2::formatString("State remotePlayer %d %s controls %s soldier %s holds %s\n", static_cast<int>(id),
                                  player->getName().c_str(), kindOf(player->getVehicle()).c_str(),
-                                 kindOf(player->getDefaultVehicle()).c_str());
+                                 kindOf(player->getDefaultVehicle()).c_str(),
+                                 kindOf(held ? held->getItem(held->activeItem) : nullptr).c_str());
       // Where his soldier is seen from the local view: the bearing (degrees
       // right of the view's middle) and distance, and, when in front, his
       // position (a standing soldier's is at his hips) and the point a metre
@@ -721,7 +725,16 @@ void writeRequestedHookReport() {
       text += tes2::formatString("State loadState %d\n", static_cast<int>(join->getLoadState()));
       // Whether the join's password prompt is up.
       text += tes2::formatString("State showPassword %d\n", join->getShowPassword() ? 1 : 0);
+      // Whether the menus show that the client waits for its restarting server.
+      if (auto* page = dynamic_cast<JoinPage*>(join))
+        text += tes2::formatString("State waitingForServer %d\n", page->isWaitingForServerShown() ? 1 : 0);
     }
+  // The menu host's info line ("ShowInfoText": 3 the join page's) and its text.
+  if (menus::KsMenu* menu = menus::menu()) {
+    std::string info;
+    for (char16_t unit : menu->infoText) info += unit < 0x80 ? static_cast<char>(unit) : '?';
+    text += tes2::formatString("State infoText %d %s\n", static_cast<int>(menu->showInfoTextValue), info.c_str());
+  }
   // The map over the whole screen (1) or not (0).
   if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State fullscreenMap %d\n", menu->getFullscreenMap() ? 1 : 0);
   // Where the menus' pointer is (window pixels), when one is drawn: a click

@@ -14,6 +14,7 @@
 #include "menus/ChangeTeamPage.h"
 #include "menus/ControlsOptionsPage.h"
 #include "menus/CrossHairPage.h"
+#include "menus/CampaignPage.h"
 #include "menus/CustomGamePage.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/HostPage.h"
@@ -25,6 +26,7 @@
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/ProfilePage.h"
 #include "menus/ScoreboardPage.h"
+#include "menus/SkirmishPage.h"
 #include "menus/SoldierAmmoPage.h"
 #include "menus/SoldierPage.h"
 #include "menus/ToolTipPage.h"
@@ -229,6 +231,34 @@ void AppFrontEndPages::linkPages(menus::KsMenu& menu) {
   linkJoinPages(menu, *pages);
 }
 
+// What the join page asks of the other pages: the internet join's pending
+// client, their disconnect confirmations, the server's message.
+JoinPageHostLinks AppFrontEndPages::joinPageHostLinks(menus::KsMenu& menu, menus::FrontEndManager& pages) {
+  JoinPageHostLinks links;
+  links.continueInternetJoin = [&pages] {
+    if (auto* internet = dynamic_cast<InternetJoinPage*>(pages.getInternetJoinPage())) internet->startClient();
+  };
+  links.clearDisconnectConfirmations = [&pages] {
+    if (auto* lan = dynamic_cast<LanJoinPage*>(pages.getLanJoinPage())) lan->joinConfirm = 0;
+    if (auto* internet = dynamic_cast<InternetJoinPage*>(pages.getInternetJoinPage())) {
+      internet->joinConfirm = 0;
+      internet->addJoinConfirm = 0;
+    }
+    if (menus::HostPage* host = pages.getHostPage()) {
+      host->lanDisconnectConfirm = 0;
+      host->internetDisconnectConfirm = 0;
+    }
+    if (menus::ISinglePlayerPage* single = pages.getSinglePlayerPage()) {
+      if (auto* skirmish = dynamic_cast<menus::SkirmishPage*>(single->getSkirmishPage()))
+        skirmish->showDisconnectConfirm = 0;
+      if (auto* campaign = dynamic_cast<menus::CampaignPage*>(single->getCampaignPage()))
+        campaign->setShowDisconnectConfirm(0);
+    }
+  };
+  links.storedMessageText = [&menu] { return menu.serverMessage; };
+  return links;
+}
+
 void AppFrontEndPages::linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager& pages) {
   auto* internet = dynamic_cast<InternetJoinPage*>(pages.getInternetJoinPage());
   auto* filter = dynamic_cast<FilterPage*>(pages.getFilterPage());
@@ -243,7 +273,7 @@ void AppFrontEndPages::linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager
     filter->fillCustomGameFilterList();
   }
   if (auto* join = dynamic_cast<JoinPage*>(pages.getJoinPage())) {
-    m_joinPageMenu = std::make_unique<KsMenuJoinPageHost>(menu);
+    m_joinPageMenu = std::make_unique<KsMenuJoinPageHost>(menu, joinPageHostLinks(menu, pages));
     JoinLoadingLinks links;
     links.menu = m_joinPageMenu.get();
     links.application = m_application;

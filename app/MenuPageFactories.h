@@ -34,6 +34,7 @@ class SetupBriefingGame;
 class SetupScoreboardGame;
 class KsMenuJoinHost;
 class KsMenuJoinPageHost;
+struct JoinPageHostLinks;
 
 // The join and loading page's view of the running program.
 class SetupJoinPageApplication final : public IJoinPageApplication {
@@ -107,6 +108,7 @@ class AppFrontEndPages final : public menus::IFrontEndPageFactory {
   // The links of the three join pages; the menu host's join face is made on
   // the first call, while the menu host is being built.
   JoinPageLinks joinLinks();
+  JoinPageHostLinks joinPageHostLinks(menus::KsMenu& menu, menus::FrontEndManager& pages);
   // The filter and the join page's links, and both in the server lists' links.
   void linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager& pages);
 

@@ -258,6 +258,13 @@ void JoinPage::showConnectionError(int32_t reason) {
   stopLoading();
 }
 
+void JoinPage::showWaitingForServer() {
+  if (m_waitingShown) return;
+  m_waitingShown = true;
+  if (m_links.game) m_links.game->setMenuOnly(true);
+  if (m_links.menu) m_links.menu->showQuestionText("INFO_MESSAGE_PLEASE_WAIT");
+}
+
 bool JoinPage::cancelJoin() {
   leaveForMenu();
   stopLoading();

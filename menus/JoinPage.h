@@ -132,6 +132,10 @@ class JoinPage final : public menus::IJoinPage {
   void reportDisconnect(int32_t reason);
   // Only the first error of a run is shown.
   void showConnectionError(int32_t reason);
+  // The client waits for its restarting server, which each probing frame says:
+  // the menus cover the game once, with the join page's line asking to wait.
+  void showWaitingForServer();
+  bool isWaitingForServerShown() const { return m_waitingShown; }
   // "_" shown as blanks; the current level's picture; "TransitionEffect" 6.
   void setLevelName(const std::u16string& text);
   // "BRIEFING_LOADING" and the level's name; the level becomes current.
@@ -215,6 +219,7 @@ class JoinPage final : public menus::IJoinPage {
   bool m_showLoadingText = false;
   bool m_errorsSuppressed = false;
   bool m_errorShown = false;
+  bool m_waitingShown = false;
   bool m_passwordEntered = false;
   int32_t m_passwordAttempts = 0;
   bool m_loadingStarted = false;

@@ -291,7 +291,6 @@ class IMenuSoundOptionsPage {
   virtual bool getLocalizedDialogue() { return true; }
   // The front-end manager's per-frame update.
   virtual void update(int32_t /*value*/) {}
-  virtual std::string getVoiceLanguageName() { return "UsEnglish"; }
   // Menu music switched on, and its volume in per cent (-1 until the options are read).
   virtual bool isMusicOn() { return true; }
   virtual int32_t getMenuMusicVolumePercent() { return 100; }

@@ -247,6 +247,9 @@ void FireArmsImpl::spawnProjectile(IPlayer* firer, const Mat4& fireTransform, in
     if (p) p->announceLaunch();
     // A guided shot follows this weapon's sight, steering in its own steps.
     if (p) p->guideBy(this);
+    // The server's followed shot is the game's to track; a client's comes with its first update.
+    if (p && p->getDamageType() == 3 && isServer() && tes2::world::g_game)
+      tes2::world::g_game->addTrackedProjectile(projectile);
     // A trace view of the firing position follows the shot.
     if (tes2::world::IPlayerControlObject* control = tes2::world::nearestControlObject(getParent()))
       for (tes2::world::ICamera* camera : control->getCameras())

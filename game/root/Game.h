@@ -77,6 +77,11 @@ class Game : public tes2::world::IGame, public IKitSession, public ISoldierSessi
   int32_t getGamePlayMode() override { return m_gamePlayMode; }
   void addObject(IObject* object) override;
   void removeObject(IObject* object) override;
+  // A followed projectile (damage type 3) is kept on the object list while it flies: its owner's
+  // HUD hears of it, and its end stops a view that followed it. Its end leaves the object to its
+  // template's pool, so the server's removal, which deletes what it is given, is not used.
+  void addTrackedProjectile(IObject* projectile) override { addObject(projectile); }
+  void removeTrackedProjectile(IObject* projectile) override { Game::removeObject(projectile); }
   ObjectList& getObjectList() { return m_objects; }
   KitTable& getKitTable() override { return m_kitTable; }
   // The AI's kit templates are the AI's to fill once it wires its hooks.

@@ -46,11 +46,14 @@
 #include "menus/MessagePage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/SinglePlayerPage.h"
+#include "menus/SkirmishPage.h"
 #include "menus/SoldierPage.h"
 #include "menus/TicketPage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/WeaponPage.h"
 #include "menus/join/FilterPage.h"
+#include "menus/join/InternetJoinPage.h"
+#include "menus/join/LanJoinPage.h"
 #include "menus/join/ServerInfoPage.h"
 #include "menus/KsEditData.h"
 #include "menus/KsEditNode.h"
@@ -579,6 +582,14 @@ std::vector<std::u16string> messageLines(menus::KsMenu& host) {
   return lines;
 }
 
+// The debug tool's message text is a line of the in-game message list.
+TEST_F(AppMenuOverTheModsMenus, TheDebugToolsMessageTextIsALineOfTheMessageList) {
+  setup.getMenuHost()->showMessageText("A line of the debug tool");
+  const std::vector<std::u16string> lines = messageLines(menu->host());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), u"A line of the debug tool"), lines.end())
+      << ::testing::PrintToString(lines.size());
+}
+
 // The message page is the program's; the game's control point, objective and
 // flag hooks reach it while the menu lives, from the server through the menu
 // host and on a client through the client HUD.
@@ -743,6 +754,36 @@ TEST_F(AppMenuOverTheModsMenus, TheInputStepsReadTheVideoChangesAndTheLoadingTex
   EXPECT_FALSE(menu->getShowLoadingText());
 }
 
+// The menu key over a game: its fade is the splash timer, which the main
+// menu holds off; the splash screen makes the key end the program; closing
+// the menu takes its info and error boxes down.
+TEST_F(AppMenuOverTheModsMenus, TheMenuKeysFadeExitAndClosingAreTheMenuHosts) {
+  menus::KsMenu& host = menu->host();
+  host.isMainMenu = true;
+  host.splashTime = 0.0f;
+  menu->startFade();
+  EXPECT_EQ(menu->getFadeTime(), 0.0f) << "the main menu starts no fade";
+  host.isMainMenu = false;
+  menu->startFade();
+  EXPECT_EQ(menu->getFadeTime(), 2.0f);
+  host.splashTime = 0.5f;
+  menu->startFade();
+  EXPECT_EQ(menu->getFadeTime(), 0.5f) << "a running fade is not restarted";
+
+  EXPECT_FALSE(menu->isExitPending());
+  host.isSplashscreen = true;
+  EXPECT_TRUE(menu->isExitPending());
+  host.isSplashscreen = false;
+
+  host.showInfoText("INFO_MESSAGE_MAP_NOT_FOUND");
+  host.showErrorText("ERROR_KICKED_FROM_SERVER");
+  ASSERT_NE(host.showInfoTextValue, 0);
+  ASSERT_NE(host.showErrorTextValue, 0);
+  menu->clearMenuRequests();
+  EXPECT_EQ(host.showInfoTextValue, 0);
+  EXPECT_EQ(host.showErrorTextValue, 0);
+}
+
 TEST_F(AppMenuOverTheModsMenus, TheCreateGameFieldsAreTheHostPagesOwn) {
   menus::HostPage* host = menu->pages().host;
   ASSERT_NE(host, nullptr);
@@ -849,6 +890,38 @@ TEST_F(AppMenuOverTheModsMenus, LoadingFramesAndAKickReachTheJoinPage) {
   system().unicodeRelease(27, 1);
   menu->paintPages(nullptr);
   EXPECT_EQ(host.showErrorTextValue, 0);
+}
+
+// The join page's host reaches the other pages: a loading frame clears
+// every page's disconnect confirmation, and reason 13 shows the message the
+// server left.
+TEST_F(AppMenuOverTheModsMenus, TheJoinPagesHostClearsTheOtherPagesConfirmationsAndShowsTheServersMessage) {
+  menus::KsMenu& host = menu->host();
+  menus::FrontEndManager* pages = host.getFrontEndManager();
+  auto* lan = dynamic_cast<LanJoinPage*>(pages->getLanJoinPage());
+  auto* internet = dynamic_cast<InternetJoinPage*>(pages->getInternetJoinPage());
+  menus::HostPage* hostPage = pages->getHostPage();
+  auto* skirmish = dynamic_cast<menus::SkirmishPage*>(pages->getSinglePlayerPage()->getSkirmishPage());
+  ASSERT_TRUE(lan && internet && hostPage && skirmish);
+  lan->joinConfirm = 2;
+  internet->joinConfirm = 1;
+  internet->addJoinConfirm = 2;
+  hostPage->lanDisconnectConfirm = 2;
+  hostPage->internetDisconnectConfirm = 1;
+  skirmish->showDisconnectConfirm = 2;
+  menu->setLoadingProgress(20.0f, 0.1f);
+  EXPECT_EQ(lan->joinConfirm, 0);
+  EXPECT_EQ(internet->joinConfirm, 0);
+  EXPECT_EQ(internet->addJoinConfirm, 0);
+  EXPECT_EQ(hostPage->lanDisconnectConfirm, 0);
+  EXPECT_EQ(hostPage->internetDisconnectConfirm, 0);
+  EXPECT_EQ(skirmish->showDisconnectConfirm, 0);
+
+  host.showServerMessage("SERVER_FULL_FOR_TONIGHT");
+  host.sessionKind = 2;
+  menu->reportDisconnect(13);
+  EXPECT_EQ(host.showErrorTextValue, 1);
+  EXPECT_EQ(host.errorText, host.lookupText("SERVER_FULL_FOR_TONIGHT"));
 }
 
 // The loading screen over a loaded level (the briefing, "LoadState" 5): a

@@ -385,6 +385,48 @@ TEST(ClientView, AServerThatGoesAwayClosesThePlayersHudPages) {
   EXPECT_NE(out.find(" gone State fullscreenMap 0\n"), std::string::npos) << out;
 }
 
+// The round of a one-round map list ends: the server tells its clients it
+// restarts and drops them, and a player's client waits for it; the server is
+// then stopped under him. His HUD is down and the menus cover the play with
+// the line that asks him to wait, as his screen shows, for as long as he waits.
+TEST(ClientView, AClientWhoseServerRestartsAndStopsShowsThatItWaitsForIt) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-wait");
+  ASSERT_TRUE(clientDir.ok());
+  ServerPlay play;
+  play.settings = "game.serverGameTime 1\ngame.serverNumberOfRounds 1\ngame.serverGameStartDelay 1\n"
+                  "game.serverGameRoundStartDelay 1\n";
+  play.autoexec = "admin.timeBeforeRestartMap 2\n";
+  const std::string out = runJoinedClient(
+      clientDir, "",
+      "sleep 2; sh shot.sh play.ppm; report; step played\n"
+      "waiting() { grep '^State waitingForServer' out.txt | tail -1 | grep -q ' 1$'; }\n"
+      "i=0; while [ $i -lt 300 ] && alive && ! waiting; do report; sleep 0.5; i=$((i + 1)); done\n"
+      ". ./server.sh; kill $serverPid\n"
+      "sleep 3; sh shot.sh wait.ppm; report\n"
+      "step \"waited $(grep '^State waitingForServer' out.txt | tail -1) | $(grep '^State infoText' out.txt | tail -1) | "
+      "$(grep '^State menuShown' out.txt | tail -1)\"\n" STOP_GAME_LINES,
+      play);
+  EXPECT_NE(out.find(" waited State waitingForServer 1 | State infoText 3 Please wait | State menuShown 1\n"),
+            std::string::npos)
+      << out;
+  const Image played = readPpm(clientDir.at("play.ppm")), waited = readPpm(clientDir.at("wait.ppm"));
+  ASSERT_FALSE(played.rgb.empty());
+  ASSERT_FALSE(waited.rgb.empty());
+  // The menus in the place of the play: most of the screen changed.
+  EXPECT_GT(differingPixels(played, waited, 0, 0, played.width, played.height, 40), played.width * played.height / 4)
+      << out;
+  // The line's white letters over the menus' blue, right of the main list.
+  int letters = 0;
+  for (int y = 110; y < 140; ++y)
+    for (int x = 410; x < 600; ++x) {
+      const uint8_t* p = &waited.rgb[(size_t(y) * size_t(waited.width) + size_t(x)) * 3];
+      letters += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+    }
+  EXPECT_GT(letters, 60) << "no line asks him to wait\n" << out;
+}
+
 // The player's soldier, standing, is moved 3 units on his own machine only (a
 // key runs a script that moves it there): the server's state of his soldier
 // puts it back where the server has it, and the client's report shows the
@@ -642,6 +684,31 @@ Box figurePart(const SeenSoldier& a, const SeenSoldier& b, bool legs) {
   return box;
 }
 
+// Two players' drives on the server: the first's on a display of its own
+// and, once its steps hold the mark (or it ended, or 10 minutes passed), the
+// second's on the next display; then the first is told to stop (its "stop"
+// file) and the server stops. The drives' and the server's statuses.
+struct TwoPlayersRun {
+  int first = -1, second = -1, server = -1;
+};
+TwoPlayersRun runTwoPlayers(const test::TempDir& firstDir, const test::TempDir& secondDir,
+                            test::ServerProcess& server, const std::string& mark) {
+  TwoPlayersRun run;
+  std::thread first([&] { run.first = runDriveScriptOnXvfb(firstDir); });
+  const auto begun = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - begun < 600s &&
+         test::readWholeFile(firstDir.at("steps.txt")).find(mark) == std::string::npos &&
+         test::readWholeFile(firstDir.at("status.txt")).empty())
+    std::this_thread::sleep_for(1s);
+  DriveRun secondRun;
+  secondRun.displayOffset = 1;
+  run.second = runDriveScriptOnXvfb(secondDir, secondRun);
+  firstDir.write("stop", "");
+  first.join();
+  run.server = server.stop();
+  return run;
+}
+
 // Two players of one team on the dedicated server (its team ratio puts
 // every joiner on the same side, so they spawn at one base): the viewer
 // sees the walker a few metres ahead with his back turned. Pictures of the
@@ -671,20 +738,8 @@ TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {
                                   walkerDrive(viewerDir.str()));
   viewerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("Viewer", port) +
                                   viewerDrive(walkerDir.str()));
-  int walkerStatus = -1;
-  std::thread walker([&] { walkerStatus = runDriveScriptOnXvfb(walkerDir); });
   // The viewer comes once the walker is in play (or has given up on it).
-  const auto begun = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - begun < 600s &&
-         test::readWholeFile(walkerDir.at("steps.txt")).find("spawned") == std::string::npos &&
-         test::readWholeFile(walkerDir.at("status.txt")).empty())
-    std::this_thread::sleep_for(1s);
-  DriveRun viewerRun;
-  viewerRun.displayOffset = 1;
-  const int viewerStatus = runDriveScriptOnXvfb(viewerDir, viewerRun);
-  walkerDir.write("stop", "");
-  walker.join();
-  const int serverStatus = server.stop();
+  const auto [walkerStatus, viewerStatus, serverStatus] = runTwoPlayers(walkerDir, viewerDir, server, "spawned");
 
   const std::string context = "Walker's steps:\n" + test::readWholeFile(walkerDir.at("steps.txt")) +
                               "Viewer's steps:\n" + test::readWholeFile(viewerDir.at("steps.txt")) + "Walker:\n" +
@@ -1152,6 +1207,138 @@ TEST(ClientView, HisTanksCannonShotReachesHisSoundOutput) {
   }
 }
 
+// By a script key (F4): the shell's fuse cut to half a second, so that it
+// bursts in the air some 125 units ahead, and its burst made lasting and
+// magenta (the level's ground, sky, houses and tanks have no such colour).
+constexpr const char* c_lastingBurst =
+    "ObjectTemplate.active Shell\nObjectTemplate.timeToLive CRD_NONE/0.5/0/0\n"
+    "ObjectTemplate.active ShellBurstSprites\nObjectTemplate.timeToLive CRD_NONE/30/0/0\n"
+    "ObjectTemplate.size CRD_NONE/6/0/0\nObjectTemplate.sizeOverTime 0/1|100/1\n"
+    "ObjectTemplate.colorRGBAOverTime 0/255/0/255/255|100/255/0/255/255\n";
+
+// The host gets into his side's tank and fires its cannon once: where the
+// shell's flight ends its burst shows on his screen (the shell's end effect,
+// made by his game when the fuse ends the flight), and nowhere before the shot.
+TEST(ClientView, HisTanksShellBurstsWhereItEndsOnHisScreen) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const int port = freeGamePort();
+  if (port == 0) GTEST_SKIP() << "no free game port on this machine";
+  test::TempDir dir("run-view-shell-burst");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  ASSERT_TRUE(spawnAtTheTanksDoors(dir));
+  hostOnLoopback(dir, port);
+  const std::string init = "mods/Kestal/init.con";
+  dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /burst.con\n");
+  dir.write("burst.con", c_lastingBurst);
+  writeShotScript(dir);
+  dir.write("drive.sh", hostAndSpawnLines() +
+                            // F4 on foot: in a vehicle the function keys take its seats.
+                            "sleep 2; key F4; sleep 1; xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 4\n"
+                            "sh shot.sh before.ppm; report; step before\n"
+                            "xdotool mousedown 1; sleep 0.3; xdotool mouseup 1\n"
+                            "for i in 1 2 3 4 5 6; do sleep 0.5; sh shot.sh burst$i.ppm; done; cp burst6.ppm during.ppm\n"
+                            "report; step fired\n" STOP_GAME_LINES);
+  std::string out;
+  Image before, during;
+  ASSERT_NO_FATAL_FAILURE(runHostDrive(dir, out, before, during));
+  std::string tanks, line;
+  std::istringstream lines(out);
+  while (std::getline(lines, line))
+    if (line.rfind("State object Tank", 0) == 0) tanks += line + "\n";
+  ASSERT_NE(tanks.find(" driven\n"), std::string::npos) << "he drives no tank\n" << out;
+  // The pictures after the fuse's end hold the lasting burst, about the
+  // cross-hair in the view's middle, where the shell flew.
+  int burstDuring = 0;
+  for (int i = 1; i <= 6; ++i)
+    burstDuring = std::max(burstDuring, magentaPixels(readPpm(dir.at("burst" + std::to_string(i) + ".ppm")), 300, 200, 500, 360));
+  std::string shells;
+  for (std::istringstream again(out); std::getline(again, line);)
+    if (line.rfind("State object Shell", 0) == 0 && line.find(" 0/0/0 ") == std::string::npos) shells += line + "\n";
+  EXPECT_EQ(magentaPixels(before, 0, 0, 800, 600), 0) << out;
+  EXPECT_GT(burstDuring, 100) << burstDuring << " burst pixels after the shot; the shells:\n" << shells;
+}
+
+// Two players of one team on the dedicated server, whose round one player
+// starts: the first joins and spawns with his kit and stands; the second
+// joins once he is in play, and his join restarts nothing. The second's
+// machine knows the first's soldier by the kit his creation named: it holds
+// the kit's rifle, and the second, turned to see him (the first turned side
+// on to him), sees its brown wood at his figure.
+TEST(ClientView, APlayerWhoJoinsLaterSeesTheKitOfOneAlreadyInPlay) {
+  if (!haveViewTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const int port = freeGamePort();
+  ASSERT_NE(port, 0) << "no free UDP port";
+  test::TempDir serverDir("run-view-server");
+  test::TempDir firstDir("run-view-first");
+  test::TempDir laterDir("run-view-later");
+  ASSERT_TRUE(serverDir.ok() && firstDir.ok() && laterDir.ok());
+  test::ServerProcess server;
+  const std::string served =
+      serveOnPort(serverDir, server, port, "game.serverAlliedTeamRatio 0\n", "game.setMinNrOfPlayers 1\n");
+  if (served == "taken") GTEST_SKIP() << "the UDP port was taken";
+  ASSERT_EQ(served, "") << "the server does not serve";
+
+  for (test::TempDir* dir : {&firstDir, &laterDir}) {
+    ASSERT_TRUE(copyModWithLevels(*dir, ""));
+    writeShotScript(*dir);
+  }
+  const std::string later = "'" + laterDir.str() + "/", ended = "[ -s '" + laterDir.str() + "/status.txt' ]";
+  const std::string firstSteps = "'" + firstDir.str() + "/steps.txt'";
+  // Once the later player's soldier is there, the first turns his side to
+  // him, so that the rifle in his hands is not behind his back.
+  firstDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("First", port) +
+                                 c_lastReportFunctions + c_turnFunction + "step standing\n"
+                                 "i=0; until [ -n \"$(seen Later)\" ] || [ $i -ge 300 ] || " + ended + " || ! alive; do\n"
+                                 "  report; sleep 1; i=$((i + 1)); done\n"
+                                 "turnTo Later 90 10 || step \"turn failed $e\"\n"
+                                 "step ready\n"
+                                 "i=0; until [ -e stop ] || [ $i -ge 1500 ] || " + ended + " || ! alive; do\n"
+                                 "  sleep 0.2; i=$((i + 1)); done\n"
+                                 "report; step stopped\n" STOP_GAME_LINES);
+  laterDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("Later", port) +
+                                 c_lastReportFunctions + c_turnFunction +
+                                 "i=0; until grep -q ' ready' " + firstSteps + " || [ $i -ge 300 ] || ! alive; do\n"
+                                 "  sleep 1; i=$((i + 1)); done\n"
+                                 // A little left of the view's middle, clear of the cross-hair.
+                                 "turnTo First -12 3 && step aimed || step \"not aimed $e\"\n"
+                                 "sleep 1; report; sh shot.sh seen.ppm; report\n"
+                                 "lastReport out.txt | grep '^State remoteSoldierSeen First ' >seen.txt\n"
+                                 "lastReport out.txt | grep '^State remotePlayer [0-9]* First ' >first.txt\n"
+                                 "step seen\n" STOP_GAME_LINES);
+  // The later player comes once the first is in play (or has given up on it).
+  const auto [firstStatus, laterStatus, serverStatus] = runTwoPlayers(firstDir, laterDir, server, " standing");
+
+  const std::string firstStepsText = test::readWholeFile(firstDir.at("steps.txt"));
+  const std::string context = "First's steps:\n" + firstStepsText + "Later's steps:\n" +
+                              test::readWholeFile(laterDir.at("steps.txt")) + "Later:\n" +
+                              test::readWholeFile(laterDir.at("out.txt")) + "Server:\n" +
+                              test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(firstStatus, 0) << context;
+  EXPECT_EQ(laterStatus, 0) << context;
+  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
+  EXPECT_EQ(test::countOf(context + test::readWholeFile(firstDir.at("out.txt")), "Sanitizer"), 0) << context;
+  // The first spawned once, before the later player came: no round restart spawned him anew.
+  EXPECT_EQ(test::countOf(firstStepsText, " spawned\n"), 1) << context;
+  ASSERT_NE(test::readWholeFile(laterDir.at("steps.txt")).find(" aimed"), std::string::npos) << context;
+
+  const std::string firstLine = test::readWholeFile(laterDir.at("first.txt"));
+  EXPECT_NE(firstLine.find(" holds Rifle\n"), std::string::npos) << firstLine << context;
+  EXPECT_EQ(firstLine.find(" soldier - "), std::string::npos) << firstLine;
+  const SeenSoldier seen = seenSoldier(test::readWholeFile(laterDir.at("seen.txt")));
+  ASSERT_TRUE(seen.onScreen) << test::readWholeFile(laterDir.at("seen.txt"));
+  const Image picture = readPpm(laterDir.at("seen.ppm"));
+  ASSERT_EQ(picture.width, 800) << context;
+  // His figure: from a metre over his hips to his feet, a metre to each side (the rifle in his hands).
+  const float metre = seen.belowY - seen.y;
+  const int x0 = std::clamp(int(seen.x - metre), 0, 800), x1 = std::clamp(int(seen.x + metre), 0, 800);
+  const int y0 = std::clamp(int(seen.y - metre), 0, 600), y1 = std::clamp(int(seen.belowY), 0, 600);
+  const int wood = riflePixels(picture, x0, y0, x1, y1).count;
+  std::printf("rifle pixels at the first player's figure (%d..%d, %d..%d): %d\n", x0, x1, y0, y1, wood);
+  EXPECT_GT(wood, 15) << "no rifle at his figure " << x0 << ".." << x1 << ", " << y0 << ".." << y1 << "\n"
+                      << firstLine;
+}
+
 // The shooter's drive after his spawn: he waits for the listener's soldier,
 // spawns again when the listener's join restarted the round, steps a few
 // metres away from him and turns him to his right, so that the listener sees
@@ -1233,19 +1420,7 @@ TEST(ClientView, AnotherPlayersRifleShotFlashesAndRingsOnTheListenersMachine) {
   listenerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction +
                                     joinAndSpawnDrive("Listener", port, writeWaveOutputProgram(listenerDir)) +
                                     listenerDrive(shooterDir.str()));
-  int shooterStatus = -1;
-  std::thread shooter([&] { shooterStatus = runDriveScriptOnXvfb(shooterDir); });
-  const auto begun = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - begun < 600s &&
-         test::readWholeFile(shooterDir.at("steps.txt")).find("spawned") == std::string::npos &&
-         test::readWholeFile(shooterDir.at("status.txt")).empty())
-    std::this_thread::sleep_for(1s);
-  DriveRun listenerRun;
-  listenerRun.displayOffset = 1;
-  const int listenerStatus = runDriveScriptOnXvfb(listenerDir, listenerRun);
-  shooterDir.write("stop", "");
-  shooter.join();
-  const int serverStatus = server.stop();
+  const auto [shooterStatus, listenerStatus, serverStatus] = runTwoPlayers(shooterDir, listenerDir, server, "spawned");
 
   const std::string context = "Shooter's steps:\n" + test::readWholeFile(shooterDir.at("steps.txt")) +
                               "Listener's steps:\n" + test::readWholeFile(listenerDir.at("steps.txt")) +

@@ -444,8 +444,9 @@ inline int freeGamePort() {
 // the port's: "" once it serves, "taken" when another program took the port
 // meanwhile, else what it wrote.
 inline std::string serveOnPort(orka::test::TempDir& dir, orka::test::ServerProcess& server, int port,
-                               const std::string& settingLines) {
+                               const std::string& settingLines, const std::string& autoexecLines = "") {
   if (!copyModWithLevels(dir, "")) return "the mod was not copied";
+  if (!autoexecLines.empty()) dir.write("mods/Kestal/Settings/ServerAutoexec.con", autoexecLines);
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   dir.write(settings, orka::test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverPort " +
                           std::to_string(port) + "\ngame.serverSpawnTime 1\n" + settingLines);

@@ -128,6 +128,27 @@ TEST_F(ServerReplication, AnObjectTheGameIsAskedToRemoveGoesAtTheEndOfTheStepAnd
   EXPECT_EQ(told(), 1) << ::testing::PrintToString(client->types);
 }
 
+// A followed shot (damage type 3) is on the game's object list while it
+// flies, once however often it is added; its end takes it off and deletes
+// nothing: the server's removal of spent objects is not asked.
+TEST_F(ServerReplication, AFollowedShotIsListedWhileItFliesAndItsEndDeletesNothing) {
+  replicate("Jeep", "VehicleInfo", 2.0f);
+  tes2::world::IObject* shot = spawn("Jeep", tes2::Vec3{10.0f, 0.0f, 10.0f});
+  ASSERT_NE(shot, nullptr);
+  auto listed = [&] {
+    const auto& objects = server->getObjectList();
+    return std::count(objects.begin(), objects.end(), shot);
+  };
+  server->addTrackedProjectile(shot);
+  server->addTrackedProjectile(shot);
+  EXPECT_EQ(listed(), 1);
+  server->removeTrackedProjectile(shot);
+  EXPECT_EQ(listed(), 0);
+  EXPECT_EQ(server->pendingRemovals(), 0u);
+  step();
+  EXPECT_FALSE(shot->isStopped());
+}
+
 // A death while the round is over kills nobody: when the level is cleared
 // for the next round, the soldier its player leaves would stand without him
 // for good, with his weapons; it goes at the end of the step instead.

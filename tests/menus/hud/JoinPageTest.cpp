@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/input/InputDeviceIds.h"
 #include "glyx/Data.h"
@@ -342,6 +344,22 @@ TEST_F(JoinFixture, DisconnectReasonsGiveTheirTextAndOnlyTheFirstErrorShows) {
   page.reportDisconnect(1);
   EXPECT_TRUE(menu.lines.empty());
   EXPECT_FALSE(page.isErrorShown());
+}
+
+// Every probing frame of a client whose server restarts says it waits: the
+// menus cover the game and ask to wait once; a wait that fails still shows
+// its disconnect text.
+TEST_F(JoinFixture, WaitingForTheServerCoversTheGameOnceAndAFailedWaitStillShowsItsError) {
+  menu.lines.clear();
+  game.menuOnly = false;
+  for (int frame = 0; frame < 3; ++frame) page.showWaitingForServer();
+  EXPECT_TRUE(game.menuOnly);
+  EXPECT_TRUE(page.isWaitingForServerShown());
+  EXPECT_EQ(menu.lines, (Lines{"question INFO_MESSAGE_PLEASE_WAIT"}));
+  menu.lines.clear();
+  page.reportDisconnect(1);
+  ASSERT_GE(menu.lines.size(), 1u);
+  EXPECT_NE(std::find(menu.lines.begin(), menu.lines.end(), "error ERROR_DISCONNECT_FROM_SERVER"), menu.lines.end());
 }
 
 TEST_F(JoinFixture, TheLoadingScreenTexts) {

@@ -86,7 +86,6 @@ struct SoundOptionsDouble : Recording<ISoundOptionsPage> {
   void stopMenuMusic() override { note("stopMusic"); }
   void updateMenuMusicVolume(float) override {}
   bool getLocalizedDialogue() override { return localized; }
-  std::string getVoiceLanguageName() override { return "German"; }
   bool localized = true;
 };
 

@@ -35,16 +35,14 @@ float distance(float x0, float z0, float x1, float z1) { return std::hypot(x1 - 
 // own type, and the mod's soldiers are strong against soldiers alone. So in
 // the mod only a tank's fire threatens a vehicle, and in a round where one
 // side held every tank no jeep or tank ever took cover: the mod's vehicles
-// are neutral once spawned (and again once their crew leaves), so a side that
-// gained the upper hand took the other's tanks as well (two runs in about
-// sixty, 780 s each). The test copy keeps each vehicle with its spawner's
-// side, so both sides field a tank, and makes its soldiers worth a little
-// against the jeep, a light armour, so a jeep under rifle fire takes cover as
-// one under the cannon does.
-void vehiclesKeepTheirSides(test::TempDir& dir) {
+// are neutral from their spawn, so a side that gained the upper hand took the
+// other's new tank from its spawner as well (two runs in about sixty, 780 s
+// each). The test copy's spawners give each new vehicle its spawner's side,
+// which it keeps (the spawner's hold on its team is never released), and its
+// soldiers are worth a little against the jeep, a light armour, so a jeep
+// under rifle fire takes cover as one under the cannon does.
+void newVehiclesForTheirSides(test::TempDir& dir) {
   const std::string soldier = "AITemplatePlugIn.setBattleStrength Infantry 10\n";
-  const std::vector<std::string> vehicles = {"ObjectTemplate.create PlayerControlObject Jeep\n",
-                                             "ObjectTemplate.create PlayerControlObject Tank\n"};
   const std::vector<std::string> spawners = {
       "ObjectTemplate.create ObjectSpawner AxisJeepSpawner\n", "ObjectTemplate.create ObjectSpawner AxisTankSpawner\n",
       "ObjectTemplate.create ObjectSpawner AlliedJeepSpawner\n",
@@ -59,20 +57,17 @@ void vehiclesKeepTheirSides(test::TempDir& dir) {
   };
   EXPECT_TRUE(repackSampleLevel(dir, [&](const std::string& name, std::string text) {
     if (name == "objects/ai/Templates.con") after(text, soldier, "AITemplatePlugIn.setBattleStrength LightArmour 2\n");
-    if (name == "objects/Vehicles.con") {
-      for (const std::string& line : vehicles) after(text, line, "ObjectTemplate.dontClearTeamOnExit 1\n");
+    if (name == "objects/Vehicles.con")
       for (const std::string& line : spawners) after(text, line, "ObjectTemplate.teamOnVehicle 1\n");
-    }
     return text;
   }));
   // Without them the run would test the mod's own round, where one side may hold every vehicle.
-  EXPECT_EQ(edits, 7) << "the level's AI templates or vehicles no longer have the lines the test edits";
+  EXPECT_EQ(edits, 5) << "the level's AI templates or vehicle spawners no longer have the lines the test edits";
 }
 
 TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThreat) {
-  // Up to 780 s: with the vehicles kept to their sides, runs five at once
-  // saw it within four minutes (a round of the mod's own saw it in 15 s to
-  // 133 s, or, when one side took every tank, not at all).
+  // Up to 780 s: a round of the mod's own saw it within 15 s to 133 s, or,
+  // when one side took every tank, not at all.
   // Most covers seen end with the bot's death under the shells it hid from,
   // a tank's fire taking over, or the arrival, so a failure shows what
   // followed each cover that ended.
@@ -146,7 +141,7 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
         covered = inCover;
         return !shown.empty();
       },
-      780s, out, "", "", vehiclesKeepTheirSides);
+      780s, out, "", "", newVehiclesForTheirSides);
   std::printf("%s", seen.c_str());
   std::string crewText;
   for (const auto& [crew, count] : crews) crewText += "  " + crew + ": " + std::to_string(count) + "\n";

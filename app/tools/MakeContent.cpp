@@ -782,7 +782,7 @@ std::vector<LitFace> putBuildings() {
   addCollisionBox(house, {-4, 0, -3}, {4, 4.4f, 3}, 5);
   std::vector<MeshPart> houseParts = {walls, roof};
   std::vector<LitFace> houseFaces = addLightmapCoordinates(houseParts);
-  putMesh("Buildings/House", houseParts, {house}, std::nullopt, true);
+  putMesh("Buildings/House", houseParts, {house}, std::nullopt, true, true);
   MeshPart wall = newPart("Buildings/Stone");
   addBox(wall, {-5, 0, -0.3f}, {5, 1.8f, 0.3f});
   CollisionMeshDef wallCollision;

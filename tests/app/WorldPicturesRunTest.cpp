@@ -561,10 +561,12 @@ TEST_P(WorldShadows, ObjectsCastShadowsOnTheGroundWhenShadowsAreOn) {
 }
 
 // The vehicles' bodies and turret from their shadow meshes; the soldiers
-// from their skinned figures, posed as they stand.
+// from their skinned figures, posed as they stand; the house from its shadow
+// mesh and the pine from its trunk and leaf cards.
 INSTANTIATE_TEST_SUITE_P(SampleLevel, WorldShadows,
                          ::testing::Values(ShadowView{1, "WorldShadows", 2000, false},
-                                           ShadowView{0, "WorldSoldierShadows", 300, true}),
+                                           ShadowView{0, "WorldSoldierShadows", 300, true},
+                                           ShadowView{2, "WorldTreeAndHouseShadows", 2000, false}),
                          [](const ::testing::TestParamInfo<ShadowView>& info) {
                            return std::string(views()[info.param.view].name);
                          });

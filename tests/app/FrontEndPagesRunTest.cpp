@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -778,6 +779,48 @@ TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageI
   std::string returns;
   for (size_t n = 1; n <= labels.size(); ++n) returns += std::to_string(n) + " main\n";
   EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << "Escape from each page";
+}
+
+// The main page over its background picture: the art shows beside the
+// entries (the page is no flat colour there, and matches its golden), and the
+// entry under the pointer is painted as the focused one, it alone, wherever
+// the pointer goes next.
+TEST_F(FrontEndPages, TheMainPageShowsItsBackgroundAndPaintsTheEntryUnderThePointer) {
+  dir.write("drawn.py", c_drawnTextScript);
+  const std::string out = drive(frontEndDrive(
+      "point 790 590; sh shot.sh main.ppm\n"
+      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      "for n in 3 7; do set -- $(sed -n ${n}p labels.txt); point $1 $2; sleep 1; sh shot.sh over$n.ppm; done\n") +
+                                STOP_GAME_LINES);
+  const Image main = readPpm(dir.at("main.ppm"));
+  ASSERT_EQ(main.width, 800) << out;
+  const std::vector<DrawnBox> labels = readBoxes(test::readWholeFile(dir.at("labels.txt")));
+  ASSERT_EQ(labels.size(), 12u) << test::readWholeFile(dir.at("labels.txt")) << out;
+  for (const size_t n : {3u, 7u}) {
+    const Image over = readPpm(dir.at("over" + std::to_string(n) + ".ppm"));
+    ASSERT_EQ(over.width, 800) << out;
+    for (size_t k = 1; k <= labels.size(); ++k) {
+      if (k == n)
+        EXPECT_GT(whiteInk(over, labels[k - 1]), 20) << "entry " << n << " under the pointer but not painted";
+      else
+        EXPECT_EQ(whiteInk(over, labels[k - 1]), 0) << "entry " << k << " painted while the pointer is on " << n;
+    }
+  }
+  // Right of the entries the page shows its picture: many shades, none far
+  // from the page's blue (the texts stay readable on it).
+  std::set<int> shades;
+  int far = 0;
+  for (int y = 100; y < 540; ++y)
+    for (int x = 620; x < 790; ++x) {
+      const uint8_t* p = &main.rgb[(size_t(y) * size_t(main.width) + size_t(x)) * 3];
+      shades.insert((p[0] << 16) | (p[1] << 8) | p[2]);
+      far += inked(main, x, y) ? 1 : 0;
+    }
+  EXPECT_GT(shades.size(), 50u) << "a flat page behind the entries";
+  EXPECT_EQ(far, 0);
+  expectPageMatchesGolden(dir.at("main.ppm"), "FrontEndMain",
+                          {{"title", 90, 40, 600, 75, 60}, {"entries", 90, 140, 600, 470, 150},
+                           {"picture", 620, 100, 790, 540, 0}});
 }
 
 // The host page opened by a click on its drawn label, its fields clicked

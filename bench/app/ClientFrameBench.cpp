@@ -33,6 +33,7 @@
 #include "engine/geom/ITerrain.h"
 #include "engine/geom/ParticleSystem.h"
 #include "engine/io/OldConsole.h"
+#include "engine/rend/IRenderer.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
@@ -188,12 +189,12 @@ int main(int argc, char** argv) {
   if (folder.empty()) return 1;
   const char* openGl = std::getenv("ORKA_BENCH_OPENGL");
   if (openGl && std::string(openGl) == "1") {
-    // The copy's own profile, found before any in the user's documents folder.
+    // The profile the window opens at, found before any in the user's documents folder.
     ::setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
     std::error_code error;
-    fs::create_directories("mods/Kestal/Settings/Profiles/Bench", error);
-    std::ofstream("mods/Kestal/Settings/Profile.con") << "game.setProfile Bench\n";
-    std::ofstream("mods/Kestal/Settings/Profiles/Bench/Video.con") << "game.setGameDisplayMode 1280 720 32 0\n";
+    fs::create_directories("Settings/Profiles/Bench", error);
+    std::ofstream("Settings/Profile.con") << "game.setProfile Bench\n";
+    std::ofstream("Settings/Profiles/Bench/Video.con") << "game.setGameDisplayMode 1280 720 32 0\n";
   } else {
     g_control = d3d8::installHeadlessDirect3D();
     g_control->recording = false;
@@ -219,6 +220,8 @@ int main(int argc, char** argv) {
       tes2::io::getMainConsole()->executeText(c_busyViewLines, output, false, false, false, true, true);
     }
     if (settled < c_settleFrames) return running;
+    if (const tes2::DisplayMode* mode = tes2::gRenderer ? tes2::gRenderer->getDisplayMode() : nullptr)
+      std::printf("frames of %d x %d on the %s device\n", mode->width, mode->height, g_control ? "headless" : "OpenGL");
     bench::runAndPrintRatio(argc, argv, "_StateCache", "frame with the state cache", "NoStateCache",
                             "frame with every set sent", bench::itemsPerSecond("frames/s"));
     std::fflush(stdout);

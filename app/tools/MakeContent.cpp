@@ -480,12 +480,13 @@ void putFirstPersonArms() {
   const auto [handMin, handMax] = turned(hand, -0.004f);
   addBox(bare, handMin, handMax);
   putMesh("Soldier/Hand1p", {bare}, {});
-  putTexture("Soldier/Hand1p", 32, 0.6, 0.46, 0.37);
+  putPicture("Soldier/Hand1p", 32,
+             [](int x, int y) { return Colour{0.6, 0.46, 0.37} * (0.95 + 0.05 * smoothNoise(x / 4.0, y / 4.0, 8, 7)); });
   MeshPart sleeve = newPart("Soldier/Forearm1p");
   const auto [sleeveMin, sleeveMax] = turned(forearm, -0.004f);
   addBox(sleeve, sleeveMin, sleeveMax);
   putMesh("Soldier/Forearm1p", {sleeve}, {});
-  putTexture("Soldier/Forearm1p", 32, 0.42, 0.42, 0.36);
+  putPicture("Soldier/Forearm1p", 32, [](int x, int y) { return Colour{0.42, 0.42, 0.36} * clothShade(x, y, 9); });
 }
 
 // Joint angles (degrees about the bone's x axis, which swings a limb forward

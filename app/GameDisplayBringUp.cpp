@@ -61,6 +61,22 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
+// Whether the video preset of the quality class ("Settings/Default/VideoLow.con"
+// and on) switches shadows on; false when it cannot be read.
+bool presetHasShadows(Setup& setup, int32_t quality) {
+  static const char* const levels[] = {"Low", "Medium", "High"};
+  if (quality < 1 || quality > 3) return false;
+  std::string text;
+  const std::string preset = std::string("Settings/Default/Video") + levels[quality - 1] + ".con";
+  if (!readSettingsFile(setup.getReadableSettingsFile(preset), text)) return false;
+  bool on = false;
+  for (const std::string& line : splitLines(text)) {
+    int value = 0;
+    if (std::sscanf(line.c_str(), "game.setShadows %d", &value) == 1) on = value != 0;
+  }
+  return on;
+}
+
 // Marks the window open for the restarter; a failure is silent.
 void markWindowOpen() {
   platform::KeyStore store;
@@ -172,6 +188,9 @@ bool GameDisplay::openWindow() {
   const bool memoryKnown = platform::memoryStatus(memory);
   detectCpu();
   qualityClass = chooseQualityClass(memoryKnown, memory.totalPhysical, cpuInfo().mhz);
+  // Until video options run (never, in a game without the menus) the client
+  // draws shadows as its quality class's preset has them.
+  if (!setup->dedicated) setup->shadowsEnabled = presetHasShadows(*setup, qualityClass);
 
   if (setup->window) setup->window->release();
   setup->window = static_cast<IWindow*>(g_classManager->createInstance(CLSID_Win32Window, IID_IWindowAlt, nullptr));

@@ -57,14 +57,26 @@ MeshPart newPart(const std::string& name) {
   return part;
 }
 
-void addVertex(MeshPart& part, const Vec3& p, const Vec3& n, float u, float v, uint16_t bone) {
+// The part of a texture a shape's faces are mapped onto (texture coordinates,
+// v down from the picture's top row): a whole texture, or one field of an atlas.
+struct UvRect {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+constexpr UvRect c_wholeTexture{};
+
+void addVertex(MeshPart& part, const Vec3& p, const Vec3& n, float u, float v, uint16_t bone,
+               const UvRect& rect = c_wholeTexture) {
+  u = rect.u0 + u * (rect.u1 - rect.u0);
+  v = rect.v0 + v * (rect.v1 - rect.v0);
   part.material.vertices.insert(part.material.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, u, v});
   part.vertexBone.push_back(bone);
   ++part.material.vertexCount;
 }
 
 // A box from min to max: four vertices a face so every face has its own normal.
-void addBox(MeshPart& part, const Vec3& min, const Vec3& max, uint16_t bone = 0) {
+// Its faces take `rect`, the one facing +y (the soldier's front) `front`.
+void addBox(MeshPart& part, const Vec3& min, const Vec3& max, uint16_t bone = 0, const UvRect& rect = c_wholeTexture,
+            const std::optional<UvRect>& front = std::nullopt) {
   const Vec3 c[8] = {{min.x, min.y, min.z}, {max.x, min.y, min.z}, {max.x, max.y, min.z}, {min.x, max.y, min.z},
                      {min.x, min.y, max.z}, {max.x, min.y, max.z}, {max.x, max.y, max.z}, {min.x, max.y, max.z}};
   struct Face {
@@ -76,7 +88,8 @@ void addBox(MeshPart& part, const Vec3& min, const Vec3& max, uint16_t bone = 0)
   const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
   for (const Face& f : faces) {
     const auto base = uint16_t(part.material.vertexCount);
-    for (int k = 0; k < 4; ++k) addVertex(part, c[f.v[k]], f.normal, uv[k][0], uv[k][1], bone);
+    const UvRect& faceRect = front && f.normal.y > 0 ? *front : rect;
+    for (int k = 0; k < 4; ++k) addVertex(part, c[f.v[k]], f.normal, uv[k][0], uv[k][1], bone, faceRect);
     part.material.indexes.insert(part.material.indexes.end(),
                                  {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3)});
     part.material.indexCount += 6;
@@ -84,7 +97,8 @@ void addBox(MeshPart& part, const Vec3& min, const Vec3& max, uint16_t bone = 0)
 }
 
 // A prism of `sides` round the axis from a to b (axis along x, y or z).
-void addPrism(MeshPart& part, const Vec3& a, const Vec3& b, float radius, int sides, uint16_t bone = 0) {
+void addPrism(MeshPart& part, const Vec3& a, const Vec3& b, float radius, int sides, uint16_t bone = 0,
+              const UvRect& rect = c_wholeTexture) {
   const Vec3 axis = b - a;
   const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
   const Vec3 d(axis.x / length, axis.y / length, axis.z / length);
@@ -97,10 +111,10 @@ void addPrism(MeshPart& part, const Vec3& a, const Vec3& b, float radius, int si
     const float a0 = 2 * c_pi * float(s) / float(sides), a1 = 2 * c_pi * float(s + 1) / float(sides);
     const Vec3 n0 = u * std::cos(a0) + w * std::sin(a0), n1 = u * std::cos(a1) + w * std::sin(a1);
     const auto base = uint16_t(part.material.vertexCount);
-    addVertex(part, a + n0 * radius, n0, float(s) / float(sides), 1, bone);
-    addVertex(part, b + n0 * radius, n0, float(s) / float(sides), 0, bone);
-    addVertex(part, b + n1 * radius, n1, float(s + 1) / float(sides), 0, bone);
-    addVertex(part, a + n1 * radius, n1, float(s + 1) / float(sides), 1, bone);
+    addVertex(part, a + n0 * radius, n0, float(s) / float(sides), 1, bone, rect);
+    addVertex(part, b + n0 * radius, n0, float(s) / float(sides), 0, bone, rect);
+    addVertex(part, b + n1 * radius, n1, float(s + 1) / float(sides), 0, bone, rect);
+    addVertex(part, a + n1 * radius, n1, float(s + 1) / float(sides), 1, bone, rect);
     part.material.indexes.insert(part.material.indexes.end(),
                                  {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3)});
     part.material.indexCount += 6;
@@ -108,9 +122,9 @@ void addPrism(MeshPart& part, const Vec3& a, const Vec3& b, float radius, int si
     for (const auto& [centre, normal, n, m] :
          {std::tuple{a, d * -1.0f, n1, n0}, std::tuple{b, d, n0, n1}}) {
       const auto cap = uint16_t(part.material.vertexCount);
-      addVertex(part, centre, normal, 0.5f, 0.5f, bone);
-      addVertex(part, centre + n * radius, normal, 0, 0, bone);
-      addVertex(part, centre + m * radius, normal, 1, 0, bone);
+      addVertex(part, centre, normal, 0.5f, 0.5f, bone, rect);
+      addVertex(part, centre + n * radius, normal, 0, 0, bone, rect);
+      addVertex(part, centre + m * radius, normal, 1, 0, bone, rect);
       part.material.indexes.insert(part.material.indexes.end(), {cap, uint16_t(cap + 1), uint16_t(cap + 2)});
       part.material.indexCount += 3;
     }
@@ -191,6 +205,48 @@ void putTexture(const std::string& name, int size, double r, double g, double b,
   put("Texture/" + name + ".tga", targaFile(size, size, pixels, alpha));
 }
 
+// A texture of any picture: the colour of each texel (0..1 a component).
+struct Colour {
+  double r, g, b;
+};
+Colour operator*(const Colour& c, double s) { return {c.r * s, c.g * s, c.b * s}; }
+Colour mix(const Colour& a, const Colour& b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+void putPicture(const std::string& name, int size, const std::function<Colour(int, int)>& colourAt) {
+  std::vector<Rgba> pixels;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const Colour c = colourAt(x, y);
+      pixels.push_back({byteOf(c.r), byteOf(c.g), byteOf(c.b), 255});
+    }
+  put("Texture/" + name + ".tga", targaFile(size, size, pixels));
+}
+
+// A fixed hash of a lattice point to 0..1, and value noise over it that tiles
+// with the period (so a texture's edges meet): the same numbers on every build.
+double latticeValue(int x, int y, int seed) {
+  uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return double((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+}
+double smoothNoise(double x, double y, int period, int seed) {
+  const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+  const double fx = x - x0, fy = y - y0;
+  const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  const auto at = [&](int dx, int dy) {
+    return latticeValue(((x0 + dx) % period + period) % period, ((y0 + dy) % period + period) % period, seed);
+  };
+  const double top = at(0, 0) + (at(1, 0) - at(0, 0)) * sx, bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * sx;
+  return top + (bottom - top) * sy;
+}
+// Cloth: a fine weave and a soft mottle, round 1.
+double clothShade(int x, int y, int seed) {
+  const double weave = ((x + y) % 2) ? 0.03 : -0.03;
+  return 0.92 + 0.16 * smoothNoise(x / 8.0, y / 8.0, 64, seed) + weave + 0.05 * (latticeValue(x, y, seed) - 0.5);
+}
+
 // --- The soldier ---------------------------------------------------------
 // The skeleton stands z-up with its root at the hips; the figure faces +y.
 struct BoneDef {
@@ -247,19 +303,146 @@ void putSoldierSkeleton() {
   put("Objects/Soldiers/Soldier.ske", writeSkeletonFile(2, bones));
 }
 
-// The figure: a box round every bone, each vertex following its bone; the
-// team's material name picks its texture.
+// The soldier's atlas: 128 x 128 texels in fields of 32 (the cloth's two of
+// 64), one picture per team. Each body part takes the field of its stuff.
+enum class Field { Tunic, Trousers, TunicFront, ChestFront, Skin, Face, Helmet, Belt, Boots, Pack };
+struct FieldPlace {
+  Field field;
+  int x, y, size;
+};
+constexpr FieldPlace c_fields[] = {{Field::Tunic, 0, 0, 64},       {Field::Trousers, 64, 0, 64},
+                                   {Field::TunicFront, 0, 64, 32}, {Field::ChestFront, 32, 64, 32},
+                                   {Field::Skin, 64, 64, 32},      {Field::Face, 96, 64, 32},
+                                   {Field::Helmet, 0, 96, 32},     {Field::Belt, 32, 96, 32},
+                                   {Field::Boots, 64, 96, 32},     {Field::Pack, 96, 96, 32}};
+constexpr int c_atlasSize = 128;
+
+// A field's texture coordinates, a texel inside its edges so that filtering
+// takes nothing of its neighbours.
+UvRect fieldRect(Field field) {
+  for (const FieldPlace& f : c_fields)
+    if (f.field == field) {
+      const float texel = 1.0f / c_atlasSize;
+      return {float(f.x + 1) * texel, float(f.y + 1) * texel, float(f.x + f.size - 1) * texel,
+              float(f.y + f.size - 1) * texel};
+    }
+  return c_wholeTexture;
+}
+
+// Each team's cloth tells it at a distance where no badge reads: the axis
+// soldier's blue field grey, the allied soldier's tan khaki, both apart from
+// the olive ground; helmets, belts and boots in the team's kit, the same skin.
+struct TeamKit {
+  const char* name;
+  Colour tunic, trousers, helmet, belt, boots, pack;
+};
+const TeamKit c_kits[] = {
+    {"SoldierAxis", {0.36, 0.41, 0.54}, {0.31, 0.35, 0.46}, {0.33, 0.37, 0.42}, {0.13, 0.12, 0.11}, {0.1, 0.1, 0.1},
+     {0.3, 0.33, 0.36}},
+    {"SoldierAllied", {0.58, 0.46, 0.26}, {0.52, 0.42, 0.27}, {0.38, 0.37, 0.22}, {0.62, 0.55, 0.37},
+     {0.33, 0.22, 0.14}, {0.5, 0.46, 0.3}},
+};
+constexpr Colour c_skin{0.8, 0.62, 0.5};
+
+// A texel of a field, (x, y) inside it (0 at its top left).
+Colour fieldTexel(const TeamKit& kit, Field field, int x, int y, int size) {
+  const double cloth = clothShade(x, y, int(field));
+  switch (field) {
+    case Field::Tunic: return kit.tunic * cloth;
+    case Field::Trousers: return kit.trousers * cloth;
+    case Field::TunicFront: {
+      // A placket down the middle with its buttons.
+      const bool placket = x == 15 || x == 16;
+      const bool button = (x >= 14 && x <= 17) && (y % 8 >= 3 && y % 8 <= 5);
+      return button ? Colour{0.2, 0.2, 0.18} : kit.tunic * (cloth * (placket ? 0.82 : 1.0));
+    }
+    case Field::ChestFront: {
+      // Two breast pockets with their flaps, the placket between them.
+      const bool pocket = (x >= 4 && x <= 13) || (x >= 18 && x <= 27);
+      const bool edge = pocket && (y == 8 || y == 22 || x == 4 || x == 13 || x == 18 || x == 27) && y >= 8 && y <= 22;
+      const bool flap = pocket && y >= 8 && y <= 12;
+      const double shade = (x == 15 || x == 16) ? 0.82 : edge ? 0.75 : flap ? 0.9 : 1.0;
+      return kit.tunic * (cloth * shade);
+    }
+    case Field::Skin: return c_skin * (0.95 + 0.05 * smoothNoise(x / 4.0, y / 4.0, 8, 7));
+    case Field::Face: {
+      // Brows and eyes in the upper half, a mouth below, a shaded nose between.
+      const int cx = size / 2;
+      const bool eye = (y >= 12 && y <= 14) && ((x >= cx - 9 && x <= cx - 5) || (x >= cx + 4 && x <= cx + 8));
+      const bool brow = y == 10 && ((x >= cx - 10 && x <= cx - 4) || (x >= cx + 3 && x <= cx + 9));
+      const bool nose = (x >= cx - 1 && x <= cx) && y >= 14 && y <= 19;
+      const bool mouth = y == 23 && x >= cx - 5 && x <= cx + 4;
+      if (eye) return x % 5 == 2 ? Colour{0.1, 0.08, 0.06} : Colour{0.9, 0.88, 0.85};
+      if (brow) return {0.3, 0.22, 0.15};
+      if (mouth) return {0.55, 0.3, 0.28};
+      return c_skin * (nose ? 0.85 : 1.0);
+    }
+    case Field::Helmet:
+      return kit.helmet * (0.9 + 0.1 * smoothNoise(x / 4.0, y / 4.0, 8, 11) + (y < 3 ? 0.08 : 0.0));
+    case Field::Belt: {
+      const bool buckle = x >= 13 && x <= 18 && y >= 10 && y <= 21;
+      return buckle ? Colour{0.55, 0.52, 0.45} : kit.belt * (0.9 + 0.1 * latticeValue(x, y, 5));
+    }
+    case Field::Boots: return kit.boots * (0.85 + 0.15 * smoothNoise(x / 4.0, y / 4.0, 8, 13));
+    case Field::Pack: {
+      const bool strap = x % 16 == 3 || x % 16 == 4;
+      return kit.pack * (cloth * (strap ? 0.8 : 1.0));
+    }
+  }
+  return kit.tunic;
+}
+
+void putSoldierAtlases() {
+  for (const TeamKit& kit : c_kits)
+    putPicture(std::string("Soldier/") + kit.name, c_atlasSize, [&kit](int x, int y) {
+      for (const FieldPlace& f : c_fields)
+        if (x >= f.x && x < f.x + f.size && y >= f.y && y < f.y + f.size)
+          return fieldTexel(kit, f.field, x - f.x, y - f.y, f.size);
+      return kit.tunic;
+    });
+}
+
+// The figure: head, torso, arms and legs round the bones, each vertex
+// following its bone (limbs as six-sided prisms, the torso, head and feet
+// boxes, a helmet and a pack); one mesh, the team's material name picks its
+// atlas.
 void putSoldierMesh() {
   MeshPart body = newPart("Soldier");
-  for (int b = 1; b < c_boneCount; ++b) {
-    const Vec3 at = restPosition(b);
-    addBox(body, at + c_bones[b].boxMin, at + c_bones[b].boxMax, uint16_t(b));
+  const auto bone = [](const char* name) { return uint16_t(boneIndex(name)); };
+  const auto at = [](const char* name) { return restPosition(boneIndex(name)); };
+  const auto box = [&](const char* name, const Vec3& min, const Vec3& max, Field field,
+                       std::optional<Field> front = std::nullopt) {
+    addBox(body, at(name) + min, at(name) + max, bone(name), fieldRect(field),
+           front ? std::optional<UvRect>(fieldRect(*front)) : std::nullopt);
+  };
+  const auto limb = [&](const char* name, float from, float to, float radius, Field field) {
+    addPrism(body, at(name) + Vec3(0, 0, from), at(name) + Vec3(0, 0, to), radius, 6, bone(name), fieldRect(field));
+  };
+  box("Bip01 Pelvis", {-0.17f, -0.1f, -0.12f}, {0.17f, 0.1f, 0.05f}, Field::Trousers);
+  box("Bip01 Pelvis", {-0.18f, -0.11f, 0.03f}, {0.18f, 0.11f, 0.09f}, Field::Belt);
+  box("Bip01 Spine", {-0.19f, -0.11f, 0.0f}, {0.19f, 0.11f, 0.25f}, Field::Tunic, Field::TunicFront);
+  box("Bip01 Spine1", {-0.21f, -0.12f, 0.0f}, {0.21f, 0.12f, 0.2f}, Field::Tunic, Field::ChestFront);
+  box("Bip01 Spine1", {-0.17f, -0.1f, 0.2f}, {0.17f, 0.1f, 0.25f}, Field::Tunic);  // the shoulders' slope
+  box("Bip01 Spine1", {-0.14f, -0.2f, -0.02f}, {0.14f, -0.12f, 0.2f}, Field::Pack);
+  limb("Bip01 Neck", 0.0f, 0.09f, 0.05f, Field::Skin);
+  box("Bip01 Head", {-0.09f, -0.1f, 0.0f}, {0.09f, 0.1f, 0.2f}, Field::Skin, Field::Face);
+  limb("Bip01 Head", 0.12f, 0.24f, 0.13f, Field::Helmet);
+  limb("Bip01 Head", 0.24f, 0.28f, 0.095f, Field::Helmet);
+  for (const char* side : {"L", "R"}) {
+    const std::string s = std::string("Bip01 ") + side + " ";
+    limb((s + "UpperArm").c_str(), 0.03f, -0.3f, 0.06f, Field::Tunic);
+    limb((s + "Forearm").c_str(), 0.0f, -0.26f, 0.05f, Field::Tunic);
+    box((s + "Hand").c_str(), {-0.035f, -0.045f, -0.1f}, {0.035f, 0.045f, 0.0f}, Field::Skin);
+    limb((s + "Thigh").c_str(), 0.02f, -0.43f, 0.08f, Field::Trousers);
+    limb((s + "Calf").c_str(), 0.0f, -0.25f, 0.065f, Field::Trousers);
+    limb((s + "Calf").c_str(), -0.23f, -0.43f, 0.07f, Field::Boots);
+    box((s + "Foot").c_str(), {-0.06f, -0.06f, -0.1f}, {0.06f, 0.2f, -0.02f}, Field::Boots);
   }
   std::vector<SkinVertexDef> skin;
   for (uint32_t v = 0; v < body.material.vertexCount; ++v) {
     const Vec3 p(body.material.vertices[v * 8], body.material.vertices[v * 8 + 1], body.material.vertices[v * 8 + 2]);
-    const uint16_t bone = body.vertexBone[v];
-    skin.push_back({p, {{bone, 1.0f, p - restPosition(bone)}}});
+    const uint16_t b = body.vertexBone[v];
+    skin.push_back({p, {{b, 1.0f, p - restPosition(b)}}});
   }
   std::vector<std::string> names;
   for (const BoneDef& b : c_bones) names.push_back(b.name);
@@ -276,11 +459,7 @@ void putSoldierMesh() {
     putMesh(std::string("Soldier/") + team, {teamBody}, {}, std::pair{Vec3(-0.5f, -1.02f, -0.5f), Vec3(0.5f, 1.03f, 0.5f)},
             false, true);
   }
-  // Each team's cloth tells it at a distance where no badge reads: the axis
-  // soldier's blue field grey, the allied soldier's tan khaki, both apart
-  // from the olive ground.
-  putTexture("Soldier/SoldierAxis", 64, 0.36, 0.41, 0.54);
-  putTexture("Soldier/SoldierAllied", 64, 0.58, 0.46, 0.26);
+  putSoldierAtlases();
 }
 
 // The arms a player sees in his own eyes' view, where the skinned figure
@@ -301,12 +480,13 @@ void putFirstPersonArms() {
   const auto [handMin, handMax] = turned(hand, -0.004f);
   addBox(bare, handMin, handMax);
   putMesh("Soldier/Hand1p", {bare}, {});
-  putTexture("Soldier/Hand1p", 32, 0.6, 0.46, 0.37);
+  putPicture("Soldier/Hand1p", 32,
+             [](int x, int y) { return Colour{0.6, 0.46, 0.37} * (0.95 + 0.05 * smoothNoise(x / 4.0, y / 4.0, 8, 7)); });
   MeshPart sleeve = newPart("Soldier/Forearm1p");
   const auto [sleeveMin, sleeveMax] = turned(forearm, -0.004f);
   addBox(sleeve, sleeveMin, sleeveMax);
   putMesh("Soldier/Forearm1p", {sleeve}, {});
-  putTexture("Soldier/Forearm1p", 32, 0.42, 0.42, 0.36);
+  putPicture("Soldier/Forearm1p", 32, [](int x, int y) { return Colour{0.42, 0.42, 0.36} * clothShade(x, y, 9); });
 }
 
 // Joint angles (degrees about the bone's x axis, which swings a limb forward
@@ -506,11 +686,13 @@ void putWeapons() {
   // ahead of it (where the sample level's arms put the flash).
   // The barrel runs along the top of the body, so that seen from behind (his
   // own eyes' view) it reaches on past the body's front.
+  // Its texture's left half is the stock's wood, the right half blued steel.
+  constexpr UvRect wood{0.02f, 0.02f, 0.48f, 0.98f}, steel{0.52f, 0.02f, 0.98f, 0.98f};
   MeshPart rifle = newPart("Weapons/Rifle");
-  addBox(rifle, {-0.025f, -0.1f, -0.25f}, {0.025f, -0.04f, 0.35f});  // stock and body
-  addPrism(rifle, {0, -0.1f, -0.3f}, {0, -0.1f, -0.75f}, 0.012f, 6);  // barrel
-  addBox(rifle, {-0.004f, -0.135f, -0.72f}, {0.004f, -0.1f, -0.7f});  // front sight
-  addBox(rifle, {-0.015f, -0.04f, -0.2f}, {0.015f, 0.05f, -0.12f});  // magazine
+  addBox(rifle, {-0.025f, -0.1f, -0.25f}, {0.025f, -0.04f, 0.35f}, 0, wood);  // stock and body
+  addPrism(rifle, {0, -0.1f, -0.3f}, {0, -0.1f, -0.75f}, 0.012f, 6, 0, steel);  // barrel
+  addBox(rifle, {-0.004f, -0.135f, -0.72f}, {0.004f, -0.1f, -0.7f}, 0, steel);  // front sight
+  addBox(rifle, {-0.015f, -0.04f, -0.2f}, {0.015f, 0.05f, -0.12f}, 0, steel);  // magazine
   putMesh("Weapons/Rifle", {rifle}, {});
   MeshPart bullet = newPart("Weapons/Bullet");
   addPrism(bullet, {0, -0.02f, 0}, {0, 0.02f, 0}, 0.004f, 4);
@@ -523,7 +705,14 @@ void putWeapons() {
   putMesh("Weapons/Tracer", {tracer}, {});
   put("StandardMesh/Weapons/Tracer.tsh", "subshader \"" + subShaderName("Weapons/Tracer") +
                                               "\" \"StandardMesh\" { texture \"Texture/Weapons/Tracer\"; lighting false; }\n");
-  putTexture("Weapons/Rifle", 32, 0.35, 0.25, 0.15);
+  putPicture("Weapons/Rifle", 64, [](int x, int y) {
+    if (x < 32) {
+      // Wood: grain running along the stock, wavering.
+      const double grain = std::sin((x + 3.0 * smoothNoise(x / 8.0, y / 16.0, 8, 21)) * 1.6);
+      return Colour{0.35, 0.25, 0.15} * (0.9 + 0.08 * grain + 0.04 * latticeValue(x, y, 22));
+    }
+    return Colour{0.16, 0.17, 0.19} * (0.9 + 0.2 * smoothNoise(x / 4.0, y / 4.0, 16, 23));
+  });
   putTexture("Weapons/Bullet", 8, 0.8, 0.6, 0.2);
   putTexture("Weapons/Tracer", 8, 1.0, 0.95, 0.6);
 }
@@ -594,7 +783,7 @@ std::vector<LitFace> putBuildings() {
   addCollisionBox(house, {-4, 0, -3}, {4, 4.4f, 3}, 5);
   std::vector<MeshPart> houseParts = {walls, roof};
   std::vector<LitFace> houseFaces = addLightmapCoordinates(houseParts);
-  putMesh("Buildings/House", houseParts, {house}, std::nullopt, true);
+  putMesh("Buildings/House", houseParts, {house}, std::nullopt, true, true);
   MeshPart wall = newPart("Buildings/Stone");
   addBox(wall, {-5, 0, -0.3f}, {5, 1.8f, 0.3f});
   CollisionMeshDef wallCollision;
@@ -621,7 +810,10 @@ std::vector<LitFace> putBuildings() {
   addCollisionBox(shed, {-3.2f, 3, -3.2f}, {3.2f, 3.3f, 3.2f}, 5);
   putMesh("Buildings/Shed", {shedWalls, shedRoof}, {shed}, std::nullopt, false, false,
           {{{-1, 0, 3}, {-1, 2.2f, 3}, {1, 2.2f, 3}, {1, 0, 3}}});
-  putTexture("Buildings/Plaster", 64, 0.85, 0.8, 0.7);
+  // Rough plaster, mottled, with a few darker flecks.
+  putTexture("Buildings/Plaster", 64, 0.85, 0.8, 0.7, [](int x, int y) {
+    return 0.9 + 0.1 * smoothNoise(x / 8.0, y / 8.0, 8, 41) - (latticeValue(x, y, 42) > 0.97 ? 0.1 : 0.0);
+  });
   putTexture("Buildings/Roof", 64, 0.55, 0.2, 0.15, [](int x, int y) { return (y % 8 < 1 || (x + (y / 8) * 4) % 16 < 1) ? 0.7 : 1.0; });
   putTexture("Buildings/Stone", 64, 0.55, 0.55, 0.52, [](int x, int y) { return (y % 16 < 1 || (x + (y / 16) * 8) % 32 < 1) ? 0.6 : 1.0; });
   return houseFaces;
@@ -680,6 +872,14 @@ void putObjectLightmaps(const std::vector<LitFace>& faces) {
 }
 
 // --- Vehicles --------------------------------------------------------------
+// Painted plates: a seam round each face (each box face takes the whole
+// texture), rivets inside it, the paint worn and dulled a little.
+double platedShade(int x, int y, int size, int seed) {
+  const int edge = std::min(std::min(x, y), std::min(size - 1 - x, size - 1 - y));
+  const bool rivet = edge == 3 && (x + y) % 8 == 0;
+  const double wear = 0.94 + 0.1 * smoothNoise(x / 6.0, y / 6.0, size / 6 + 1, seed);
+  return (edge < 1 ? 0.7 : rivet ? 0.78 : 1.0) * wear;
+}
 // Each part its own mesh, y up, facing +z; collision material 10 (light
 // metal) for the jeep, 11 (armour) for the tank.
 void putVehicles() {
@@ -752,10 +952,19 @@ void putVehicles() {
   CollisionMeshDef planeTyre;
   addCollisionBox(planeTyre, {-0.1f, -0.3f, -0.1f}, {0.1f, -0.24f, 0.1f}, 10);
   putMesh("Vehicles/PlaneWheel", {planeWheel}, {planeTyre});
-  putTexture("Vehicles/Plane", 64, 0.45, 0.5, 0.4);
-  putTexture("Vehicles/Jeep", 64, 0.35, 0.4, 0.25);
-  putTexture("Vehicles/Tank", 64, 0.4, 0.42, 0.35);
-  putTexture("Vehicles/Tyre", 16, 0.1, 0.1, 0.1);
+  putPicture("Vehicles/Plane", 64, [](int x, int y) { return Colour{0.45, 0.5, 0.4} * platedShade(x, y, 64, 31); });
+  putPicture("Vehicles/Jeep", 64, [](int x, int y) { return Colour{0.35, 0.4, 0.25} * platedShade(x, y, 64, 32); });
+  // The armour's paint: a grey-green ground with blotches of dark green and
+  // brown over it.
+  putPicture("Vehicles/Tank", 64, [](int x, int y) {
+    const double green = smoothNoise(x / 12.0, y / 12.0, 64 / 12 + 1, 33), brown = smoothNoise(x / 10.0, y / 10.0, 7, 34);
+    Colour paint{0.4, 0.42, 0.35};
+    if (green > 0.62) paint = mix(paint, Colour{0.24, 0.3, 0.2}, std::min(1.0, (green - 0.62) * 12));
+    else if (brown > 0.66) paint = mix(paint, Colour{0.4, 0.32, 0.22}, std::min(1.0, (brown - 0.66) * 12));
+    return paint * platedShade(x, y, 64, 35);
+  });
+  // Rubber with the tread's grooves across it.
+  putPicture("Vehicles/Tyre", 16, [](int x, int y) { return Colour{0.1, 0.1, 0.1} * ((x % 4 == 0 || y % 8 == 0) ? 0.6 : 1.0); });
 }
 
 // --- Trees -------------------------------------------------------------------

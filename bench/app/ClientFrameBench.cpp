@@ -14,12 +14,17 @@
 // behind them, with his own first-person rifle and hands.
 // The window still wants a display to take the focus in:
 //   xvfb-run -a bench/app/app_client_frame_bench
+// With ORKA_BENCH_OPENGL=1 the frames go to the OpenGL device instead, in a
+// 1280 x 720 window (the display must hold it), so that under Xvfb they show
+// what Mesa's software renderer makes of them:
+//   ORKA_BENCH_OPENGL=1 xvfb-run -a -s '-screen 0 1280x720x24' bench/app/app_client_frame_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -28,6 +33,7 @@
 #include "engine/geom/ITerrain.h"
 #include "engine/geom/ParticleSystem.h"
 #include "engine/io/OldConsole.h"
+#include "engine/rend/IRenderer.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
@@ -63,12 +69,15 @@ std::shared_ptr<d3d8::HeadlessControl> g_control;
 
 void drawFrames(benchmark::State& state, bool passThrough) {
   RSC::setPassThrough(passThrough);
-  const uint64_t draws = g_control->drawCalls, sets = g_control->stateCalls;
+  const uint64_t draws = g_control ? g_control->drawCalls : 0, sets = g_control ? g_control->stateCalls : 0;
   for (auto _ : state) benchmark::DoNotOptimize(g_setup->frame());
   RSC::setPassThrough(false);
   const double frames = double(state.iterations());
-  state.counters["draws"] = double(g_control->drawCalls - draws) / frames;
-  state.counters["stateSets"] = double(g_control->stateCalls - sets) / frames;
+  // The OpenGL device counts nothing.
+  if (g_control) {
+    state.counters["draws"] = double(g_control->drawCalls - draws) / frames;
+    state.counters["stateSets"] = double(g_control->stateCalls - sets) / frames;
+  }
   // The cards of the last frame drawn.
   state.counters["particles"] = double(tes2::geom::ParticleSystemGeometry::drawnParticleCount());
   state.SetItemsProcessed(state.iterations());
@@ -178,8 +187,18 @@ int main(int argc, char** argv) {
   }
   const fs::path folder = bench::enterSampleModCopy("client-frame-bench", "init.con", "game.useMenu 0\n");
   if (folder.empty()) return 1;
-  g_control = d3d8::installHeadlessDirect3D();
-  g_control->recording = false;
+  const char* openGl = std::getenv("ORKA_BENCH_OPENGL");
+  if (openGl && std::string(openGl) == "1") {
+    // The profile the window opens at, found before any in the user's documents folder.
+    ::setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
+    std::error_code error;
+    fs::create_directories("Settings/Profiles/Bench", error);
+    std::ofstream("Settings/Profile.con") << "game.setProfile Bench\n";
+    std::ofstream("Settings/Profiles/Bench/Video.con") << "game.setGameDisplayMode 1280 720 32 0\n";
+  } else {
+    g_control = d3d8::installHeadlessDirect3D();
+    g_control->recording = false;
+  }
 
   ks::Setup setup;
   setup.lockFps = 1.0e6f;
@@ -201,6 +220,8 @@ int main(int argc, char** argv) {
       tes2::io::getMainConsole()->executeText(c_busyViewLines, output, false, false, false, true, true);
     }
     if (settled < c_settleFrames) return running;
+    if (const tes2::DisplayMode* mode = tes2::gRenderer ? tes2::gRenderer->getDisplayMode() : nullptr)
+      std::printf("frames of %d x %d on the %s device\n", mode->width, mode->height, g_control ? "headless" : "OpenGL");
     bench::runAndPrintRatio(argc, argv, "_StateCache", "frame with the state cache", "NoStateCache",
                             "frame with every set sent", bench::itemsPerSecond("frames/s"));
     std::fflush(stdout);

@@ -182,7 +182,8 @@ uint32_t TreeMeshGeometry::viewIndex(float fraction) const {
 }
 
 bool TreeMeshGeometry::render(IRenderView* view, IRenderContext* drawer) {
-  if (drawer && drawer->getContextType() == c_visibilityContext) {
+  // The shadow textures draw their casters at once, as the ray tracer's view does.
+  if (drawer && (drawer->getContextType() == c_visibilityContext || drawer->getContextType() == c_shadowContext)) {
     const uint8_t alpha = m_lit.a;
     m_lit.a = 255;
     draw(view, drawer, false);

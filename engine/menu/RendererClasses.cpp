@@ -183,12 +183,13 @@ ObjectList::Position NodeListNode::shownFrom(System& system, ObjectList::Positio
 }
 
 void NodeListNode::paint(System& system, NodeState&, Area& area, const Area* clip, PaintState& paint) {
+  const auto shownFocused = highlighted(system, area);
   int k = 0;
   for (auto at = nodeList.first(); at; at = ObjectList::next(at)) {
     Node* item = nodeAt(at);
     if (!item || !holdsRow(system, at)) continue;
     Area itemArea{area.x, area.y + static_cast<float>(k++) * itemHeight, area.width, itemHeight, 0};
-    NodeState state = itemState(at == nodeList.current());
+    NodeState state = itemState(at == shownFocused);
     item->paintChain(system, state, itemArea, clip, paint);
   }
 }
@@ -205,6 +206,11 @@ ObjectList::Position NodeListNode::entryUnderPointer(System& system, const Area&
   return {};
 }
 
+ObjectList::Position NodeListNode::highlighted(System& system, const Area& area) {
+  const auto under = m_pointerLeads ? entryUnderPointer(system, area) : ObjectList::Position{};
+  return under ? under : nodeList.current();
+}
+
 bool NodeListNode::update(System& system, NodeState&, Area& area, float timeStep) {
   // The current entry went out of sight: the next one shown (or the last one) takes its place.
   if (auto current = nodeList.current(); current && !holdsRow(system, current)) {
@@ -212,6 +218,12 @@ bool NodeListNode::update(System& system, NodeState&, Area& area, float timeStep
     if (!target) target = shownFrom(system, current, false);
     if (target) nodeList.setCurrent(target);
   }
+  const Point pointer = system.getPointerPosition();
+  const bool moved = m_pointerKnown && (pointer.x != m_pointerSeen.x || pointer.y != m_pointerSeen.y);
+  m_pointerSeen = pointer;
+  m_pointerKnown = true;
+  if (moved && entryUnderPointer(system, area)) m_pointerLeads = true;
+  const auto shownFocused = highlighted(system, area);
   int k = 0;
   for (auto at = nodeList.first(); at; at = ObjectList::next(at)) {
     Node* item = nodeAt(at);
@@ -220,7 +232,7 @@ bool NodeListNode::update(System& system, NodeState&, Area& area, float timeStep
     const bool holds = holdsRow(system, at);
     Area itemArea{area.x, area.y + static_cast<float>(k) * itemHeight, area.width, itemHeight, 0};
     if (holds) ++k;
-    const bool current = holds && at == nodeList.current();
+    const bool current = holds && at == shownFocused;
     NodeState state = itemState(current);
     if (current) state.setFocus(system, true);
     item->updateChain(system, state, itemArea, timeStep);
@@ -231,6 +243,7 @@ bool NodeListNode::update(System& system, NodeState&, Area& area, float timeStep
 bool NodeListNode::onButtonPress(System& system, Area& area, NodeState& state, int button, int, int) {
   auto current = nodeList.current();
   if (button == Upwards || button == Downwards) {
+    m_pointerLeads = false;
     const bool down = button == Downwards;
     auto target = current ? shownFrom(system, down ? ObjectList::next(current) : ObjectList::previous(current), down)
                           : ObjectList::Position{};

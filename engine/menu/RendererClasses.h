@@ -100,6 +100,14 @@ class NodeListNode : public Node {
   ObjectList::Position entryUnderPointer(System& system, const Area& area);
   // The nearest shown entry from `at` on, going forwards or backwards; none past the end.
   ObjectList::Position shownFrom(System& system, ObjectList::Position at, bool forwards);
+  // The entry painted as the focused one: the one under the pointer once the
+  // pointer has moved onto the list (until Up or Down is pressed), else the
+  // current one. The current entry stays what the keys made it.
+  ObjectList::Position highlighted(System& system, const Area& area);
+  // Where the pointer was at the last update (none before the first).
+  Point m_pointerSeen{};
+  bool m_pointerKnown = false;
+  bool m_pointerLeads = false;
 };
 
 // A text chosen by number from the GUI system's localised strings.

@@ -808,8 +808,9 @@ int flashPixels(const Image& image, int x0, int y0, int x1, int y1) {
   return hot;
 }
 
-// Pixels of the rifle's brown (its wood lit or in shade): the level's olive
-// ground holds green as high as red, the HUD's panels and the sky more blue.
+// Pixels of the rifle: its wood's brown (lit or in shade) or its barrel's
+// dark steel. The level's olive ground holds green as high as red and far
+// less blue (in shadow too), the HUD's panels and the sky more blue.
 struct RiflePixels {
   int count = 0;
   int tipX = -1, tipY = -1;  // the topmost one: the front sight, at the muzzle
@@ -819,7 +820,9 @@ RiflePixels riflePixels(const Image& image, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-      if (!(p[0] >= p[1] + 15 && p[1] >= p[2] + 10 && p[0] < 170)) continue;
+      const bool wood = p[0] >= p[1] + 15 && p[1] >= p[2] + 10 && p[0] < 170;
+      const bool steel = std::max({p[0], p[1], p[2]}) < 90 && p[2] + 6 >= p[0] && p[2] < p[0] + 25 && p[2] + 6 >= p[1];
+      if (!wood && !steel) continue;
       if (found.count++ == 0) found.tipX = x, found.tipY = y;
     }
   return found;

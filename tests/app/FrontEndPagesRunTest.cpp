@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -621,6 +622,13 @@ std::string colourAt(const Image& image, int x, int y) {
   return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
 }
 
+// The largest difference of a colour component between the two pixels.
+int colourDistance(const Image& a, int ax, int ay, const Image& b, int bx, int by) {
+  const uint8_t* p = &a.rgb[(size_t(ay) * size_t(a.width) + size_t(ax)) * 3];
+  const uint8_t* q = &b.rgb[(size_t(by) * size_t(b.width) + size_t(bx)) * 3];
+  return std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
+}
+
 // A display mode picked by a click on its row as drawn is the one highlighted,
 // saved and used after a restart. The video page opens by a click on its
 // label; its list starts with the virtual screen's own mode, 1024 x 768 x 32,
@@ -656,11 +664,14 @@ TEST_F(FrontEndPages, ADisplayModeClickedWhereItIsDrawnIsSavedAndUsedAfterAResta
   const Image video = readPpm(dir.at("video.ppm"));
   const Image picked = readPpm(dir.at("picked.ppm"));
   ASSERT_EQ(picked.width, 800) << out;
+  // The page's picture shades a little from row to row behind the highlight.
   const int right = rows[0].right + 40;  // right of the texts, inside the highlight
-  const std::string highlight = colourAt(video, right, rows[4].cy);
-  EXPECT_NE(highlight, colourAt(video, right, rows[0].cy));
-  EXPECT_EQ(colourAt(picked, right, rows[0].cy), highlight);
-  EXPECT_NE(colourAt(picked, right, rows[4].cy), highlight);
+  const auto highlighted = [&](const Image& image, int row) {
+    return colourDistance(image, right, rows[size_t(row)].cy, video, right, rows[4].cy) <= 8;
+  };
+  EXPECT_FALSE(highlighted(video, 0)) << colourAt(video, right, rows[0].cy) << " " << colourAt(video, right, rows[4].cy);
+  EXPECT_TRUE(highlighted(picked, 0)) << colourAt(picked, right, rows[0].cy) << " " << colourAt(video, right, rows[4].cy);
+  EXPECT_FALSE(highlighted(picked, 4)) << colourAt(picked, right, rows[4].cy) << " " << colourAt(video, right, rows[4].cy);
   // Saved, and the window of the next start.
   EXPECT_NE(newestProfileFile(dir, "Video.con").find("game.setGameDisplayMode 1024 768 32 "), std::string::npos)
       << newestProfileFile(dir, "Video.con") << out;
@@ -739,6 +750,17 @@ int whiteInk(const Image& image, const DrawnBox& box) {
   return white;
 }
 
+// Entry n (from 1) alone of the main page's labels is painted white: the one
+// shown as focused.
+void expectOnlyEntryPainted(const Image& image, const std::vector<DrawnBox>& labels, size_t n, const char* why) {
+  for (size_t k = 1; k <= labels.size(); ++k) {
+    if (k == n)
+      EXPECT_GT(whiteInk(image, labels[k - 1]), 20) << "entry " << n << " " << why << " but is not painted";
+    else
+      EXPECT_EQ(whiteInk(image, labels[k - 1]), 0) << "entry " << k << " painted while " << n << " " << why;
+  }
+}
+
 // The main page walked by keyboard with the focus drawn: each Down moves the
 // focus to the next entry, which alone among the twelve is painted white (the
 // others keep their yellow); Return opens the page whose title begins with
@@ -764,12 +786,7 @@ TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageI
     const std::string page = "page" + std::to_string(n);
     const Image focus = readPpm(dir.at("focus" + std::to_string(n) + ".ppm"));
     ASSERT_EQ(focus.width, 800) << out;
-    for (size_t k = 1; k <= labels.size(); ++k) {
-      if (k == n)
-        EXPECT_GT(whiteInk(focus, labels[k - 1]), 20) << "entry " << n << " focused but not painted";
-      else
-        EXPECT_EQ(whiteInk(focus, labels[k - 1]), 0) << "entry " << k << " painted while " << n << " has the focus";
-    }
+    expectOnlyEntryPainted(focus, labels, n, "has the focus");
     const std::vector<DrawnBox> title = readBoxes(test::readWholeFile(dir.at("title" + std::to_string(n) + ".txt")));
     ASSERT_EQ(title.size(), 1u) << page << out;
     EXPECT_EQ(glyphMismatch(main, labels[n - 1], readPpm(dir.at(page + ".ppm")), title[0]), 0)
@@ -778,6 +795,43 @@ TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageI
   std::string returns;
   for (size_t n = 1; n <= labels.size(); ++n) returns += std::to_string(n) + " main\n";
   EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << "Escape from each page";
+}
+
+// The main page over its background picture: the art shows beside the
+// entries (the page is no flat colour there, and matches its golden), and the
+// entry under the pointer is painted as the focused one, it alone, wherever
+// the pointer goes next.
+TEST_F(FrontEndPages, TheMainPageShowsItsBackgroundAndPaintsTheEntryUnderThePointer) {
+  dir.write("drawn.py", c_drawnTextScript);
+  const std::string out = drive(frontEndDrive(
+      "point 790 590; sh shot.sh main.ppm\n"
+      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      "for n in 3 7; do set -- $(sed -n ${n}p labels.txt); point $1 $2; sleep 1; sh shot.sh over$n.ppm; done\n") +
+                                STOP_GAME_LINES);
+  const Image main = readPpm(dir.at("main.ppm"));
+  ASSERT_EQ(main.width, 800) << out;
+  const std::vector<DrawnBox> labels = readBoxes(test::readWholeFile(dir.at("labels.txt")));
+  ASSERT_EQ(labels.size(), 12u) << test::readWholeFile(dir.at("labels.txt")) << out;
+  for (const size_t n : {3u, 7u}) {
+    const Image over = readPpm(dir.at("over" + std::to_string(n) + ".ppm"));
+    ASSERT_EQ(over.width, 800) << out;
+    expectOnlyEntryPainted(over, labels, n, "is under the pointer");
+  }
+  // Right of the entries the page shows its picture: many shades, none far
+  // from the page's blue (the texts stay readable on it).
+  std::set<int> shades;
+  int far = 0;
+  for (int y = 100; y < 540; ++y)
+    for (int x = 620; x < 790; ++x) {
+      const uint8_t* p = &main.rgb[(size_t(y) * size_t(main.width) + size_t(x)) * 3];
+      shades.insert((p[0] << 16) | (p[1] << 8) | p[2]);
+      far += inked(main, x, y) ? 1 : 0;
+    }
+  EXPECT_GT(shades.size(), 50u) << "a flat page behind the entries";
+  EXPECT_EQ(far, 0);
+  expectPageMatchesGolden(dir.at("main.ppm"), "FrontEndMain",
+                          {{"title", 90, 40, 600, 75, 60}, {"entries", 90, 140, 600, 470, 150},
+                           {"picture", 620, 100, 790, 540, 0}});
 }
 
 // The host page opened by a click on its drawn label, its fields clicked

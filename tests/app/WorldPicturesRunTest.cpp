@@ -304,6 +304,80 @@ TEST(WorldPictures, EachTeamsSoldierShowsEachPose) {
             << outs[b];
 }
 
+// The box round the pixels of the window [x0, x1) x [y0, y1) where the two
+// pictures differ by more than the shading's flicker: a placed figure and its
+// shadow against the view without them. Empty (x1 <= x0) when none differ.
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+Box differingBox(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+  Box box{x1, y1, x0, y0};
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (differingPixels(a, b, x, y, x + 1, y + 1, 24) > 0) {
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+      }
+  return box;
+}
+
+// A soldier running on the spot (the run clip looping, with no way out of
+// it) at 10 and at 40 units before the camera: seen in shots moments apart,
+// his legs stand in different poses (a figure frozen in one would give the
+// same pixels every time, a box no limbs at all); he stands as tall as a man
+// at that distance, and the first shot of each matches its golden (the
+// stride it shows varies by the moment, within the tolerance).
+struct RunningView {
+  const char* golden;
+  const char* position;
+  int x0, y0, x1, y1;  // the part of the view he is looked for in
+  int leastRows;       // how tall he stands, at least
+  int leastMoved;      // the pixels of his legs' half that move, at least
+};
+
+class RunningSoldier : public ::testing::TestWithParam<RunningView> {};
+
+TEST_P(RunningSoldier, ShowsHisLimbsInTwoPosesWhileHeRuns) {
+  if (!havePictureTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const RunningView& view = GetParam();
+  const std::string running = std::string(
+                                  "AnimationStateMachine.createState Lb_RunOnTheSpot\n"
+                                  "AnimationStateMachine.addAnimation Animations/Soldier/Run.baf 1 1\n"
+                                  "Object.create GermanSoldier\nObject.absolutePosition ") +
+                              view.position + "\nObject.setAnimationState 0 Lb_RunOnTheSpot\ntreeRenderer.swayEnable 0\n";
+  constexpr int c_shots = 4;
+  test::TempDir shown(std::string("run-world-running-") + view.golden);
+  test::TempDir empty(std::string("run-world-running-none-") + view.golden);
+  ASSERT_TRUE(shown.ok() && empty.ok());
+  ASSERT_TRUE(runAndShoot(shown, c_viewCamera, running, 8, "", c_shots, "0.2"));
+  const std::string out = checkedOutput(shown);
+  ASSERT_TRUE(runAndShoot(empty, c_viewCamera, "treeRenderer.swayEnable 0\n"));
+  checkedOutput(empty);
+  const Image first = readPpm(shown.at("shot.ppm")), none = readPpm(empty.at("shot.ppm"));
+  ASSERT_EQ(first.width, 800) << out;
+  ASSERT_EQ(none.width, 800) << out;
+  const Box box = differingBox(first, none, view.x0, view.y0, view.x1, view.y1);
+  const std::string where = "the figure at " + std::to_string(box.x0) + "," + std::to_string(box.y0) + " to " +
+                            std::to_string(box.x1) + "," + std::to_string(box.y1) + "\n";
+  ASSERT_GT(box.y1 - box.y0, view.leastRows) << where << out;
+  // The lower half of the box: his legs and their shadow.
+  const int legsTop = (box.y0 + box.y1) / 2;
+  int moved = 0;
+  for (int a = 1; a <= c_shots; ++a)
+    for (int b = a + 1; b <= c_shots; ++b) {
+      const auto shot = [&](int n) { return readPpm(shown.at(n == 1 ? "shot.ppm" : "shot" + std::to_string(n) + ".ppm")); };
+      moved = std::max(moved, differingPixels(shot(a), shot(b), box.x0, legsTop, box.x1, box.y1, 24));
+    }
+  EXPECT_GT(moved, view.leastMoved) << where << out;
+  expectMatchesGolden(shown.at("shot.ppm"), view.golden, out);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleLevel, RunningSoldier,
+                         ::testing::Values(RunningView{"WorldSoldierRunning10", "512/10/446", 250, 150, 600, 580, 80, 150},
+                                           RunningView{"WorldSoldierRunning40", "497/10/473", 60, 240, 340, 420, 15, 8}),
+                         [](const ::testing::TestParamInfo<RunningView>& info) {
+                           return std::string(info.param.golden).substr(std::string("WorldSoldier").size());
+                         });
+
 // The mean colour of the pixels of the rectangle where the two pictures
 // differ by more than the tolerance on a channel (an object's figure, against
 // the view without it), and how many there are.
@@ -483,7 +557,7 @@ int brightness(const Image& image, int x, int y) {
 
 FootAndShadow footAndShadow(const Image& with, const Image& without, const Placed& placed) {
   FootAndShadow found;
-  constexpr int c_groundTop = 300;  // below the far houses
+  constexpr int c_groundTop = 380;  // below the houses and the shadow the one ahead casts
   std::vector<std::pair<int, int>> figure, shadow;
   for (int y = std::max(placed.y0, c_groundTop); y < placed.y1; ++y) {
     double row = 0;
@@ -561,10 +635,12 @@ TEST_P(WorldShadows, ObjectsCastShadowsOnTheGroundWhenShadowsAreOn) {
 }
 
 // The vehicles' bodies and turret from their shadow meshes; the soldiers
-// from their skinned figures, posed as they stand.
+// from their skinned figures, posed as they stand; the house from its shadow
+// mesh and the pine from its trunk and leaf cards.
 INSTANTIATE_TEST_SUITE_P(SampleLevel, WorldShadows,
                          ::testing::Values(ShadowView{1, "WorldShadows", 2000, false},
-                                           ShadowView{0, "WorldSoldierShadows", 300, true}),
+                                           ShadowView{0, "WorldSoldierShadows", 300, true},
+                                           ShadowView{2, "WorldTreeAndHouseShadows", 2000, false}),
                          [](const ::testing::TestParamInfo<ShadowView>& info) {
                            return std::string(views()[info.param.view].name);
                          });

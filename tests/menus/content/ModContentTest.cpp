@@ -214,7 +214,7 @@ TEST_F(FrontEnd, ACharacterTypedIntoTheNameFieldChangesTheServerNameData) {
   EXPECT_EQ(functions["Host/Create/AddLevel"]->calls, 0);
 }
 
-TEST_F(FrontEnd, TheMainPageFillsTheScreenWithItsColourAndDrawsItsTitleFromTheLexicon) {
+TEST_F(FrontEnd, TheMainPageFillsTheScreenWithItsPictureAndDrawsItsTitleFromTheLexicon) {
   orka::test::TempDir dir("front-end-lexicon");
   const std::string made = dir.str() + "/LexiconAll.dat";
   const std::string command = "bash '" + ORKA_SOURCE_DIR + "/scripts/make-lexicon.sh' '" + ORKA_SOURCE_DIR +
@@ -230,10 +230,12 @@ TEST_F(FrontEnd, TheMainPageFillsTheScreenWithItsColourAndDrawsItsTitleFromTheLe
   system.pictures.clear();
   system.paint();
 
-  // The background: the first quad, over the whole 800 x 600 page, in (0.2, 0.4, 0.6).
+  // The background: the first quad, the harbour's picture over the whole
+  // 800 x 600 page, tinted (0.2, 0.4, 0.6).
   ASSERT_FALSE(system.pictures.empty());
   const glyx::QuadRecord& fill = system.pictures[0].quad;
-  EXPECT_EQ(system.pictures[0].picture, nullptr);
+  ASSERT_NE(system.pictures[0].picture, nullptr);
+  EXPECT_STREQ(system.getPictureName(system.pictures[0].picture), "Menu/background.tga");
   EXPECT_FLOAT_EQ(fill.corners[0].x, -400);
   EXPECT_FLOAT_EQ(fill.corners[0].y, -300);
   EXPECT_FLOAT_EQ(fill.corners[2].x, 400);

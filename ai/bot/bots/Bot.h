@@ -198,6 +198,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // Installs the behaviours and interpreter of the equipment's type; false
   // when the equipment has no unit information.
   virtual bool setupBehaviours();
+  // The behaviours made again for the object the bot controls, with a new
+  // script to follow; nothing when that object's AI entry is gone.
+  bool rebuildBehaviours();
   // Moves the state value; the level table then places it in its bands.
   virtual void addToStateValue(float amount);
   // weight = base value x level factor x global modifier, times the personal
@@ -446,6 +449,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void resetBehaviours();
   bool usesFallbackScript() const { return m_usesFallbackScript; }
   void markEquipmentChanged() { m_equipmentChanged = true; }
+  // A plan's vehicle update: the next decision looks at the controlled object
+  // again, as after a change of vehicle.
+  void requestVehicleUpdate() override { markEquipmentChanged(); }
   float getStateValue() const { return m_stateValue; }
   void setStateValue(float value) { m_stateValue = value; }
   // The fire parts' engagement threshold: a target whose crew threatens no

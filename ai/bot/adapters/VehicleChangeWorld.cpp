@@ -173,9 +173,9 @@ class ProgramChangeWorld final : public IChangeWorld {
                                                                             : 1.0f;
   }
 
-  // The bot's state value here is a flag the bot does not keep yet (its
-  // morale value, never 0, is another thing): staying is never forced by it.
-  bool hasStateValue(Bot&) override { return false; }
+  // The bot's state value, as the fire parts read it: the one its level
+  // table bands (0.5 as the bot manager hands a bot out).
+  bool hasStateValue(Bot& bot) override { return bot.getStateValue() != 0.0f; }
 
   float radioLevel(Bot& bot, RadioMessage message) override {
     AIRadio* radio = AIRadio::instance();

@@ -244,8 +244,12 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
 
   // One step of the bot's own work.
   virtual void update() {}
-  // Appends the handles of the objects around the bot that it may stand on or run into.
-  virtual void collectNearbyObjects(std::vector<AIObjectHandle>& /*out*/) {}
+  // The objects without a Mobile part (buildings, bridges, the quay's deck)
+  // within the extent of the bot's object: the unit and object grids of the
+  // bot's side, then of side 0. They replace the bot's list, and `out` gets it.
+  virtual void collectNearbyObjects(std::vector<AIObjectHandle>& out);
+  const std::vector<AIObjectHandle>& getNearbyObjects() const { return m_nearbyObjects; }
+  float getNearbyObjectsTime() const { return m_nearbyObjectsTime; }
 
   // The range of the bot's sensing; the AI settings pass the view distance.
   float getSensingRange() const { return m_sensingRange; }
@@ -646,6 +650,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   std::vector<std::vector<uint16_t>> m_behaviourGroups;
   std::unique_ptr<BehaviourOrder> m_behaviourOrder;
   bool m_equipmentChanged = false;
+  std::vector<AIObjectHandle> m_nearbyObjects;
+  float m_nearbyObjectsTime = 0.0f;
   bool m_usesFallbackScript = false;
   bool m_orderPending = false;
   float m_stateValue = 0.5f;

@@ -17,12 +17,19 @@ AIObjectAdapter* adapterOfHandle(AIObjectHandle handle) {
   return information ? information->getAIObject() : nullptr;
 }
 
-// The AI world's terrain: the objects step down by a unit while in the air.
+// The ground under the bot's object: the objects it may stand on around it
+// (a bridge, the quay's deck) above the terrain, else the terrain. The objects
+// step down by a unit while in the air.
 class WorldGround final : public ILodGround {
  public:
   GroundSample ground(float x, float z) override {
     GroundSample sample;
-    if (IAIWorld* world = IAIWorld::instance()) {
+    IAIWorld* world = IAIWorld::instance();
+    if (!world) return sample;
+    float radius = 0.0f;
+    if (bot) {
+      world->getGroundBelow(*bot, x, z, sample.height, sample.normal, radius);
+    } else {
       sample.height = world->getHeight(x, z);
       world->getNormal(x, z, sample.normal);
     }
@@ -32,6 +39,8 @@ class WorldGround final : public ILodGround {
     IAIWorld* world = IAIWorld::instance();
     return world ? world->getWaterLevel(x, z) : -1.0e9f;
   }
+  // The bot whose entry steps now (the AI steps one bot at a time).
+  Bot* bot = nullptr;
 };
 
 }  // namespace
@@ -83,6 +92,7 @@ MobileValues Bot::getMobileValues() {
 
 ILodGround* Bot::getLodGround() {
   static WorldGround s_ground;
+  s_ground.bot = this;
   return IAIWorld::instance() ? &s_ground : nullptr;
 }
 

@@ -761,6 +761,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   LightHeadway* getLightHeadway() override { return &m_lightHeadway; }
   MobileValues getMobileValues() override;
   ILodGround* getLodGround() override;
+  float getBoxHeight() override;
+  bool isPassableForObject(const tes2::Vec2& point) override;
+  void detachObjectFromSpawner() override;
   bool getFirstPathPoint(tes2::Vec2& point) override;
   PathRenewal renewPath(const tes2::Vec3& goal) override;
   float getTimeStep() override;

@@ -5,6 +5,7 @@
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
+#include "ai/bot/world/InformationParts.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
 
@@ -94,6 +95,27 @@ ILodGround* Bot::getLodGround() {
   static WorldGround s_ground;
   s_ground.bot = this;
   return IAIWorld::instance() ? &s_ground : nullptr;
+}
+
+float Bot::getBoxHeight() {
+  const AIObjectInformation* information = resolveAIObject(getObjectHandle());
+  const PhysicalInformationPart* physical = information ? physicalPartOf(information->getPart(0)) : nullptr;
+  if (!physical) return 0.0f;
+  const tes2::BoundingBox box = physical->getGeometryBox();
+  return box.max.y - box.min.y;
+}
+
+bool Bot::isPassableForObject(const tes2::Vec2& point) {
+  AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle());
+  AITemplate* aiTemplate = adapter ? adapter->getAITemplate() : nullptr;
+  const auto* mobile =
+      aiTemplate ? dynamic_cast<const AIMobilePlugIn*>(aiTemplate->getPlugIn(AITemplate::c_mobile)) : nullptr;
+  IAIPathfinding* pathfinding = getAIPathfinding();
+  return !mobile || !pathfinding || pathfinding->isPassable(mobile->vehicleNumber, point);
+}
+
+void Bot::detachObjectFromSpawner() {
+  if (AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle())) adapter->releaseFromSpawner();
 }
 
 bool Bot::getFirstPathPoint(tes2::Vec2& point) {

@@ -173,9 +173,14 @@ class ProgramChangeWorld final : public IChangeWorld {
                                                                             : 1.0f;
   }
 
-  // The bot's state value, as the fire parts read it: the one its level
-  // table bands (0.5 as the bot manager hands a bot out).
-  bool hasStateValue(Bot& bot) override { return bot.getStateValue() != 0.0f; }
+  // The state value that holds a bot in its seat is one the bot starts with
+  // at 0 and nothing sets, so staying is never forced by it. Read as the
+  // value the fire parts read (the one the level table bands, 0.5 from the
+  // start and never 0), it held every driver out of a fight in his seat: the
+  // stay plan waits with the controls let go, above the move, and a jeep sent
+  // to the shed's doorway stopped and wandered for five minutes, where it
+  // drives there in under one.
+  bool hasStateValue(Bot&) override { return false; }
 
   float radioLevel(Bot& bot, RadioMessage message) override {
     AIRadio* radio = AIRadio::instance();

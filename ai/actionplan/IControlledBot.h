@@ -175,6 +175,10 @@ class IControlledBot {
   virtual void stopInputController() {}
   // The height of the object's bounding box.
   virtual float getBoxHeight() { return 0.0f; }
+  // Whether the object's search map passes the map-plane point (true without one).
+  virtual bool isPassableForObject(const tes2::Vec2& /*point*/) { return true; }
+  // The spawner that made the object (a boat that sails off) lets go of it.
+  virtual void detachObjectFromSpawner() {}
   // What the bot's Light steps remember of their headway; null for none.
   virtual LightHeadway* getLightHeadway() { return nullptr; }
   // The first point of the bot's path on the map plane; false for none.

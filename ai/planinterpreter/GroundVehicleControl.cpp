@@ -41,8 +41,13 @@ bool driveControl(tes2::geom::ITerrain& terrain, const VehicleBody& body, const 
                   io::PlayerInputState& state, float speedCap, const SteerDecision& decision, float spotAngleDeg) {
   const float speed = body.speed();
   float heading = decision.heading;
-  // A vehicle rolling the other way steers mirrored; at rest it has no way yet.
-  if (decision.wanted != 0.0f && decision.present != 0.0f && decision.wanted != decision.present) heading = -heading;
+  // A vehicle that is to go against its way steers mirrored. At rest its way
+  // counts as forward, as the steering's travel direction does: one starting
+  // to reverse from rest steers mirrored from its first step (left out at
+  // rest, it turned the wrong way until it rolled), and one starting forward
+  // is not mirrored (taken as a way of its own, 0 would mirror it).
+  const float present = decision.present != 0.0f ? decision.present : 1.0f;
+  if (decision.wanted != 0.0f && decision.wanted != present) heading = -heading;
   const float s = signOf(heading);
   float turn = 0.0f, throttle = 0.0f;
   if (decision.wanted == 0.0f || std::fabs(heading) > spotAngleDeg * c_deg2Rad) {

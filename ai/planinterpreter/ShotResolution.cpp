@@ -29,6 +29,13 @@ float hitBaseOf(const float* hitTable, int32_t shooterStrength) {
   return read == 0.0f ? 0.5f : read;
 }
 
+// One value, the weapon's strength against the target's kind, for the rounds
+// a bot sends as for the hits the game confirms. A round's sum over the kinds
+// from the target's up (the heavier armours' values added in) would book the
+// sent rounds in other units than the confirmed hits, which add the one
+// value: a confirmed hit is booked only while it stays within what was sent,
+// and the fire parts weigh the two against each other, so every target but
+// the heaviest would look hit far less than it was.
 float damageOf(const int32_t* strengths, int32_t targetStrength) {
   return strengths && targetStrength >= 0 && targetStrength < c_shotStrengthTypes ? float(strengths[targetStrength])
                                                                               : 0.0f;

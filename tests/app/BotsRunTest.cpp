@@ -264,9 +264,12 @@ constexpr const char* c_placementScript =
     if (at == std::string::npos) return ::testing::AssertionFailure() << "no " << soldier;
     players.insert(at + created.size(), "ObjectTemplate.aiTemplate SoldierAI\n");
   }
+  // A soldier's unit part: its bot sets up the soldier's behaviours.
   std::ofstream(file, std::ios::binary) << "AITemplate.create SoldierAI\nAITemplate.addType ITSoldier\n"
                                            "AITemplatePlugIn.create Mobile SoldierMobile\n"
                                            "AITemplatePlugIn.vehicleNumber 0\nAITemplate.addPlugIn SoldierMobile\n"
+                                           "AITemplatePlugIn.create Unit SoldierUnit\n"
+                                           "AITemplatePlugIn.equipmentType 0\nAITemplate.addPlugIn SoldierUnit\n"
                                         << players;
   return packTheLevel(dir, level);
 }
@@ -308,6 +311,9 @@ const Answer c_botAnswers[] = {
     {"moved", "AI.getBotGoalPosition 0", "10/0/20"},
     {"notFlown", "AI.getBotGoalPosition 0", "10/0/20"},
     {"patrol", "AI.getBotGoalPosition 2", "1/0/1"},
+    // Its behaviours made again, the bot starts over where it stands: the
+    // patrol is gone (the answer is checked on its own).
+    {"rebuilt", "AI.getBotGoalPosition 2", nullptr},
     {"camera", "AI.attachCamera", "1"},
     {"killId0", "AI.killBotId 0", "Bot P1 id: 0 has been killed."},
     {"p1Dead", "player.isAlive", "0"},
@@ -320,6 +326,7 @@ const std::map<std::string, std::string> c_botSteps = {
     {"moved", "AI.botMoveTo 7 10/0/20 0\n"},
     {"notFlown", "AI.botFlyTo 0 1 2 3 30/0/40\n"},
     {"patrol", "AI.botSetWaypoints_Patrol 2 1 5 1/0/1 2/0/2\n"},
+    {"rebuilt", "AI.updateBot 9999\nAI.updateBot 2\n"},
     {"camera", "AI.attachCamera 1\nAI.attachCameraCycle\nAI.attachCameraCycle\nAI.attachCameraCycle\n"},
     {"p1Dead", "player.active P1\n"},
 };
@@ -383,7 +390,13 @@ TEST(BotConsoleRun, TheOperatorsBotCommandsWorkOnPlayersOfTheRunningServer) {
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", botCommandScript());
   const std::string out = runServerThroughItsScript(dir);
   ASSERT_FALSE(out.empty());
-  for (const Answer& answer : c_botAnswers) EXPECT_EQ(shownAnswer(out, answer.name), answer.expected) << answer.statement;
+  for (const Answer& answer : c_botAnswers) {
+    if (!answer.expected) continue;
+    EXPECT_EQ(shownAnswer(out, answer.name), answer.expected) << answer.statement;
+  }
+  const std::string rebuilt = shownAnswer(out, "rebuilt");
+  EXPECT_NE(rebuilt, "<none>");
+  EXPECT_NE(rebuilt, "1/0/1") << "AI.updateBot left the bot's patrol";
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << "every line of the script ran\n" << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;

@@ -6,8 +6,9 @@
 // it lies) nor thrown out of the water.
 //
 // Bots that spawn at the craft's own spawn group astern of it get in (the
-// coxswain's place and the two in the well); the Quay's landing order sends
-// the craft to the QuayBeach landing zone on the basin's north shore, and
+// coxswain's place and the two in the well); the Quay's landing order over
+// water (from the basin, through the channel) sends the craft to the
+// QuayBeach landing zone on the basin's north shore, and
 // there the soldiers get out and are seen ashore, its coxswain among them. The
 // craft comes in after the first wave, so its soldiers are bots that spawn
 // again: the limit allows for the wait until the first of them falls, and for
@@ -102,6 +103,7 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
   bool craftInZone = false;     // the driven craft seen in the landing zone
   std::set<unsigned> ashore;    // carried bots seen out of the craft, ashore at the zone
   std::map<unsigned, std::string> coxswainOrders;  // the last order seen of each coxswain
+  bool overWater = false;  // a coxswain seen with the order over water to a landing zone
   float lastX = 0.0f, lastZ = 0.0f;
   std::ostringstream seen;
   std::string out;
@@ -133,6 +135,7 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
               if (order != orders.end() && coxswainOrders[index] != order->second) {
                 seen << "coxswain " << index << " order " << order->second << "\n";
                 coxswainOrders[index] = order->second;
+                if (order->second.rfind("kind 4 ", 0) == 0) overWater = true;
               }
             }
             continue;
@@ -165,6 +168,9 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
       },
       720s, out, "Harbour_Convoy");
   EXPECT_FALSE(coxswains.empty()) << "no bot took the coxswain's place\n" << seen.str();
+  // The Quay sends the craft from the basin through the channel: its order is
+  // the one over water to a landing zone (kind 4), with the channel's waypoint.
+  EXPECT_TRUE(overWater) << "no coxswain had the order over water to a landing zone\n" << seen.str();
   EXPECT_TRUE(craftInZone) << "the driven craft never reached the landing zone\n" << seen.str();
   EXPECT_FALSE(ashore.empty()) << "no bot the craft carried was seen ashore at the zone\n" << seen.str();
   EXPECT_TRUE(done) << "no coxswain was seen ashore at the zone\n" << seen.str() << "\n" << out;

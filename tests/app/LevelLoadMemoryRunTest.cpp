@@ -66,6 +66,8 @@ class LevelLoadMemory : public ::testing::Test {
                             std::to_string(gamePort) + "\n");
     dir.write("mods/Kestal/Settings/AdminSettings.con",
               "admin.enableRemoteConsole u p " + std::to_string(consolePort) + "\n");
+    // Each load the same level, so that the loads compare.
+    dir.write("mods/Kestal/Settings/maplist.con", "game.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
   }
   void TearDown() override {
     if (server > 0) stopDedicatedServer(server);

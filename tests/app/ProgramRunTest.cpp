@@ -334,6 +334,19 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
   EXPECT_TRUE(std::filesystem::exists(dir.at("EndRan.con")));
 }
 
+// A copy of the tree's map list in the documents folder, unless the test
+// wrote its own: the server writes the level it plays next into the map list
+// it reads as it starts one, and the tree's own must stay as it is so that
+// each test starts on its first level.
+void keepTreeMapList(const std::string& documents) {
+  namespace fs = std::filesystem;
+  const fs::path list = fs::path(documents) / "Fraymark/mods/Kestal/Settings/maplist.con";
+  std::error_code error;
+  if (fs::exists(list, error)) return;
+  fs::create_directories(list.parent_path(), error);
+  fs::copy_file(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/maplist.con", list, error);
+}
+
 // ./run.sh as a user starts it, on the sample mod itself with the test
 // build; run.sh execs the program, so the child becomes the server. Its
 // output goes to "out.txt" of the folder; `documents` (when not empty) is the
@@ -350,8 +363,10 @@ class RunShServer {
     if (m_turn >= 0) ::close(m_turn);
   }
   // Starts it and waits up to 30 s for the game port.
-  ::testing::AssertionResult start(const test::TempDir& dir, const std::string& documents = "") {
+  ::testing::AssertionResult start(const test::TempDir& dir, std::string documents = "") {
     m_out = dir.at("out.txt");
+    if (documents.empty()) documents = dir.at("documents");
+    keepTreeMapList(documents);
     std::filesystem::remove(pidFile());
     const char* source = ORKA_SOURCE_DIR.c_str();
     const char* build = ORKA_BUILD_DIR.c_str();
@@ -520,6 +535,7 @@ TEST(ProgramRun, RunShOnATerminalWritesLittleAndShowsTheStatisticsLegibly) {
             "admin.enableRemoteConsole op secret " + std::to_string(c_consolePort) + "\n");
   RunShServer turn;  // the source tree's run.sh and pid file are one test's at a time
   std::filesystem::remove(RunShServer::pidFile());
+  keepTreeMapList(dir.at("documents"));
   const std::string command = "cd '" + ORKA_SOURCE_DIR +
                               "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER -u KESTAL_DEBUG_OUTPUT KESTAL_NO_BUILD=1 BUILD_DIR='" +
                               ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +
@@ -614,6 +630,7 @@ TEST(ProgramRun, TheOperatorTypesIntoTheServersConsoleAtItsTerminalAndQuitEndsIt
             settings.replace(port, 21, "game.serverPort " + std::to_string(c_port)));
   RunShServer turn;
   std::filesystem::remove(RunShServer::pidFile());
+  keepTreeMapList(dir.at("documents"));
   const std::string command = "cd '" + ORKA_SOURCE_DIR +
                               "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER -u KESTAL_DEBUG_OUTPUT KESTAL_NO_BUILD=1 BUILD_DIR='" +
                               ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +

@@ -83,6 +83,8 @@ bool writeServerMod(test::TempDir& dir) {
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
   dir.write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", "admin.timeBeforeRestartMap 2\n");
+  // The next level is the sample level again.
+  dir.write("mods/Kestal/Settings/maplist.con", "game.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
   return true;
 }
 
@@ -135,7 +137,7 @@ TEST(Rejoin, APlayerRejoinsTheRestartedServerByHimselfAndSpawnsAgain) {
   test::TempDir clientDir("run-rejoin-client");
   const std::string program = rejoiningClient(clientDir);
   ASSERT_FALSE(program.empty());
-  // Joins and spawns; the operator runs the next level (the sample's map list
+  // Joins and spawns; the operator runs the next level (the server's map list
   // holds only the Harbour); spawns again; the last program is waited for.
   clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnFunctions + "'" + program +
                                   "' +game Kestal +restart 1 +playerName Rejoiner +joinServer 127.0.0.1:14567 "

@@ -186,8 +186,13 @@ class ProgramChangeWorld final : public IChangeWorld {
                                                                             : 1.0f;
   }
 
-  // The bot's state value here is a flag the bot does not keep yet (its
-  // morale value, never 0, is another thing): staying is never forced by it.
+  // The state value that holds a bot in its seat is one the bot starts with
+  // at 0 and nothing sets, so staying is never forced by it. Read as the
+  // value the fire parts read (the one the level table bands, 0.5 from the
+  // start and never 0), it held every driver out of a fight in his seat: the
+  // stay plan waits with the controls let go, above the move, and a jeep sent
+  // to the shed's doorway stopped and wandered for five minutes, where it
+  // drives there in under one.
   bool hasStateValue(Bot&) override { return false; }
 
   float radioLevel(Bot& bot, RadioMessage message) override {

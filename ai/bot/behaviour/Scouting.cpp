@@ -211,6 +211,9 @@ float BBScout::updateUtility(Bot& bot, bool active, float /*weight*/) {
   else
     record->accumulated += now - record->lastTime;
   record->lastTime = now;
+  // The scouting statement sets the flag and nothing clears it: it says the
+  // bot has scouted, and from then on each stretch of 5 s counts the sector it
+  // turned to last as seen.
   if (bot.getScoutFlag() && record->previous != -1 && record->accumulated > c_lookedLongEnough) {
     bot.clearViewSectorTime(viewDirectionOf(record->previous));
     record->accumulated = 0.0f;

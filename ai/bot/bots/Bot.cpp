@@ -6,6 +6,9 @@
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/bots/BotSettings.h"
 #include "ai/bot/world/AITemplates.h"
+#include "ai/bot/world/AIWorld.h"
+#include "ai/bot/world/InformationGrid.h"
+#include "ai/bot/world/InformationParts.h"
 #include "engine/core/Debug.h"
 #include "engine/world/IGame.h"
 #include "engine/world/RootParent.h"
@@ -67,6 +70,34 @@ std::vector<Bot::EquipmentChange> Bot::takeEquipmentChanges() {
   std::vector<EquipmentChange> changes;
   changes.swap(m_equipmentChanges);
   return changes;
+}
+
+namespace {
+
+// Informations of objects that stand still: no Mobile part.
+class WithoutMobilePart final : public IInformationPredicate {
+ public:
+  bool accept(AIObjectInformation& information) const override { return information.getPart(2) == nullptr; }
+};
+
+}  // namespace
+
+void Bot::collectNearbyObjects(std::vector<AIObjectHandle>& out) {
+  m_nearbyObjects.clear();
+  const AIObjectInformation* own = resolveAIObject(m_soldierHandle);
+  const PhysicalInformationPart* physical = own ? physicalPartOf(own->getPart(0)) : nullptr;
+  IAIWorld* world = IAIWorld::instance();
+  if (physical && world) {
+    const tes2::Vec3 at = own->getPosition();
+    const tes2::Vec3 centre(at.x, 0.0f, at.z);
+    const WithoutMobilePart standing;
+    for (int32_t side : {m_side, 0})
+      for (bool unit : {true, false})
+        if (InformationGrid* grid = world->getInformationGrid(side, unit))
+          grid->queryCircle(centre, physical->getExtent(), m_nearbyObjects, &standing);
+  }
+  m_nearbyObjectsTime = clockNow();
+  out = m_nearbyObjects;
 }
 
 bool Bot::updateEquipment(bool* lost) {

@@ -198,6 +198,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // Installs the behaviours and interpreter of the equipment's type; false
   // when the equipment has no unit information.
   virtual bool setupBehaviours();
+  // The behaviours made again for the object the bot controls, with a new
+  // script to follow; nothing when that object's AI entry is gone.
+  bool rebuildBehaviours();
   // Moves the state value; the level table then places it in its bands.
   virtual void addToStateValue(float amount);
   // weight = base value x level factor x global modifier, times the personal
@@ -241,8 +244,12 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
 
   // One step of the bot's own work.
   virtual void update() {}
-  // Appends the handles of the objects around the bot that it may stand on or run into.
-  virtual void collectNearbyObjects(std::vector<AIObjectHandle>& /*out*/) {}
+  // The objects without a Mobile part (buildings, bridges, the quay's deck)
+  // within the extent of the bot's object: the unit and object grids of the
+  // bot's side, then of side 0. They replace the bot's list, and `out` gets it.
+  virtual void collectNearbyObjects(std::vector<AIObjectHandle>& out);
+  const std::vector<AIObjectHandle>& getNearbyObjects() const { return m_nearbyObjects; }
+  float getNearbyObjectsTime() const { return m_nearbyObjectsTime; }
 
   // The range of the bot's sensing; the AI settings pass the view distance.
   float getSensingRange() const { return m_sensingRange; }
@@ -446,6 +453,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void resetBehaviours();
   bool usesFallbackScript() const { return m_usesFallbackScript; }
   void markEquipmentChanged() { m_equipmentChanged = true; }
+  // A plan's vehicle update: the next decision looks at the controlled object
+  // again, as after a change of vehicle.
+  void requestVehicleUpdate() override { markEquipmentChanged(); }
   float getStateValue() const { return m_stateValue; }
   void setStateValue(float value) { m_stateValue = value; }
   // The fire parts' engagement threshold: a target whose crew threatens no
@@ -640,6 +650,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   std::vector<std::vector<uint16_t>> m_behaviourGroups;
   std::unique_ptr<BehaviourOrder> m_behaviourOrder;
   bool m_equipmentChanged = false;
+  std::vector<AIObjectHandle> m_nearbyObjects;
+  float m_nearbyObjectsTime = 0.0f;
   bool m_usesFallbackScript = false;
   bool m_orderPending = false;
   float m_stateValue = 0.5f;
@@ -749,6 +761,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   LightHeadway* getLightHeadway() override { return &m_lightHeadway; }
   MobileValues getMobileValues() override;
   ILodGround* getLodGround() override;
+  float getBoxHeight() override;
+  bool isPassableForObject(const tes2::Vec2& point) override;
+  void detachObjectFromSpawner() override;
   bool getFirstPathPoint(tes2::Vec2& point) override;
   PathRenewal renewPath(const tes2::Vec3& goal) override;
   float getTimeStep() override;

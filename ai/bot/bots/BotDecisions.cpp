@@ -194,6 +194,14 @@ bool Bot::setupBehaviours() {
   return true;
 }
 
+bool Bot::rebuildBehaviours() {
+  if (!resolveAIObject(m_soldierHandle)) return false;
+  // The running script belongs to the behaviours and interpreter it replaces.
+  destroyScript();
+  m_needsNewPlan = true;
+  return setupBehaviours();
+}
+
 void Bot::clearPlanSupport() {
   if (m_auxiliaryPlanObject) m_auxiliaryPlanObject->reset();
   clearOwnedStatementList(m_ownedStatements);

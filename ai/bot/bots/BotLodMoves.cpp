@@ -5,6 +5,7 @@
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
+#include "ai/bot/world/InformationParts.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
 
@@ -17,12 +18,19 @@ AIObjectAdapter* adapterOfHandle(AIObjectHandle handle) {
   return information ? information->getAIObject() : nullptr;
 }
 
-// The AI world's terrain: the objects step down by a unit while in the air.
+// The ground under the bot's object: the objects it may stand on around it
+// (a bridge, the quay's deck) above the terrain, else the terrain. The objects
+// step down by a unit while in the air.
 class WorldGround final : public ILodGround {
  public:
   GroundSample ground(float x, float z) override {
     GroundSample sample;
-    if (IAIWorld* world = IAIWorld::instance()) {
+    IAIWorld* world = IAIWorld::instance();
+    if (!world) return sample;
+    float radius = 0.0f;
+    if (bot) {
+      world->getGroundBelow(*bot, x, z, sample.height, sample.normal, radius);
+    } else {
       sample.height = world->getHeight(x, z);
       world->getNormal(x, z, sample.normal);
     }
@@ -32,6 +40,8 @@ class WorldGround final : public ILodGround {
     IAIWorld* world = IAIWorld::instance();
     return world ? world->getWaterLevel(x, z) : -1.0e9f;
   }
+  // The bot whose entry steps now (the AI steps one bot at a time).
+  Bot* bot = nullptr;
 };
 
 }  // namespace
@@ -83,7 +93,29 @@ MobileValues Bot::getMobileValues() {
 
 ILodGround* Bot::getLodGround() {
   static WorldGround s_ground;
+  s_ground.bot = this;
   return IAIWorld::instance() ? &s_ground : nullptr;
+}
+
+float Bot::getBoxHeight() {
+  const AIObjectInformation* information = resolveAIObject(getObjectHandle());
+  const PhysicalInformationPart* physical = information ? physicalPartOf(information->getPart(0)) : nullptr;
+  if (!physical) return 0.0f;
+  const tes2::BoundingBox box = physical->getGeometryBox();
+  return box.max.y - box.min.y;
+}
+
+bool Bot::isPassableForObject(const tes2::Vec2& point) {
+  AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle());
+  AITemplate* aiTemplate = adapter ? adapter->getAITemplate() : nullptr;
+  const auto* mobile =
+      aiTemplate ? dynamic_cast<const AIMobilePlugIn*>(aiTemplate->getPlugIn(AITemplate::c_mobile)) : nullptr;
+  IAIPathfinding* pathfinding = getAIPathfinding();
+  return !mobile || !pathfinding || pathfinding->isPassable(mobile->vehicleNumber, point);
+}
+
+void Bot::detachObjectFromSpawner() {
+  if (AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle())) adapter->releaseFromSpawner();
 }
 
 bool Bot::getFirstPathPoint(tes2::Vec2& point) {

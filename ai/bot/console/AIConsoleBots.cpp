@@ -124,7 +124,7 @@ int32_t AIConsole::addUnspawnedBot(const std::string& playerName, int32_t side, 
 void AIConsole::updateBot(int32_t index) {
   IBotManager* bots = IBotManager::instance();
   if (!ai::getAIMain() || !bots) return;
-  if (Bot* bot = bots->findBot(index)) bot->update();
+  if (Bot* bot = bots->findBot(index)) bot->rebuildBehaviours();
 }
 
 std::string AIConsole::killBotName(const std::string& name) {

@@ -123,6 +123,15 @@ bool mediumMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool
     if (!toObject) finished = bot.isPathComplete();
     return true;
   }
+  if (move.kind == MediumMove::Boat && !toObject) {
+    // A boat under way is no longer its spawner's: the spawner may make the next.
+    body->detachObjectFromSpawner();
+    // On a searched path a boat keeps to its map: from a point off it, it may
+    // only move onto it.
+    if (action->usesPathFinding() && !body->isPassableForObject({frame.row(3).x, frame.row(3).z}) &&
+        !body->isPassableForObject({next.row(3).x, next.row(3).z}))
+      return true;
+  }
   body->setObjectFrame(next);
   action->setResult(0);
   return true;

@@ -3,6 +3,8 @@
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
 #include "ai/bot/world/AITemplates.h"
+#include "ai/bot/world/AIWorld.h"
+#include "engine/geom/IGeometryTemplate.h"
 #include "ai/bot/world/ObjectKindParts.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IPhysicsComponents.h"
@@ -65,5 +67,15 @@ float PhysicalObjectPart::hitPointsLeft() const {
 }
 
 float PhysicalObjectPart::boundingRadius() const { return getAIObject().getRadius(); }
+
+tes2::BoundingBox PhysicalObjectPart::geometryBox() const {
+  IAIWorld* aiWorld = IAIWorld::instance();
+  tes2::geom::IGeometry* geometry = aiWorld ? aiWorld->findGeometryInSubtree(getAIObject().getWorldObject()) : nullptr;
+  return geometry ? geometry->getBoundingBox() : tes2::BoundingBox();
+}
+
+OrientedBox PhysicalObjectPart::orientedBox() const { return orientBox(geometryBox(), getAIObject().getTransform()); }
+
+tes2::world::IObject* PhysicalObjectPart::worldObjectValue() const { return getAIObject().getWorldObject(); }
 
 }  // namespace orka::ks::ai

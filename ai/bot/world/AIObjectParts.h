@@ -7,7 +7,9 @@
 
 #include "ai/bot/core/HandleTable.h"
 #include "ai/utils/MemoryPool.h"
+#include "engine/core/BoundingBox.h"
 #include "engine/core/Vec.h"
+#include "ai/bot/world/ObjectBox.h"
 
 namespace orka::tes2::world {
 class IObject;
@@ -140,6 +142,15 @@ class PhysicalObjectPart final : public AIObjectPart, public PooledObject<Physic
   // The largest distance of the world object's origin from its points, here
   // the world object's radius.
   float boundingRadius() const;
+  // The box of the geometry of the object or the first one below it (an
+  // empty box without one), its centre, the points that stand for it (the
+  // answer is their spacing) and the box turned with the object.
+  tes2::BoundingBox geometryBox() const;
+  tes2::Vec3 boundingBoxCentre() const { return boxCentre(geometryBox()); }
+  float samplePoints(std::vector<tes2::Vec3>& out) const { return boxSamplePoints(geometryBox(), out); }
+  OrientedBox orientedBox() const;
+  // The world object the AI object stands for, as it is.
+  tes2::world::IObject* worldObjectValue() const;
   AIPhysicalPlugIn& getPlugIn() const { return m_plugIn; }
 
  private:

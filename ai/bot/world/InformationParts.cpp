@@ -67,11 +67,33 @@ int32_t strengthTypeOf(const AIObjectInformation& information) {
 }
 
 tes2::BoundingBox PhysicalInformationPart::getGeometryBox() const {
-  AIObjectAdapter* aiObject = m_information ? m_information->getAIObject() : nullptr;
-  IAIWorld* aiWorld = IAIWorld::instance();
-  tes2::geom::IGeometry* geometry =
-      aiObject && aiWorld ? aiWorld->findGeometryInSubtree(aiObject->getWorldObject()) : nullptr;
-  return geometry ? geometry->getBoundingBox() : tes2::BoundingBox();
+  const PhysicalObjectPart* part = physicalPart();
+  return part ? part->geometryBox() : tes2::BoundingBox();
+}
+
+OrientedBox PhysicalInformationPart::getOrientedBox() const {
+  const PhysicalObjectPart* part = physicalPart();
+  return part ? part->orientedBox() : OrientedBox();
+}
+
+Vec3& PhysicalInformationPart::getBoundingBoxCentre(Vec3& out) const {
+  if (const PhysicalObjectPart* part = physicalPart()) out = part->boundingBoxCentre();
+  return out;
+}
+
+float PhysicalInformationPart::getSamplePoints(std::vector<Vec3>& out) const {
+  const PhysicalObjectPart* part = physicalPart();
+  return part ? part->samplePoints(out) : 0.0f;
+}
+
+bool PhysicalInformationPart::getBlocked(Vec3& out) const {
+  const PhysicalObjectPart* part = physicalPart();
+  return part && part->queryBlocked(out);
+}
+
+tes2::world::IObject* PhysicalInformationPart::getWorldObjectValue() const {
+  const PhysicalObjectPart* part = physicalPart();
+  return part ? part->worldObjectValue() : nullptr;
 }
 
 void PhysicalInformationPart::update(float /*time*/) {

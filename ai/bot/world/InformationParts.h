@@ -10,10 +10,15 @@
 
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/navigation/Footprint.h"
+#include "ai/bot/world/ObjectBox.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/utils/MemoryPool.h"
 #include "engine/core/BoundingBox.h"
 #include "engine/core/Vec.h"
+
+namespace orka::tes2::world {
+class IObject;
+}
 
 namespace orka::ks::ai {
 
@@ -63,6 +68,14 @@ class PhysicalInformationPart : public InformationPartBase {
   // The box of the geometry of the object or the first one below it; an
   // empty box without one.
   tes2::BoundingBox getGeometryBox() const;
+  // The Physical part's box queries (a default box, no points and spacing 0
+  // without the part).
+  OrientedBox getOrientedBox() const;
+  tes2::Vec3& getBoundingBoxCentre(tes2::Vec3& out) const;
+  float getSamplePoints(std::vector<tes2::Vec3>& out) const;
+  // Whether the object is held up where it stands, and where it touches.
+  virtual bool getBlocked(tes2::Vec3& out) const;
+  tes2::world::IObject* getWorldObjectValue() const;
 
  protected:
   PhysicalObjectPart* physicalPart() const;
@@ -90,7 +103,8 @@ class PhysicalSnapshotPart final : public PhysicalInformationPart, public Pooled
   using PhysicalInformationPart::PhysicalInformationPart;
   void update(float time) override;
   float getHitPointRatio() const override { return m_ratio; }
-  bool getBlocked(tes2::Vec3& out) const {
+  // As the last update found it.
+  bool getBlocked(tes2::Vec3& out) const override {
     out = m_contact;
     return m_blocked;
   }

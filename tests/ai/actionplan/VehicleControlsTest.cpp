@@ -82,7 +82,12 @@ TEST(VehicleControls, DriveTable) {
       {"car 31 deg left, slow: on the spot, throttle", true, 1, 1, -31, 1, 0, -1, 1},
       {"tank 45 deg with limit 30: on the spot", false, 1, 1, 45, 3, 30, 1, 0},
       {"wanted 0 at rest: throttle 1", false, 0, 0, 20, 0, 60, 1, 1},
-      {"reversing wanted back: throttle -1", false, -1, 0, 50, 0, 30, 1, -1},
+      // A vehicle to go against its way steers mirrored; at rest its way is forward.
+      {"reversing from rest: mirrored, throttle -1", false, -1, 0, 50, 0, 30, -1, -1},
+      {"reversing while rolling forward: mirrored", true, -1, 1, 40, 1, 0, -1, -1},
+      {"reversing while rolling back: as it is", true, -1, -1, 40, 1, 0, 1, -1},
+      {"forward from rest: as it is", true, 1, 0, -40, 0, 0, -1, 1},
+      {"forward while rolling back: mirrored", true, 1, -1, -40, 1, 0, 1, 1},
   };
   for (const DriveCase& c : cases) {
     io::PlayerInputState state = allInputs();

@@ -301,6 +301,22 @@ TEST_F(BotDecisions, ALostEquipmentRunsTheFallbackTrigger) {
   EXPECT_NE(dynamic_cast<PlanScript*>(bot->getBotScript()), nullptr);
 }
 
+// AI.updateBot: the behaviours are made again for the object the bot controls,
+// which starts the bot over where it stands; a bot without its object's AI
+// entry is left as it is.
+TEST_F(BotDecisions, RebuiltBehavioursStartTheBotOverWhereItStands) {
+  auto bot = equippedBot();
+  const std::vector<tes2::Pos3> path = {{10, 0, 10}, {20, 0, 20}};
+  bot->setMoveOrder(std::make_unique<AreaPathOrder>(5.0f, 1, path, -1));
+  EXPECT_TRUE(bot->rebuildBehaviours());
+  ASSERT_NE(bot->getOrder(), nullptr);
+  EXPECT_EQ(bot->getOrder()->getKind(), MoveOrder::Position);
+  EXPECT_FALSE(bot->hasScript()) << "a new plan follows";
+  Bot bare(1);
+  EXPECT_FALSE(bare.rebuildBehaviours());
+  EXPECT_EQ(bare.getOrder(), nullptr);
+}
+
 // What AI.getBehaviourInfo prints first: the score of the bot's own part of
 // that id, or nothing for an id the bot has no part of.
 TEST_F(BotDecisions, TheBehaviourUtilityIsTheScoreOfTheBotsPartOfThatId) {

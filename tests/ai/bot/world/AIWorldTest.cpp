@@ -1003,6 +1003,38 @@ world::IObject* withPlane(world::IObject* object, float height, int32_t material
   return object;
 }
 
+// What a bot may stand on around its object: the objects without a Mobile
+// part that reach its point, the units and the other objects of its side, then
+// of no side; the enemy's view, a vehicle and what lies beyond are left out.
+TEST_F(AIWorldTest, TheBotsNearbyObjectsAreTheStandingOnesOfItsSideAndOfNoSide) {
+  struct MovingPart final : InformationPart {
+    int getIndex() const override { return 2; }
+  };
+  test::FakeObject self(Vec3(100, 0, 100));
+  self.information().addPart(new PhysicalLivePart(&self.information()));
+  test::FakeObject bridge(Vec3(104, 0, 100)), ownHouse(Vec3(100, 0, 103)), ownWall(Vec3(97, 0, 100));
+  test::FakeObject enemyView(Vec3(101, 0, 101)), vehicle(Vec3(99, 0, 99)), farHouse(Vec3(150, 0, 150));
+  for (test::FakeObject* o : {&bridge, &ownHouse, &ownWall, &enemyView, &vehicle, &farHouse})
+    o->information().addPart(new test::RadiusPart(5.0f));
+  vehicle.information().addPart(new MovingPart());
+  const std::pair<test::FakeObject*, std::pair<int, bool>> placed[] = {
+      {&bridge, {0, false}},    {&ownHouse, {1, false}}, {&ownWall, {1, true}},
+      {&enemyView, {2, false}}, {&vehicle, {0, true}},   {&farHouse, {1, false}}};
+  for (const auto& [o, grid] : placed) aiWorld->getInformationGrid(grid.first, grid.second)->add(o->getHandle());
+  Bot bot(0);
+  bot.setSide(1);
+  bot.setEquipment(self.getHandle());
+  std::vector<AIObjectHandle> nearby = {99};
+  bot.collectNearbyObjects(nearby);
+  EXPECT_EQ(nearby, (std::vector<AIObjectHandle>{ownWall.getHandle(), ownHouse.getHandle(), bridge.getHandle()}));
+  EXPECT_EQ(bot.getNearbyObjects(), nearby);
+  // Without its object the bot finds nothing.
+  bot.setEquipment(c_noAIObjectHandle);
+  bot.collectNearbyObjects(nearby);
+  EXPECT_TRUE(nearby.empty());
+  for (const auto& [o, grid] : placed) aiWorld->getInformationGrid(grid.first, grid.second)->remove(o->getHandle());
+}
+
 TEST_F(AIWorldTest, GroundBelowABridge) {
   // The bot: 2 m across, standing at 3 m over x = 5 where the ridge is not.
   test::FakeObject self(Vec3(5, 3, 0));

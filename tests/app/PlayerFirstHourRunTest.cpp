@@ -36,18 +36,21 @@ bool haveFirstHourTools() {
   return ::testing::AssertionSuccess();
 }
 
-// Pixels of the rectangle in the chat line's team red (the Axis's: both
-// players are on it) as the list draws it, full red over the view: the
-// level's roofs and ground hold green and blue beside their red.
-int chatRedPixels(const Image& image, int x0, int y0, int x1, int y1) {
+// Pixels of the rectangle [x0, x1) x [y0, y1) whose colour the test holds true.
+template <typename Test>
+int countPixels(const Image& image, int x0, int y0, int x1, int y1, Test test) {
   if (image.rgb.empty()) return -1;
-  int red = 0;
+  int count = 0;
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-      red += p[0] > 200 && p[1] < 50 && p[2] < 50 ? 1 : 0;
-    }
-  return red;
+    for (int x = x0; x < x1; ++x) count += test(&image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3]) ? 1 : 0;
+  return count;
+}
+
+// The chat line's team red (the Axis's: both players are on it) as the list
+// draws it, full red over the view: the level's roofs and ground hold green
+// and blue beside their red.
+int chatRedPixels(const Image& image, int x0, int y0, int x1, int y1) {
+  return countPixels(image, x0, y0, x1, y1, [](const uint8_t* p) { return p[0] > 200 && p[1] < 50 && p[2] < 50; });
 }
 
 // Where the HUD's message lines stand: left of the view's middle, above the health.
@@ -181,14 +184,9 @@ TEST(SpawnScreen, AClickChoosesTheSpawnPointTheConsoleShowsAndACountdownRunsToTh
   // colour, legible on its panel.
   const Image spawnboard = readPpm(dir.at("spawnboard.ppm")), board = readPpm(dir.at("scoreboard.ppm"));
   const auto teamText = [](const Image& image, int x0, int y0, int x1, int y1) {
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-        const bool allied = p[2] > 180 && p[1] > 140 && p[0] < 130, axis = p[0] > 180 && p[1] < 120 && p[2] < 120;
-        count += allied || axis ? 1 : 0;
-      }
-    return count;
+    return countPixels(image, x0, y0, x1, y1, [](const uint8_t* p) {
+      return (p[2] > 180 && p[1] > 140 && p[0] < 130) || (p[0] > 180 && p[1] < 120 && p[2] < 120);
+    });
   };
   ASSERT_EQ(spawnboard.width, 800) << context;
   EXPECT_GT(differingPixels(clicked, spawnboard, 20, 128, 260, 284, 40), 3000) << context;
@@ -215,13 +213,7 @@ TEST(SpawnScreen, AClickChoosesTheSpawnPointTheConsoleShowsAndACountdownRunsToTh
   // tickets' panel (from x 290).
   const Image fps = readPpm(dir.at("fps.ppm"));
   const auto dark = [](const Image& image, int x0, int y0, int x1, int y1) {
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-        count += p[0] < 60 && p[1] < 60 && p[2] < 60 ? 1 : 0;
-      }
-    return count;
+    return countPixels(image, x0, y0, x1, y1, [](const uint8_t* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; });
   };
   ASSERT_EQ(fps.width, 800) << context;
   EXPECT_GT(dark(fps, 0, 0, 290, 22), dark(play, 0, 0, 290, 22) + 100) << context;

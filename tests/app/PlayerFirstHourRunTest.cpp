@@ -61,6 +61,10 @@ std::string contextOf(const test::TempDir& dir, const char* who) {
          test::readWholeFile(dir.at("out.txt"));
 }
 
+// Two players of one team: Charlie types a line (T, the text, Return). It
+// stands on the other's HUD a second later, and on his own as his echo, in
+// his team's colour, and is gone once its time has run out. When Charlie
+// leaves the server the other's HUD says he left, not that he died.
 TEST(PlayerChat, ALineOneClientSendsIsDrawnOnTheOthersScreenForItsTime) {
   if (!haveFirstHourTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
   const int port = freeGamePort();
@@ -85,12 +89,17 @@ TEST(PlayerChat, ALineOneClientSendsIsDrawnOnTheOthersScreenForItsTime) {
                                   "sh shot.sh typing.ppm; key Return; touch sent; step sent; sleep 1; sh shot.sh own.ppm\n"
                                   "i=0; until [ -e " + r + "done' ] || [ $i -ge 120 ] || ! alive; do sleep 0.5; i=$((i + 1)); done\n"
                                   STOP_GAME_LINES + c_boxWatchEndLines);
+  // The reader's in-game texts go to a file as they are drawn; he stays until
+  // the sender has left the server.
+  const std::string serverLog = "'" + serverDir.at("out.txt") + "'";
   readerDir.write("drive.sh", std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction +
+                                  "export KESTAL_DRAWN_TEXTS='" + readerDir.at("texts.txt") + "'\n" +
                                   joinAndSpawnDrive("Viewer", port) +
                                   "sleep 3; sh shot.sh before.ppm; touch ready\n"
                                   "i=0; until [ -e " + s + "sent' ] || [ $i -ge 600 ] || ! alive; do sleep 0.1; i=$((i + 1)); done\n"
                                   "sleep 1; sh shot.sh second.ppm; step second; sleep 9; sh shot.sh gone.ppm; step gone; touch done\n"
-                                  STOP_GAME_LINES + c_boxWatchEndLines);
+                                  "i=0; until grep -q 'Leave: Charlie' " + serverLog + " || [ $i -ge 60 ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
+                                  "sleep 3; step left\n" STOP_GAME_LINES + c_boxWatchEndLines);
   int senderStatus = -1;
   std::thread sender([&] { senderStatus = runDriveScriptOnXvfb(senderDir); });
   DriveRun readerRun;
@@ -114,6 +123,11 @@ TEST(PlayerChat, ALineOneClientSendsIsDrawnOnTheOthersScreenForItsTime) {
   EXPECT_GT(chatRedPixels(second, x0, y0, x1, y1), 300) << context;
   EXPECT_GT(chatRedPixels(own, x0, y0, x1, y1), 300) << context;
   EXPECT_EQ(chatRedPixels(gone, x0, y0, x1, y1), 0) << context;
+  // The line as the reader's HUD drew it; and Charlie, who left, did not die there.
+  const std::string drawn = test::readWholeFile(readerDir.at("texts.txt"));
+  ASSERT_NE(test::readWholeFile(readerDir.at("steps.txt")).find(" left"), std::string::npos) << context;
+  EXPECT_NE(drawn.find("Charlie: charlie here"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("Charlie died"), std::string::npos) << drawn;
 }
 
 // The spawn screen's map steadies (it grows from the minimap's corner): "dot"

@@ -114,6 +114,7 @@ bool GameDisplay::drawFrame() {
     menu->drawHud(application->frameTime, static_cast<float>(application->stepCount), managerLocal, forward);
   };
 
+  const bool consoleShown = !frameServices.consoleShown || frameServices.consoleShown();
   if (application->menuShown || pageOpen) {
     if (menu) menu->paintPages(font);
     // Not under the Escape menu: the step would take the menu file and the music back to the game's.
@@ -121,6 +122,9 @@ bool GameDisplay::drawFrame() {
       drawHud();
       menu->applyControlsMouseSettings();
     }
+    // An open console takes the keys over the menus and the spawn screen as
+    // well: it is seen where it listens.
+    if (consoleShown && consoleVisible) drawConsole();
   } else {
     RSC::pushStates();
     if (frameView) setViewTransforms(frameView);
@@ -165,7 +169,6 @@ bool GameDisplay::drawFrame() {
       }
     }
 
-    const bool consoleShown = !frameServices.consoleShown || frameServices.consoleShown();
     if (consoleShown && consoleVisible) {
       drawConsole();
     } else {

@@ -95,7 +95,9 @@ void GameDisplay::drawFpsOverlay() {
   setup->addFrameTimeToRing();
   float minimum = 999.0f, maximum = 0.0f, sum = 0.0f;
   for (float t : setup->frameTimeRing) {
-    minimum = std::min(minimum, t);
+    // The ring starts with zeros: as the least frame time they read as an
+    // infinite rate and variation until the ring has gone round once.
+    if (t > 0.0f) minimum = std::min(minimum, t);
     maximum = std::max(maximum, t);
     sum += t;
   }
@@ -112,12 +114,35 @@ void GameDisplay::drawFpsOverlay() {
               maximum * 1000.0f, minimum * 1000.0f, variation);
     return;
   }
-  drawTextf(4, 4, "FPS: %.1f", 1.0f / frameTime);
-  drawTextf(74, 4, "%.1f", 1.0f / average);
-  drawTextf(120, 4, "(%.1f, %.1f, %.1f%%)", 1.0f / maximum, 1.0f / minimum, variation);
-  drawTextf(4, 24, "MSF: %.1f", frameTime * 1000.0f);
-  drawTextf(74, 24, "%.1f", average * 1000.0f);
-  drawTextf(120, 24, "(%.1f, %.1f, %.1f%%)", maximum * 1000.0f, minimum * 1000.0f, variation);
+  // The columns stand at 4, 74 and 120 and the lines 20 apart while the
+  // font's texts fit there. A wider font moves a piece on past the one before
+  // it, and the extremes then take a line of their own, so no value is written
+  // over another and the lines stay left of the HUD's tickets at the top.
+  const float lineStep = std::max(20.0f, static_cast<float>(font ? font->getHeight() : 0) + 2.0f);
+  const auto width = [this](const char* text) { return static_cast<float>(font ? font->getTextWidth(text) : 0); };
+  float y = 4;
+  const auto drawBlock = [&](const char* current, const char* mean, const char* extremes) {
+    drawText(4, y, current);
+    const float meanX = std::max(74.0f, 4.0f + width(current) + 8.0f);
+    drawText(meanX, y, mean);
+    const float extremesX = meanX + width(mean) + 8.0f;
+    if (extremesX <= 120.0f) {
+      drawText(120, y, extremes);
+    } else {
+      y += lineStep;
+      drawText(4, y, extremes);
+    }
+    y += lineStep;
+  };
+  char current[64], mean[64], extremes[128];
+  std::snprintf(current, sizeof current, "FPS: %.1f", 1.0f / frameTime);
+  std::snprintf(mean, sizeof mean, "%.1f", 1.0f / average);
+  std::snprintf(extremes, sizeof extremes, "(%.1f, %.1f, %.1f%%)", 1.0f / maximum, 1.0f / minimum, variation);
+  drawBlock(current, mean, extremes);
+  std::snprintf(current, sizeof current, "MSF: %.1f", frameTime * 1000.0f);
+  std::snprintf(mean, sizeof mean, "%.1f", average * 1000.0f);
+  std::snprintf(extremes, sizeof extremes, "(%.1f, %.1f, %.1f%%)", maximum * 1000.0f, minimum * 1000.0f, variation);
+  drawBlock(current, mean, extremes);
 
   if (setup->dedicated || !drawFpsGraph) return;
   if (!fpsGraph) {

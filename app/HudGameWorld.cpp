@@ -29,6 +29,7 @@
 #include "game/templates/IPlayerControlObjectTemplate.h"
 #include "game/templates/ProjectileTemplate.h"
 #include "game/templates/SupplyDepot.h"
+#include "menus/ChangeTeamPage.h"
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
 #include "menus/ToolTipPage.h"
@@ -270,7 +271,12 @@ bool HudGameWorld::objectExists(int32_t objectId) {
 
 // The spawn manager's own group cursor belongs to the level script (and makes missing groups):
 // the choice stays here until the player confirms it.
-void HudGameWorld::selectSpawnGroup(int32_t group) { m_selectedSpawnGroup = group; }
+void HudGameWorld::selectSpawnGroup(int32_t group) {
+  m_selectedSpawnGroup = group;
+  // The spawn screen names the choice as soon as it is made.
+  if (menus::InGameManager* inGame = m_menu.getInGameManager())
+    if (auto* page = dynamic_cast<ChangeTeamPage*>(inGame->getChangeTeamPage())) page->selectSpawnPoint(group);
+}
 
 void HudGameWorld::requestSpawn(int32_t playerId, int32_t group) {
   if (g_game && g_playerManager) g_game->setSpawnGroup(g_playerManager->getPlayerById(playerId), group);

@@ -153,6 +153,16 @@ std::string NameTagDrawer::labelText(INameTagPlayer* player, INameTagPlayer* loc
 
 void NameTagDrawer::drawLabel(tes2::fx::IFont* font, float x, float y, const std::string& text, uint32_t argb) {
   const float width = static_cast<float>(font->getTextWidth(text.c_str()));
+  // A label that would cover one drawn before it this frame (soldiers side
+  // by side, or one behind another) goes up a line at a time, a few at most:
+  // overprinted names read as none.
+  const float lineHeight = static_cast<float>(std::max(font->getHeight(), 1)) + 1.0f;
+  const auto covers = [&](const PlacedLabel& other) {
+    return x - width * 0.5f < other.right && other.left < x + width * 0.5f && y < other.bottom &&
+           other.top < y + lineHeight;
+  };
+  for (int step = 0; step < 6 && std::any_of(m_placed.begin(), m_placed.end(), covers); ++step) y -= lineHeight;
+  m_placed.push_back({x - width * 0.5f, y, x + width * 0.5f, y + lineHeight});
   const uint32_t saved = font->getColour();
   font->setColour(argb);
   font->drawText(std::trunc(x - width * 0.5f), std::trunc(y), text.c_str());
@@ -166,6 +176,7 @@ void NameTagDrawer::draw(INameTagPlayer* localPlayer, tes2::fx::IFont* font, tes
   float width = 0, height = 0;
   if (!font || !view || !screenSize(width, height)) return;
   m_lastLabels.clear();
+  m_placed.clear();
   const Vec3 camera = view->getCameraMatrix().row(3);
   const int32_t localTeam = localPlayer ? localPlayer->team() : -1;
   float x = 0, y = 0;
@@ -180,12 +191,15 @@ void NameTagDrawer::draw(INameTagPlayer* localPlayer, tes2::fx::IFont* font, tes
     return;
   }
 
+  // Nearest first: his label keeps its place over his soldier, farther ones give way.
+  m_pending.clear();
   for (INameTagPlayer* player : world->players()) {
     if (!player || player == localPlayer || !player->alive()) continue;
     Vec3 position, anchor;
     if (!player->controlPlacement(position, anchor)) continue;
     const bool sameTeam = player->team() == localTeam;
-    const int32_t alpha = labelAlpha(player, std::sqrt((position - camera).lengthSquared()), sameTeam);
+    const float distance = std::sqrt((position - camera).lengthSquared());
+    const int32_t alpha = labelAlpha(player, distance, sameTeam);
     if (alpha < 0) continue;
     if (!projectToScreen(anchor, view, width, height, x, y)) continue;
 
@@ -196,8 +210,11 @@ void NameTagDrawer::draw(INameTagPlayer* localPlayer, tes2::fx::IFont* font, tes
       c = blink(c, 255, 255, 255);
     }
     if (sameTeam && world->isBuddy(player->name())) c = c_buddyColor;
-    drawLabel(font, x, y, labelText(player, localPlayer, sameTeam), static_cast<uint32_t>(alpha) << 24 | c);
+    m_pending.push_back({distance, x, y, labelText(player, localPlayer, sameTeam), static_cast<uint32_t>(alpha) << 24 | c});
   }
+  std::stable_sort(m_pending.begin(), m_pending.end(),
+                   [](const PendingLabel& a, const PendingLabel& b) { return a.distance < b.distance; });
+  for (const PendingLabel& label : m_pending) drawLabel(font, label.x, label.y, label.text, label.argb);
 }
 
 }  // namespace orka::ks

@@ -121,6 +121,16 @@ class NameTagDrawer {
   std::vector<INameTagPlayer*> m_aimed;
   std::vector<std::pair<INameTagPlayer*, tes2::Vec3>> m_controlLabels;
   std::vector<std::string> m_lastLabels;
+  struct PlacedLabel {
+    float left, top, right, bottom;
+  };
+  struct PendingLabel {
+    float distance, x, y;
+    std::string text;
+    uint32_t argb;
+  };
+  std::vector<PlacedLabel> m_placed;
+  std::vector<PendingLabel> m_pending;
 };
 
 }  // namespace orka::ks

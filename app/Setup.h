@@ -508,6 +508,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
     std::function<void(int32_t milliseconds)> sleep;
     // Ends the process; unset: std::exit.
     std::function<void(int code)> exitProcess;
+    // Runs the program in this process's place and returns only on failure
+    // (false); unset: the platform's. True from a test's stand-in.
+    std::function<bool(const std::vector<std::string>& argv, const std::vector<std::string>& environment)>
+        replaceProgram;
     // Where Kestal and Umbrit are; "": beside the running program.
     std::string programFolder;
   } session;

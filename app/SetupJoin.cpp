@@ -99,9 +99,10 @@ bool Setup::startClient(const std::string& serverAddress, const std::string& pla
   dedicated = false;
   loadingProgress(*this, true);
   beginGame("");
-  // A "+joinServer" start joins under its "+playerName": the join page has
-  // just reloaded the profile's options, whose name would replace it.
-  const std::string& chosen = joinServerPending && !this->playerName.empty() ? this->playerName : playerName;
+  // A name the command line gave ("+playerName") is the player's for every
+  // join of this run, from a "+joinServer" start or from the join pages: the
+  // pages have just reloaded the profile's options, whose name would replace it.
+  const std::string& chosen = !this->playerName.empty() ? this->playerName : playerName;
   const std::string name = chosen.empty() ? tes2::localization().lookup("DEFAULT_PLAYER_NAME") : chosen;
   gameMode = GMClient;
   world::IGame* game = Game::createGameObject(world::CLSID_GameClient);

@@ -33,7 +33,7 @@ namespace {
 const char* const c_restartOptionNames[] = {
     "hostServer",       "joinServer",       "isInternet",      "password",   "reconnectPassword", "reconnectSlots",
     "continueSkirmish", "continueCampaign", "campaignProfile", "campaignId", "newCampaign",       "goToInterface",
-    "config",
+    "config",           "playerName",
 };
 
 bool hasControlCharacter(const std::string& text) {
@@ -97,6 +97,10 @@ void Setup::restartKestalexe(std::string options, std::string mod) {
       mod = activeMod.name;
     }
   }
+  // A name given on this program's command line stays the player's: the next
+  // process would otherwise join under the profile's.
+  if (!playerName.empty() && options.find("+playerName") == std::string::npos)
+    options += " +playerName \"" + playerName + "\"";
   const RestartOptions carried = restartOptions(options);
 
   // The launcher reads "-1" as the game restarting; another running copy's file is its own.
@@ -174,8 +178,21 @@ void Setup::restartKestalexe(std::string options, std::string mod) {
   const std::string tail = " +restart 1 " + carried.text;
   bool started = false;
   if (throughRestarter) {
-    started = platform::startProcess({folder + "Umbrit", std::to_string(platform::processId()), "+game " + mod + tail},
-                                     carried.environment);
+    const std::vector<std::string> restarter = {folder + "Umbrit", std::to_string(platform::processId()),
+                                                "+game " + mod + tail};
+    // The restarter runs in this process's place: the terminal, the shell's
+    // wait and Ctrl+C go on to the game it starts, and the shell reads the new
+    // game's end, not this process being killed. Its own window covers the
+    // screen from here on.
+    closeBlack();
+    std::fflush(nullptr);
+    const bool replaced = session.replaceProgram ? session.replaceProgram(restarter, carried.environment)
+                                                 : platform::replaceProgram(restarter, carried.environment);
+    if (replaced) {
+      end(c_exitOrderly);
+      return;
+    }
+    started = platform::startProcess(restarter, carried.environment);
   } else {
     sleep(2000);
     const std::string arguments =

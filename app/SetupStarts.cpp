@@ -403,7 +403,9 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
     const bool passwordRefused = password.size() > tes2::net::c_maxPasswordLength;
     serverNotStarted(c_exitServerNotStarted, passwordRefused ? "the server password is longer than " + std::to_string(tes2::net::c_maxPasswordLength) +
                                      " characters"
-                               : "address \"" + record.ip + "\" port " + std::to_string(record.serverPort));
+                               : (record.ip.empty() ? std::string("every address")
+                                                    : "address \"" + record.ip + "\"") +
+                                     " port " + std::to_string(record.serverPort));
     return;
   }
   ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Server game on " << gameLevelPath << ", port " << record.serverPort;

@@ -185,8 +185,10 @@ void ChangeTeamPage::updateSpawnText(float frameTime) {
   if (!host) return;
   m_showSpawnText = !m_showLostSpawnPoint;
   const bool chosen = host->hasChosenSpawnPoint();
-  m_spawnText = host->lookupWide(chosen && m_selectedSpawnPoint != 0 ? "RESPAWN_SPAWN_POINT_SELECTED"
-                                                                     : "RESPAWN_SPAWN_POINT_NOT_SELECTED");
+  // The click on the map is the choice a player sees: the text follows it at
+  // once, not only once the game was handed the group when he pressed done.
+  m_spawnText = host->lookupWide(m_selectedSpawnPoint != 0 ? "RESPAWN_SPAWN_POINT_SELECTED"
+                                                           : "RESPAWN_SPAWN_POINT_NOT_SELECTED");
   if (m_system && m_spawnTextData) menus::setDataWstring(*m_system, m_spawnTextData, m_spawnText);
 
   KsHudNode* node = hudNode();

@@ -189,6 +189,8 @@ class ChangeTeamPage : public HudPage, public menus::IChangeTeamPage {
   void setNewTeam(int32_t team) { m_newTeam = team; }
   void setShowChangeKit(bool on) { m_showChangeKit = on; }
   int32_t getSelectedSpawnPoint() const { return m_selectedSpawnPoint; }
+  // The HUD node's click on the map chose this group (0: none).
+  void selectSpawnPoint(int32_t group) { m_selectedSpawnPoint = group; }
   bool getShowChangeTeam() const { return m_showChangeTeam; }
   int32_t getShowKit() const { return m_showKit; }
   void setShowKit(int32_t value) { m_showKit = value; }

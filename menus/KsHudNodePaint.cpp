@@ -530,8 +530,9 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
       m_drawnSpawnGroups.push_back({group.number, sx, sy});
       const HudColor color = withAlpha(c_white, m_alpha);
       drawSquare(system, paint, iconClip, m_spawnGroup, sx, sy, 16, color, 0, z);
+      // The chosen group's circle rings its dot: at the dot's own size it hid under it.
       if (group.number == scene.selectedSpawnGroup)
-        drawSquare(system, paint, iconClip, m_chosenSpawnGroupIcon, sx, sy, 16, color, 0, z);
+        drawSquare(system, paint, iconClip, m_chosenSpawnGroupIcon, sx, sy, 30, color, 0, z);
     }
   }
 

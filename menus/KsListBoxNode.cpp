@@ -234,7 +234,10 @@ bool KsNewListBoxNode::onButtonPress(System& system, Area& area, NodeState& stat
   if (!(at.x < sbLeft - scrollbarOffset && area.y + 2 * rowHeight - 12 < at.y &&
         at.y < area.y + area.height - 2 * rowHeight + 12))
     return false;
-  if (isSelectable) {
+  // A list that is only read (the HUD's message lines, the scoreboard) takes
+  // no click: it lies over the spawn screen's map, whose click must reach it.
+  if (!isSelectable) return false;
+  {
     pressTime = clock;
     const float d = static_cast<float>(std::abs(static_cast<int>(area.y - at.y)));
     int line = static_cast<int>((d - rowHeight) / rowHeight);

@@ -1,6 +1,9 @@
 #include "umbrit/Restarter.h"
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "platform/sys/DisplayMode.h"
 #include "platform/sys/KeyStore.h"
 #include "platform/sys/Path.h"
+#include "platform/sys/ProcessInfo.h"
 #include "umbrit/BlackWindow.h"
 
 namespace orka::umbrit {
@@ -74,15 +78,49 @@ Restarter::~Restarter() { delete m_window; }
 
 int Restarter::run() {
   m_window = new BlackWindow();
-  endOldProcess();
-  const int child = platform::spawnProgram({m_program, m_arguments.programArguments}, {.newSession = true});
+  // The game may run the restarter in its own place (same id): this process
+  // then holds the game's terminal and its parent's wait, and hands both on
+  // to the new game instead of leaving them to a program in a session of its own.
+  const bool inPlace = m_arguments.oldProcess == static_cast<int>(platform::processId());
+  if (!inPlace) endOldProcess();
+  const int child = inPlace ? platform::spawnProgram({m_program, m_arguments.programArguments}, {.defaultSignals = true})
+                            : platform::spawnProgram({m_program, m_arguments.programArguments}, {.newSession = true});
   if (child < 0) {
     say("cannot start " + m_program);
   } else if (waitForWindow(child)) {
-    return ks::c_exitOrderly;
+    return inPlace ? waitForGame(child) : ks::c_exitOrderly;
+  } else if (inPlace && platform::pollChild(child) == platform::ChildState::Running) {
+    putDisplayModeBack();
+    return waitForGame(child);
   }
   putDisplayModeBack();
   return ks::c_exitRestarterNoWindow;
+}
+
+namespace {
+volatile std::sig_atomic_t g_forwardSignal = 0;
+void noteSignal(int number) { g_forwardSignal = number; }
+}  // namespace
+
+int Restarter::waitForGame(int child) {
+  delete m_window;
+  m_window = nullptr;
+  // Ctrl+C and Ctrl+\ reach the game too (one process group): the game
+  // decides how it ends, this process only waits for it. A termination meant
+  // for the process the terminal's shell started goes on to the game.
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGQUIT, SIG_IGN);
+  std::signal(SIGTERM, noteSignal);
+  std::signal(SIGHUP, noteSignal);
+  for (;;) {
+    int status = 0;
+    if (platform::pollChild(child, &status) != platform::ChildState::Running) return status;
+    if (const int number = g_forwardSignal) {
+      g_forwardSignal = 0;
+      ::kill(child, number);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 void Restarter::endOldProcess() {

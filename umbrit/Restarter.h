@@ -45,6 +45,9 @@ class Restarter {
   // True when the new process signalled its window open.
   bool waitForWindow(int child);
   void putDisplayModeBack();
+  // Run in the game's place: waits for the new game to end (passing a
+  // termination on to it); its exit status.
+  int waitForGame(int child);
   // Waits, keeping the black window painted.
   void pause(int milliseconds);
 

@@ -155,7 +155,9 @@ bool GameServer::removePlayerFromGame(IPlayer* target) {
   if (!player) return false;
   if (player->isAlive()) {
     IObject* soldier = player->getDefaultVehicle();
-    onPlayerDeath(player, false);
+    // He leaves (or is kicked) rather than dies: the death counts, but the
+    // kill feed gets no "died" line for him.
+    onPlayerDeath(player, true);
     retireStandingSoldier(soldier);
   }
   exitVehicle(static_cast<IPlayer*>(player), false);

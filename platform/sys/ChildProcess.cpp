@@ -15,7 +15,47 @@ namespace {
 
 std::string variableName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
+// This process's environment with the extra entries (an extra entry replaces
+// a variable of the same name).
+std::vector<std::string> environmentWith(const std::vector<std::string>& extraEnvironment) {
+  std::vector<std::string> envText;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& extra : extraEnvironment)
+      replaced = replaced || variableName(extra) == variableName(entry);
+    if (!replaced) envText.push_back(std::move(entry));
+  }
+  for (const std::string& extra : extraEnvironment)
+    if (extra.find('=') != std::string::npos && extra.front() != '=') envText.push_back(extra);
+  return envText;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 }  // namespace
+
+bool replaceProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
+  if (argv.empty() || argv[0].empty()) return false;
+  std::vector<std::string> argText = argv;
+  std::vector<char*> args = pointersTo(argText);
+  std::vector<std::string> envText = environmentWith(extraEnvironment);
+  std::vector<char*> env = pointersTo(envText);
+  // The game's sockets and files must not live on in the program that follows.
+  ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int number = 1; number < NSIG; ++number)
+    if (number != SIGKILL && number != SIGSTOP) ::signal(number, SIG_DFL);
+  ::execve(args[0], args.data(), env.data());
+  return false;
+}
 
 int spawnProgram(const std::vector<std::string>& argv, const SpawnOptions& options) {
   if (argv.empty() || argv[0].empty()) return -1;
@@ -23,19 +63,8 @@ int spawnProgram(const std::vector<std::string>& argv, const SpawnOptions& optio
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
-  std::vector<std::string> envText;
-  for (char** e = environ; e && *e; ++e) {
-    std::string entry = *e;
-    bool replaced = false;
-    for (const std::string& extra : options.extraEnvironment)
-      replaced = replaced || variableName(extra) == variableName(entry);
-    if (!replaced) envText.push_back(std::move(entry));
-  }
-  for (const std::string& extra : options.extraEnvironment)
-    if (extra.find('=') != std::string::npos && extra.front() != '=') envText.push_back(extra);
-  std::vector<char*> env;
-  for (std::string& e : envText) env.push_back(e.data());
-  env.push_back(nullptr);
+  std::vector<std::string> envText = environmentWith(options.extraEnvironment);
+  std::vector<char*> env = pointersTo(envText);
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -52,6 +81,14 @@ int spawnProgram(const std::vector<std::string>& argv, const SpawnOptions& optio
   if (options.newProcessGroup && !options.newSession) {
     flags |= POSIX_SPAWN_SETPGROUP;
     posix_spawnattr_setpgroup(&attributes, 0);
+  }
+  if (options.defaultSignals) {
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    flags |= POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
   }
   if (flags) posix_spawnattr_setflags(&attributes, static_cast<short>(flags));
   pid_t pid = -1;

@@ -16,6 +16,9 @@ struct SpawnOptions {
   // "NAME=value" entries added to this process's environment; an entry
   // replaces a variable of the same name.
   std::vector<std::string> extraEnvironment{};
+  // Default signal handling and no blocked signal in the child, whatever this
+  // process ignores or blocks.
+  bool defaultSignals = false;
 };
 
 // Starts argv[0] with the arguments as they are (no shell reads them), this
@@ -24,6 +27,12 @@ struct SpawnOptions {
 // child's id, or -1 when nothing started.
 int spawnProgram(const std::vector<std::string>& argv, const SpawnOptions& options = {});
 
+// Runs argv[0] in place of this process (same id, terminal and parent; the
+// environment with the extra entries): descriptors above standard error are
+// closed, signals get their default handling and none stays blocked. Returns
+// only when the program could not be started (false; its descriptors then
+// close at the next start).
+bool replaceProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment = {});
 enum class ChildState { Running, Ended, Unknown };
 // A child of this process: Running, or Ended (then reaped, with its exit
 // status in exitStatus when given; a signal's end reads as 128 + the signal).

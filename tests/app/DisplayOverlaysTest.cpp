@@ -55,7 +55,10 @@ struct OverlayFixture : ::testing::Test {
 
 using FpsOverlay = OverlayFixture;
 
+// A font as narrow as the columns were laid out for keeps them: 4, 74 and
+// 120 on the lines at 4 and 24.
 TEST_F(FpsOverlay, EqualFrameTimesAgreeWithNoVariation) {
+  font->charWidth = 4;
   setup.frameTime = 0.02f;
   for (int i = 0; i < 200; ++i) display.drawFpsOverlay();
   EXPECT_EQ(font->at(4, 4), "FPS: 50.0");
@@ -69,16 +72,42 @@ TEST_F(FpsOverlay, EqualFrameTimesAgreeWithNoVariation) {
 }
 
 TEST_F(FpsOverlay, TheMinimumStartsAt999) {
+  font->charWidth = 4;
   setup.frameTime = 1000.0f;
   for (int i = 0; i < 200; ++i) display.drawFpsOverlay();
   EXPECT_EQ(font->at(120, 24), "(1000000.0, 999000.0, 0.1%)");
 }
 
 TEST_F(FpsOverlay, TheFirstFramesAverageInTheRingsZeros) {
+  font->charWidth = 4;
   setup.frameTime = 0.02f;
   display.drawFpsOverlay();
   EXPECT_EQ(font->at(74, 24), "0.1");  // 0.02 s over 200 entries
   EXPECT_EQ(font->at(74, 4), "10000.0");
+  // The ring's zeros are no frames: the extremes are the one frame's, not infinite.
+  EXPECT_EQ(font->at(120, 4), "(50.0, 50.0, 0.0%)");
+}
+
+// The game's own font is wider than the columns: each value moves on past
+// the one before it, the extremes take a line of their own under it, and no
+// text covers another.
+TEST_F(FpsOverlay, AWideFontsValuesStandApartOnFourLines) {
+  font->charWidth = 12;
+  setup.frameTime = 0.02f;
+  for (int i = 0; i < 200; ++i) display.drawFpsOverlay();
+  const size_t first = font->drawn.size() - 6;
+  EXPECT_EQ(font->at(4, 4), "FPS: 50.0");
+  EXPECT_EQ(font->at(4, 24), "(50.0, 50.0, 0.0%)");
+  EXPECT_EQ(font->at(4, 44), "MSF: 20.0");
+  EXPECT_EQ(font->at(4, 64), "(20.0, 20.0, 0.0%)");
+  for (size_t a = first; a < font->drawn.size(); ++a)
+    for (size_t b = a + 1; b < font->drawn.size(); ++b) {
+      const Drawn& p = font->drawn[a];
+      const Drawn& q = font->drawn[b];
+      const float pEnd = p.x + 12.0f * static_cast<float>(p.text.size());
+      const float qEnd = q.x + 12.0f * static_cast<float>(q.text.size());
+      EXPECT_FALSE(p.y == q.y && p.x < qEnd && q.x < pEnd) << p.text << " / " << q.text;
+    }
 }
 
 TEST_F(FpsOverlay, GraphIsMadeOnceAndNeverOnADedicatedServer) {

@@ -3,6 +3,8 @@
 // its fade, blinking and buddy colours, and the medic's and engineer's texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -165,6 +167,25 @@ TEST_F(NameTags, TeamMatesFadeOutTowardsTheFriendDistance) {
   // The label sits centred on its anchor and the font's colour is given back.
   EXPECT_EQ(label("Near")->x, std::trunc(400.0f - 8 * 6 * 0.5f)) << "no offset of the projection";
   EXPECT_EQ(font.colour, 0xAB123456u);
+}
+
+// Team mates standing one behind another project their labels onto one
+// place: the nearest keeps it, each farther one goes up a line, so every
+// name reads on its own.
+TEST_F(NameTags, LabelsThatWouldCoverEachOtherStackUpwardsTheNearestInPlace) {
+  FakePlayer farthest("Bob", 1, 21.0f), nearest("Dan", 1, 20.0f), between("Eve", 1, 20.5f);
+  world.list = {&me, &farthest, &nearest, &between};
+  frame(0.03f);
+  ASSERT_TRUE(label("Bob") && label("Dan") && label("Eve"));
+  FakePlayer alone("Dan", 1, 20.0f);
+  world.list = {&me, &alone};
+  frame(0.03f);
+  const float own = label("Dan")->y;
+  world.list = {&me, &farthest, &nearest, &between};
+  frame(0.03f);
+  EXPECT_EQ(label("Dan")->y, own);
+  EXPECT_LE(label("Eve")->y, own - 11.0f);
+  EXPECT_LE(label("Bob")->y, label("Eve")->y - 11.0f);
 }
 
 TEST_F(NameTags, AnEnemyNeedsAMomentOfAimAndFadesWithinHalfASecond) {

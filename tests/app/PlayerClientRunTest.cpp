@@ -195,11 +195,6 @@ TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
   expectNoErrorBox(leaverDir, context);
 }
 
-// Whether the menus are shown: "menuShown" of the last complete report (empty before one).
-inline constexpr const char* c_menuShownFunctions =
-    "menuShown() { awk '/^State begin/{s=\"\"} /^State menuShown/{s=$3} /^State end/{last=s} END{print last}' out.txt; }\n"
-    "untilMenuShown() { i=0; report; while [ \"$(menuShown)\" != $1 ] && [ $i -lt 30 ] && alive; do sleep 1; report; i=$((i + 1)); done\n"
-    "  [ \"$(menuShown)\" = $1 ]; }\n";
 
 // The main page's rows over a joined game, from its top at y 110, 28 pixels each:
 // Resume first, the front end's entries, then Disconnect and Exit.

@@ -21,8 +21,8 @@ class RecordingFont final : public tes2::RefCounted<tes2::fx::IFont> {
   bool load(const std::string&) override { return true; }
   void drawText(float x, float y, const char* text) override { drawn.push_back({x, y, text, colour}); }
   int getHeight() override { return height; }
-  int getCharWidth(int) override { return 8; }
-  int getTextWidth(const char* text) override { return 8 * static_cast<int>(std::string(text).size()); }
+  int getCharWidth(int) override { return charWidth; }
+  int getTextWidth(const char* text) override { return charWidth * static_cast<int>(std::string(text).size()); }
   void setScale(float, float) override {}
   void getScale(float& x, float& y) override { x = y = 1.0f; }
   void setColour(uint32_t c) override { colour = c; }
@@ -42,6 +42,7 @@ class RecordingFont final : public tes2::RefCounted<tes2::fx::IFont> {
 
   std::vector<Drawn> drawn;
   int height = 12;
+  int charWidth = 8;
   uint32_t colour = 0;
 };
 

@@ -23,6 +23,7 @@
 #include "engine/rend/AppServices.h"
 #include "game/module/GameConsoleObjects.h"
 #include "platform/sys/KeyStore.h"
+#include "platform/sys/Process.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/DisplayModesDouble.h"
 #include "tests/app/InFolder.h"
@@ -64,6 +65,11 @@ class Restart : public ::testing::Test {
     setup.session.createWindow = [this] { return new RecordingWindow(journal); };
     setup.session.sleep = [this](int32_t ms) { journal.push_back("sleep " + std::to_string(ms)); };
     setup.session.exitProcess = [this](int code) { journal.push_back("exit " + std::to_string(code)); };
+    // The test goes on where the program would have become the restarter: the stub runs beside it.
+    setup.session.replaceProgram = [this](const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+      journal.push_back("replace " + std::filesystem::path(argv[0]).filename().string());
+      return platform::startProcess(argv, env);
+    };
     tes2::consoleDictionary().registerCommands(gameCommandList());
   }
   void TearDown() override { tes2::consoleDictionary().unregisterCommands(gameCommandList()); }
@@ -145,11 +151,37 @@ TEST_F(Restart, WindowedClientHandsOverToTheRestarterInTheGamesMode) {
   ASSERT_EQ(record.size(), platform::c_displayModeRecordSize);
   EXPECT_EQ(record.substr(108, 8), std::string("\x00\x04\x00\x00\x00\x03\x00\x00", 8));
   EXPECT_EQ(modes.stored, std::vector<std::string>{"800x600"});
-  EXPECT_EQ(journal, (std::vector<std::string>{"create ksblack 800x600 popup=1 cursor=0", "sleep 1000", "destroy",
+  // The restarter takes this process's place, its own window over the screen.
+  EXPECT_EQ(journal, (std::vector<std::string>{"create ksblack 800x600 popup=1 cursor=0", "destroy", "replace Umbrit",
                                                "exit 0"}));
   std::string value;
   EXPECT_FALSE(keys.getValue(platform::c_initiatedKey, "open", value));
   EXPECT_FALSE(std::filesystem::exists("bin/Kestal.env"));
+}
+
+// A player who started the program with his name keeps it through a
+// restart into a join (the next process would take the profile's), quoted
+// when it holds a blank; one the caller passes itself stays as it is.
+TEST_F(Restart, ANameFromTheCommandLineGoesOnToTheNextProcess) {
+  setup.dedicated = true;
+  setup.displayActive = false;
+  const struct {
+    const char* name;
+    const char* options;
+    const char* expected;
+  } cases[] = {
+      {"Charlie", "+joinServer 1.2.3.4:14567 +isInternet 0",
+       "+game Kestal +restart 1 +dedicated 1 +joinServer 1.2.3.4:14567 +isInternet 0 +playerName Charlie"},
+      {"Big Al", "", "+game Kestal +restart 1 +dedicated 1 +playerName \"Big Al\""},
+      {"Charlie", "+playerName Other", "+game Kestal +restart 1 +dedicated 1 +playerName Other"},
+      {"", "+goToInterface 8", "+game Kestal +restart 1 +dedicated 1 +goToInterface 8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setup.playerName = c.name;
+    setup.restartKestalexe(c.options, "");
+    EXPECT_EQ(ranWith("Kestal"), std::vector<std::string>{c.expected});
+  }
 }
 
 TEST_F(Restart, CarriesOnlyWhatCallersMayPassAndKeepsPasswordsOffTheCommandLine) {

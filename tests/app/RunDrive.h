@@ -561,6 +561,14 @@ inline constexpr const char* c_lastReportFunctions =
     "lastReport() { awk '/^State begin/{r=\"\"} {r = r $0 \"\\n\"} /^State end/{last=r} END{printf \"%s\", last}' $1; }\n"
     "lastOwn() { lastReport out.txt | grep '^State ownSoldier'; }\n";
 
+// Whether the menus are shown: "menuShown" of the last complete report
+// (empty before one); "untilMenuShown <0|1>" reports until it is so (30 s at
+// most). Needs c_stepAndReportFunctions.
+inline constexpr const char* c_menuShownFunctions =
+    "menuShown() { awk '/^State begin/{s=\"\"} /^State menuShown/{s=$3} /^State end/{last=s} END{print last}' out.txt; }\n"
+    "untilMenuShown() { i=0; report; while [ \"$(menuShown)\" != $1 ] && [ $i -lt 30 ] && alive; do sleep 1; report; i=$((i + 1)); done\n"
+    "  [ \"$(menuShown)\" = $1 ]; }\n";
+
 inline std::string joinAndSpawnDrive(const std::string& playerName, int port = 14567,
                                      const std::string& program = ORKA_KESTAL_PATH) {
   return c_stepAndReportFunctions + joinServerLines(playerName, port, program) + c_spawnLines;

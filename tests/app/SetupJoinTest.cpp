@@ -287,6 +287,17 @@ TEST_F(ClientJoin, AnEmptyPlayerNameTakesTheLocalisedDefaultName) {
   EXPECT_EQ(setup.reconnectPlayerName, "DEFAULT_PLAYER_NAME");
 }
 
+// A name from the command line is the player's for a join from the pages
+// too (after a disconnect, say), not the profile's the page passes.
+TEST_F(ClientJoin, TheCommandLinesNameGoesBeforeTheProfilesInEveryJoin) {
+  script.results = {world::CRConnected};
+  script.playerIds = {2};
+  setup.playerName = "Charlie";
+  ASSERT_TRUE(join("h", "Soldier"));
+  ASSERT_EQ(script.players.size(), 1u);
+  EXPECT_EQ(script.players[0].name, "Charlie");
+}
+
 TEST_F(ClientJoin, StartsThatCannotGoOnLeaveNoConnectBehind) {
   // A game running: refused without touching anything.
   setup.gameRunning = true;

@@ -165,6 +165,29 @@ TEST_F(RestarterRun, ReplacesTheGameAndEndsOnceTheNewWindowIsOpen) {
   EXPECT_NE(lines[1].session, ::getsid(0));
 }
 
+// The game runs the restarter in its own place (the id it is given is its
+// own): the new game stays in the terminal's session, the restarter waits
+// for it past its window's opening instead of ending, and a termination sent
+// to the id the shell knows reaches the game, whose end the restarter reports.
+TEST_F(RestarterRun, InTheGamesPlaceItWaitsForTheNewGameAndPassesATerminationOn) {
+  const int game = start({"sh", "-c", "exec \"$0\" $$ '+game Kestal +restart 1 '", m_folder + "/Umbrit"}, "signal");
+  ASSERT_GT(game, 0);
+  for (int i = 0; i < 250 && logLines().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::vector<LogLine> lines = logLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].argument, "+game Kestal +restart 1 ");
+  EXPECT_EQ(lines[0].session, ::getsid(0));
+  int status = 0;
+  // The window opens after 1 s and is seen at the 3 s look: long after that it still waits.
+  EXPECT_FALSE(waitForEnd(game, 7, status));
+  EXPECT_FALSE(fs::exists(keyFile()));
+  ASSERT_EQ(::kill(game, SIGTERM), 0);
+  ASSERT_TRUE(waitForEnd(game, 5, status));
+  forget(game);
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_NE(::kill(lines[0].pid, 0), 0);
+}
+
 TEST_F(RestarterRun, NewProgramEndingWithoutWindowPutsTheDesktopModeBack) {
   writeModeFile(1024, 768);
   const int other = start({"sleep", "30"}, "wait");

@@ -196,6 +196,17 @@ TEST_F(ScoreRules, DestroyingAPlayerRemovesHimEverywhere) {
   EXPECT_FALSE(server->destroyPlayer(nullptr));
 }
 
+// A living player who leaves the game (his connection dropped, or kicked)
+// dies without the death line the others' kill feed would show for him.
+TEST_F(ScoreRules, APlayerTakenOutOfTheGameAliveDiesWithoutADeathLine) {
+  KsPlayer* ann = addPlayer(3, 1, false, true);
+  ASSERT_TRUE(ann->isAlive());
+  EXPECT_TRUE(server->removePlayerFromGame(ann));
+  ASSERT_EQ(server->scores.size(), 1u);
+  EXPECT_EQ(server->scores[0].kind, uint32_t(DeathNoMsg));
+  EXPECT_EQ(server->getPlayer(3), nullptr);
+}
+
 TEST_F(ScoreRules, AHumanWhoLeftFreesHisPlaceUnderThePlayerLimit) {
   server->setMaxPlayersFactor(1.0f);
   server->setMaxNrOfPlayers(1);

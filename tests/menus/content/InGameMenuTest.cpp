@@ -222,6 +222,7 @@ TEST_F(InGameMenu, TheCompiledMenuTakesEveryProgramNameFromThePagesOrTheHost) {
   ASSERT_NE(system.registerObject(new glyx::FloatRefData(&hitIndicationTime, "HitIndicationTime"), "CrossHair"),
             nullptr);
   ASSERT_NE(system.registerObject(new glyx::IntData(&timer, "Timer"), ""), nullptr);
+  ASSERT_NE(system.registerObject(new glyx::WstringData(u"", "TimerText"), ""), nullptr);
   ASSERT_NE(system.registerObject(new glyx::BoolData(&paused, "ShowPauseMessage"), "Pause"), nullptr);
   ASSERT_NE(system.registerObject(new glyx::WstringData(u"", "PauseStatusMessage"), "Pause"), nullptr);
   for (const char* text : {"AxisTicket", "AlliedTicket", "AxisTicketFlag", "AlliedTicketFlag"})

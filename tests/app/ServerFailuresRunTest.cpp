@@ -70,6 +70,7 @@ class ServerFailures : public ::testing::Test {
 // shows the log's lines as the log has them, no source path among them; the
 // log's error report of the damaged archive names its module, file and line.
 TEST_F(ServerFailures, HalfALevelArchiveEndsTheServerWithOneLineNamingTheLevel) {
+  dir.write("mods/Kestal/Settings/maplist.con", "game.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
   cutInHalf(levelArchive("Harbour"));
   ::unsetenv("KESTAL_DEBUG_OUTPUT");
   server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));

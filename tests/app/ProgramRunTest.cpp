@@ -1374,24 +1374,26 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  // The pointer's picture at the mouse: pixels off the background in a small
-  // square from the mouse's place, and none there once the mouse moved on.
+  // The pointer's picture at the mouse: the page behind it is a picture, so
+  // the two shots tell it apart, each small square from the mouse's place
+  // differing from the same square of the other shot, where the pointer is not.
   const Image first = readPpm(dir.at("pointer1.ppm"));
   const Image second = readPpm(dir.at("pointer2.ppm"));
   ASSERT_EQ(first.width, 800) << out;
-  auto offBackground = [](const Image& image, int x0, int y0) {
+  ASSERT_EQ(second.width, 800) << out;
+  auto differing = [&](int x0, int y0) {
     int n = 0;
     for (int y = y0; y < y0 + 20; ++y)
       for (int x = x0; x < x0 + 16; ++x) {
-        const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-        n += (p[0] != 51 || p[1] != 102 || p[2] != 153) ? 1 : 0;
+        const size_t at = (size_t(y) * size_t(first.width) + size_t(x)) * 3;
+        n += std::memcmp(&first.rgb[at], &second.rgb[at], 3) != 0 ? 1 : 0;
       }
     return n;
   };
-  EXPECT_GT(offBackground(first, 600, 300), 20) << out;
-  EXPECT_EQ(offBackground(first, 650, 400), 0) << out;
-  EXPECT_GT(offBackground(second, 650, 400), 20) << out;
-  EXPECT_EQ(offBackground(second, 600, 300), 0) << out;
+  EXPECT_GT(differing(600, 300), 20) << out;
+  EXPECT_GT(differing(650, 400), 20) << out;
+  // Away from both places the two shots are the same page.
+  EXPECT_EQ(differing(700, 200), 0) << out;
   expectPagesAndWayBack(dir, out);
 }
 

@@ -59,6 +59,16 @@ class ServerFailures : public ::testing::Test {
     return dir.at("mods/Kestal/Archives/Kestal/Levels/" + level + ".tsa");
   }
   std::string out() const { return test::readWholeFile(dir.at("out.txt")); }
+  // Starts the server with an operator's terminal (without the developer's
+  // debugger output) and waits for its end: its status, -1 when it ran on.
+  int runToItsEnd() {
+    ::unsetenv("KESTAL_DEBUG_OUTPUT");
+    server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
+    ::setenv("KESTAL_DEBUG_OUTPUT", "1", 1);
+    const int status = waitForChild(server.pid, 120s);
+    if (status != -1) server.pid = -1;
+    return status;
+  }
 
   test::TempDir dir{"run-failures"};
   test::ServerProcess server;
@@ -73,11 +83,7 @@ class ServerFailures : public ::testing::Test {
 // log's error report of the damaged archive names its module, file and line.
 TEST_F(ServerFailures, HalfALevelArchiveEndsTheServerWithOneLineNamingTheLevel) {
   cutInHalf(levelArchive("Harbour"));
-  ::unsetenv("KESTAL_DEBUG_OUTPUT");
-  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
-  ::setenv("KESTAL_DEBUG_OUTPUT", "1", 1);
-  const int status = waitForChild(server.pid, 120s);
-  if (status != -1) server.pid = -1;
+  const int status = runToItsEnd();
   const std::string text = out();
   EXPECT_TRUE(test::exitedWith(status, c_exitLevelNotLoaded)) << status << "\n" << text;
   const std::string line =
@@ -126,12 +132,7 @@ TEST_F(ServerFailures, AMissingLevelArchiveOrADamagedModArchiveEndsTheServerWith
     std::filesystem::remove_all(dir.str());
     std::filesystem::copy(pristine, dir.str(), std::filesystem::copy_options::recursive);
     c.damage();
-    // The terminal as an operator's: without the developer's debugger output.
-    ::unsetenv("KESTAL_DEBUG_OUTPUT");
-    server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
-    ::setenv("KESTAL_DEBUG_OUTPUT", "1", 1);
-    const int status = waitForChild(server.pid, 120s);
-    if (status != -1) server.pid = -1;
+    const int status = runToItsEnd();
     const std::string text = out();
     EXPECT_TRUE(test::exitedWith(status, c_exitLevelNotLoaded)) << status << "\n" << text;
     EXPECT_EQ(test::countOf(text, "\n" + c.line + "\n"), 1) << text;

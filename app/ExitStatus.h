@@ -21,7 +21,8 @@ constexpr int c_exitStartupFailed = 5;
 constexpr int c_exitServerNotStarted = 2;
 constexpr int c_exitPortUnavailable = c_exitServerNotStarted;
 // A server none of whose levels (the command line's, or any of the map list)
-// can be loaded: the level's archive is damaged or holds no init script.
+// can be loaded: the level's archive is missing, damaged or holds no init
+// script, or one of the mod's archives is damaged.
 constexpr int c_exitLevelNotLoaded = 8;
 // An Assert or Error while error windows are switched off.
 constexpr int c_exitErrorWithoutWindow = 255;

@@ -758,8 +758,12 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // The first of the mod roots' archives of the level that opens; empty when none does.
   std::string levelArchivePath(const std::string& name) const;
   // Why the level cannot be loaded, in an operator's words (its archive is
-  // there but damaged); empty otherwise.
+  // there but damaged, or a dedicated server finds neither it nor its init
+  // script); empty otherwise.
   std::string levelLoadFailure(const std::string& name) const;
+  // The first of the mod's archives (other than the levels') whose directory
+  // was damaged; empty when none was.
+  std::string damagedModArchive() const;
   // Makes the map list's first loadable level from the current one on the
   // level to play, logging each one skipped; false when none can be loaded
   // (the server then ends with c_exitLevelNotLoaded).

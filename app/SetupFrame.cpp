@@ -161,6 +161,10 @@ bool Setup::frame() {
       const auto milliseconds = static_cast<int32_t>(std::lround(left * 1000.0));
       if (frameSleep) {
         frameSleep(milliseconds);
+      } else if (remoteConsoleEnabled && remoteConsole) {
+        // Asleep on the console's listener: an operator's connection wakes the
+        // frame, and the console's step asks the listener only then.
+        remoteConsole->sleepUntilConnection(milliseconds);
       } else {
         std::this_thread::sleep_for(std::chrono::duration<double>(left));
       }

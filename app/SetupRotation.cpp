@@ -16,6 +16,7 @@
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
+#include "engine/iofile/FileManager.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
 
@@ -100,15 +101,33 @@ std::string Setup::levelLoadFailure(const std::string& name) const {
   if (name.empty() || !files) return "";
   const std::string init = "kestal/levels/" + name + "/Init.con";
   if (files->exists(init)) return "";
-  // Only an archive of the level that is there but holds no init script
-  // stops the server; a level without an archive of its own is served from
-  // what the other archives and folders hold.
   const std::string archive = levelArchivePath(name);
-  if (archive.empty()) return "";
-  return "\"" + init + "\" is not in its archive \"" + archive + "\" (damaged or cut short)";
+  if (!archive.empty()) return "\"" + init + "\" is not in its archive \"" + archive + "\" (damaged or cut short)";
+  // A dedicated server would serve nothing; a hosted game plays on what the
+  // other archives and folders hold.
+  if (!dedicated) return "";
+  return "the mod has no level archive \"Kestal/Levels/" + name + ".tsa\" and no \"" + init + "\"";
+}
+
+std::string Setup::damagedModArchive() const {
+  const auto* manager = dynamic_cast<const io::FileManager*>(io::g_fileManager.get());
+  if (!manager) return "";
+  for (const std::string& path : manager->damagedArchives()) {
+    // A level's own archive is its level's failure, told by name.
+    if (toLowerCopy(path).find("/archives/kestal/levels/") != std::string::npos) continue;
+    return path;
+  }
+  return "";
 }
 
 bool Setup::pickLoadableLevel() {
+  // The mod's templates, scripts and meshes serve every level: a dedicated
+  // server without them would serve a level of nothing.
+  if (const std::string archive = dedicated ? damagedModArchive() : ""; !archive.empty()) {
+    serverNotStarted(c_exitLevelNotLoaded, "level " + currentLevelName + " cannot be loaded: the mod's archive \"" +
+                                               archive + "\" is damaged or cut short");
+    return false;
+  }
   std::set<std::string> tried;
   // The command line's level is the operator's own choice: played or nothing.
   while (tried.insert(currentLevelName).second) {

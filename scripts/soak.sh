@@ -6,11 +6,16 @@
 # lying, bullets) and the ghost ids of each connection. The server is the
 # program as ./run.sh starts it, built optimised like ./run.sh builds it (with
 # the program tests, whose client drives it) into BUILD_DIR (build-soak).
-# The run is the program test LongRun.DISABLED_Soak (tests/app/LongRunRunTest.cpp).
+# The runs are the program tests LongRun.DISABLED_Soak and DISABLED_RotationSoak
+# (tests/app/LongRunRunTest.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-20}
-case $minutes in '' | *[!0-9]*) echo "usage: scripts/soak.sh [MINUTES]" >&2; exit 2 ;; esac
+case $minutes in '' | *[!0-9]*) echo "usage: scripts/soak.sh [MINUTES [rotation]]" >&2; exit 2 ;; esac
+# "rotation": the sample's two levels with five-minute rounds, a client staying
+# one to five minutes, a row every KESTAL_SOAK_EVERY minutes (15).
+soak=DISABLED_Soak
+[ "${2:-}" != rotation ] || soak=DISABLED_RotationSoak
 BUILD_DIR=${BUILD_DIR:-build-soak}
 if [ "${KESTAL_NO_BUILD:-0}" != 1 ]; then
   scripts/deps.sh
@@ -24,4 +29,4 @@ if ! grep -qsv "no soundcards" /proc/asound/cards; then
 fi
 cd tests/app
 KESTAL_SOAK_MINUTES=$minutes exec "../../$BUILD_DIR/tests/app/app_long_run_tests" --gtest_also_run_disabled_tests \
-  --gtest_filter=LongRun.DISABLED_Soak
+  --gtest_filter=LongRun.$soak

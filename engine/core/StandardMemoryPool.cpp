@@ -71,19 +71,24 @@ void* StandardMemoryPool::allocate(size_t size) {
     }
     return overflow ? overflow->allocate(size) : nullptr;
   }
-  if (!m_storage.load(std::memory_order_relaxed)) {
-    auto* storage = static_cast<char*>(engineAllocateFromHeap(size_t{m_blockCount} * m_blockSize));
+  char* storage = m_storage.load(std::memory_order_relaxed);
+  if (!storage) {
+    // No link is written ahead: a pool of megabytes that a process fills a
+    // little of (a dedicated server's) keeps only the pages it used resident.
+    storage = static_cast<char*>(engineAllocateFromHeap(size_t{m_blockCount} * m_blockSize));
     if (!storage) return nullptr;
-    for (uint32_t i = 0; i + 1 < m_blockCount; ++i)
-      writeLink(storage + size_t{i} * m_blockSize, storage + size_t{i + 1} * m_blockSize);
-    writeLink(storage + size_t{m_blockCount - 1} * m_blockSize, nullptr);
-    m_freeHead = storage;
+    m_fresh = 0;
+    m_freeHead = nullptr;
     m_storage.store(storage, std::memory_order_release);
   }
   ++m_usedCount;
-  void* block = m_freeHead;
-  m_freeHead = readLink(block);
-  return block;
+  // The blocks come in the order a list threaded through them all gave:
+  // those given back last first, then the untouched ones in address order.
+  if (void* block = m_freeHead) {
+    m_freeHead = readLink(block);
+    return block;
+  }
+  return storage + size_t{m_fresh++} * m_blockSize;
 }
 
 bool StandardMemoryPool::ownsAddress(const void* address) const {

@@ -53,7 +53,10 @@ class StandardMemoryPool final : public IMemoryPool {
   std::atomic<StandardMemoryPool*> m_overflow{nullptr};
   StandardMemoryPool* m_parent = nullptr;
   std::atomic<char*> m_storage{nullptr};
+  // Blocks given back, most recent first; blocks from `m_fresh` on were never
+  // handed out, so their pages are touched only when first used.
   void* m_freeHead = nullptr;
+  uint32_t m_fresh = 0;
   uint32_t m_usedCount = 0;
   uint32_t m_blockCount = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/StringUtil.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/iofile/ArchiveMount.h"
+#include "engine/iofile/FlatArchive.h"
 
 namespace orka::tes2::io {
 
@@ -311,6 +312,15 @@ bool FileManager::mountArchiveFrom(const std::string& base, const std::string& a
   if (!archive) return false;
   m_mounts[directory].push_back(archive);
   return true;
+}
+
+std::vector<std::string> FileManager::damagedArchives() const {
+  std::vector<std::string> paths;
+  for (const auto& [directory, archives] : m_mounts)
+    for (IFileSystem* archive : archives)
+      if (const auto* flat = dynamic_cast<const FlatArchive*>(archive); flat && flat->damaged())
+        paths.push_back(flat->path());
+  return paths;
 }
 
 void FileManager::unmountAll() {

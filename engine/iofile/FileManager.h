@@ -61,6 +61,8 @@ class FileManager final : public RefCounted<IFileManager> {
   const std::string& getExtensionList() const { return m_extensionList; }
   // The archives mounted on a directory (no trailing "/"), or null.
   const std::vector<IFileSystem*>* getMount(const std::string& directory) const;
+  // The paths of the mounted flat archives whose directory was damaged.
+  std::vector<std::string> damagedArchives() const;
 
   // The directory of a candidate with "/" separators and a trailing "/"; empty without separator.
   static std::string candidateDirectory(const std::string& candidate);

@@ -187,6 +187,7 @@ bool FlatArchive::readDirectory() {
     success = all;
   } while (false);
   ORKA_ASSERT(success, "Error loading file list");
+  m_damaged = !success;
   if (!success) {
     ORKA_LOG(DTError) << "Flat archive \"" << m_path << "\": damaged directory, " << m_directory.size()
                       << " entries kept";

@@ -68,6 +68,10 @@ class FlatArchive final : public RefCounted<IFlatArchive> {
   // keeps only the entries below the mount directory (derived from the path
   // when empty).
   bool openFile(const std::string& path, bool writeFlag, const std::string& mountDirectory = {});
+  // Whether its directory could not be read whole (a file cut short or
+  // overwritten): the entries kept are served, the rest are missing.
+  bool damaged() const { return m_damaged; }
+  const std::string& path() const { return m_path; }
 
   IStream* open(const std::string& path, int32_t creation, int32_t access, uint32_t flags) override;
   bool exists(const std::string& path) override;
@@ -146,6 +150,7 @@ class FlatArchive final : public RefCounted<IFlatArchive> {
   int m_codecRow = 32;
   uint64_t m_fileSize = 0;
   uint32_t m_directoryOffset = 0;
+  bool m_damaged = false;
   bool m_mapTried = false;  // for the current archive stream
   const uint8_t* m_mapped = nullptr;
   uint64_t m_mappedSize = 0;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/core/Debug.h"
 
@@ -400,10 +402,24 @@ void RemoteConsoleServer::countConnections() {
   for (auto& [name, service] : m_services) service->connectionCount = int32_t(m_connections.size());
 }
 
+void RemoteConsoleServer::sleepUntilConnection(int milliseconds) {
+  if (milliseconds <= 0) return;
+  // A listener whose accept fails stays readable: waiting on it would not sleep.
+  if (m_setupStage != 4 || m_acceptError != 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  const platform::NetStatus status = m_listen.waitReadable(milliseconds);
+  m_listener = status == platform::NetStatus::Ok         ? Listener::Waiting
+               : status == platform::NetStatus::TimedOut ? Listener::Idle
+                                                          : Listener::Unknown;
+}
+
 bool RemoteConsoleServer::step() {
   if (m_setupStage != 4 && !setUp()) return false;
   closeSlowLogins();
-  acceptOne();
+  if (m_listener != Listener::Idle) acceptOne();
+  m_listener = Listener::Unknown;
   for (auto& connection : m_connections) connection->pass();
   for (auto& [name, service] : m_services) service->update();
   std::erase_if(m_connections, [](const auto& c) { return c->closed; });

@@ -109,6 +109,11 @@ class RemoteConsoleServer {
   // The server does not own the service.
   bool addService(RemoteConsoleService* service);
   bool step();
+  // Sleeps up to that many milliseconds, or until a connection waits on the
+  // listener: the frame's sleep of a dedicated server, so that the next step
+  // accepts only when one came instead of asking the listener every frame.
+  // Without it (or after an accept failed) each step asks.
+  void sleepUntilConnection(int milliseconds);
 
   uint16_t boundPort() const;
   size_t connectionCount() const { return m_connections.size(); }
@@ -146,6 +151,9 @@ class RemoteConsoleServer {
   AddressLogLimit m_auditLines;
   // The error number of the failed accept last told, 0 after an accept or none waiting.
   int m_acceptError = 0;
+  // What the last sleep saw of the listener; the next step resets it.
+  enum class Listener { Unknown, Waiting, Idle };
+  Listener m_listener = Listener::Unknown;
 };
 
 }  // namespace orka::tes2::net

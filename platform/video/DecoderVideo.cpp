@@ -5,15 +5,8 @@
 #include <mutex>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-#include <libavutil/samplefmt.h>
-#include <libswscale/swscale.h>
-}
-
 #include "platform/sys/Path.h"
+#include "platform/video/DecoderLibraries.h"
 #include "platform/video/SoundRing.h"
 #include "platform/video/VideoInternal.h"
 
@@ -21,36 +14,39 @@ namespace orka::platform {
 
 namespace {
 
+// The libraries' calls; a stream is made only once they are open.
+const video_detail::DecoderLibraries& av() { return *video_detail::decoderLibraries(nullptr); }
+
 // Larger pictures are taken for a broken header.
 constexpr int c_maxSide = 8192;
 
 std::string avError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  av().av_strerror(code, text, sizeof text);
   return text;
 }
 
 class DecoderStream final : public IVideo {
  public:
   ~DecoderStream() override {
-    sws_freeContext(m_sws);
-    av_packet_free(&m_packet);
-    av_frame_free(&m_picture);
-    av_frame_free(&m_scratch);
-    av_frame_free(&m_sound);
-    avcodec_free_context(&m_audio);
-    avcodec_free_context(&m_codec);
-    avformat_close_input(&m_format);
+    av().sws_freeContext(m_sws);
+    av().av_packet_free(&m_packet);
+    av().av_frame_free(&m_picture);
+    av().av_frame_free(&m_scratch);
+    av().av_frame_free(&m_sound);
+    av().avcodec_free_context(&m_audio);
+    av().avcodec_free_context(&m_codec);
+    av().avformat_close_input(&m_format);
   }
 
   // False with the reason when the file holds no video that decodes.
   bool open(const std::string& path, IDirectSound8* soundOutput, std::string& error) {
     std::string file = resolvePath(path);
-    int rc = avformat_open_input(&m_format, file.c_str(), nullptr, nullptr);
+    int rc = av().avformat_open_input(&m_format, file.c_str(), nullptr, nullptr);
     if (rc < 0) return fail(error, avError(rc));
-    if ((rc = avformat_find_stream_info(m_format, nullptr)) < 0) return fail(error, avError(rc));
+    if ((rc = av().avformat_find_stream_info(m_format, nullptr)) < 0) return fail(error, avError(rc));
     const AVCodec* decoder = nullptr;
-    m_stream = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    m_stream = av().av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (m_stream < 0 || !decoder) return openSoundOnly(soundOutput, error);
     AVStream* stream = m_format->streams[m_stream];
     const AVCodecParameters* par = stream->codecpar;
@@ -63,14 +59,14 @@ class DecoderStream final : public IVideo {
     m_rateNum = uint32_t(rate.num), m_rateDen = uint32_t(rate.den);
     m_frames = countFrames(stream, rate);
 
-    m_codec = avcodec_alloc_context3(decoder);
+    m_codec = av().avcodec_alloc_context3(decoder);
     if (!m_codec) return fail(error, "out of memory");
-    if ((rc = avcodec_parameters_to_context(m_codec, par)) < 0) return fail(error, avError(rc));
+    if ((rc = av().avcodec_parameters_to_context(m_codec, par)) < 0) return fail(error, avError(rc));
     m_codec->thread_count = 1;
-    if ((rc = avcodec_open2(m_codec, decoder, nullptr)) < 0) return fail(error, avError(rc));
-    m_packet = av_packet_alloc();
-    m_picture = av_frame_alloc();
-    m_scratch = av_frame_alloc();
+    if ((rc = av().avcodec_open2(m_codec, decoder, nullptr)) < 0) return fail(error, avError(rc));
+    m_packet = av().av_packet_alloc();
+    m_picture = av().av_frame_alloc();
+    m_scratch = av().av_frame_alloc();
     if (!m_packet || !m_picture || !m_scratch) return fail(error, "out of memory");
     if (soundOutput) openSound(soundOutput);
     m_pacer.restart();
@@ -100,12 +96,12 @@ class DecoderStream final : public IVideo {
   void nextFrame() override {
     if (++m_frameNumber <= m_frames) return;
     m_frameNumber = 1;
-    av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BACKWARD);
-    if (m_codec) avcodec_flush_buffers(m_codec);
+    av().av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BACKWARD);
+    if (m_codec) av().avcodec_flush_buffers(m_codec);
     m_decodedThrough = 0;
     m_soundReadTo = 0;
     m_endOfFile = false;
-    if (m_audio) avcodec_flush_buffers(m_audio);
+    if (m_audio) av().avcodec_flush_buffers(m_audio);
     m_pacer.restart();
   }
 
@@ -114,7 +110,7 @@ class DecoderStream final : public IVideo {
     uint32_t bytes = video_detail::copyModeBytes(mode);
     if (!memory || !bytes || pitch <= 0 || !m_havePicture) return false;
     AVPixelFormat target = bytes == 4 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_RGB565LE;
-    m_sws = sws_getCachedContext(m_sws, m_picture->width, m_picture->height, AVPixelFormat(m_picture->format),
+    m_sws = av().sws_getCachedContext(m_sws, m_picture->width, m_picture->height, AVPixelFormat(m_picture->format),
                                  int(m_width), int(m_height), target, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!m_sws) return false;
     // Converted whole, then clipped into the memory.
@@ -122,7 +118,7 @@ class DecoderStream final : public IVideo {
     m_converted.resize(size_t(linePitch) * m_height);
     uint8_t* planes[4] = {m_converted.data(), nullptr, nullptr, nullptr};
     int pitches[4] = {linePitch, 0, 0, 0};
-    if (sws_scale(m_sws, m_picture->data, m_picture->linesize, 0, m_picture->height, planes, pitches) <= 0)
+    if (av().sws_scale(m_sws, m_picture->data, m_picture->linesize, 0, m_picture->height, planes, pitches) <= 0)
       return false;
     auto [w, h] = video_detail::copyArea(m_width, m_height, pitch, memoryHeight, x, y, bytes);
     for (uint32_t row = 0; row < h; ++row) {
@@ -158,8 +154,8 @@ class DecoderStream final : public IVideo {
   uint32_t countFrames(const AVStream* stream, AVRational rate) const {
     int64_t n = stream->nb_frames;
     if (n <= 0 && stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
-      n = av_rescale_q(stream->duration, stream->time_base, av_inv_q(rate));
-    if (n <= 0 && m_format->duration > 0) n = av_rescale_q(m_format->duration, AV_TIME_BASE_Q, av_inv_q(rate));
+      n = av().av_rescale_q(stream->duration, stream->time_base, av_inv_q(rate));
+    if (n <= 0 && m_format->duration > 0) n = av().av_rescale_q(m_format->duration, AV_TIME_BASE_Q, av_inv_q(rate));
     return uint32_t(std::clamp<int64_t>(n, 1, INT32_MAX));
   }
 
@@ -167,24 +163,24 @@ class DecoderStream final : public IVideo {
   // data that does not decode.
   bool receivePicture() {
     for (;;) {
-      int rc = avcodec_receive_frame(m_codec, m_scratch);
+      int rc = av().avcodec_receive_frame(m_codec, m_scratch);
       if (rc == 0) {
-        av_frame_unref(m_picture);
-        av_frame_move_ref(m_picture, m_scratch);
+        av().av_frame_unref(m_picture);
+        av().av_frame_move_ref(m_picture, m_scratch);
         m_havePicture = true;
         return true;
       }
       if (rc != AVERROR(EAGAIN) || m_endOfFile) return false;
-      rc = av_read_frame(m_format, m_packet);
+      rc = av().av_read_frame(m_format, m_packet);
       if (rc < 0) {
         // Drains what the decoder still holds.
         m_endOfFile = true;
-        avcodec_send_packet(m_codec, nullptr);
+        av().avcodec_send_packet(m_codec, nullptr);
         continue;
       }
-      if (m_packet->stream_index == m_stream) avcodec_send_packet(m_codec, m_packet);
+      if (m_packet->stream_index == m_stream) av().avcodec_send_packet(m_codec, m_packet);
       if (m_packet->stream_index == m_soundStream) playSound(m_packet);
-      av_packet_unref(m_packet);
+      av().av_packet_unref(m_packet);
     }
   }
 
@@ -192,18 +188,18 @@ class DecoderStream final : public IVideo {
   // sound is read at, its length the sound's.
   bool openSoundOnly(IDirectSound8* soundOutput, std::string& error) {
     const AVCodec* decoder = nullptr;
-    const int index = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    const int index = av().av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (index < 0 || !decoder) return fail(error, "no video stream");
     m_stream = -1;
     m_width = m_height = 0;
     m_rateNum = c_soundStepsPerSecond, m_rateDen = 1;
     const AVStream* stream = m_format->streams[index];
     int64_t duration = stream->duration != AV_NOPTS_VALUE && stream->duration > 0
-                           ? av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q)
+                           ? av().av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q)
                            : m_format->duration;
-    m_frames = uint32_t(std::clamp<int64_t>(av_rescale(duration, c_soundStepsPerSecond, AV_TIME_BASE), 1, INT32_MAX));
+    m_frames = uint32_t(std::clamp<int64_t>(av().av_rescale(duration, c_soundStepsPerSecond, AV_TIME_BASE), 1, INT32_MAX));
     m_soundIndex = index;
-    m_packet = av_packet_alloc();
+    m_packet = av().av_packet_alloc();
     if (!m_packet) return fail(error, "out of memory");
     if (soundOutput) openSound(soundOutput);
     m_pacer.restart();
@@ -213,10 +209,10 @@ class DecoderStream final : public IVideo {
   // Sound alone: the packets up to the end of the current frame's time.
   bool readSoundThroughFrame() {
     const AVStream* stream = m_format->streams[m_soundIndex];
-    const int64_t until = av_rescale_q(int64_t(m_frameNumber), AVRational{1, int(c_soundStepsPerSecond)},
+    const int64_t until = av().av_rescale_q(int64_t(m_frameNumber), AVRational{1, int(c_soundStepsPerSecond)},
                                        stream->time_base);
     while (m_soundReadTo < until) {
-      if (m_endOfFile || av_read_frame(m_format, m_packet) < 0) {
+      if (m_endOfFile || av().av_read_frame(m_format, m_packet) < 0) {
         m_endOfFile = true;
         return false;
       }
@@ -225,7 +221,7 @@ class DecoderStream final : public IVideo {
         m_soundReadTo = start + std::max<int64_t>(m_packet->duration, 1);
         if (m_packet->stream_index == m_soundStream) playSound(m_packet);
       }
-      av_packet_unref(m_packet);
+      av().av_packet_unref(m_packet);
     }
     m_decodedThrough = m_frameNumber;
     return true;
@@ -236,13 +232,13 @@ class DecoderStream final : public IVideo {
   bool skipToNextPicture() {
     while (m_decodedThrough < m_frameNumber) {
       for (;;) {
-        if (m_endOfFile || av_read_frame(m_format, m_packet) < 0) {
+        if (m_endOfFile || av().av_read_frame(m_format, m_packet) < 0) {
           m_endOfFile = true;
           return false;
         }
         bool picture = m_packet->stream_index == m_stream;
         if (m_packet->stream_index == m_soundStream) playSound(m_packet);
-        av_packet_unref(m_packet);
+        av().av_packet_unref(m_packet);
         if (picture) break;
       }
       ++m_decodedThrough;
@@ -252,17 +248,17 @@ class DecoderStream final : public IVideo {
 
   void openSound(IDirectSound8* output) {
     const AVCodec* decoder = nullptr;
-    int index = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, m_stream, &decoder, 0);
+    int index = av().av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, m_stream, &decoder, 0);
     if (index < 0 || !decoder) return;
     const AVCodecParameters* par = m_format->streams[index]->codecpar;
     int channels = par->ch_layout.nb_channels;
     if (channels <= 0 || par->sample_rate <= 0) return;
-    m_audio = avcodec_alloc_context3(decoder);
-    m_sound = av_frame_alloc();
-    if (!m_audio || !m_sound || avcodec_parameters_to_context(m_audio, par) < 0 ||
-        (m_audio->thread_count = 1, avcodec_open2(m_audio, decoder, nullptr) < 0) ||
+    m_audio = av().avcodec_alloc_context3(decoder);
+    m_sound = av().av_frame_alloc();
+    if (!m_audio || !m_sound || av().avcodec_parameters_to_context(m_audio, par) < 0 ||
+        (m_audio->thread_count = 1, av().avcodec_open2(m_audio, decoder, nullptr) < 0) ||
         !m_ring.create(output, uint16_t(std::min(channels, 2)), uint32_t(par->sample_rate))) {
-      avcodec_free_context(&m_audio);
+      av().avcodec_free_context(&m_audio);
       return;
     }
     m_ring.setVolume(m_volume);
@@ -271,11 +267,11 @@ class DecoderStream final : public IVideo {
 
   void playSound(const AVPacket* packet) {
     if (!m_audio || !m_soundOn) return;
-    if (avcodec_send_packet(m_audio, packet) < 0) return;
-    while (avcodec_receive_frame(m_audio, m_sound) == 0) {
+    if (av().avcodec_send_packet(m_audio, packet) < 0) return;
+    while (av().avcodec_receive_frame(m_audio, m_sound) == 0) {
       convertSound(m_sound);
       m_ring.write(m_pcm.data(), m_pcm.size() / m_outChannels);
-      av_frame_unref(m_sound);
+      av().av_frame_unref(m_sound);
     }
   }
 
@@ -283,7 +279,7 @@ class DecoderStream final : public IVideo {
   void convertSound(const AVFrame* frame) {
     int channels = frame->ch_layout.nb_channels;
     auto format = AVSampleFormat(frame->format);
-    bool planar = av_sample_fmt_is_planar(format);
+    bool planar = av().av_sample_fmt_is_planar(format);
     m_outChannels = uint32_t(std::clamp(channels, 1, 2));
     m_pcm.clear();
     if (channels <= 0 || frame->nb_samples <= 0) return;
@@ -292,7 +288,7 @@ class DecoderStream final : public IVideo {
       for (uint32_t c = 0; c < m_outChannels; ++c) {
         const uint8_t* base = frame->extended_data[planar ? c : 0];
         size_t at = planar ? size_t(i) : size_t(i) * size_t(channels) + c;
-        m_pcm.push_back(toPcm16(base, at, av_get_packed_sample_fmt(format)));
+        m_pcm.push_back(toPcm16(base, at, av().av_get_packed_sample_fmt(format)));
       }
     }
   }
@@ -352,14 +348,15 @@ class DecoderStream final : public IVideo {
 
 }  // namespace
 
-bool videoDecoderAvailable() { return true; }
+bool videoDecoderAvailable() { return video_detail::decoderLibraries(nullptr) != nullptr; }
 
 namespace video_detail {
 
 IVideo* openDecoderVideo(const std::string& path, IDirectSound8* soundOutput, std::string* error) {
+  if (!decoderLibraries(error)) return nullptr;
   static std::once_flag quiet;
   // Failures reach the caller as results; the library's own lines would only repeat them.
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+  std::call_once(quiet, [] { av().av_log_set_level(AV_LOG_FATAL); });
   auto* stream = new DecoderStream();
   std::string reason;
   if (!stream->open(path, soundOutput, reason)) {

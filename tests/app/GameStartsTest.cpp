@@ -802,6 +802,8 @@ TEST(GameStartDedicated, StartsTheServerOfTheSampleMod) {
   };
   write("mods/Kestal/Settings/maplist.con",
         "game.addLevel A\ngame.addLevel B\ngame.addLevel C\ngame.setCurrentLevel C\n");
+  // A dedicated server plays only a level whose init script it finds.
+  for (const char* level : {"A", "B", "C"}) world.dir.write(std::string("Kestal/Levels/") + level + "/Init.con", "");
   write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
   {
     std::ofstream settings(world.dir.at("mods/Kestal/Settings/ServerSettings.con"), std::ios::app);

@@ -15,9 +15,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -741,6 +743,89 @@ TEST_F(LongRun, DISABLED_Soak) {
                 ghosts.empty() ? "-" : ghosts.c_str(), joins, spawned);
     std::fflush(stdout);
     joins = spawned = 0;
+  }
+  std::printf("\"Out of ghost ids\" lines: %d\n", test::countOf(serverOut(), "Out of ghost ids"));
+  EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0);
+}
+
+// scripts/soak.sh MINUTES rotation: the sample's two levels in rotation with
+// five-minute rounds and the 16 bots; a client joins at a minute's start when
+// none is in, stays one to five minutes (drawn from a fixed seed) and leaves.
+// A row every KESTAL_SOAK_EVERY minutes (15): the server's resident memory, its
+// processor share since the last row, its log's size, the client's ghost ids,
+// the players and the level. Not run by the test suite.
+TEST_F(LongRun, DISABLED_RotationSoak) {
+  const char* given = std::getenv("KESTAL_SOAK_MINUTES");
+  const int minutes = given ? std::max(1, std::atoi(given)) : 60;
+  const char* every = std::getenv("KESTAL_SOAK_EVERY");
+  const int rowEvery = every ? std::max(1, std::atoi(every)) : 15;
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverGameTime 5\ngame.serverNumberOfRounds 1\n");
+  dir.write("mods/Kestal/Settings/maplist.con",
+            "game.addLevel Harbour\ngame.addLevel Harbour_Convoy\ngame.setCurrentLevel Harbour\n");
+  ASSERT_TRUE(startServer());
+  const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  const auto logSize = [&] {
+    long size = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.at("mods/Kestal/Logs")))
+      if (entry.path().extension() == ".log") size += long(entry.file_size());
+    return size;
+  };
+  const auto levelOf = [&] {
+    const std::string out = serverOut();
+    const std::string on = "Server game on ";
+    const size_t at = out.rfind(on);
+    if (at == std::string::npos) return std::string("-");
+    return out.substr(at + on.size(), out.find(", port", at) - (at + on.size()));
+  };
+  std::printf("minute  rss_kB  cpu_%%  log_B  objects  ghost_ids  players  joins  admitted  lost  levels  level\n");
+  std::fflush(stdout);
+  std::mt19937 draw(231);
+  const auto start = std::chrono::steady_clock::now();
+  long ticks = cpuTicksOf(server);
+  auto rowStart = start;
+  int joins = 0, admitted = 0, lost = 0, cycle = 0;
+  auto leaveAt = start;
+  for (int minute = 1; minute <= minutes; ++minute) {
+    const auto end = start + std::chrono::minutes(minute);
+    if (!client || !client->getLocalPlayer()) {
+      ASSERT_TRUE(newClient());
+      ++joins;
+      if (joinAndSpawn("Soak" + std::to_string(++cycle))) {
+        ++admitted;
+        leaveAt = std::chrono::steady_clock::now() + std::chrono::minutes(std::uniform_int_distribution(1, 5)(draw));
+      } else {
+        endClient();
+      }
+    }
+    while (std::chrono::steady_clock::now() < end) {
+      stepFor(1s);
+      if (client && std::chrono::steady_clock::now() >= leaveAt) endClient();
+      if (client && !client->getLocalPlayer()) {
+        ++lost;  // a level change the client of this process does not follow
+        endClient();
+      }
+      if (::waitpid(server, nullptr, WNOHANG) == server) {
+        server = -1;
+        FAIL() << "the server ended\n" << tail();
+      }
+    }
+    if (minute % rowEvery != 0 && minute != 1) continue;
+    const ServerReport report = this->report();
+    const long now = cpuTicksOf(server);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - rowStart).count();
+    const double cpu = 100.0 * double(now - ticks) / double(ticksPerSecond) / seconds;
+    ticks = now;
+    rowStart = std::chrono::steady_clock::now();
+    std::string ghosts;
+    for (const auto& [connection, used] : report.ghostIds) ghosts += (ghosts.empty() ? "" : ",") + std::to_string(used);
+    int players = 0, bots = 0;
+    for (const std::string& line : test::lastReportLines(serverOut()))
+      std::sscanf(line.c_str(), "State players %d bots %d", &players, &bots);
+    std::printf("%6d  %6ld  %5.1f  %8ld  %7d  %9s  %4d+%-2d  %5d  %8d  %4d  %6d  %s\n", minute, residentKb(server), cpu,
+                logSize(), report.total, ghosts.empty() ? "-" : ghosts.c_str(), players, bots, joins, admitted,
+                lost, test::countOf(serverOut(), "Server game on"), levelOf().c_str());
+    std::fflush(stdout);
   }
   std::printf("\"Out of ghost ids\" lines: %d\n", test::countOf(serverOut(), "Out of ghost ids"));
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0);

@@ -59,6 +59,10 @@ inline void copyWholeModInto(const std::filesystem::path& mod, std::error_code& 
   ::setenv("KESTAL_CONTENT_FOLDER", "", 1);
 }
 
+// The empty init script of the sample level that a copy without the level's
+// archive carries in its working folder.
+inline constexpr const char* c_standInLevelInit = "Kestal/Levels/Harbour/Init.con";
+
 inline bool copyModWithScripts(const TempDir& dir, const std::string& startScript,
                                const std::string& endScript) {
   namespace fs = std::filesystem;
@@ -80,6 +84,10 @@ inline bool copyModWithScripts(const TempDir& dir, const std::string& startScrip
     const fs::path settings = mod / "Settings/ServerSettings.con";
     std::ofstream(settings, std::ios::app) << "game.serverGamePlayMode GPM_CQ\n";
   }
+  // Without its level archive the copy serves an empty level: a dedicated
+  // server needs the level's init script somewhere, and this one, beside the
+  // mod, is hidden by the level's archive once a test puts that in.
+  dir.write(c_standInLevelInit, "");
   std::vector<tes2::io::FlatArchiveEntry> entries = {{"Kestal/Game/Startup.con", startScript},
                                                      {"Kestal/Game/End.con", endScript}};
   // The mod's own game scripts go in beside the test's two.

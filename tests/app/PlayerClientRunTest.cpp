@@ -309,6 +309,8 @@ inline constexpr const char* c_boxFunctions =
 // A copy of the mod without its levels, which the menus' start looks for.
 ::testing::AssertionResult copyModWithoutLevels(test::TempDir& dir) {
   if (!test::copyModWithScripts(dir, "", "")) return ::testing::AssertionFailure() << "mod copy";
+  std::error_code error;
+  std::filesystem::remove_all(dir.at("Kestal"), error);
   if (std::filesystem::exists(dir.at("mods/Kestal/Archives/Kestal/Levels")))
     return ::testing::AssertionFailure() << "the copy has levels";
   return ::testing::AssertionSuccess();

@@ -418,8 +418,8 @@ class RunShServer {
 };
 
 // The sample mod itself, as ./run.sh starts it: the server takes the usual
-// port, writes its pid file beside run.sh, loads the sample level and ends on
-// SIGTERM with status 0, letting go of the port.
+// port, writes its pid file beside run.sh, loads the sample level without the
+// video libraries and ends on SIGTERM with status 0, letting go of the port.
 TEST(ProgramRun, DedicatedServerAsRunShStartsItOnTheSampleLevel) {
   if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -436,6 +436,12 @@ TEST(ProgramRun, DedicatedServerAsRunShStartsItOnTheSampleLevel) {
   // would otherwise stop the server in between.
   for (int i = 0; i < 300 && test::countOf(server.out(), "Server game on ") == 0; ++i)
     std::this_thread::sleep_for(100ms);
+  // It shows no video, so it never loads the video libraries (nor the
+  // hundred libraries they need).
+  const std::string maps = test::readWholeFile("/proc/" + std::to_string(pid) + "/maps");
+  EXPECT_NE(maps.find("/Kestal"), std::string::npos) << maps;
+  for (const char* library : {"libavcodec", "libavformat", "libswscale", "libavutil"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library;
 
   const int status = server.stop();
   const std::string out = server.out();

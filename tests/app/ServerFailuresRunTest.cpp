@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "app/ExitStatus.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/FreePort.h"
+#include "tests/app/ModCopy.h"
 #include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/RunDrive.h"
 #include "tests/app/WireClient.h"
@@ -57,6 +59,16 @@ class ServerFailures : public ::testing::Test {
     return dir.at("mods/Kestal/Archives/Kestal/Levels/" + level + ".tsa");
   }
   std::string out() const { return test::readWholeFile(dir.at("out.txt")); }
+  // Starts the server with an operator's terminal (without the developer's
+  // debugger output) and waits for its end: its status, -1 when it ran on.
+  int runToItsEnd() {
+    ::unsetenv("KESTAL_DEBUG_OUTPUT");
+    server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
+    ::setenv("KESTAL_DEBUG_OUTPUT", "1", 1);
+    const int status = waitForChild(server.pid, 120s);
+    if (status != -1) server.pid = -1;
+    return status;
+  }
 
   test::TempDir dir{"run-failures"};
   test::ServerProcess server;
@@ -72,11 +84,7 @@ class ServerFailures : public ::testing::Test {
 TEST_F(ServerFailures, HalfALevelArchiveEndsTheServerWithOneLineNamingTheLevel) {
   dir.write("mods/Kestal/Settings/maplist.con", "game.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
   cutInHalf(levelArchive("Harbour"));
-  ::unsetenv("KESTAL_DEBUG_OUTPUT");
-  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
-  ::setenv("KESTAL_DEBUG_OUTPUT", "1", 1);
-  const int status = waitForChild(server.pid, 120s);
-  if (status != -1) server.pid = -1;
+  const int status = runToItsEnd();
   const std::string text = out();
   EXPECT_TRUE(test::exitedWith(status, c_exitLevelNotLoaded)) << status << "\n" << text;
   const std::string line =
@@ -93,6 +101,49 @@ TEST_F(ServerFailures, HalfALevelArchiveEndsTheServerWithOneLineNamingTheLevel) 
   EXPECT_EQ(test::countOf(text, "Server game on"), 0) << text;
   EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid")));
   EXPECT_EQ(test::countOf(text, "Sanitizer"), 0) << text;
+}
+
+// No archive of the only level at all (nor its init script elsewhere), and
+// each of two of the mod's archives cut short (its templates, its game
+// scripts): the server ends with the level's status and one line naming the
+// level and what failed, never announcing itself.
+TEST_F(ServerFailures, AMissingLevelArchiveOrADamagedModArchiveEndsTheServerWithOneLine) {
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    std::string line;
+  };
+  const std::string prefix = "Couldn't start the server: level Harbour cannot be loaded: ";
+  const Case cases[] = {
+      {"missing level archive",
+       [&] {
+         std::filesystem::remove(levelArchive("Harbour"));
+         std::filesystem::remove(dir.at(test::c_standInLevelInit));
+       },
+       prefix + "the mod has no level archive \"Kestal/Levels/Harbour.tsa\" and no \"kestal/levels/Harbour/Init.con\""},
+      {"templates cut short", [&] { cutInHalf(dir.at("mods/Kestal/Archives/objects.tsa")); },
+       prefix + "the mod's archive \"mods/Kestal/Archives/objects.tsa\" is damaged or cut short"},
+      {"game scripts cut short", [&] { cutInHalf(dir.at("mods/Kestal/Archives/Kestal/game.tsa")); },
+       prefix + "the mod's archive \"mods/Kestal/Archives/Kestal/game.tsa\" is damaged or cut short"},
+  };
+  const std::string pristine = dir.str() + "-pristine";
+  std::filesystem::copy(dir.str(), pristine, std::filesystem::copy_options::recursive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.str());
+    std::filesystem::copy(pristine, dir.str(), std::filesystem::copy_options::recursive);
+    c.damage();
+    const int status = runToItsEnd();
+    const std::string text = out();
+    EXPECT_TRUE(test::exitedWith(status, c_exitLevelNotLoaded)) << status << "\n" << text;
+    EXPECT_EQ(test::countOf(text, "\n" + c.line + "\n"), 1) << text;
+    EXPECT_EQ(test::countOf(text, "Couldn't start the server"), 1) << text;
+    EXPECT_EQ(test::countOf(test::readWholeFile(test::serverLogPath(dir)), c.line), 1);
+    EXPECT_EQ(test::countOf(text, "Server game on"), 0) << text;
+    EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid")));
+    EXPECT_EQ(test::countOf(text, "Sanitizer"), 0) << text;
+  }
+  std::filesystem::remove_all(pristine);
 }
 
 // A map list of two levels, both cut short: each is named as skipped, then
@@ -148,7 +199,7 @@ TEST_F(ServerFailures, ADamagedSecondLevelOfTheMapListIsSkippedAndTheFirstPlaysA
 
 // A server killed by a fault (SIGSEGV sent from outside stands for one):
 // its log ends with the crash line and the crashing thread's backtrace, the
-// status is the crash's and the pid file is gone.
+// program's frames named, the status is the crash's and the pid file is gone.
 TEST_F(ServerFailures, ACrashLeavesItsLineAndABacktraceInTheLogAndNoPidFile) {
   server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
   ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << out();
@@ -167,6 +218,10 @@ TEST_F(ServerFailures, ACrashLeavesItsLineAndABacktraceInTheLogAndNoPidFile) {
   const std::string after = crash.suffix().str();
   EXPECT_TRUE(std::regex_search(after, std::regex(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d   #0 \S)")));
   EXPECT_NE(after.find("   #2 "), std::string::npos) << after;
+  // The program's own frames by name (its symbols are in its dynamic table):
+  // the main function at least, below whatever the signal interrupted.
+  EXPECT_TRUE(std::regex_search(after, std::regex(R"(   #\d+ \S*Kestal\(main\+0x[0-9a-f]+\)\[0x[0-9a-f]+\]\n)")))
+      << after;
   EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid")));
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Allocator.h"
@@ -53,6 +57,26 @@ TEST(StandardMemoryPool, AddressOrderFirstThenLastInFirstOut) {
   EXPECT_EQ(pool->allocate(60), c);
   EXPECT_EQ(pool->allocate(60), a);
   EXPECT_EQ(pool->allocate(60), c + 60);
+  pool->release();
+}
+
+// A pool of megabytes that is used a little keeps the rest of its pages
+// untouched (not resident): no free list is written through them ahead.
+TEST(StandardMemoryPool, AFewBlocksOfALargePoolTouchOnlyTheirPages) {
+  constexpr uint32_t c_bytes = 8u << 20;
+  StandardMemoryPool* pool = makePool(64, c_bytes);
+  std::vector<char*> blocks;
+  for (int i = 0; i < 100; ++i) blocks.push_back(static_cast<char*>(pool->allocate(64)));
+  for (char* block : blocks) std::memset(block, 0xAB, 64);
+  const long page = ::sysconf(_SC_PAGESIZE);
+  const auto start = reinterpret_cast<uintptr_t>(blocks.front()) & ~uintptr_t(page - 1);
+  const size_t pages = (c_bytes + size_t(page) - 1) / size_t(page);
+  std::vector<unsigned char> resident(pages);
+  ASSERT_EQ(::mincore(reinterpret_cast<void*>(start), pages * size_t(page), resident.data()), 0);
+  size_t touched = 0;
+  for (unsigned char r : resident) touched += r & 1;
+  // The 100 blocks (6,400 bytes) and the allocator's own first page.
+  EXPECT_LE(touched, 4u) << "of " << pages;
   pool->release();
 }
 

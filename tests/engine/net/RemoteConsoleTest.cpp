@@ -523,5 +523,39 @@ TEST_F(RemoteConsoleTest, AFailedAcceptIsLoggedOnceWithTheErrorNumber) {
   EXPECT_EQ(server.connectionCount(), 1u);
 }
 
+
+// The frame's sleep on the listener: a sleep that saw nobody come leaves the
+// next step without an accept (the listener is not asked every frame), a
+// connection during a sleep ends it early and the step after takes it, and a
+// step without a sleep before it asks as it always did.
+TEST_F(RemoteConsoleTest, TheFramesSleepOnTheListenerWakesForAConnectionAndSparesTheIdleSteps) {
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now();
+  server.sleepUntilConnection(30);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(30)) << "nobody came: the whole sleep";
+  Socket late;
+  ASSERT_TRUE(late.create(Socket::Kind::Tcp));
+  ASSERT_TRUE(late.connect(platform::NetAddress::loopback(server.boundPort())));
+  ASSERT_EQ(late.waitWritable(2000), NetStatus::Ok);
+  server.step();
+  EXPECT_EQ(server.connectionCount(), 0u) << "the step after an idle sleep does not ask the listener";
+  server.step();
+  EXPECT_EQ(server.connectionCount(), 1u) << "a step without a sleep asks";
+
+  Socket client;
+  std::thread connecting([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (client.create(Socket::Kind::Tcp)) client.connect(platform::NetAddress::loopback(server.boundPort()));
+  });
+  start = Clock::now();
+  server.sleepUntilConnection(10000);
+  const auto slept = Clock::now() - start;
+  connecting.join();
+  EXPECT_LT(slept, std::chrono::seconds(5)) << "the connection ends the sleep";
+  server.step();
+  EXPECT_EQ(server.connectionCount(), 2u) << "and the next step takes it";
+  EXPECT_EQ(read(client, 10).size(), 10u) << "its challenge";
+}
+
 }  // namespace
 }  // namespace orka::tes2::net

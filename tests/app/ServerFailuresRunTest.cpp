@@ -55,6 +55,10 @@ class ServerFailures : public ::testing::Test {
     dir.write("mods/Kestal/Settings/AdminSettings.con",
               "admin.enableRemoteConsole u p " + std::to_string(consolePort) + "\n");
   }
+  // The stock map list's second level would play where the first fails.
+  void playHarbourAlone() const {
+    dir.write("mods/Kestal/Settings/maplist.con", "game.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
+  }
   std::string levelArchive(const std::string& level) const {
     return dir.at("mods/Kestal/Archives/Kestal/Levels/" + level + ".tsa");
   }
@@ -82,7 +86,7 @@ class ServerFailures : public ::testing::Test {
 // shows the log's lines as the log has them, no source path among them; the
 // log's error report of the damaged archive names its module, file and line.
 TEST_F(ServerFailures, HalfALevelArchiveEndsTheServerWithOneLineNamingTheLevel) {
-  dir.write("mods/Kestal/Settings/maplist.con", "game.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
+  playHarbourAlone();
   cutInHalf(levelArchive("Harbour"));
   const int status = runToItsEnd();
   const std::string text = out();
@@ -126,6 +130,7 @@ TEST_F(ServerFailures, AMissingLevelArchiveOrADamagedModArchiveEndsTheServerWith
       {"game scripts cut short", [&] { cutInHalf(dir.at("mods/Kestal/Archives/Kestal/game.tsa")); },
        prefix + "the mod's archive \"mods/Kestal/Archives/Kestal/game.tsa\" is damaged or cut short"},
   };
+  playHarbourAlone();
   const std::string pristine = dir.str() + "-pristine";
   std::filesystem::copy(dir.str(), pristine, std::filesystem::copy_options::recursive);
   for (const Case& c : cases) {

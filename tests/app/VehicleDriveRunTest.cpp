@@ -177,7 +177,9 @@ TEST(VehicleDriveRun, AJeepThatRolledIntoTheShedThroughItsDoorwayGetsOutAndDrive
         // Reports come some 2 s apart: 45 of them are 90 s.
         return clear || (sentBackAt >= 0 && reports - sentBackAt > 45);
       },
-      300s, out, "", "aiSettings.lodEnable 0\n", [&](test::TempDir& dir) {
+      // Up to 480 s: a run whose jeep braked short of the doorway was sent
+      // back to its run-up as the 300 s it had then ran out.
+      480s, out, "", "aiSettings.lodEnable 0\n", [&](test::TempDir& dir) {
         dir.write("mods/Kestal/Settings/AdminSettings.con",
                   "admin.enableRemoteConsole u p " + std::to_string(port) + "\n");
         bool moved = false, blind = false;

@@ -264,10 +264,14 @@ constexpr const char* c_weaponRowDrive =
     "field() { row | awk -v name=$1 '{for (i = 1; i < NF; i++) if ($i == name) print $(i + 1)}'; }\n"
     "sleep 3; report; step \"closed $(held) $(row)\"; sh shot.sh closed.ppm\n"
     "first=$(held); other=2; [ \"$first\" = 2 ] && other=3; ammo=$(grep '^State hudAmmo' out.txt | tail -1)\n"
-    // Wheel until the other item is highlighted (at most six notches; "report" keeps its own n), then the
-    // picture of the open row.
-    "wheelTo() { w=0; while [ $w -lt 6 ]; do xdotool click 5; sleep 0.3; report; [ \"$(field open)\" = 1 ] && "
-    "[ \"$(field select)\" = $1 ] && return 0; w=$((w + 1)); done; return 1; }\n"
+    // Wheel until the other item is highlighted (at most nine notches; "report" keeps its own n), then the
+    // picture of the open row. After each notch the reports wait (at most 2 s) for the row to change: on a
+    // loaded machine a report can be answered before the notch arrives, and the next one after the notch
+    // beyond, so a highlight between the two would never be seen.
+    "wheelTo() { w=0; while [ $w -lt 9 ]; do before=\"$(field open) $(field select)\"; xdotool click 5; t=0\n"
+    "  while [ $t -lt 10 ]; do sleep 0.2; report; [ \"$(field open) $(field select)\" != \"$before\" ] && break; "
+    "t=$((t + 1)); done; step \"notch $(row)\"\n"
+    "  [ \"$(field open)\" = 1 ] && [ \"$(field select)\" = $1 ] && return 0; w=$((w + 1)); done; return 1; }\n"
     "wheelTo $other && { sh shot.sh open.ppm; step \"open $(row)\"; }\n"
     "xdotool mousedown 3; sleep 0.25; xdotool mouseup 3\n"
     "i=0; while [ $i -lt 20 ]; do report; [ \"$(held)\" = $other ] && break; sleep 0.5; i=$((i + 1)); done\n"

@@ -3,8 +3,10 @@
 // and the audit lines of what it refused. The real program on a test copy of
 // the sample mod.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +248,45 @@ TEST_F(ServerFailures, AFullLogDiskIsToldOnceAndTheServerGoesOn) {
   EXPECT_TRUE(test::exitedWith(server.stop(), c_exitOrderly)) << out();
   EXPECT_EQ(test::countOf(out(), "cannot be written"), 1) << out();
   EXPECT_EQ(test::countOf(out(), "Sanitizer"), 0) << out();
+}
+
+// A log folder the server's user cannot write into: stderr says once why the
+// log cannot be made, and the server serves on and ends in order. As root the
+// server runs as "nobody", who owns the game folder but not its log folder.
+TEST_F(ServerFailures, AReadOnlyLogFolderIsToldOnceAndTheServerGoesOn) {
+  uid_t uid = static_cast<uid_t>(-1);
+  gid_t gid = static_cast<gid_t>(-1);
+  if (::geteuid() == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr) << "no user \"nobody\" to run the server as";
+    uid = nobody->pw_uid;
+    gid = nobody->pw_gid;
+    ::chmod(dir.str().c_str(), 0755);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.str()))
+      ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
+    ASSERT_EQ(::chown(dir.str().c_str(), uid, gid), 0);
+  }
+  const std::string logs = dir.at("mods/Kestal/Logs");
+  std::error_code error;
+  std::filesystem::create_directories(logs, error);
+  ASSERT_FALSE(error) << error.message();
+  if (uid != static_cast<uid_t>(-1)) {
+    ASSERT_EQ(::chown(logs.c_str(), 0, 0), 0);
+  }
+  ASSERT_EQ(::chmod(logs.c_str(), 0555), 0);
+  // The operator's terminal, without the developer's debugger output.
+  ::unsetenv("KESTAL_DEBUG_OUTPUT");
+  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"), uid, gid);
+  ::setenv("KESTAL_DEBUG_OUTPUT", "1", 1);
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << out();
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(test::countOf(out(), "Unable to create the log file "), 1) << out();
+  EXPECT_EQ(test::countOf(out(), ": Permission denied\n"), 1) << out();
+  EXPECT_EQ(test::countOf(out(), "Debug assertion failed"), 0) << out();
+  EXPECT_TRUE(test::exitedWith(server.stop(), c_exitOrderly)) << out();
+  EXPECT_FALSE(std::filesystem::exists(test::serverLogPath(dir)));
+  EXPECT_EQ(test::countOf(out(), "Sanitizer"), 0) << out();
+  ::chmod(logs.c_str(), 0755);
 }
 
 // The audit trail: the ports the server took, a join refused for a ban and

@@ -55,6 +55,55 @@ uint32_t toByte(float value) {
   return value >= 255.0f ? 255u : static_cast<uint32_t>(value);
 }
 
+// The part of the viewport where the ground of a shadow's square can show:
+// the box round it (its reach each way, in height as well) projected by the
+// drawn view. False when the box reaches behind the eye (the whole viewport
+// then) or lies off the viewport (empty then: width 0).
+struct ScreenRect {
+  uint32_t x = 0, y = 0, width = 0, height = 0;
+};
+bool shadowScreenRect(const Vec3& centre, float reach, const Mat4& viewProjection, const ScreenRect& viewport,
+                      ScreenRect& rect) {
+  float minX = 1.0f, maxX = -1.0f, minY = 1.0f, maxY = -1.0f;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p(centre.x + ((corner & 1) ? reach : -reach), centre.y + ((corner & 2) ? reach : -reach),
+                 centre.z + ((corner & 4) ? reach : -reach));
+    const float* m = viewProjection.m;
+    const float x = p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12];
+    const float y = p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13];
+    const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
+    if (!(w > 1e-3f)) return false;
+    minX = corner == 0 ? x / w : std::min(minX, x / w);
+    maxX = corner == 0 ? x / w : std::max(maxX, x / w);
+    minY = corner == 0 ? y / w : std::min(minY, y / w);
+    maxY = corner == 0 ? y / w : std::max(maxY, y / w);
+  }
+  rect = ScreenRect{};
+  if (maxX < -1.0f || minX > 1.0f || maxY < -1.0f || minY > 1.0f) return true;
+  // Clip space y is up, the viewport's rows go down; a pixel's margin each way.
+  const auto column = [&](float ndc) { return (std::clamp(ndc, -1.0f, 1.0f) + 1.0f) * 0.5f * float(viewport.width); };
+  const auto row = [&](float ndc) { return (1.0f - std::clamp(ndc, -1.0f, 1.0f)) * 0.5f * float(viewport.height); };
+  const auto left = static_cast<uint32_t>(std::max(0.0f, std::floor(column(minX)) - 1.0f));
+  const auto right = static_cast<uint32_t>(std::min(float(viewport.width), std::ceil(column(maxX)) + 1.0f));
+  const auto top = static_cast<uint32_t>(std::max(0.0f, std::floor(row(maxY)) - 1.0f));
+  const auto bottom = static_cast<uint32_t>(std::min(float(viewport.height), std::ceil(row(minY)) + 1.0f));
+  if (right <= left || bottom <= top) return true;
+  rect = ScreenRect{viewport.x + left, viewport.y + top, right - left, bottom - top};
+  return true;
+}
+
+// The projection that puts into the part of the viewport what the projection
+// puts into the whole: the same pixels, clipped at the part's edges.
+Mat4 projectionForPart(const Mat4& projection, const ScreenRect& whole, const ScreenRect& part) {
+  const float sx = float(whole.width) / float(part.width), sy = float(whole.height) / float(part.height);
+  const float ox = (2.0f * (float(whole.x) - float(part.x)) + float(whole.width) - float(part.width)) / float(part.width);
+  const float oy = 1.0f - (2.0f * (float(whole.y) - float(part.y)) + float(whole.height)) / float(part.height);
+  const Mat4 toPart(Vec4(sx, 0, 0, 0), Vec4(0, sy, 0, 0), Vec4(0, 0, 1, 0), Vec4(ox, oy, 0, 1));
+  Mat4 result;
+  result.multiplyFull(projection, toPart);
+  return result;
+}
+
 }  // namespace
 
 IDrawContext* createShadowDrawContext() { return new ShadowDrawContext(); }
@@ -281,8 +330,29 @@ void ShadowTextures::drawShadows(IShadowTerrain* terrain, IRenderView* view) {
   RenderStateCache::setTextureTransformFlags(0, c_textureTransformCount2);
   RenderStateCache::setTextureCoordIndex(0, c_texCoordCameraSpacePosition);
   const Vec3 camera = view->getCameraMatrix().row(3);
+  // Each shadow draws whole ground patches, far larger than a soldier's
+  // shadow: drawn through the part of the viewport its square can cover, the
+  // rest of a patch costs no pixels.
+  ScreenRect whole;
+  if (gRenderer) gRenderer->getViewport(&whole.x, &whole.y, &whole.width, &whole.height);
+  Mat4 viewProjection;
+  viewProjection.multiplyFull(view->getViewMatrix(), view->getProjectionMatrix());
+  bool partSet = false;
   for (ShadowTextureEntry& entry : m_entries) {
     if (!entry.used || !entry.caster) continue;
+    ScreenRect part;
+    const bool clipped = gRenderer && whole.width > 0 && whole.height > 0 &&
+                         shadowScreenRect(entry.casterPosition, 2.0f * entry.radius, viewProjection, whole, part);
+    if (clipped && part.width == 0) continue;
+    if (clipped) {
+      gRenderer->setViewport(part.x, part.y, part.width, part.height);
+      RenderStateCache::setProjectionMatrix(projectionForPart(view->getProjectionMatrix(), whole, part));
+      partSet = true;
+    } else if (partSet) {
+      gRenderer->setViewport(whole.x, whole.y, whole.width, whole.height);
+      RenderStateCache::setProjectionMatrix(view->getProjectionMatrix());
+      partSet = false;
+    }
     Mat4 drawnCamera, entryView, step, projected, matrix;
     drawnCamera.setInverseOrthonormal(view->getViewMatrix());
     entryView.setInverseOrthonormal(entry.view->getCameraMatrix());
@@ -303,6 +373,7 @@ void ShadowTextures::drawShadows(IShadowTerrain* terrain, IRenderView* view) {
     terrain->drawShadowPatches(entry.patches, view, 0);
     ++m_drawn;
   }
+  if (partSet) gRenderer->setViewport(whole.x, whole.y, whole.width, whole.height);
   RenderStateCache::popStates();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,15 +76,38 @@ struct DriveRun {
   int limitSeconds = 780;
 };
 
+// Ends with SIGKILL every process whose environment holds the line (the
+// drive's mark): what a drive started and left running, even in a process
+// group or session of its own, would otherwise play on past its test.
+inline void killMarkedProcesses(const std::string& mark) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    if (pid == ::getpid()) continue;
+    std::ifstream file(entry.path() / "environ", std::ios::binary);
+    const std::string environment((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t at = 0;
+    for (size_t end; (end = environment.find('\0', at)) != std::string::npos; at = end + 1)
+      if (environment.compare(at, end - at, mark) == 0) {
+        ::kill(pid, SIGKILL);
+        break;
+      }
+  }
+}
+
 // Runs the folder's "drive.sh" on a virtual display; the shell's status.
 inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const DriveRun& run) {
+  // Marks what the drive starts, so that nothing of it outlives the drive.
+  const std::string mark = "KESTAL_TEST_DRIVE=" + dir.str();
   const std::string environment =
       run.unattended
           // Nobody clicks an error box here: reports go to stderr.
           ? "ALSOFT_DRIVERS=null KESTAL_ERROR_REPORTS=stderr "
           // Nothing the tests' environment sets stands between the player and his program.
           : "env -u ALSOFT_DRIVERS -u KESTAL_ERROR_REPORTS ";
-  const std::string command = "cd '" + dir.str() + "' && " + environment +
+  const std::string command = "cd '" + dir.str() + "' && " + environment + "KESTAL_TEST_DRIVE='" + dir.str() + "' " +
                               "LP_NUM_THREADS=0 "
                               // The GL driver and SDL's session bus client keep memory of their own;
                               // the leak check's tracer misreads the GL driver's dynamic thread-local
@@ -105,6 +129,7 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const DriveRun& 
     status = std::system(command.c_str());
     if (orka::test::readWholeFile(dir.at("out.txt")).find("Tracer caught signal") == std::string::npos) break;
   }
+  killMarkedProcesses(mark);
   // A program that found no display to open: what the virtual display's
   // server said goes into the test's output.
   if (orka::test::readWholeFile(dir.at("out.txt")).find("No window: ") != std::string::npos)

@@ -1,5 +1,6 @@
 // Shadow textures with a test terrain and test objects on the headless device.
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "RendererFixture.h"
@@ -67,6 +68,7 @@ struct TestTerrain : IShadowTerrain {
   std::shared_ptr<d3d8::HeadlessControl> control;
   std::vector<std::vector<uint32_t>> drawnPatches;
   std::vector<std::string> factors;
+  std::vector<std::string> viewports;
   bool patches = true;
   float getHeight(float, float) override { return 0.0f; }
   void collectShadowPatches(IRenderView*, ShadowTextureEntry& entry) override {
@@ -74,11 +76,13 @@ struct TestTerrain : IShadowTerrain {
   }
   void drawShadowPatches(const std::vector<uint32_t>& list, IRenderView*, int) override {
     drawnPatches.push_back(list);
-    std::string factor;
+    std::string factor, viewport;
     for (const std::string& c : control->calls) {
       if (c.rfind("SetRenderState(60, ", 0) == 0) factor = c;
+      if (c.rfind("SetViewport(", 0) == 0) viewport = c;
     }
     factors.push_back(factor);
+    viewports.push_back(viewport);
   }
 };
 
@@ -147,6 +151,40 @@ TEST_F(ShadowTest, StrengthFallsWithHeightAboveTheGround) {
   EXPECT_EQ(high.geometry.draws, 0);
   // Colour = strength x shadow colour, alpha = strength at full fade.
   EXPECT_EQ(terrain.factors, (std::vector<std::string>{"SetRenderState(60, 4294967295)", "SetRenderState(60, 2139062143)"}));
+}
+
+// The ground under a shadow is drawn through the part of the viewport its
+// square can cover; one off the screen is not drawn, one reaching behind the
+// eye through the whole viewport, which is the device's again afterwards.
+TEST_F(ShadowTest, EachShadowsGroundIsDrawnOnlyWhereItsSquareCanShow) {
+  shadows->setCount(3);
+  TestObject ahead, aside, behind;
+  place(ahead, 1, Vec3(0, 0, 20));
+  place(aside, 2, Vec3(300, 0, 20));
+  place(behind, 3, Vec3(0, 0, -0.5f));
+  uint32_t x = 0, y = 0, width = 0, height = 0;
+  renderer->getViewport(&x, &y, &width, &height);
+  ASSERT_GT(width, 100u);
+  const std::string whole = "SetViewport(" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                            std::to_string(width) + ", " + std::to_string(height) + ", ";
+  control->calls.clear();
+  shadows->update(&terrain, &view);
+  ASSERT_EQ(terrain.viewports.size(), 2u);
+  // The one ahead: a part round the middle of the picture, smaller than it.
+  unsigned px = 0, py = 0, pw = 0, ph = 0;
+  ASSERT_EQ(std::sscanf(terrain.viewports[0].c_str(), "SetViewport(%u, %u, %u, %u", &px, &py, &pw, &ph), 4)
+      << terrain.viewports[0];
+  EXPECT_LT(pw, width / 2);
+  EXPECT_LT(ph, height / 2);
+  EXPECT_LT(px, x + width / 2);
+  EXPECT_GT(px + pw, x + width / 2);
+  EXPECT_LT(py, y + height / 2);
+  EXPECT_GT(py + ph, y + height / 2);
+  EXPECT_EQ(terrain.viewports[1].rfind(whole, 0), 0u) << terrain.viewports[1];
+  std::string last;
+  for (const std::string& c : control->calls)
+    if (c.rfind("SetViewport(", 0) == 0) last = c;
+  EXPECT_EQ(last.rfind(whole, 0), 0u) << last;
 }
 
 TEST_F(ShadowTest, ShadowColourAndObjectAlphaScaleTheFactor) {

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -263,8 +265,8 @@ TEST_F(ServerFailures, AReadOnlyLogFolderIsToldOnceAndTheServerGoesOn) {
     gid = nobody->pw_gid;
     ::chmod(dir.str().c_str(), 0755);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.str()))
-      ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
-    ASSERT_EQ(::chown(dir.str().c_str(), uid, gid), 0);
+      ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0) << entry.path() << ": " << std::strerror(errno);
+    ASSERT_EQ(::chown(dir.str().c_str(), uid, gid), 0) << std::strerror(errno);
   }
   const std::string logs = dir.at("mods/Kestal/Logs");
   std::error_code error;

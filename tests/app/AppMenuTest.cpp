@@ -144,6 +144,32 @@ TEST(AppMenu, StartUpInstallsTheMenuHostOnlyForAGraphicalClientWithTheMenusAndTh
   EXPECT_FALSE(menu->hasPages());
 }
 
+// The server-info's map id, the event log and the content checksums key on
+// the mod this run plays, through either menu; without a menu there is none.
+TEST(AppMenu, TheActiveModIsTheModThisRunPlays) {
+  orka::test::TempDir dir("app-menu-mod-name");
+  ASSERT_TRUE(dir.ok());
+  InFolder here(dir.str());
+  FolderFileManager files;
+  ks::Setup setup;
+  EXPECT_EQ(setup.getActiveModName(), "");
+  setup.activeMod.name = "Tellun2";
+  setup.modPath = "mods/Tellun2/";
+  setup.dedicated = true;
+  setup.menu = makeAppMenu(setup, false);
+  ASSERT_NE(dynamic_cast<ServerMenu*>(setup.menu.get()), nullptr);
+  EXPECT_EQ(setup.getActiveModName(), "Tellun2");
+  setup.menu.reset();
+
+  setup.dedicated = false;
+  fs::create_directories(dir.at("menu"));
+  dir.write("menu/Fraymark", "");
+  setup.menu = makeAppMenu(setup, true);
+  ASSERT_NE(dynamic_cast<AppMenu*>(setup.menu.get()), nullptr);
+  EXPECT_EQ(setup.getActiveModName(), "Tellun2");
+  setup.menu.reset();
+}
+
 // A running game with an active combat area; the test owns it.
 class CombatAreaGame final : public tes2::test::StubGame {
  public:

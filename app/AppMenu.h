@@ -228,6 +228,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void reportDisconnect(int32_t reason) override;
   void rejoinServer(const std::string& address) override;
   void showWaitingForServer() override;
+  void showLoading(const std::string& address) override;
   void setLoadingProgress(float percent, float seconds) override;
 
   // ---- ISettingsPages ----

@@ -918,6 +918,28 @@ TEST_F(AppMenuOverTheModsMenus, LoadingFramesAndAKickReachTheJoinPage) {
   EXPECT_EQ(host.showErrorTextValue, 0);
 }
 
+// The server's order to load shows the join page's loading text, with the
+// server's address kept, until the level is loaded: while it shows the chat
+// line stays shut; after the load it opens again.
+TEST_F(AppMenuOverTheModsMenus, TheLoadingTextShowsFromTheServersLoadOrderUntilTheLevelIsLoaded) {
+  menus::KsMenu& host = menu->host();
+  auto* join = dynamic_cast<JoinPage*>(host.getFrontEndManager()->getJoinPage());
+  ASSERT_NE(join, nullptr);
+  ASSERT_NE(setup.menuHost, nullptr);
+  IKsMenu& reports = *menu;
+  reports.showLoading("10.0.0.7:14567");
+  EXPECT_TRUE(join->getShowLoadingText());
+  EXPECT_TRUE(menu->getShowLoadingText());
+  EXPECT_EQ(join->getServerAddress(), "10.0.0.7:14567");
+  host.openSayAll();
+  EXPECT_FALSE(host.chatBoxSayAll) << "no chat while the level loads";
+
+  setup.menuHost->levelLoaded();
+  EXPECT_FALSE(join->getShowLoadingText());
+  host.openSayAll();
+  EXPECT_TRUE(host.chatBoxSayAll);
+}
+
 // The join page's host reaches the other pages: a loading frame clears
 // every page's disconnect confirmation, and reason 13 shows the message the
 // server left.

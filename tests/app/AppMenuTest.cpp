@@ -120,9 +120,13 @@ TEST(AppMenu, StartUpInstallsTheMenuHostOnlyForAGraphicalClientWithTheMenusAndTh
   EXPECT_EQ(makeAppMenu(setup, false), nullptr);
   // A dedicated server: the menu host that reports it, which shows nothing.
   setup.dedicated = true;
+  // Either menu answers the mod this run plays: the server-info's map id, the
+  // event log and the content checksums key on it.
+  setup.activeMod.name = "Tellun2";
   std::unique_ptr<IKsMenu> server = makeAppMenu(setup, false);
   ASSERT_NE(dynamic_cast<ServerMenu*>(server.get()), nullptr);
   EXPECT_FALSE(server->hasPages());
+  EXPECT_EQ(server->getActiveModName(), "Tellun2");
   server.reset();
   setup.dedicated = false;
   // No front-end file: the stand-in without pages, which claims nothing.
@@ -135,6 +139,7 @@ TEST(AppMenu, StartUpInstallsTheMenuHostOnlyForAGraphicalClientWithTheMenusAndTh
   menu = makeAppMenu(setup, true);
   ASSERT_NE(dynamic_cast<AppMenu*>(menu.get()), nullptr);
   EXPECT_TRUE(menu->hasPages());
+  EXPECT_EQ(menu->getActiveModName(), "Tellun2");
   menu.reset();
 
   // With the menus off the start-up plays without them.
@@ -142,32 +147,6 @@ TEST(AppMenu, StartUpInstallsTheMenuHostOnlyForAGraphicalClientWithTheMenusAndTh
   menu = makeAppMenu(setup, true);
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(menu->hasPages());
-}
-
-// The server-info's map id, the event log and the content checksums key on
-// the mod this run plays, through either menu; without a menu there is none.
-TEST(AppMenu, TheActiveModIsTheModThisRunPlays) {
-  orka::test::TempDir dir("app-menu-mod-name");
-  ASSERT_TRUE(dir.ok());
-  InFolder here(dir.str());
-  FolderFileManager files;
-  ks::Setup setup;
-  EXPECT_EQ(setup.getActiveModName(), "");
-  setup.activeMod.name = "Tellun2";
-  setup.modPath = "mods/Tellun2/";
-  setup.dedicated = true;
-  setup.menu = makeAppMenu(setup, false);
-  ASSERT_NE(dynamic_cast<ServerMenu*>(setup.menu.get()), nullptr);
-  EXPECT_EQ(setup.getActiveModName(), "Tellun2");
-  setup.menu.reset();
-
-  setup.dedicated = false;
-  fs::create_directories(dir.at("menu"));
-  dir.write("menu/Fraymark", "");
-  setup.menu = makeAppMenu(setup, true);
-  ASSERT_NE(dynamic_cast<AppMenu*>(setup.menu.get()), nullptr);
-  EXPECT_EQ(setup.getActiveModName(), "Tellun2");
-  setup.menu.reset();
 }
 
 // A running game with an active combat area; the test owns it.

@@ -21,6 +21,9 @@ class AppClientFrontEnd final : public IClientFrontEnd {
   void rejoinServer(const std::string& address) override {
     if (IKsMenu* menu = app() ? app()->menu.get() : nullptr) menu->rejoinServer(address);
   }
+  void showLoading(const std::string& address) override {
+    if (IKsMenu* menu = app() ? app()->menu.get() : nullptr) menu->showLoading(address);
+  }
   // The server renamed this machine's player: the general options take the name.
   void setPlayerName(const std::string& name) override {
     if (auto* pages = dynamic_cast<ISettingsPages*>(app() ? app()->menu.get() : nullptr)) pages->setPlayerName(name);

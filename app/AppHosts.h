@@ -92,6 +92,9 @@ class IKsMenu : public IMenuInput {
   virtual void rejoinServer(const std::string& /*address*/) {}
   // The client waits for its restarting server.
   virtual void showWaitingForServer() {}
+  // The server has the client load its level: the join page shows its
+  // loading text and keeps the server's address until the level is loaded.
+  virtual void showLoading(const std::string& /*address*/) {}
   // The general options page: player name, bot and CPU percentages (campaign or skirmish values).
   virtual std::string getPlayerName() { return {}; }
   virtual float getBotPercent(bool /*campaign*/) { return 100.0f; }

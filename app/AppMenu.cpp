@@ -109,6 +109,11 @@ void AppMenuHost::levelLoaded() {
   if (menus::KsMenu* host = menus::menu()) {
     host->lookUpPickupTemplates();
     host->setInGameMap();
+    // The loading text ends with the load: while it shows, the status step
+    // holds the loading screen and the round's end, and chat and radio are shut.
+    menus::FrontEndManager* frontEnd = host->getFrontEndManager();
+    if (auto* join = frontEnd ? dynamic_cast<JoinPage*>(frontEnd->getJoinPage()) : nullptr)
+      join->setShowLoadingText(false);
   }
   startRound();
 }
@@ -674,6 +679,13 @@ void AppMenu::rejoinServer(const std::string& address) {
 
 void AppMenu::showWaitingForServer() {
   if (JoinPage* join = joinPage()) join->showWaitingForServer();
+}
+
+void AppMenu::showLoading(const std::string& address) {
+  if (JoinPage* join = joinPage()) {
+    join->setPendingAddress(address);
+    join->setShowLoadingText(true);
+  }
 }
 
 // Each drawn loading frame: the page's progress, its Escape and its look.

@@ -214,6 +214,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void setLevelName(const std::string& name) override { m_host->setLoadingTextKey(name); }
   void selectLevel(const std::string& /*name*/) override { m_host->selectCurrentLevel(); }
   bool isHosting() override { return m_host->isHosting(); }
+  std::string getActiveModName() override { return m_host->getActiveModName(); }
   void continueSkirmish() override;
   void continueCampaign(const std::string& profile, int32_t campaignId, bool newCampaign) override;
   const CampaignStatistics* getCampaignStatistics() override { return &m_host->playerStats; }
@@ -227,6 +228,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void reportDisconnect(int32_t reason) override;
   void rejoinServer(const std::string& address) override;
   void showWaitingForServer() override;
+  void showLoading(const std::string& address) override;
   void setLoadingProgress(float percent, float seconds) override;
 
   // ---- ISettingsPages ----

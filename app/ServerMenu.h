@@ -34,6 +34,7 @@ class ServerMenu final : public IKsMenu {
   // Nothing is shown: the values pages would give come from the settings.
   bool hasPages() override { return false; }
   void update() override { m_host->update(); }
+  std::string getActiveModName() override { return m_host->getActiveModName(); }
   void reloadServerSettings(const ServerSettings& settings) override;
   void startHosting(const std::string& address, int32_t port, bool internet) override;
   void stopHosting() override;

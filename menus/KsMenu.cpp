@@ -564,6 +564,10 @@ std::string KsMenu::getCurrentLevelMapId() {
   return levels && levels->getCurrent() ? levels->getCurrent()->mapId : std::string();
 }
 
+std::string KsMenu::getActiveModName() {
+  return m_links.application ? m_links.application->getActiveModId() : std::string();
+}
+
 std::string KsMenu::getLevelMapId(const std::string& name) {
   LevelList* levels = levelList();
   if (!levels) return {};

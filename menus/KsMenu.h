@@ -112,6 +112,8 @@ class KsMenu final : public IHostMenu {
   void resetInitEffect() { initEffect = 0; }
   void selectCurrentLevel();
   std::string getCurrentLevelMapId();
+  // The mod this run plays: the custom game page changes mod only by a restart.
+  std::string getActiveModName();
   std::string getLevelMapId(const std::string& name);
   void getDataText(glyx::Data& data, std::string& out);
   static std::string toNarrowString(const std::u16string& text);

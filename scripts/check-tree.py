@@ -9,9 +9,14 @@
                           160 characters, and it starts with ./run.sh and ./test.sh
   check-tree.py clean     the build left no file in the source tree: git sees
                           no untracked file (the build writes under its build folder)
+  check-tree.py defaults  every virtual method of the host and service interfaces
+                          whose body calls nothing (empty, or a fixed answer) is
+                          overridden by a class outside tests/, or named with its
+                          reason in scripts/tree-defaults.txt
 
 An optional last argument names the tree to check (the checkout by default).
 Prints each fault on a line of its own and exits 1 when there is any."""
+import fnmatch
 import os
 import re
 import subprocess
@@ -23,6 +28,7 @@ SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.cc', '.inl')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 README_LINES = 220
 README_WIDTH = 160
+DEFAULT_LIST = 'scripts/tree-defaults.txt'
 
 
 def read(path):
@@ -147,6 +153,175 @@ def check_readme():
     return faults
 
 
+HOST_HEADERS = ('app/*Hosts.h', 'app/MenuInput.h', 'game/root/GameHosts.h', 'menus/*Hosts.h',
+                   'menus/InGameStatus.h', 'engine/world/I*.h', 'ai/actionplan/IControlledBot.h')
+NOT_PROGRAM = ('tests/', 'bench/', 'fuzz/')
+CLASS = re.compile(r'\b(class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)?\s*(?:final\s*)?(:\s*[^;{}()]*)?\{')
+VIRTUAL = re.compile(r'\bvirtual\s+[^;{}()]*?\b(~?\w+)\s*\(')
+CALLS = re.compile(r'[A-Za-z_]\w*\s*\(|->|\bthis\b|\bm_\w+')
+
+
+def strip_source(text):
+    """Comments and the insides of literals blanked, the line breaks kept."""
+    def blank(m):
+        s = m.group(0)
+        if s.startswith('/'):
+            return re.sub(r'[^\n]', ' ', s)
+        return s[0] + ' ' * (len(s) - 2) + s[-1]
+    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', blank, text, flags=re.S)
+
+
+def matching(text, start, opener, closer):
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] == opener:
+            depth += 1
+        elif text[i] == closer:
+            depth -= 1
+            if depth == 0:
+                return i
+    return len(text) - 1
+
+
+def base_names(clause):
+    names, depth, part, args = [], 0, '', ''
+    for ch in (clause or ':')[1:] + ',':
+        if ch == '<':
+            depth += 1
+        elif ch == '>':
+            depth -= 1
+        elif ch == ',' and depth == 0:
+            words = re.findall(r'[\w:]+', part)
+            words = [w for w in words if w not in ('public', 'protected', 'private', 'virtual')]
+            if words:
+                names.append(words[0].split('::')[-1])
+            # A wrapper template such as RefCounted<I> derives from its argument.
+            names += [w.split('::')[-1] for w in re.findall(r'[\w:]+', args)]
+            part, args = '', ''
+            continue
+        if depth == 0 and ch not in '<>':
+            part += ch
+        elif depth > 0 and ch not in '<>':
+            args += ch
+    return names
+
+
+def classes_of(path, text):
+    """(name, bases, body with nested classes blanked, line of each offset's start) for each class."""
+    found = []
+    for m in CLASS.finditer(text):
+        before = text[max(0, m.start() - 12):m.start()]
+        if re.search(r'\benum\s*$', before) or re.search(r'\bfriend\s*$', before):
+            continue
+        open_at = m.end() - 1
+        close_at = matching(text, open_at, '{', '}')
+        name = m.group(2) or '<anonymous %s:%d>' % (path, text.count('\n', 0, m.start()) + 1)
+        found.append([name, base_names(m.group(3)), open_at, close_at])
+    out = []
+    for name, bases, a, b in found:
+        body = list(text[a + 1:b])
+        for _, _, c, d in found:
+            if a < c and d < b:
+                for i in range(c + 1 - a - 1, d - a - 1):
+                    body[i] = ' ' if body[i] != '\n' else '\n'
+        out.append((name, bases, ''.join(body), a + 1))
+    return out
+
+
+def qualifiers_after(body, name_end):
+    close = matching(body, name_end, '(', ')')
+    rest = re.match(r'[^;{=]*', body[close + 1:]).group(0)
+    return close, rest
+
+
+def overrides_in(body):
+    names = set()
+    for m in re.finditer(r'\b(~?\w+)\s*\(', body):
+        _, rest = qualifiers_after(body, m.end() - 1)
+        if re.search(r'\b(override|final)\b', rest):
+            names.add(m.group(1))
+    return names
+
+
+def defaults_in(body):
+    """(method, line offset) of each virtual method whose body calls and reads nothing."""
+    found = []
+    for m in VIRTUAL.finditer(body):
+        name = m.group(1)
+        if name.startswith('~'):
+            continue
+        close, rest = qualifiers_after(body, m.end() - 1)
+        after = close + 1 + len(rest)
+        if after >= len(body) or body[after] != '{':
+            continue
+        end = matching(body, after, '{', '}')
+        if not CALLS.search(body[after + 1:end]):
+            found.append((name, m.start()))
+    return found
+
+
+def read_default_list():
+    """Method -> reason, from the list of defaults kept as they are."""
+    kept = {}
+    path = os.path.join(ROOT, DEFAULT_LIST)
+    if not os.path.exists(path):
+        return kept
+    for number, line in enumerate(read(path).splitlines(), 1):
+        line = line.split('#', 1)[0].strip()
+        if line:
+            name, _, reason = line.partition(' ')
+            kept[name] = (reason.strip(), number)
+    return kept
+
+
+def check_defaults():
+    sources = [p for p in tracked_files() if p.endswith(SOURCE_SUFFIXES)]
+    bases, overridden = {}, {}
+    for path in sources:
+        if path.startswith(NOT_PROGRAM):
+            continue
+        text = strip_source(read(os.path.join(ROOT, path)))
+        for name, parents, body, _ in classes_of(path, text):
+            bases.setdefault(name, set()).update(parents)
+            overridden.setdefault(name, set()).update(overrides_in(body))
+
+    def ancestors(name, seen):
+        for parent in bases.get(name, ()):
+            if parent not in seen:
+                seen.add(parent)
+                ancestors(parent, seen)
+        return seen
+    derived = {}
+    for name in bases:
+        for parent in ancestors(name, set()):
+            derived.setdefault(parent, set()).add(name)
+
+    kept = read_default_list()
+    faults, seen = [], set()
+    for path in sources:
+        if not any(fnmatch.fnmatch(path, pattern) for pattern in HOST_HEADERS):
+            continue
+        text = strip_source(read(os.path.join(ROOT, path)))
+        for name, _, body, offset in classes_of(path, text):
+            for method, at in defaults_in(body):
+                if any(method in overridden.get(c, ()) for c in derived.get(name, ())):
+                    continue
+                full = '%s::%s' % (name, method)
+                seen.add(full)
+                if full in kept and kept[full][0]:
+                    continue
+                faults.append('%s:%d: %s has a default body no class of the program overrides: build what it '
+                              'is for, or name it in %s with the reason it stays'
+                              % (path, text.count('\n', 0, offset + at) + 1, full, DEFAULT_LIST))
+    for full, (reason, number) in sorted(kept.items(), key=lambda item: item[1][1]):
+        if not reason:
+            faults.append('%s:%d: %s has no reason' % (DEFAULT_LIST, number, full))
+        elif full not in seen:
+            faults.append('%s:%d: %s is overridden now or has no default body: take it off the list'
+                          % (DEFAULT_LIST, number, full))
+    return faults
+
+
 def check_clean():
     try:
         out = subprocess.run(['git', 'status', '--porcelain', '--untracked-files=all'], cwd=ROOT,
@@ -160,7 +335,8 @@ def check_clean():
 
 def main():
     global ROOT, ARCHITECTURE
-    checks = {'layers': check_layers, 'folders': check_folders, 'readme': check_readme, 'clean': check_clean}
+    checks = {'layers': check_layers, 'folders': check_folders, 'readme': check_readme, 'clean': check_clean,
+              'defaults': check_defaults}
     if len(sys.argv) not in (2, 3) or sys.argv[1] not in checks:
         print(__doc__)
         return 2

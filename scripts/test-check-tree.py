@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Shows that check-tree.py catches what it is for, on a small tree of its own:
-an include from a lower layer up (the front end reaching into the program) and
-a file a build left in the source tree. Exits 1 when a check misses its fault
+an include from a lower layer up (the front end reaching into the program), a
+file a build left in the source tree and a host interface's default body that
+nothing of the program overrides. Exits 1 when a check misses its fault
 or blames a sound tree."""
 import os
 import shutil
@@ -66,6 +67,35 @@ def main():
             write(root, made, 'x')
             expect('a generated file in the source mod', 'clean', root, 1, [made])
             os.remove(os.path.join(root, made))
+
+    # A host interface's default body: overridden by a class of the program, kept
+    # with its reason on the list, or a fault; a test's double does not count.
+    with tempfile.TemporaryDirectory() as root:
+        write(root, 'game/root/GameHosts.h',
+              'class IMenuHost {\n public:\n  virtual ~IMenuHost() = default;\n'
+              '  virtual void serverGone() {}\n  virtual int chosenKit() { return 0; }\n'
+              '  virtual bool busy() { return m_busy; }\n  bool m_busy = false;\n};\n')
+        write(root, 'app/Menu.h', '#pragma once\ntemplate <class I> class Counted : public I {};\n'
+              'class AppMenuHost final : public Counted<IMenuHost> {\n'
+              '  void serverGone() override;\n  int chosenKit() override { return 1; }\n};\n')
+        write(root, 'tests/app/MenuDouble.h', 'struct MenuDouble : IMenuHost {\n  void serverGone() override {}\n};\n')
+        git(root, 'init', '-q')
+        git(root, 'add', '-A')
+        git(root, 'commit', '-q', '-m', 'tree')
+        expect('every default overridden', 'defaults', root, 0, [])
+
+        write(root, 'app/Menu.h', '#pragma once\ntemplate <class I> class Counted : public I {};\n'
+              'class AppMenuHost final : public Counted<IMenuHost> {\n  int chosenKit() override { return 1; }\n};\n')
+        expect('an override removed, a double left', 'defaults', root, 1,
+               ['game/root/GameHosts.h:4', 'IMenuHost::serverGone'])
+
+        write(root, 'scripts/tree-defaults.txt', '# kept\nIMenuHost::serverGone the server stops nothing here\n')
+        expect('a default kept with its reason', 'defaults', root, 0, [])
+        write(root, 'scripts/tree-defaults.txt', 'IMenuHost::serverGone\n')
+        expect('a default kept without a reason', 'defaults', root, 1, ['tree-defaults.txt:1', 'no reason'])
+        write(root, 'scripts/tree-defaults.txt', 'IMenuHost::serverGone no server\nIMenuHost::chosenKit a kit\n')
+        expect('a kept default the program now overrides', 'defaults', root, 1,
+               ['tree-defaults.txt:2', 'IMenuHost::chosenKit', 'take it off'])
 
     for failure in failures:
         print(failure)

@@ -120,9 +120,13 @@ TEST(AppMenu, StartUpInstallsTheMenuHostOnlyForAGraphicalClientWithTheMenusAndTh
   EXPECT_EQ(makeAppMenu(setup, false), nullptr);
   // A dedicated server: the menu host that reports it, which shows nothing.
   setup.dedicated = true;
+  // Either menu answers the mod this run plays: the server-info's map id, the
+  // event log and the content checksums key on it.
+  setup.activeMod.name = "Tellun2";
   std::unique_ptr<IKsMenu> server = makeAppMenu(setup, false);
   ASSERT_NE(dynamic_cast<ServerMenu*>(server.get()), nullptr);
   EXPECT_FALSE(server->hasPages());
+  EXPECT_EQ(server->getActiveModName(), "Tellun2");
   server.reset();
   setup.dedicated = false;
   // No front-end file: the stand-in without pages, which claims nothing.
@@ -135,6 +139,7 @@ TEST(AppMenu, StartUpInstallsTheMenuHostOnlyForAGraphicalClientWithTheMenusAndTh
   menu = makeAppMenu(setup, true);
   ASSERT_NE(dynamic_cast<AppMenu*>(menu.get()), nullptr);
   EXPECT_TRUE(menu->hasPages());
+  EXPECT_EQ(menu->getActiveModName(), "Tellun2");
   menu.reset();
 
   // With the menus off the start-up plays without them.
@@ -890,6 +895,28 @@ TEST_F(AppMenuOverTheModsMenus, LoadingFramesAndAKickReachTheJoinPage) {
   system().unicodeRelease(27, 1);
   menu->paintPages(nullptr);
   EXPECT_EQ(host.showErrorTextValue, 0);
+}
+
+// The server's order to load shows the join page's loading text, with the
+// server's address kept, until the level is loaded: while it shows the chat
+// line stays shut; after the load it opens again.
+TEST_F(AppMenuOverTheModsMenus, TheLoadingTextShowsFromTheServersLoadOrderUntilTheLevelIsLoaded) {
+  menus::KsMenu& host = menu->host();
+  auto* join = dynamic_cast<JoinPage*>(host.getFrontEndManager()->getJoinPage());
+  ASSERT_NE(join, nullptr);
+  ASSERT_NE(setup.menuHost, nullptr);
+  IKsMenu& reports = *menu;
+  reports.showLoading("10.0.0.7:14567");
+  EXPECT_TRUE(join->getShowLoadingText());
+  EXPECT_TRUE(menu->getShowLoadingText());
+  EXPECT_EQ(join->getServerAddress(), "10.0.0.7:14567");
+  host.openSayAll();
+  EXPECT_FALSE(host.chatBoxSayAll) << "no chat while the level loads";
+
+  setup.menuHost->levelLoaded();
+  EXPECT_FALSE(join->getShowLoadingText());
+  host.openSayAll();
+  EXPECT_TRUE(host.chatBoxSayAll);
 }
 
 // The join page's host reaches the other pages: a loading frame clears

@@ -151,6 +151,23 @@ std::string lanQueryName() {
   return third == std::string::npos ? answer : answer.substr(second + 1, third - second - 1);
 }
 
+// The LAN query port's whole answer to a status query (up to its "\\final\\").
+std::string lanStatusAnswer() {
+  const int browser = test::boundSocket("127.0.0.1", false, 22000);
+  if (browser < 0) return {};
+  timeval wait{0, 250000};
+  ::setsockopt(browser, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  std::string answer;
+  char reply[1500];
+  for (int i = 0; i < 40 && answer.find("\\final\\") == std::string::npos; ++i) {
+    if (answer.empty()) ::send(browser, "\\status\\", 8, 0);
+    const ssize_t n = ::recv(browser, reply, sizeof reply, 0);
+    if (n > 0) answer.append(reply, static_cast<size_t>(n));
+  }
+  ::close(browser);
+  return answer;
+}
+
 // What reaches the front end of a test client: the server's name and why it was left.
 class RecordingFrontEnd : public IClientFrontEnd {
  public:
@@ -266,7 +283,7 @@ class ServerOperations : public ks::test::JoinThroughTheConsole {
 // The round ends after its minute, the map list's second level loads in the
 // same process, the client that played the first is dropped and back in on
 // the second; the server's name from its settings reaches the client, the
-// info reply and the LAN query on both levels.
+// info reply and the LAN query on both levels, whose answer names the mod.
 TEST_F(ServerOperations, TheRoundEndsAndTheNextLevelOfTheMapListLoadsWithThePlayerBack) {
   ASSERT_TRUE(startServer());
   EXPECT_EQ(pidInFile(), server);
@@ -278,6 +295,8 @@ TEST_F(ServerOperations, TheRoundEndsAndTheNextLevelOfTheMapListLoadsWithThePlay
   if (haveTool("quakestat")) {
     EXPECT_EQ(lanQueryName(), "Rotation Test");
   }
+  // A browser's row finds the server's mod by the map id it reports.
+  EXPECT_NE(lanStatusAnswer().find("\\mapId\\Kestal\\"), std::string::npos);
 
   ASSERT_TRUE(levelStarted("Harbour2", 1, 120s)) << out();
   ASSERT_TRUE(rejoinOn("Harbour2", "Tester")) << out();

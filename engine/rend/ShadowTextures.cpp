@@ -57,28 +57,49 @@ uint32_t toByte(float value) {
 
 // The part of the viewport where the ground of a shadow's square can show:
 // the box round it (its reach each way, in height as well) projected by the
-// drawn view. False when the box reaches behind the eye (the whole viewport
-// then) or lies off the viewport (empty then: width 0).
+// drawn view, cut at the near plane. Empty (width 0) when the box shows
+// nowhere; false when it cannot be bounded (the whole viewport then).
 struct ScreenRect {
   uint32_t x = 0, y = 0, width = 0, height = 0;
 };
 bool shadowScreenRect(const Vec3& centre, float reach, const Mat4& viewProjection, const ScreenRect& viewport,
                       ScreenRect& rect) {
-  float minX = 1.0f, maxX = -1.0f, minY = 1.0f, maxY = -1.0f;
+  Vec4 corners[8];
+  const float* m = viewProjection.m;
   for (int corner = 0; corner < 8; ++corner) {
     const Vec3 p(centre.x + ((corner & 1) ? reach : -reach), centre.y + ((corner & 2) ? reach : -reach),
                  centre.z + ((corner & 4) ? reach : -reach));
-    const float* m = viewProjection.m;
-    const float x = p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12];
-    const float y = p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13];
-    const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
-    if (!(w > 1e-3f)) return false;
-    minX = corner == 0 ? x / w : std::min(minX, x / w);
-    maxX = corner == 0 ? x / w : std::max(maxX, x / w);
-    minY = corner == 0 ? y / w : std::min(minY, y / w);
-    maxY = corner == 0 ? y / w : std::max(maxY, y / w);
+    corners[corner] = Vec4(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12], p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
+                           p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14], p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15]);
+  }
+  // The box's corners before the near plane (clip z at least 0) and where its
+  // edges cross that plane.
+  float minX = 0, maxX = 0, minY = 0, maxY = 0;
+  bool any = false;
+  const auto take = [&](const Vec4& c) {
+    if (!(c.w > 1e-6f)) return false;
+    const float x = c.x / c.w, y = c.y / c.w;
+    minX = any ? std::min(minX, x) : x;
+    maxX = any ? std::max(maxX, x) : x;
+    minY = any ? std::min(minY, y) : y;
+    maxY = any ? std::max(maxY, y) : y;
+    any = true;
+    return true;
+  };
+  for (int a = 0; a < 8; ++a) {
+    if (corners[a].z >= 0.0f && !take(corners[a])) return false;
+    for (int bit = 1; bit < 8; bit <<= 1) {
+      const int b = a | bit;
+      if (b == a) continue;
+      const Vec4 &ca = corners[a], &cb = corners[b];
+      if ((ca.z < 0.0f) == (cb.z < 0.0f)) continue;
+      const float t = ca.z / (ca.z - cb.z);
+      const Vec4 cross(ca.x + (cb.x - ca.x) * t, ca.y + (cb.y - ca.y) * t, 0.0f, ca.w + (cb.w - ca.w) * t);
+      if (!take(cross)) return false;
+    }
   }
   rect = ScreenRect{};
+  if (!any) return true;
   if (maxX < -1.0f || minX > 1.0f || maxY < -1.0f || minY > 1.0f) return true;
   // Clip space y is up, the viewport's rows go down; a pixel's margin each way.
   const auto column = [&](float ndc) { return (std::clamp(ndc, -1.0f, 1.0f) + 1.0f) * 0.5f * float(viewport.width); };

@@ -154,14 +154,16 @@ TEST_F(ShadowTest, StrengthFallsWithHeightAboveTheGround) {
 }
 
 // The ground under a shadow is drawn through the part of the viewport its
-// square can cover; one off the screen is not drawn, one reaching behind the
-// eye through the whole viewport, which is the device's again afterwards.
+// square can cover; one off the screen or behind the eye is not drawn, one
+// round the eye through the whole viewport, which is the device's again
+// afterwards.
 TEST_F(ShadowTest, EachShadowsGroundIsDrawnOnlyWhereItsSquareCanShow) {
-  shadows->setCount(3);
-  TestObject ahead, aside, behind;
+  shadows->setCount(4);
+  TestObject ahead, aside, behind, around;
   place(ahead, 1, Vec3(0, 0, 20));
   place(aside, 2, Vec3(300, 0, 20));
-  place(behind, 3, Vec3(0, 0, -0.5f));
+  place(behind, 3, Vec3(0, 0, -20));
+  place(around, 4, Vec3(0, 0, -0.5f));
   uint32_t x = 0, y = 0, width = 0, height = 0;
   renderer->getViewport(&x, &y, &width, &height);
   ASSERT_GT(width, 100u);

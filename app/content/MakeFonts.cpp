@@ -1,13 +1,17 @@
 // Makes the sample mod's fonts from the glyph table below, at build time:
 //   kestal_make_fonts <folder>
+//   kestal_make_fonts --pictures <folder>
 // writes Kestal.font with its texture Kestal.tga (one file read both as the
 // GUI's text font and as the display's font), its half-width twin
 // KestalNarrow.font with KestalNarrow.tga for the server lists' many columns,
 // and the list boxes' word fonts Zuzodavi_2.dif and Zuzodavi_2_inv.dif with
-// their alpha masks.
+// their alpha masks; with --pictures, the campaign screen's button pictures
+// (into "Menu/Campaign/" of the folder, made if need be) with their labels in
+// these glyphs.
 // The output depends on nothing but this file.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -222,11 +226,92 @@ std::string difFont(const char* displayName) {
   return text;
 }
 
+// A picture of 8-bit RGBA texels, rows from the top.
+struct Picture {
+  int width, height;
+  std::vector<uint32_t> texels;  // 0xAARRGGBB
+  Picture(int w, int h, uint32_t fill) : width(w), height(h), texels(static_cast<size_t>(w) * h, fill) {}
+  void set(int x, int y, uint32_t colour) {
+    if (x >= 0 && y >= 0 && x < width && y < height) texels[static_cast<size_t>(y) * width + x] = colour;
+  }
+};
+
+bool writePicture(const std::string& path, const Picture& picture) {
+  std::string bytes(18, '\0');
+  bytes[2] = 2;
+  bytes[12] = static_cast<char>(picture.width & 255), bytes[13] = static_cast<char>(picture.width >> 8);
+  bytes[14] = static_cast<char>(picture.height & 255), bytes[15] = static_cast<char>(picture.height >> 8);
+  bytes[16] = 32;
+  bytes[17] = 0x28;  // 8 alpha bits, origin at the top left
+  for (uint32_t t : picture.texels)
+    for (int shift : {0, 8, 16, 24}) bytes += static_cast<char>(t >> shift & 255);
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// The menu's buttons: the page's dark blue plate with a light edge, the label
+// in the font's glyphs centred on it (the narrow ones where the wide do not fit).
+constexpr uint32_t c_plate = 0xff1e3a5au, c_edge = 0xff8aa6c8u, c_label = 0xfff4f0e0u;
+
+Picture labelButton(int width, int height, const std::string& label) {
+  Picture picture(width, height, c_plate);
+  for (int x = 0; x < width; ++x) picture.set(x, 0, c_edge), picture.set(x, height - 1, c_edge);
+  for (int y = 0; y < height; ++y) picture.set(0, y, c_edge), picture.set(width - 1, y, c_edge);
+  int wide = 0;
+  for (char c : label) wide += widthOf(c);
+  const Shape& shape = wide <= width - 8 ? c_wide : c_narrow;
+  int textWidth = 0;
+  for (char c : label) textWidth += widthOf(c, shape);
+  int x0 = (width - textWidth) / 2;
+  const int y0 = (height - c_height) / 2;
+  for (char c : label) {
+    if (const Glyph* g = find(c))
+      for (int gy = 0; gy < c_rows; ++gy)
+        for (int gx = 0; gx < c_columns; ++gx) {
+          if (g->rows[gy][gx] != '#') continue;
+          for (int dy = 0; dy < c_scale; ++dy)
+            for (int dx = 0; dx < shape.columnWidth; ++dx)
+              picture.set(x0 + gx * shape.columnWidth + dx, y0 + (gy + 1) * c_scale + dy, c_label);
+        }
+    x0 += widthOf(c, shape);
+  }
+  return picture;
+}
+
+// A list's scroll button: the plate with a triangle pointing up or down.
+Picture scrollButton(bool up) {
+  constexpr int c_size = 16;
+  Picture picture = labelButton(c_size, c_size, "");
+  for (int row = 0; row < 6; ++row) {
+    const int y = up ? 5 + row : 10 - row;
+    for (int x = 7 - row; x <= 8 + row; ++x) picture.set(x, y, c_label);
+  }
+  return picture;
+}
+
+// The campaign screen's button pictures, under "Menu/Campaign/" of the folder.
+bool writeCampaignPictures(const std::string& folder) {
+  const std::string at = folder + "Menu/Campaign/";
+  std::error_code error;
+  std::filesystem::create_directories(at, error);
+  return writePicture(at + "new_campaign.tga", labelButton(128, 24, "NEW CAMPAIGN")) &&
+         writePicture(at + "continue_campaign.tga", labelButton(128, 24, "CONTINUE CAMPAIGN")) &&
+         writePicture(at + "start_campaign.tga", labelButton(128, 24, "START CAMPAIGN")) &&
+         writePicture(at + "yes.tga", labelButton(64, 24, "YES")) && writePicture(at + "no.tga", labelButton(64, 24, "NO")) &&
+         writePicture(at + "scroll_up.tga", scrollButton(true)) && writePicture(at + "scroll_down.tga", scrollButton(false));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--pictures") {
+    if (writeCampaignPictures(std::string(argv[2]) + "/")) return 0;
+    std::fprintf(stderr, "cannot write the menu's button pictures into %s\n", argv[2]);
+    return 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <folder> | --pictures <folder>\n", argv[0]);
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";

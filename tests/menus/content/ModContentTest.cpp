@@ -413,6 +413,43 @@ TEST_F(ModFonts, TheGuiAndTheDisplayReadTheOneFileWithTheGeneratorsMetricsForA) 
   display->release();
 }
 
+// Every picture the campaign screen's text names is made, at the size the
+// text gives its button, rows from the top: the label's light glyphs on the
+// plate's middle rows, the scroll arrows' points up and down.
+TEST(ModPictures, TheCampaignScreensButtonsAreMadeAtTheirSizesWithTheirLabels) {
+  test::TempDir dir("campaign-pictures");
+  ASSERT_TRUE(dir.ok());
+  const std::string command = std::string(KESTAL_MAKE_FONTS) + " --pictures '" + dir.str() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string text;
+  ASSERT_TRUE(test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/MenuText/Campaign.menu", text));
+  const std::regex button(R"re("Picture" "(Menu/Campaign/[a-z_]+\.tga)"[\s\S]*?"Width" (\d+) "Height" (\d+))re");
+  std::set<std::string> named;
+  for (std::sregex_iterator it(text.begin(), text.end(), button), end; it != end; ++it) {
+    const std::string name = (*it)[1].str();
+    named.insert(name);
+    std::string bytes;
+    ASSERT_TRUE(test::readWholeFile(dir.str() + "/" + name, bytes)) << name;
+    ASSERT_GE(bytes.size(), 18u) << name;
+    const int width = uint8_t(bytes[12]) | uint8_t(bytes[13]) << 8, height = uint8_t(bytes[14]) | uint8_t(bytes[15]) << 8;
+    EXPECT_EQ(width, std::stoi((*it)[2])) << name;
+    EXPECT_EQ(height, std::stoi((*it)[3])) << name;
+    ASSERT_EQ(bytes.size(), 18u + size_t(width) * height * 4) << name;
+    EXPECT_EQ(uint8_t(bytes[17]), 0x28) << name << ": 8 alpha bits, rows from the top";
+    // The light texels (label or arrow) by row, from the top.
+    std::vector<int> light(height, 0);
+    for (int y = 1; y + 1 < height; ++y)
+      for (int x = 1; x + 1 < width; ++x)
+        if (uint8_t(bytes[18 + (size_t(y) * width + x) * 4 + 1]) > 200) ++light[y];
+    const int top = light[height / 2 - 2], bottom = light[height / 2 + 2];
+    if (name.find("scroll_up") != std::string::npos) EXPECT_LT(top, bottom) << name;
+    else if (name.find("scroll_down") != std::string::npos) EXPECT_GT(top, bottom) << name;
+    else EXPECT_GT(light[height / 2], 4) << name;
+  }
+  // New, continue, start, yes, no and the two scroll arrows.
+  EXPECT_EQ(named.size(), 7u);
+}
+
 TEST_F(ModFonts, TheWordFontsHaveEveryPrintableGlyph) {
   for (const char* name : {"Zuzodavi_2.dif", "Zuzodavi_2_inv.dif"}) {
     std::unique_ptr<tes2::menu::FontHandle> font(tes2::menu::loadFontFile(name));

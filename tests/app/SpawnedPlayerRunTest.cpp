@@ -60,8 +60,12 @@ constexpr const char* c_spawnFunctions =
     "    dot=$(since | awk '/^State begin/{d=\"\"; m=0} /^State menuPointer/{m=1}\n"
     "      /^State spawnGroupDot/{if (d == \"\") d = $0} END{if (m) print d}')\n"
     "    [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
-    "  point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; focus; " HOLD_DONE
-    "; unhold\n"
+    // A pointer that did not follow the move (seen on a loaded machine right
+    // after the screen opened) is noted in the steps and moved again.
+    "  x=$(echo $dot | cut -d' ' -f4); y=$(echo $dot | cut -d' ' -f5); point $x $y; report\n"
+    "  since | grep '^State menuPointer' | tail -1 | grep -q \"^State menuPointer $x $y\\$\" || {\n"
+    "    step \"pointer$1 $(since | grep '^State menuPointer' | tail -1)\"; point $((x + 4)) $y; point $x $y; }\n"
+    "  " HOLD_OK "; sleep 1; focus; " HOLD_DONE "; unhold\n"
     "  i=0; while [ $i -lt 60 ]; do report\n"
     "    since | grep '^State localPlayerCamera' | tail -1 | grep -q 'mode 3 ' && { step spawned$1; return; }\n"
     "    sleep 1; i=$((i + 1)); done\n"

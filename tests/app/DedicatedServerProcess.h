@@ -2,7 +2,7 @@
 // The program as a dedicated server in a test folder, in a child process with
 // its output in a file of that folder; for the program tests (label "run").
 #include <gtest/gtest.h>
-#include <grp.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,16 +22,16 @@ namespace orka::test {
 
 // Starts "Kestal +game Kestal +dedicated 1" in the folder, with the silent
 // sound driver, no display and no input; answers the child's pid (-1 when the
-// fork failed). Given a user, the child runs as that user.
-inline pid_t startDedicatedServer(const TempDir& dir, const std::string& output, uid_t uid = static_cast<uid_t>(-1),
-                                  gid_t gid = static_cast<gid_t>(-1)) {
+// fork failed). Without privileges, the child runs in a user namespace of its
+// own that maps no user: it keeps its user's files and folders, as their
+// owner, but no capability over them (root's included), so a folder without
+// its owner's write right stays closed to it.
+inline pid_t startDedicatedServer(const TempDir& dir, const std::string& output, bool withoutPrivileges = false) {
   const char* program = ORKA_KESTAL_PATH.c_str();
   const pid_t testPid = ::getpid();
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
-  if (uid != static_cast<uid_t>(-1) && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
-    ::_exit(126);
-  // After the change of user, which clears the setting.
+  if (withoutPrivileges && ::unshare(CLONE_NEWUSER) != 0) ::_exit(126);
   ::orka::test::endWithTheTest(testPid);
   if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
   ::setenv("ALSOFT_DRIVERS", "null", 1);

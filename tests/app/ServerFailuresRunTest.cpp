@@ -3,7 +3,6 @@
 // and the audit lines of what it refused. The real program on a test copy of
 // the sample mod.
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -253,32 +252,19 @@ TEST_F(ServerFailures, AFullLogDiskIsToldOnceAndTheServerGoesOn) {
 }
 
 // A log folder the server's user cannot write into: stderr says once why the
-// log cannot be made, and the server serves on and ends in order. As root the
-// server runs as "nobody", who owns the game folder but not its log folder.
+// log cannot be made, and the server serves on and ends in order. The server
+// runs without privileges (root writes into any folder), the owner of its
+// game folder but of a log folder without the owner's write right.
 TEST_F(ServerFailures, AReadOnlyLogFolderIsToldOnceAndTheServerGoesOn) {
-  uid_t uid = static_cast<uid_t>(-1);
-  gid_t gid = static_cast<gid_t>(-1);
-  if (::geteuid() == 0) {
-    const passwd* nobody = ::getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr) << "no user \"nobody\" to run the server as";
-    uid = nobody->pw_uid;
-    gid = nobody->pw_gid;
-    ::chmod(dir.str().c_str(), 0755);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.str()))
-      ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0) << entry.path() << ": " << std::strerror(errno);
-    ASSERT_EQ(::chown(dir.str().c_str(), uid, gid), 0) << std::strerror(errno);
-  }
+  if (std::system("unshare -U true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no user namespaces on this machine";
   const std::string logs = dir.at("mods/Kestal/Logs");
   std::error_code error;
   std::filesystem::create_directories(logs, error);
   ASSERT_FALSE(error) << error.message();
-  if (uid != static_cast<uid_t>(-1)) {
-    ASSERT_EQ(::chown(logs.c_str(), 0, 0), 0);
-  }
-  ASSERT_EQ(::chmod(logs.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(logs.c_str(), 0555), 0) << std::strerror(errno);
   // The operator's terminal, without the developer's debugger output.
   ::unsetenv("KESTAL_DEBUG_OUTPUT");
-  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"), uid, gid);
+  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"), true);
   ::setenv("KESTAL_DEBUG_OUTPUT", "1", 1);
   ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << out();
   std::this_thread::sleep_for(2s);

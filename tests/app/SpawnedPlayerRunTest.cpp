@@ -56,15 +56,19 @@ constexpr const char* c_spawnFunctions =
     "spawn() {\n"
     "  waitFor 'Client game on' 300; step joined$1; sleep 1; point 400 300; " HOLD_OK "; unhold; sleep 1\n"
     "  waitFor 'Spawn screen opened' 60; step screen$1; sleep 2; onScreen $1\n"
-    "  dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 60 ]; do report\n"
-    "    dot=$(since | awk '/^State begin/{d=\"\"; m=0} /^State menuPointer/{m=1}\n"
-    "      /^State spawnGroupDot/{if (d == \"\") d = $0} END{if (m) print d}')\n"
+    "  spawnDot() { since | awk '/^State begin/{d=\"\"; m=0} /^State menuPointer/{m=1}\n"
+    "      /^State spawnGroupDot/{if (d == \"\") d = $0} END{if (m) print d}'; }\n"
+    "  dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 60 ]; do report; dot=$(spawnDot)\n"
     "    [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
-    // A pointer that did not follow the move (seen on a loaded machine right
-    // after the screen opened) is noted in the steps and moved again.
-    "  x=$(echo $dot | cut -d' ' -f4); y=$(echo $dot | cut -d' ' -f5); point $x $y; report\n"
-    "  since | grep '^State menuPointer' | tail -1 | grep -q \"^State menuPointer $x $y\\$\" || {\n"
-    "    step \"pointer$1 $(since | grep '^State menuPointer' | tail -1)\"; point $((x + 4)) $y; point $x $y; }\n"
+    // The click waits until the pointer is on the dot and the dot stays where
+    // the report before had it: on a loaded machine the map was seen to move
+    // its dots after the screen's first frames, and the pointer once not to
+    // follow the first move. Each such case is noted in the steps.
+    "  x=$(echo $dot | cut -d' ' -f4); y=$(echo $dot | cut -d' ' -f5); i=0\n"
+    "  while [ $i -lt 10 ]; do point $x $y; report; dot=$(spawnDot); at=$(since | grep '^State menuPointer' | tail -1)\n"
+    "    [ \"$(echo $dot | cut -d' ' -f4,5)\" = \"$x $y\" ] && [ \"$at\" = \"State menuPointer $x $y\" ] && break\n"
+    "    step \"pointer$1 $at, $dot\"; [ -n \"$dot\" ] && { x=$(echo $dot | cut -d' ' -f4); y=$(echo $dot | cut -d' ' -f5); }\n"
+    "    point $((x + 4)) $y; i=$((i + 1)); done\n"
     "  " HOLD_OK "; sleep 1; focus; " HOLD_DONE "; unhold\n"
     "  i=0; while [ $i -lt 60 ]; do report\n"
     "    since | grep '^State localPlayerCamera' | tail -1 | grep -q 'mode 3 ' && { step spawned$1; return; }\n"

@@ -128,6 +128,13 @@ TEST(PlayerChat, ALineOneClientSendsIsDrawnOnTheOthersScreenForItsTime) {
   ASSERT_NE(test::readWholeFile(readerDir.at("steps.txt")).find(" left"), std::string::npos) << context;
   EXPECT_NE(drawn.find("Charlie: charlie here"), std::string::npos) << drawn;
   EXPECT_EQ(drawn.find("Charlie died"), std::string::npos) << drawn;
+  // The server's log says why he went, in words.
+  const std::string serverOut = test::readWholeFile(serverDir.at("out.txt"));
+  const size_t leave = serverOut.find("Leave: Charlie from");
+  ASSERT_NE(leave, std::string::npos) << serverOut;
+  EXPECT_NE(serverOut.substr(leave, serverOut.find('\n', leave) - leave).find("(disconnected, reason 13)"),
+            std::string::npos)
+      << serverOut.substr(leave, 200);
 }
 
 // The spawn screen's map steadies (it grows from the minimap's corner): "dot"

@@ -304,10 +304,11 @@ TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
   ASSERT_EQ(moved.width, 800) << context;
   for (const auto& [shot, name, focused] : {std::tuple{&menu, "menu", 1}, {&moved, "moved", 3}, {&menu2, "menu2", 1}})
     for (int row = 0; row < c_rowsOverAGame; ++row) {
+      // A focused row is white through (RESUME some 300 pixels); the one it left may still fade.
       if (row == focused)
-        EXPECT_GT(whiteRow(*shot, row), 20) << name << ": row " << row << " is not focused\n" << context;
+        EXPECT_GT(whiteRow(*shot, row), 150) << name << ": row " << row << " is not focused\n" << context;
       else
-        EXPECT_EQ(whiteRow(*shot, row), 0) << name << ": row " << row << " is painted focused\n" << context;
+        EXPECT_LT(whiteRow(*shot, row), 100) << name << ": row " << row << " is painted focused\n" << context;
     }
   // The video page is not the main page.
   EXPECT_NE(video.rgb, menu.rgb) << context;

@@ -118,7 +118,8 @@ class FrontEnd : public ::testing::Test {
     controlsPage.setSystem(&system);
     ASSERT_TRUE(controlsPage.registerData());
     // The general options page's player name, which the welcome line shows.
-    ASSERT_NE(system.registerObject(new glyx::StringData("", "PlayerName"), "Options/General"), nullptr);
+    playerName = new glyx::StringData("", "PlayerName");
+    ASSERT_NE(system.registerObject(playerName, "Options/General"), nullptr);
     serverNameEditData = new glyx::KsEditData("ServerNameEditData");
     ASSERT_NE(system.registerObject(serverNameEditData, "ConfirmEdit"), nullptr);
     for (const char* path : {"Host/Create/InitCreateGame", "Host/Create/AddLevel", "Host/Create/RemoveLevel",
@@ -158,6 +159,7 @@ class FrontEnd : public ::testing::Test {
   HostPage hostPage;
   ControlsOptionsPage controlsPage;
   glyx::KsEditData* serverNameEditData = nullptr;
+  glyx::StringData* playerName = nullptr;
   std::map<std::string, CountingFunction*> functions;
 };
 
@@ -227,8 +229,8 @@ TEST_F(FrontEnd, TheMainPageFillsTheScreenWithItsPictureAndDrawsItsTitleFromTheL
   ASSERT_TRUE(locale->loadLexicon(system, made.c_str(), "English"));
   system.metrics = {0, 12, 0, 16, 0};  // Kestal.font's glyphs
   system.fontHeight = 16;
-  auto* playerName = dynamic_cast<glyx::StringData*>(system.find("Options/General/PlayerName"));
-  ASSERT_NE(playerName, nullptr);
+  // The welcome line and the name fields share the page's own datum.
+  ASSERT_EQ(system.find("Options/General/PlayerName"), playerName);
   playerName->setString(system, "Charlie");
   for (int i = 0; i < 12; ++i) system.update(0.1f);
   system.glyphs.clear();
@@ -337,6 +339,25 @@ TEST_F(FrontEnd, EveryEntryOpensItsPageAndEscapeOrBackLeadsBack) {
   // Its "Back" at (100, 500).
   system.setCurrentPointerPosition({-290, 208});
   press(glyx::Select);
+  EXPECT_EQ(shownPage(), main);
+}
+
+// The profile page opened by a click on its entry, the main page's first and
+// current one: a click on its Back leads to the main page and stays there
+// (the name field that edits since the page showed passed the click on once
+// more, and the main page's current entry opened the profile page again).
+TEST_F(FrontEnd, TheProfilePagesBackClickedLeadsToTheMainPageOnce) {
+  glyx::Node* main = static_cast<glyx::Node*>(system.find("Menu/Main"));
+  // The list's rows are 28 high from y 138 of the page, whose centre is the origin.
+  system.setCurrentPointerPosition({-260, -300 + 138 + 14});
+  system.update(0.1f);
+  press(glyx::Select);
+  ASSERT_EQ(shownPage(), system.find("Menu/Profile"));
+  // Its "Back" at (100, 500).
+  system.setCurrentPointerPosition({-278, 207});
+  system.update(0.1f);
+  press(glyx::Select);
+  for (int i = 0; i < 5; ++i) system.update(0.1f);
   EXPECT_EQ(shownPage(), main);
 }
 

@@ -283,9 +283,6 @@ TEST(InPlayTexts, EveryTextTheInGamePagesDrawThroughARoundComesFromTheLexicon) {
             lines.end())
       << context;
   EXPECT_EQ(lower(drawn).find("convoy"), std::string::npos) << context;
-  // The console he opened lists no error of the control files' run of his
-  // own "User.con", which a new profile has as an empty file.
-  EXPECT_EQ(drawn.find("User.con"), std::string::npos) << context;
   EXPECT_EQ(joined(unresolvedKeys(lines)), "") << context;
   EXPECT_EQ(joined(rawValues(lines)), "") << context;
   EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;

@@ -999,6 +999,12 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), c_frontEndSeconds) << out;
   expectFrontEnd(dir, out);
+  // The new profiles' control files end by running the player's own
+  // "User.con": the program gave each profile one to find.
+  for (const char* profile : {"Default", "Custom"})
+    EXPECT_TRUE(std::filesystem::exists(dir.at(std::string("mods/Kestal/Settings/Profiles/") + profile +
+                                               "/Controls/User.con")))
+        << profile;
 }
 
 // A client whose display cannot be opened ends, saying which display, rather

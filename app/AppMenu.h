@@ -117,7 +117,11 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // The menu key's fade is the menu host's splash timer; while the splash screen shows, the key ends the program.
   float getFadeTime() override { return m_host->splashTime; }
   bool isExitPending() override { return m_host->isSplashscreen; }
-  void startFade() override { m_host->postShowEvent(); }
+  // The menu key in a session: the page opens at its first entry.
+  void startFade() override {
+    m_host->postShowEvent();
+    m_host->focusMainListTop();
+  }
   // Closing the menu over the game hides its info and error boxes.
   void clearMenuRequests() override { m_host->hideInfoAndErrorText(); }
   void exit() override { m_host->exit(); }

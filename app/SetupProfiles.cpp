@@ -55,8 +55,16 @@ void copyMissing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+// The control files end by running the player's own "User.con": a profile
+// without one gets the preset's empty file, so the run finds it and no error
+// is listed; a player's own file is never replaced.
+static void copyUserControls(const std::string& source, const std::string& target) {
+  copyMissing(source + "Controls/User.con", target + "Controls/User.con");
+}
+
 void copyProfilePreset(const std::string& source, const std::string& target, int32_t quality) {
   for (const char* name : c_controlFiles) copyMissing(source + "Controls/" + name, target + "Controls/" + name);
+  copyUserControls(source, target);
   static const char* const levels[] = {"Low", "Medium", "High"};
   if (quality >= 1 && quality <= 3) {
     std::string level = levels[quality - 1];
@@ -146,7 +154,10 @@ void Setup::prepareSettingsFiles() {
     std::string folder = profiles + "/" + profile + "/";
     std::vector<io::FileInfo> items;
     io::g_fileManager->listDirectory(folder, true, items);
-    if (items.size() >= c_completeProfileEntries) continue;
+    if (items.size() >= c_completeProfileEntries) {
+      copyUserControls(source + "Settings/Default/", folder);
+      continue;
+    }
     makeFolder(folder);
     makeFolder(folder + "Controls");
     platform::makeOwnerWritable(folder);

@@ -144,9 +144,14 @@ bool KsEditNode::pressCommon(System& system, Area& area, NodeState& state, int b
   if (button != Select) return false;
   const bool inside = pointerInside(system, area);
   if (editing && !inside) {
+    // Posted again only when the lock kept the press from the other nodes: a
+    // field that edits since its page showed holds none, the press reached
+    // them already, and a second copy would press what the first one opened
+    // (Back, then the main page's current entry).
+    const bool kept = holdsLock;
     stopEditing(system);
     onLeaveByPointer(system);
-    repostSelect(system, repeatCount);
+    if (kept) repostSelect(system, repeatCount);
     result = false;
     return true;
   }

@@ -12,6 +12,7 @@
 #include "engine/io/InputMaps.h"
 #include "engine/io/InputState.h"
 #include "engine/io/IoGlobals.h"
+#include "engine/menu/RendererClasses.h"
 #include "engine/menu/Tes2System.h"
 #include "glyx/ClassInfo.h"
 #include "glyx/Data.h"
@@ -435,6 +436,15 @@ void KsMenu::wireMapPath() {
   if (!m_system) return;
   glyx::Object* mapPath = m_system->find("MapPath");
   if (m_hudNode && isA(mapPath, glyx::Node::staticClassInfo())) m_hudNode->setMapPartner(static_cast<glyx::Node*>(mapPath));
+}
+
+void KsMenu::focusMainListTop() {
+  if (!m_system) return;
+  glyx::Object* name = m_system->find("Main/List");
+  if (!isA(name, glyx::NameNode::staticClassInfo())) return;
+  glyx::Node* next = static_cast<glyx::Node*>(name)->getNext();
+  if (isA(next, glyx::NodeListNode::staticClassInfo()))
+    static_cast<glyx::NodeListNode*>(next)->focusFirst(*m_system);
 }
 
 void KsMenu::switchMode() {

@@ -129,6 +129,9 @@ class KsMenu final : public IHostMenu {
   bool startChat();
   bool sendChat();
   bool postShowEvent();
+  // The main page's list ("Main/List") starts at its first entry shown: the
+  // menu opened over the game offers RESUME first, not the row last used.
+  void focusMainListTop();
   bool scrollUpChatList();
   bool scrollDownChatList();
   bool scrollUpUserList();

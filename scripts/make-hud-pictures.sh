@@ -11,10 +11,12 @@ root=$1
 tex="$root/Menu/Texture"
 mkdir -p "$tex/Minimap/Objectives" "$tex/Submarine"
 # tga OUTPUT ARGS...: an uncompressed 32-bit picture.
+# ImageMagick writes the rows from the top but, unless told, marks them as
+# running from the bottom, so the game would read every picture upside down.
 tga() {
   local out=$1
   shift
-  convert "$@" -depth 8 -type TrueColorAlpha -compress None "$out"
+  convert "$@" -depth 8 -type TrueColorAlpha -compress None -orient TopLeft "$out"
 }
 # dds OUTPUT ARGS...: an uncompressed 32-bit picture without mipmaps.
 dds() {

@@ -8,10 +8,12 @@ root=$1
 tex="$root/Menu/Texture"
 mkdir -p "$tex/Menu/serverInfo"
 # tga OUTPUT ARGS...: an uncompressed 32-bit picture.
+# ImageMagick writes the rows from the top but, unless told, marks them as
+# running from the bottom, so the game would read every picture upside down.
 tga() {
   local out=$1
   shift
-  convert "$@" -depth 8 -type TrueColorAlpha -compress None "$out"
+  convert "$@" -depth 8 -type TrueColorAlpha -compress None -orient TopLeft "$out"
 }
 # The pointer: a white arrow with a black edge on a clear ground, tip at the top left.
 tga "$tex/mouse_s2.tga" -size 32x32 xc:none -fill white -stroke black -strokewidth 1 -draw "polygon 1,1 1,22 7,17 11,26 15,24 11,16 18,16"
@@ -29,9 +31,7 @@ tga "$tex/Menu/serverInfo/unknown_game.tga" -size 64x32 xc:'#555555' -fill white
 # page's texts read on it): a sky lighter towards the horizon and its sun,
 # far hills, the basin's water, and on the quay houses, pines, a tank and two
 # soldiers in silhouette on the right, where no entry is drawn; its edge the
-# page's own blue, which the window's corners show. Its rows are
-# marked as running from the top, as ImageMagick writes them (unmarked, they
-# are read as running from the bottom and the picture stands on its head).
+# page's own blue, which the window's corners show.
 tga "$tex/Menu/background.tga" -size 512x300 gradient:'gray84-gray96' \
   -size 512x212 gradient:'gray88-gray80' -append \
   -fill gray97 -draw "circle 392,118 392,146" \
@@ -48,4 +48,4 @@ tga "$tex/Menu/background.tga" -size 512x300 gradient:'gray84-gray96' \
   -fill gray61 -draw "roundrectangle 330,392 454,420 6,6 rectangle 366,378 418,394 line 418,384 480,380" \
   -fill gray61 -draw "circle 303,399 303,395 polygon 299,403 307,403 309,420 306,434 303,422 300,434 297,420 line 296,406 318,396" \
   -fill gray61 -draw "circle 487,393 487,389 polygon 483,397 491,397 493,414 490,428 487,416 484,428 481,414 line 480,400 466,390" \
-  -blur 0x0.8 -shave 6x6 -bordercolor white -border 6x6 -orient TopLeft
+  -blur 0x0.8 -shave 6x6 -bordercolor white -border 6x6

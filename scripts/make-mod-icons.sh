@@ -8,4 +8,4 @@ mods="${1:-$(dirname "$0")/../mods}"
 mkdir -p "$mods/Skerrit"
 # A dark blue square with a light diagonal band.
 convert -size 16x16 xc:'#1c2a4a' -fill '#c8d4e8' -draw 'polygon 0,12 12,0 15,0 15,3 3,15 0,15' \
-  -depth 8 -type TrueColorAlpha -compress None "$mods/Skerrit/serverInfo.tga"
+  -depth 8 -type TrueColorAlpha -compress None -orient TopLeft "$mods/Skerrit/serverInfo.tga"

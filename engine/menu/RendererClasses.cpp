@@ -240,6 +240,17 @@ bool NodeListNode::update(System& system, NodeState&, Area& area, float timeStep
   return true;
 }
 
+void NodeListNode::focusFirst(System& system) {
+  if (const auto first = shownFrom(system, nodeList.first(), true)) nodeList.setCurrent(first);
+  // The pointer leads only once it moves onto the list after this.
+  m_pointerLeads = false;
+  m_pointerKnown = false;
+  if (index) {
+    const auto now = nodeList.current();
+    index->setFloat(system, now ? static_cast<float>(nodeList.indexOf(now)) : -1.0f);
+  }
+}
+
 bool NodeListNode::onButtonPress(System& system, Area& area, NodeState& state, int button, int, int) {
   auto current = nodeList.current();
   if (button == Upwards || button == Downwards) {

@@ -89,6 +89,9 @@ class NodeListNode : public Node {
   void paint(System& system, NodeState& state, Area& area, const Area* clip, PaintState& paint) override;
   bool onButtonPress(System& system, Area& area, NodeState& state, int button, int inputIndex,
                      int repeatCount) override;
+  // Makes the first entry shown current and lets the keys lead again, for a
+  // list that opens anew (none shown: the current entry stays).
+  void focusFirst(System& system);
   ObjectList nodeList;
   Data* index = nullptr;
   float itemHeight = 15;

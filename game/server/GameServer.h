@@ -130,8 +130,11 @@ class GameServer : public Game,
   // its player as soon as it is in), and how many such one address may hold.
   static constexpr double c_noPlayerSeconds = 10.0;
   static constexpr uint32_t c_maxWithoutPlayerPerAddress = 4;
+  static constexpr int32_t c_dropServerRestart = 25;
   static constexpr int32_t c_dropContent = 27;
   static constexpr int32_t c_dropStreamRead = 29;
+  // A drop reason in words for the server's log; null for a number it has no words for.
+  static const char* dropReasonText(int32_t reason);
   // Mask bits of the ghost (2) and data-transfer (4) streams, which a client never sends.
   static constexpr uint32_t c_serverOnlyStreams = (1u << 2) | (1u << 4);
 

@@ -130,10 +130,27 @@ std::string GameServer::logName(const std::string& name) {
   return text;
 }
 
+const char* GameServer::dropReasonText(int32_t reason) {
+  switch (reason) {
+    case c_dropPacketFailed: return "its packet failed";
+    case c_dropLost: return "connection lost";
+    // The network's own disconnect (the client said goodbye, or its
+    // acknowledgements made no sense); the no-player time-out shares the
+    // number but never reaches a player's leave.
+    case c_dropTimedOut: return "disconnected";
+    case c_dropServerRestart: return "server restart";
+    case c_dropContent: return "content differs";
+    case c_dropStreamRead: return "unreadable packet";
+    default: return nullptr;
+  }
+}
+
 void GameServer::dropClient(int32_t connectionId, int32_t reason) {
   if (KsPlayer* player = asKsPlayer(getPlayer(connectionId))) {
+    const char* words = dropReasonText(reason);
     ORKA_LOG(tes2::DTLog) << "Leave: " << logName(player->getName()) << " from " << clientAddress(connectionId) << " slot "
-                    << connectionId << " (reason " << reason << ")";
+                    << connectionId << " (" << (words ? words : "reason") << (words ? ", reason " : " ") << reason
+                    << ")";
     if (g_eventLog) {
       g_eventLog->beginEvent("disconnectPlayer", player);
       g_eventLog->endEvent();

@@ -38,7 +38,6 @@ using tes2::world::g_playerManager;
 namespace {
 
 constexpr float c_maxPlayersShare = 0.0625f;
-constexpr int32_t c_dropServerRestart = 25;
 
 // Campaign score bounds of levels 1 to 16.
 constexpr std::array<int32_t, 16> c_campaignMin = {-2, -2, -2, -2, -3, -3, -3, -3,

@@ -805,8 +805,8 @@ TEST_F(AppMenuOverTheModsMenus, TheCreateGameFieldsAreTheHostPagesOwn) {
   ASSERT_NE(nameField, nullptr);
   EXPECT_TRUE(passwordField);
 
-  // Down to "Host a game", the main page's entry 12, and Return open the create-game screen.
-  for (int entry = 0; entry < 12; ++entry) press(glyx::Downwards);
+  // Down from the first entry to "Host a game", the main page's entry 12, and Return open the create-game screen.
+  for (int entry = 1; entry < 12; ++entry) press(glyx::Downwards);
   press(glyx::Enter);
   EXPECT_TRUE(host->initialised);
   // A character typed into its name field changes the page's own data.

@@ -317,6 +317,8 @@ TEST(ClientView, TheMouseWheelBrowsesTheWeaponRowAndEitherButtonTakesTheHighligh
   ASSERT_TRUE(clientDir.ok());
   ServerPlay play;
   play.onSpawnScreen = c_pickMedic;
+  const std::string texts = clientDir.at("texts.txt");
+  play.beforeJoin = "export KESTAL_DRAWN_TEXTS='" + texts + "'\n";
   const std::string out = runJoinedClient(clientDir, "", c_weaponRowDrive, play);
 
   const std::string closed = stepLine(out, "closed");
@@ -342,6 +344,11 @@ TEST(ClientView, TheMouseWheelBrowsesTheWeaponRowAndEitherButtonTakesTheHighligh
   const size_t bar = ammo.find(" | ");
   ASSERT_NE(bar, std::string::npos) << ammo;
   EXPECT_EQ(ammo.substr(0, bar), ammo.substr(bar + 3)) << ammo;
+  // The medical pack's uses are unlimited (its rounds read -1): the HUD shows
+  // no rounds count for it, while the rifle's count stands beside "Rounds".
+  const std::string drawn = test::readWholeFile(texts);
+  EXPECT_EQ(("\n" + drawn).find("\n-1\n"), std::string::npos) << drawn;
+  EXPECT_NE(("\n" + drawn).find("\nRounds\n"), std::string::npos) << drawn;
 
   const Image closedShot = readPpm(clientDir.at("closed.ppm")), openShot = readPpm(clientDir.at("open.ppm")),
               afterShot = readPpm(clientDir.at("after.ppm"));

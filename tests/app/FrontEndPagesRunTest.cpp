@@ -167,11 +167,11 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
 }
 
 
-// The sound page by keys and clicks: the main page's sixth entry opens it, a
+// The sound page by keys and clicks: the main page's fifth entry opens it, a
 // click a quarter along the volume slider sets the volume, Save saves it in
 // the profile's sound file.
 TEST_F(FrontEndPages, AVolumeSetOnTheSoundPageIsSaved) {
-  const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5; do key Down; done; key Return; untilPage\n"
+  const std::string out = drive(frontEndDrive("for n in 1 2 3 4; do key Down; done; key Return; untilPage\n"
                                       "sh shot.sh sound.ppm\n"
                                       "clickShown 375 108\n"
                                       "point 110 488; " HOLD_OK "; sleep 2\n") +
@@ -195,11 +195,11 @@ TEST_F(FrontEndPages, AVolumeSetOnTheSoundPageIsSaved) {
   EXPECT_GT(differingPixels(front, sound, 0, 0, 800, 600), 200);
 }
 
-// The skirmish page by keyboard alone: the main page's seventh entry opens
+// The skirmish page by keyboard alone: the main page's sixth entry opens
 // it with the sample level chosen in its level list, Return on its first
 // entry, Start, starts the skirmish on that level.
 TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
-  const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage\n"
+  const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5; do key Down; done; key Return; untilPage\n"
                                       "sh shot.sh skirmish.ppm; key Return\n"
                                       "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
                                       "i=$((i + 1)); done; sleep 2\n") +
@@ -223,7 +223,7 @@ TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
 TEST_F(FrontEndPages, ASkirmishStartedFromItsPageGoesThroughItsBriefingToASpawnedSoldier) {
   const std::string out = drive(frontEndDrive(
       c_reportFunction + c_reachFunction + c_spawnDotFunction +
-      "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
+      "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
       "reach '^State loadState 5' briefing\n"
       "point 400 300; " HOLD_OK "\n"
       "spawnDot\n"
@@ -281,7 +281,7 @@ TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
   }));
   dir.write("drive.sh",
       frontEndDrive(c_reportFunction + c_reachFunction + c_spawnDotFunction +
-                    "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
+                    "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
                     "reach '^State loadState 5' briefing\n"
                     "point 400 300; w=0\n"
                     "until grep -q '^State round 2 winner 2' briefing.txt || [ $w -ge 10 ]; do sleep 1; "
@@ -331,7 +331,7 @@ TEST_F(FrontEndPages, ASkirmishsReplayPlaysTheSameLevelAgainInAFreshRound) {
   }));
   const std::string out = drive(frontEndDrive(
       c_reportFunction + c_reachFunction + c_spawnDotFunction +
-      "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
+      "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
       "reach '^State loadState 5' briefing\n"
       "point 400 300; " HOLD_OK "\n"
       "reach '^State spawnGroupDot' screen\n"
@@ -361,11 +361,11 @@ TEST_F(FrontEndPages, ASkirmishsReplayPlaysTheSameLevelAgainInAFreshRound) {
   EXPECT_EQ(replayed["tickets"], screen["tickets"]) << out;
 }
 
-// The campaign page by keyboard alone: the main page's eighth entry opens it
+// The campaign page by keyboard alone: the main page's seventh entry opens it
 // with its level list, bot sliders and buttons; its second entry, Back,
 // leads back to the main page.
 TEST_F(FrontEndPages, TheCampaignPageOpensByKeyboardAndBackLeadsBack) {
-  const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+  const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage\n"
                                       "sleep 1; sh shot.sh campaign.ppm; key Down; key Return; untilMain; sh shot.sh back.ppm\n") +
                             STOP_GAME_LINES);
   const Image front = readPpm(dir.at("front.ppm"));
@@ -379,11 +379,11 @@ TEST_F(FrontEndPages, TheCampaignPageOpensByKeyboardAndBackLeadsBack) {
   EXPECT_EQ(differingPixels(readPpm(dir.at("back.ppm")), front, 0, 0, 400, 100), 0);
 }
 
-// The custom game page by keyboard: the main page's ninth entry opens it
+// The custom game page by keyboard: the main page's eighth entry opens it
 // with the installed mod listed (its title in the games list), Escape leads
 // back to the main page.
 TEST_F(FrontEndPages, TheCustomGamePageListsTheInstalledMod) {
-  const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5 6 7 8; do key Down; done; key Return; untilPage\n"
+  const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
                                       "sleep 1; sh shot.sh custom.ppm; key Escape; untilMain; sh shot.sh back.ppm\n") +
                             STOP_GAME_LINES);
   const Image front = readPpm(dir.at("front.ppm"));
@@ -398,7 +398,7 @@ TEST_F(FrontEndPages, TheCustomGamePageListsTheInstalledMod) {
 }
 
 // A binding changed on the controls page acts in the game: the main page's
-// fourth entry opens the controls page, Return its Common group. The "Map"
+// third entry opens the controls page, Return its Common group. The "Map"
 // row (the ninth of the group's list, after the column switch) takes K by
 // keyboard: Down to it, Return, then K. The "Zoom map" row takes J by mouse:
 // a click on its row, then J. A click on Save saves. Escape, then the
@@ -409,7 +409,7 @@ TEST_F(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
   // the 24 rows, the left mouse button, Save.
   const std::string out = drive(
             frontEndDrive(c_reportFunction +
-                          "key Down; key Down; key Down; key Return; untilPage; sh shot.sh controls.ppm\n"
+                          "key Down; key Down; key Return; untilPage; sh shot.sh controls.ppm\n"
                           "key Return; sleep 2; sh shot.sh common.ppm\n"
                           "for n in 1 2 3 4 5 6 7 8; do key Down; done; key Return; sleep 1; key k; sleep 1\n"
                           // Small last moves: the pointer ends where the desktop's is.
@@ -440,7 +440,7 @@ TEST_F(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
   EXPECT_GT(differingPixels(group, bound, 340, 240, 540, 290), 10);
 }
 
-// The server filter page by keys and clicks: the main page's tenth entry
+// The server filter page by keys and clicks: the main page's ninth entry
 // opens it with the server name field taking the keys; a click on the
 // players field, then "eight" typed there. "Filter" refuses the players text
 // (the reason line tells), a click turns "Without password only" on, and
@@ -450,7 +450,7 @@ TEST_F(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
   // The fields at x 300 from y 90, 30 apart; the list's entries from y 400,
   // 20 apart: the two switches, Filter, Clear, Apply, Back.
   const std::string out = drive(
-            frontEndDrive("for n in 1 2 3 4 5 6 7 8 9; do key Down; done; key Return; untilPage\n"
+            frontEndDrive("for n in 1 2 3 4 5 6 7 8; do key Down; done; key Return; untilPage\n"
                           "sh shot.sh filter.ppm\n"
                           "point 312 105; point 310 105; " HOLD_OK "; sleep 1; xdotool type --delay 200 abc; sleep 0.5\n"
                           "point 312 135; point 310 135; " HOLD_OK "; sleep 1; xdotool type --delay 200 eight; sleep 1\n"
@@ -761,17 +761,18 @@ void expectOnlyEntryPainted(const Image& image, const std::vector<DrawnBox>& lab
   }
 }
 
-// The main page walked by keyboard with the focus drawn: each Down moves the
-// focus to the next entry, which alone among the twelve is painted white (the
-// others keep their yellow); Return opens the page whose title begins with
-// the entry's glyphs, and Escape leads back with the focus where it was.
+// The main page walked by keyboard with the focus drawn: the first entry has
+// it at the start (the welcome line above takes none), each Down moves it to
+// the next entry, which alone among the twelve is painted white (the others
+// keep their yellow); Return opens the page whose title begins with the
+// entry's glyphs, and Escape leads back with the focus where it was.
 TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageItNames) {
   dir.write("drawn.py", c_drawnTextScript);
   const std::string out = drive(frontEndDrive(
       "point 790 590; sh shot.sh main.ppm\n"
       "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
       "for n in 1 2 3 4 5 6 7 8 9 10 11 12; do\n"
-      "  key Down; sleep 1; sh shot.sh focus$n.ppm; key Return\n"
+      "  [ $n -gt 1 ] && key Down; sleep 1; sh shot.sh focus$n.ppm; key Return\n"
       "  if untilPage; then sleep 1; sh shot.sh page$n.ppm; else cp now.ppm page$n.ppm; fi\n"
       "  python3 drawn.py page$n.ppm 90 40 700 75 lines >title$n.txt\n"
       "  key Escape; if untilMain; then echo $n main >>returns.txt; else echo $n other >>returns.txt; fi\n"
@@ -780,8 +781,8 @@ TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageI
   const Image main = readPpm(dir.at("main.ppm"));
   const std::vector<DrawnBox> labels = readBoxes(test::readWholeFile(dir.at("labels.txt")));
   ASSERT_EQ(labels.size(), 12u) << test::readWholeFile(dir.at("labels.txt")) << out;
-  // Before the first Down the welcome line above them has the focus.
-  for (const DrawnBox& label : labels) EXPECT_EQ(whiteInk(main, label), 0);
+  // Before the first Down the first entry has the focus.
+  expectOnlyEntryPainted(main, labels, 1, "has the focus at the start");
   for (size_t n = 1; n <= labels.size(); ++n) {
     const std::string page = "page" + std::to_string(n);
     const Image focus = readPpm(dir.at("focus" + std::to_string(n) + ".ppm"));
@@ -935,14 +936,14 @@ TEST_F(FrontEndPages, HostingOnAGamePortAnotherProgramHoldsSaysSoAndStartsNothin
   EXPECT_GT(brightPixels(readPpm(dir.at("later.ppm")), 296, 96, 604, 98), 500) << "the host page left";
 }
 
-// Start on the campaign page by keyboard: the main page's eighth entry opens
+// Start on the campaign page by keyboard: the main page's seventh entry opens
 // it with the campaign's first level (the sample mod's map list names
 // Harbour) chosen, Return on its first entry, Start, loads that level: the
 // program reports the single-player game on its folder, reads the level's
 // own files and waits on the loading page for the player's start.
 TEST_F(FrontEndPages, StartOnTheCampaignPageStartsTheCampaignsFirstLevel) {
   const std::string out = drive(
-            frontEndDrive("for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+            frontEndDrive("for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage\n"
                           "sleep 1; key Return\n"
                           "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
                           "i=$((i + 1)); done; sleep 5\n"
@@ -985,7 +986,7 @@ TEST_F(FrontEndPages, TheCampaignsLoadingScreenShowsTheLevelsBriefingObjectivesA
   const std::string out = drive(
       "export KESTAL_DRAWN_TEXTS='" + texts + "'\n" +
       frontEndDrive(c_reportFunction + c_reachFunction +
-                    "for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                    "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage\n"
                     "sleep 1; key Return\n"
                     "reach '^State loadState 2' briefing\n"
                     "sleep 2; sh shot.sh briefing.ppm\n") +
@@ -1034,7 +1035,7 @@ TEST_F(FrontEndPages, TheSkirmishsBriefingShowsTheLevelsNameGameTypeAndObjective
   const std::string out = drive(
       "export KESTAL_DRAWN_TEXTS='" + texts + "'\n" +
       frontEndDrive(c_reportFunction + c_reachFunction +
-                    "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage; key Return\n"
+                    "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
                     "reach '^State loadState 5' briefing\n"
                     "sleep 2; sh shot.sh briefing.ppm\n") +
       STOP_GAME_LINES);
@@ -1092,7 +1093,7 @@ void writeFirstLevelWon(const test::TempDir& dir) {
 TEST_F(FrontEndPages, AfterARestartTheCampaignPageShowsTheLevelAfterTheOneWonOpen) {
   writeFirstLevelWon(dir);
   const std::string out = drive(frontEndDrive(c_reportFunction +
-                                              "for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                                              "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage\n"
                                               "sleep 1; report 1\n") +
                                 STOP_GAME_LINES);
   auto states = reportedStates(out);
@@ -1159,7 +1160,7 @@ TEST_F(FrontEndPages, ACampaignLevelWonAndLeftWithNextIsSavedAndOpensTheNextLeve
   // so); the restarted one must end on the drive's stop.
   dir.write("drive.sh",
       frontEndDrive(c_reportFunction + reportUntil +
-                    "for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                    "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage\n"
                     "sleep 1; key Return\n"
                     "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
                     "i=$((i + 1)); done\n"
@@ -1206,7 +1207,7 @@ TEST_F(FrontEndPages, ACampaignLevelWonAndLeftWithNextIsSavedAndOpensTheNextLeve
     EXPECT_NE(level.find(line), std::string::npos) << line << level << played;
 
   const std::string out = drive(frontEndDrive(c_reportFunction +
-                                              "for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                                              "for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage\n"
                                               "sleep 1; report 1\n") +
                                 STOP_GAME_LINES);
   states = reportedStates(out);

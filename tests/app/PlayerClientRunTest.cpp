@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/app/DedicatedServerProcess.h"
@@ -197,7 +198,7 @@ TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
 
 
 // The main page's rows over a joined game, from its top at y 110, 28 pixels each:
-// Resume first, the front end's entries, then Disconnect and Exit.
+// the welcome line, Resume, the front end's entries, then Disconnect and Exit.
 constexpr int c_mainTop = 110;
 constexpr int c_mainRow = 28;
 constexpr int c_rowsOverAGame = 16;
@@ -207,9 +208,10 @@ constexpr const char* c_pageBackEntry = "110 508";
 std::string rowPoint(int row) { return "130 " + std::to_string(c_mainTop + row * c_mainRow + 14); }
 
 // A player who joined the dedicated server and spawned presses Escape: the
-// main page opens over the game in one list with Resume at its top and
-// Disconnect above Exit. A click on VIDEO opens the video page and nothing
-// else (the game goes on behind it); Resume leads back into the game;
+// main page opens over the game in one list with Resume at its top, focused,
+// and Disconnect above Exit. A click on VIDEO opens the video page and nothing
+// else (the game goes on behind it); Resume leads back into the game; the
+// menu closed by Escape after Down moved the focus opens again on Resume;
 // Disconnect leaves the server (which lets him go) for the front end, where
 // the two entries are gone; the program runs on and ends in order, with no
 // box on the way.
@@ -237,9 +239,10 @@ TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
                 "point " + rowPoint(5) + "; " HOLD_OK "; untilPage; sleep 1; report; sh shot.sh video.ppm\n"
                 "[ \"$(menuShown)\" = 1 ] && ! grep -q 'Leave: Player from' " + serverLog + " && step video\n"
                 "point " + std::string(c_pageBackEntry) + "; " HOLD_OK "; untilMain; sleep 1\n"
-                "point " + rowPoint(0) + "; " HOLD_OK "; point 700 580; untilMenuShown 0 && step resumed\n"
+                "point " + rowPoint(1) + "; " HOLD_OK "; point 700 580; untilMenuShown 0 && step resumed\n"
                 "sleep 1; sh shot.sh resumed.ppm\n"
-                "key Escape; untilMenuShown 1; sleep 1; sh shot.sh menu2.ppm\n"
+                "key Escape; untilMenuShown 1; key Down; key Down; sleep 1; sh shot.sh moved.ppm\n"
+                "key Escape; untilMenuShown 0; key Escape; untilMenuShown 1; sleep 1; sh shot.sh menu2.ppm\n"
                 "point " + rowPoint(c_rowsOverAGame - 2) + "; " HOLD_OK "; point 700 580\n"
                 "i=0; until grep -q 'Leave: Player from' " + serverLog + " || [ $i -ge 60 ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
                 "sleep 3; report; sh shot.sh left.ppm; step left\n"
@@ -286,6 +289,27 @@ TEST(PlayerClient, EscapeInPlayOpensTheInGameMenuWhoseResumeAndDisconnectWork) {
   for (int row = 0; row < c_rowsInTheFrontEnd; ++row)
     EXPECT_GT(rowText(left, row), 30) << "row " << row << " in the front end\n" << context;
   EXPECT_EQ(rowText(left, c_rowsInTheFrontEnd), 0) << context;
+  // The focus, painted white: on Resume (row 1) whenever the menu opens over
+  // the game, on the row two Downs reached meanwhile.
+  auto whiteRow = [](const Image& image, int row) {
+    int white = 0;
+    for (int y = c_mainTop + row * c_mainRow + 2; y < c_mainTop + (row + 1) * c_mainRow - 2; ++y)
+      for (int x = 100; x < 400; ++x) {
+        const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+        white += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+      }
+    return white;
+  };
+  const Image moved = readPpm(dir.at("moved.ppm"));
+  ASSERT_EQ(moved.width, 800) << context;
+  for (const auto& [shot, name, focused] : {std::tuple{&menu, "menu", 1}, {&moved, "moved", 3}, {&menu2, "menu2", 1}})
+    for (int row = 0; row < c_rowsOverAGame; ++row) {
+      // A focused row is white through (RESUME some 300 pixels); the one it left may still fade.
+      if (row == focused)
+        EXPECT_GT(whiteRow(*shot, row), 150) << name << ": row " << row << " is not focused\n" << context;
+      else
+        EXPECT_LT(whiteRow(*shot, row), 100) << name << ": row " << row << " is painted focused\n" << context;
+    }
   // The video page is not the main page.
   EXPECT_NE(video.rgb, menu.rgb) << context;
   EXPECT_NE(serverOut.find("Leave: Player from"), std::string::npos) << context;

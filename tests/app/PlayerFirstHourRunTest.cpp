@@ -128,6 +128,13 @@ TEST(PlayerChat, ALineOneClientSendsIsDrawnOnTheOthersScreenForItsTime) {
   ASSERT_NE(test::readWholeFile(readerDir.at("steps.txt")).find(" left"), std::string::npos) << context;
   EXPECT_NE(drawn.find("Charlie: charlie here"), std::string::npos) << drawn;
   EXPECT_EQ(drawn.find("Charlie died"), std::string::npos) << drawn;
+  // The server's log says why he went, in words.
+  const std::string serverOut = test::readWholeFile(serverDir.at("out.txt"));
+  const size_t leave = serverOut.find("Leave: Charlie from");
+  ASSERT_NE(leave, std::string::npos) << serverOut;
+  EXPECT_NE(serverOut.substr(leave, serverOut.find('\n', leave) - leave).find("(disconnected, reason 13)"),
+            std::string::npos)
+      << serverOut.substr(leave, 200);
 }
 
 // The spawn screen's map steadies (it grows from the minimap's corner): "dot"
@@ -267,7 +274,10 @@ TEST(LanRejoin, DisconnectThenLanJoinKeepsThePlayersNameAndTheTerminalsProgram) 
                 // DISCONNECT, the second row from the list's end over a game.
                 "point 130 556; " HOLD_OK "; point 790 590\n"
                 "i=0; until grep -q 'Leave: Charlie from' " + serverLog + " || [ $i -ge 60 ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
-                "sleep 3; sh shot.sh main.ppm; step left\n"
+                // Before his spawn no Disconnect row is drawn, and the click
+                // presses the focused first entry, Profile, whose page he
+                // leaves with Escape for the main page.
+                "sleep 3; key Escape; sleep 2; sh shot.sh main.ppm; step left\n"
                 "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
                 "set -- $(sed -n 11p labels.txt); clickShown $1 $2; point 790 590; step lan\n"
                 "row=''; i=0; while [ -z \"$row\" ] && [ $i -lt 120 ] && alive; do sleep 0.5; sh shot.sh lan.ppm\n"

@@ -928,9 +928,9 @@ constexpr const char* c_pressFunction =
 // menu text itself: where its entries' texts start and the height of a row.
 struct MainList {
   int x = 0, y = 0, rowHeight = 0;
-  // The window pixel inside entry i's text.
+  // The window pixel inside entry i's text (1 "Profile", the list's first row).
   std::string at(int i) const {
-    return std::to_string(x + 10) + " " + std::to_string(y + i * rowHeight + 8);
+    return std::to_string(x + 10) + " " + std::to_string(y + (i - 1) * rowHeight + 8);
   }
 };
 
@@ -951,7 +951,7 @@ MainList readMainList() {
   return list;
 }
 
-// The main page's entries after "Welcome" (1 to 12) and the pages they open.
+// The main page's entries below the welcome line (1 to 12) and the pages they open.
 constexpr const char* c_frontEndPages[] = {"Profile",   "General options", "Controls",     "Video",
                                            "Sound",     "Skirmish",        "Campaign",     "Custom game",
                                            "Server filter", "Internet games", "LAN games", "Host a game"};
@@ -999,6 +999,12 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), c_frontEndSeconds) << out;
   expectFrontEnd(dir, out);
+  // The new profiles' control files end by running the player's own
+  // "User.con": the program gave each profile one to find.
+  for (const char* profile : {"Default", "Custom"})
+    EXPECT_TRUE(std::filesystem::exists(dir.at(std::string("mods/Kestal/Settings/Profiles/") + profile +
+                                               "/Controls/User.con")))
+        << profile;
 }
 
 // A client whose display cannot be opened ends, saying which display, rather
@@ -1299,7 +1305,9 @@ TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
   std::string walk;
   for (int i = 1; i <= c_hostEntry; ++i) {
     const std::string n = std::to_string(i);
-    walk += "key Down; key Return; untilPage; sh shot.sh page" + n + ".ppm; key Escape; untilMain; sh shot.sh back" +
+    // The focus starts at the first entry: each further one is a Down away.
+    walk += std::string(i > 1 ? "key Down; " : "") + "key Return; untilPage; sh shot.sh page" + n +
+            ".ppm; key Escape; untilMain; sh shot.sh back" +
             n + ".ppm\n";
   }
   dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
@@ -1325,7 +1333,7 @@ TEST(ProgramRun, AProfileTypedWithOneBackspaceCorrectionIsMade) {
   writeShotScript(dir);
   dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
                             "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
-                            "key Down; key Return; untilPage\n"
+                            "key Return; untilPage\n"
                             "xdotool type --delay 200 Recrux; sleep 0.5; key BackSpace\n"
                             "xdotool type --delay 200 it; sleep 0.5; sh shot.sh typed.ppm; key Return; sleep 2\n" +
                             STOP_GAME_LINES);
@@ -2935,7 +2943,7 @@ TEST(ProgramRun, TheLanPageListsTheDedicatedServerAndJoiningItLoadsTheLevelWithP
   ASSERT_FALSE(program.empty());
   writeShotScript(dir);
   std::string downs;
-  for (int i = 0; i < 11; ++i) downs += "key Down; ";
+  for (int i = 0; i < 10; ++i) downs += "key Down; ";
   dir.write("drive.sh",
             startAndWaitForTheFrontEnd(program) + c_untilFunctions +
                 "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + downs +
@@ -3039,7 +3047,7 @@ TEST(ProgramRun, OnALoopbackOnlyHostTheLanPageDrawsNoServersThenItsOwnServersWho
             test::readWholeFile(ORKA_BUILD_DIR + "/app/MultiplayerServers/Matchmaking.ini") + "masterServer=127.0.0.1\n");
   writeShotScript(dir);
   std::string downs;
-  for (int i = 0; i < 11; ++i) downs += "key Down; ";
+  for (int i = 0; i < 10; ++i) downs += "key Down; ";
   std::string stop = STOP_GAME_LINES;
   stop.replace(0, std::strlen("game=$!\n"), "game=$client\n");
   dir.write("drive.sh",
@@ -3097,7 +3105,7 @@ TEST(ProgramRun, TheInternetPageDrawsThatTheMasterServerCannotBeReached) {
   ASSERT_FALSE(program.empty());
   writeShotScript(dir);
   std::string downs;
-  for (int i = 0; i < 10; ++i) downs += "key Down; ";
+  for (int i = 0; i < 9; ++i) downs += "key Down; ";
   dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
                             "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + downs +
                             "key Return; untilPage\n"
@@ -3165,7 +3173,7 @@ TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
   for (int i = 0; i < 24; ++i) clear += "xdotool key BackSpace; sleep 0.1; ";
   dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
                             "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
-                            "key Down; key Down; key Return; untilPage\n" + clear +
+                            "key Down; key Return; untilPage\n" + clear +
                             "\nxdotool type --delay 200 Tamsin; sleep 0.5; sh shot.sh typed.ppm; key Return; sleep 2\n" +
                             STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);

@@ -946,7 +946,7 @@ TEST(ServerOperationsRun, TheGeneralOptionsChatLinesAreTakenAtStart) {
   writeShotScript(dir);
   dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
                             "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
-                            "key Down; key Down; key Return; untilPage\nkey Return; sleep 2\n" + STOP_GAME_LINES);
+                            "key Down; key Return; untilPage\nkey Return; sleep 2\n" + STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;

@@ -106,6 +106,24 @@ TEST_F(SettingsProfiles, AWritableGameFolderKeepsEverythingThere) {
   EXPECT_EQ(setup.findWritableSettingsFolder(), "mods/Kestal/");
 }
 
+// The control files end with "run User.con": every profile gets the preset's
+// empty file where it has none (a complete profile of an earlier start too),
+// and keeps the player's own.
+TEST_F(SettingsProfiles, EveryProfileHasAUserControlsFileAndKeepsThePlayersOwn) {
+  world.dir.write("mods/Kestal/Settings/Default/Controls/User.con", "rem empty\n");
+  setup.prepareSettingsFiles();
+  const std::string profiles = world.dir.at("mods/Kestal/Settings/Profiles/");
+  for (const char* profile : {"Default", "Custom"})
+    EXPECT_EQ(orka::test::readWholeFile(profiles + profile + "/Controls/User.con"), "rem empty\n") << profile;
+
+  fs::remove(profiles + "Default/Controls/User.con");
+  world.dir.write("mods/Kestal/Settings/Profiles/Custom/Controls/User.con", "rem mine\n");
+  ASSERT_GE(entriesBelow(profiles + "Default"), 10u);
+  setup.prepareSettingsFiles();
+  EXPECT_EQ(orka::test::readWholeFile(profiles + "Default/Controls/User.con"), "rem empty\n");
+  EXPECT_EQ(orka::test::readWholeFile(profiles + "Custom/Controls/User.con"), "rem mine\n");
+}
+
 // A file read from the documents folder is written back there, so the next
 // read sees the change, though the game's folder could be written.
 TEST_F(SettingsProfiles, AFileReadFromTheDocumentsFolderIsWrittenThere) {

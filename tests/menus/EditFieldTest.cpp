@@ -238,6 +238,26 @@ TEST_F(EditFieldSystemTest, AClickOutsideAnEditingFieldEndsItAndReachesTheButton
   EXPECT_EQ(button.presses, 1);
 }
 
+// A field editing since its page showed holds no lock: a click outside ends
+// the editing and reaches the button under the pointer once, not again.
+TEST_F(EditFieldSystemTest, AClickOutsideAFieldEditingSinceItsPageShowedReachesTheButtonOnce) {
+  PressCounter counter;
+  KsEditNode field;
+  field.text = &text;
+  field.editing = true;  // as its menu file's "Focus" and its page's show leave it
+  counter.link(&field);
+  *system.getRootLink() = &counter;
+  system.update(0);
+  ASSERT_EQ(system.getLockCount(), 0);
+  system.setCurrentPointerPosition({500, 0});
+  system.buttonPress(Select, 1, 1);
+  system.update(0.01f);
+  EXPECT_FALSE(field.editing);
+  system.update(0.01f);
+  system.update(0.01f);
+  EXPECT_EQ(counter.presses, 1);
+}
+
 // A System whose pointer numbers devices as the game's does.
 class IndexPointerSystem : public SoundSystem {
  public:

@@ -271,6 +271,51 @@ TEST(RendererClassesTest, NodeListsLeaveOutTheEntriesTheirCullsHide) {
   list.nodeList.releaseAll(system);  // the cull takes its data and the node after it along
 }
 
+// A list opened anew starts at its first entry shown, whatever row was used
+// last or lay under the pointer: RESUME when the cull at its top shows, the
+// entry after it when not.
+TEST(RendererClassesTest, ANodeListOpenedAnewStartsAtItsFirstEntryShown) {
+  RecordingSystem system;
+  NodeListNode list;
+  FloatData* shown = number(1);
+  CullNode* resume = new CullNode();
+  resume->data = shown;
+  PressCountingNode* resumeEntry = new PressCountingNode();
+  resume->setLink(0, resumeEntry);
+  PressCountingNode* profile = new PressCountingNode();
+  PressCountingNode* quit = new PressCountingNode();
+  ASSERT_TRUE(list.nodeList.append(system, resume));
+  ASSERT_TRUE(list.nodeList.append(system, profile));
+  ASSERT_TRUE(list.nodeList.append(system, quit));
+  FloatData* index = number(-5);
+  list.index = index;
+  NodeState state;
+  Area area{0, 100, 50, 99, 0};
+  // The pointer moved onto the last row, which the list then painted focused.
+  system.setCurrentPointerPosition({10, 10});
+  EXPECT_TRUE(list.update(system, state, area, 0.1f));
+  system.setCurrentPointerPosition({10, 135});
+  EXPECT_TRUE(list.update(system, state, area, 0.1f));
+  list.nodeList.setCurrent(list.nodeList.last());
+
+  list.focusFirst(system);
+  EXPECT_EQ(list.nodeList.current(), list.nodeList.first());
+  EXPECT_EQ(index->value, 0);
+  // The pointer, still where it was, no longer leads: Return presses RESUME's entry.
+  EXPECT_TRUE(list.update(system, state, area, 0.1f));
+  list.onButtonPress(system, area, state, Enter, 1, 1);
+  EXPECT_EQ(resumeEntry->pressed, 1);
+  EXPECT_EQ(quit->pressed, 0);
+
+  shown->value = 0;
+  list.focusFirst(system);
+  EXPECT_EQ(list.nodeList.current(), list.nodeList.positionAt(1));
+  EXPECT_EQ(index->value, 1);
+
+  list.nodeList.releaseAll(system);
+  delete index;
+}
+
 class TextSource final : public tes2::RefCounted<tes2::menu::ITextSource> {
  public:
   tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }

@@ -166,5 +166,17 @@ TEST_F(ServerJoinTest, RightContentAnswerStaysAndGetsTheSimulationTime) {
   EXPECT_FALSE(disconnectedWith(GameServer::c_dropContent));
 }
 
+// A player who ends his connection is logged as leaving with the reason in
+// words, not the bare number the network and the no-player time-out share.
+TEST_F(ServerJoinTest, APlayersOwnLeaveIsLoggedInWords) {
+  client.send(GECreatePlayer("Soldier", 1));
+  ASSERT_TRUE(until([&] { return server->getPlayer(0) != nullptr; }));
+  client.client->shutdown();
+  ASSERT_TRUE(until([&] { return server->getPlayer(0) == nullptr; }));
+  EXPECT_TRUE(logged("Leave: Soldier from 127.0.0.1:"));
+  EXPECT_TRUE(logged("slot 0 (disconnected, reason 13)"));
+  EXPECT_EQ(GameServer::dropReasonText(99), nullptr);
+}
+
 }  // namespace
 }  // namespace orka::ks::test

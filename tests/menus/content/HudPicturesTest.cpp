@@ -3,6 +3,8 @@
 // name, reads as a texture of its size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -132,6 +134,64 @@ TEST_F(HudPictures, ThePicturesTheInGameScreensAndTheLevelNameAreThere) {
       EXPECT_NE(size((*it)[1]).first, 0u) << (*it)[1] << " named by " << file;
     EXPECT_GT(named, 0) << file;
   }
+}
+
+// A 32-bit picture's opaque pixels, row by row from the top, as its header's
+// row order places them (rows run from the bottom unless bit 5 says otherwise).
+struct Opaque {
+  bool topFirst = false;
+  std::vector<std::string> rows;  // '#' opaque, '.' clear
+};
+
+Opaque opaqueRows(const std::string& path) {
+  std::string b;
+  Opaque found;
+  if (!test::readWholeFile(path, b) || b.size() < 18 || b[2] != 2 || uint8_t(b[16]) != 32) return found;
+  const uint32_t width = uint8_t(b[12]) | uint8_t(b[13]) << 8, height = uint8_t(b[14]) | uint8_t(b[15]) << 8;
+  const size_t start = 18 + uint8_t(b[0]);
+  if (b.size() < start + size_t(width) * height * 4) return found;
+  found.topFirst = (uint8_t(b[17]) & 0x20) != 0;
+  found.rows.assign(height, std::string(width, '.'));
+  for (uint32_t r = 0; r < height; ++r)
+    for (uint32_t x = 0; x < width; ++x)
+      if (uint8_t(b[start + (size_t(r) * width + x) * 4 + 3]) > 127)
+        found.rows[found.topFirst ? r : height - 1 - r][x] = '#';
+  return found;
+}
+
+size_t opaqueCount(const std::string& row) { return size_t(std::count(row.begin(), row.end(), '#')); }
+
+// ImageMagick writes rows from the top; a picture that does not say so is
+// read upside down (the heart stands on its point, the pointer's tip is at
+// the bottom). Both picture scripts' pictures are checked.
+TEST_F(HudPictures, EveryPictureStandsTheRightWayUp) {
+  const std::string command = "bash '" + ORKA_SOURCE_DIR + "/scripts/make-menu-pictures.sh' '" + m_dir.str() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.str() + "/Menu/Texture"))
+    if (entry.path().extension() == ".tga") {
+      ++pictures;
+      EXPECT_TRUE(opaqueRows(entry.path().string()).topFirst) << entry.path();
+    }
+  EXPECT_GT(pictures, 40);
+
+  // The heart: its two lobes wide at the top, its point a few pixels at the bottom.
+  const Opaque heart = opaqueRows(m_dir.str() + "/Menu/Texture/Hud/heart.tga");
+  ASSERT_EQ(heart.rows.size(), 16u);
+  size_t widest = 0, last = 0;
+  for (size_t r = 0; r < heart.rows.size(); ++r) {
+    if (opaqueCount(heart.rows[r]) > opaqueCount(heart.rows[widest])) widest = r;
+    if (opaqueCount(heart.rows[r]) > 0) last = r;
+  }
+  EXPECT_LT(widest, 8u);
+  EXPECT_GE(last, 12u);
+  EXPECT_LE(opaqueCount(heart.rows[last]), 4u);
+
+  // The pointer's tip at the top left, its tail below.
+  const Opaque pointer = opaqueRows(m_dir.str() + "/Menu/Texture/mouse_s2.tga");
+  ASSERT_EQ(pointer.rows.size(), 32u);
+  EXPECT_EQ(pointer.rows[1][1], '#');
+  EXPECT_EQ(pointer.rows[30][1], '.');
 }
 
 }  // namespace

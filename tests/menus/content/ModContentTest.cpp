@@ -117,6 +117,9 @@ class FrontEnd : public ::testing::Test {
     // The controls page's, which its group pages set.
     controlsPage.setSystem(&system);
     ASSERT_TRUE(controlsPage.registerData());
+    // The general options page's player name, which the welcome line shows.
+    playerName = new glyx::StringData("", "PlayerName");
+    ASSERT_NE(system.registerObject(playerName, "Options/General"), nullptr);
     serverNameEditData = new glyx::KsEditData("ServerNameEditData");
     ASSERT_NE(system.registerObject(serverNameEditData, "ConfirmEdit"), nullptr);
     for (const char* path : {"Host/Create/InitCreateGame", "Host/Create/AddLevel", "Host/Create/RemoveLevel",
@@ -136,10 +139,10 @@ class FrontEnd : public ::testing::Test {
     system.buttonRelease(button, 1);
     system.update(0.1f);
   }
-  // The main page's entry n (0 "Welcome", 12 "Host a game", 13 "Exit") chosen
-  // by keyboard and taken with Return.
+  // The main page's entry n (1 "Profile", 12 "Host a game", 13 "Exit") chosen
+  // by keyboard from the first, where the focus starts, and taken with Return.
   void openEntry(int n) {
-    for (int i = 0; i < n; ++i) press(glyx::Downwards);
+    for (int i = 1; i < n; ++i) press(glyx::Downwards);
     press(glyx::Enter);
   }
   void typeCharacter(int character) {
@@ -156,6 +159,7 @@ class FrontEnd : public ::testing::Test {
   HostPage hostPage;
   ControlsOptionsPage controlsPage;
   glyx::KsEditData* serverNameEditData = nullptr;
+  glyx::StringData* playerName = nullptr;
   std::map<std::string, CountingFunction*> functions;
 };
 
@@ -166,7 +170,7 @@ TEST_F(FrontEnd, DownAndOkOpenTheCreatePageAndOkDownDownOkHostsTheFirstLevelOnTh
   EXPECT_EQ(path->getCurrent(), system.find("FraymarkMenu"));
   ASSERT_EQ(shownPage(), system.find("Menu/Main"));
 
-  for (int i = 0; i < 12; ++i) press(glyx::Downwards);
+  for (int i = 0; i < 11; ++i) press(glyx::Downwards);
   EXPECT_EQ(functions["Host/Create/InitCreateGame"]->calls, 0);
   press(glyx::Enter);
   EXPECT_EQ(functions["Host/Create/InitCreateGame"]->calls, 1);
@@ -225,6 +229,9 @@ TEST_F(FrontEnd, TheMainPageFillsTheScreenWithItsPictureAndDrawsItsTitleFromTheL
   ASSERT_TRUE(locale->loadLexicon(system, made.c_str(), "English"));
   system.metrics = {0, 12, 0, 16, 0};  // Kestal.font's glyphs
   system.fontHeight = 16;
+  // The welcome line and the name fields share the page's own datum.
+  ASSERT_EQ(system.find("Options/General/PlayerName"), playerName);
+  playerName->setString(system, "Charlie");
   for (int i = 0; i < 12; ++i) system.update(0.1f);
   system.glyphs.clear();
   system.pictures.clear();
@@ -260,6 +267,8 @@ TEST_F(FrontEnd, TheMainPageFillsTheScreenWithItsPictureAndDrawsItsTitleFromTheL
   EXPECT_FLOAT_EQ(l.corners[2].x, -300 + 6 * 12);
   EXPECT_FLOAT_EQ(l.corners[2].y, title_top + 16);
   EXPECT_NE(drawn.find("Host a game"), std::string::npos) << drawn;
+  // The welcome names the profile's player, below the title and above the first entry.
+  EXPECT_NE(drawn.find("Welcome, Charlie"), std::string::npos) << drawn;
 }
 
 TEST_F(FrontEnd, TheMainPagesLastEntryExits) {
@@ -276,7 +285,7 @@ TEST_F(FrontEnd, EveryEntryOpensItsPageAndEscapeOrBackLeadsBack) {
   ASSERT_NE(main, nullptr);
   std::set<glyx::Node*> pages;
   for (int entry = 1; entry <= 12; ++entry) {
-    press(glyx::Downwards);
+    if (entry > 1) press(glyx::Downwards);
     press(glyx::Enter);
     glyx::Node* page = shownPage();
     EXPECT_NE(page, main) << entry;
@@ -321,15 +330,34 @@ TEST_F(FrontEnd, EveryEntryOpensItsPageAndEscapeOrBackLeadsBack) {
     press(glyx::Enter);
     EXPECT_EQ(shownPage(), main) << entry;
   }
-  // The main list's rows are 28 high from y 110 of the page, whose centre is the origin:
-  // "Controls" (row 3) under the pointer.
-  system.setCurrentPointerPosition({-280, -300 + 110 + 3 * 28 + 8});
+  // The main list's rows are 28 high from y 138 of the page, whose centre is the origin:
+  // "Controls" (row 2) under the pointer.
+  system.setCurrentPointerPosition({-280, -300 + 138 + 2 * 28 + 8});
   press(glyx::Select);
   glyx::Node* controls = shownPage();
   EXPECT_NE(controls, main);
   // Its "Back" at (100, 500).
   system.setCurrentPointerPosition({-290, 208});
   press(glyx::Select);
+  EXPECT_EQ(shownPage(), main);
+}
+
+// The profile page opened by a click on its entry, the main page's first and
+// current one: a click on its Back leads to the main page and stays there
+// (the name field that edits since the page showed passed the click on once
+// more, and the main page's current entry opened the profile page again).
+TEST_F(FrontEnd, TheProfilePagesBackClickedLeadsToTheMainPageOnce) {
+  glyx::Node* main = static_cast<glyx::Node*>(system.find("Menu/Main"));
+  // The list's rows are 28 high from y 138 of the page, whose centre is the origin.
+  system.setCurrentPointerPosition({-260, -300 + 138 + 14});
+  system.update(0.1f);
+  press(glyx::Select);
+  ASSERT_EQ(shownPage(), system.find("Menu/Profile"));
+  // Its "Back" at (100, 500).
+  system.setCurrentPointerPosition({-278, 207});
+  system.update(0.1f);
+  press(glyx::Select);
+  for (int i = 0; i < 5; ++i) system.update(0.1f);
   EXPECT_EQ(shownPage(), main);
 }
 

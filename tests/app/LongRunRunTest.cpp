@@ -831,7 +831,10 @@ class RealClientLoop {
     }
     return counts;
   }
-  bool running() const { return m_shell > 0 && ::waitpid(m_shell, nullptr, WNOHANG) == 0; }
+  bool running() {
+    if (m_shell > 0 && !m_ended) m_ended = ::waitpid(m_shell, nullptr, WNOHANG) == m_shell;
+    return m_shell > 0 && !m_ended;
+  }
   std::string what() const {
     return m_name + ":\n" + test::readWholeFile(m_dir.at("steps.txt")) + test::readWholeFile(m_dir.at("loop.txt"));
   }
@@ -839,16 +842,12 @@ class RealClientLoop {
   void stop() {
     if (m_shell <= 0) return;
     m_dir.write("stop", "");
-    int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 900 && !ended; ++i) {
-      ended = ::waitpid(m_shell, &status, WNOHANG) == m_shell;
-      if (!ended) std::this_thread::sleep_for(100ms);
-    }
+    for (int i = 0; i < 900 && running(); ++i) std::this_thread::sleep_for(100ms);
+    // The group outlives its first process while anything of it is left.
     ::kill(-m_shell, SIGTERM);
     std::this_thread::sleep_for(2s);
     ::kill(-m_shell, SIGKILL);
-    if (!ended) ::waitpid(m_shell, &status, 0);
+    if (!m_ended) ::waitpid(m_shell, nullptr, 0);
     m_shell = -1;
   }
 
@@ -879,6 +878,7 @@ class RealClientLoop {
   int m_display;
   test::TempDir m_dir{"run-soak-player"};
   pid_t m_shell = -1;
+  bool m_ended = false;  // the shell ended and was waited for
 };
 
 // scripts/soak.sh MINUTES rotation: the sample's two levels in rotation with

@@ -856,7 +856,10 @@ class RealClientLoop {
     const int seed = int(std::hash<std::string>{}(m_name) % 1000);
     return "parent=$1\n"
            "stopped() { [ -e stop ] || ! kill -0 $parent 2>/dev/null; }\n" +
-           std::string(c_pointFunction) + c_stepAndReportFunctions +
+           std::string(c_stepAndReportFunctions) +
+           // The reports and the drive count the pixels of an 800 x 600 window
+           // about the same centre; this one is 640 x 480 at the screen's corner.
+           "point() { xdotool mousemove $(($1 - 80)) $(($2 - 60)); sleep 0.5; }\n"
            // Every wait of the drive ends with the soak.
            "alive() { ! stopped && [ ! -s boxes.txt ] && { [ -z \"$game\" ] || kill -0 $game 2>/dev/null; }; }\n"
            // (The drive's functions keep their own counters in n, r, b, c and i.)

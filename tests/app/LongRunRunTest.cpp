@@ -956,8 +956,18 @@ TEST_F(LongRun, DISABLED_RotationSoak) {
   // admitted whose spawn a level change came before stays and follows it.
   const auto enter = [&] {
     frontEnd = {};
-    spawned += joinAndSpawn(name) ? 1 : 0;
+    const ::testing::AssertionResult joined = joinAndSpawn(name);
+    spawned += joined ? 1 : 0;
     if (client->getLocalPlayer()) return true;
+    // Under the table, why: the failure's first line and the client's last log lines.
+    const std::string why = joined.message();
+    const std::vector<std::string> lines = logs.texts();
+    std::string last;
+    for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i) last += " | " + lines[i];
+    std::printf("%.0f s: %s not admitted: %s%s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), name.c_str(),
+                why.substr(0, why.find('\n')).c_str(), last.c_str());
+    std::fflush(stdout);
     endClient();
     return false;
   };

@@ -953,12 +953,14 @@ TEST_F(LongRun, DISABLED_RotationSoak) {
     return client && client->getLocalPlayer() && client->getConnectionState() != GameClient::CSNotConnected;
   };
   // Joins as `name` and spawns; a client the server did not admit goes. One
-  // admitted whose spawn a level change came before stays and follows it.
+  // whose player or spawn a level change came before stays and follows it.
   const auto enter = [&] {
     frontEnd = {};
     const ::testing::AssertionResult joined = joinAndSpawn(name);
     spawned += joined ? 1 : 0;
-    if (client->getLocalPlayer()) return true;
+    // A join in a round's last seconds: the level change can drop it before
+    // its player comes; it waits for the server and follows like any other.
+    if (client->getLocalPlayer() || client->isWaitingForServer()) return true;
     // Under the table, why: the failure's first line and the client's last log lines.
     const std::string why = joined.message();
     const std::vector<std::string> lines = logs.texts();

@@ -13,15 +13,16 @@ cd "$(dirname "$0")/.."
 minutes=${1:-20}
 case $minutes in '' | *[!0-9]*) echo "usage: scripts/soak.sh [MINUTES [rotation]]" >&2; exit 2 ;; esac
 # "rotation": the sample's two levels with five-minute rounds, a client staying
-# one to five minutes, a row every KESTAL_SOAK_EVERY minutes (15).
+# one to five minutes, two programs as players start them (the restarter
+# beside them) joining and leaving, a row every KESTAL_SOAK_EVERY minutes (15).
 soak=DISABLED_Soak
 [ "${2:-}" != rotation ] || soak=DISABLED_RotationSoak
 BUILD_DIR=${BUILD_DIR:-build-soak}
 if [ "${KESTAL_NO_BUILD:-0}" != 1 ]; then
   scripts/deps.sh
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  # Only the server, its content and the test that drives it.
-  cmake --build "$BUILD_DIR" --target Kestal kestal_mod_archive kestal_ai_maps app_long_run_tests
+  # Only the program, its restarter, its content and the test that drives it.
+  cmake --build "$BUILD_DIR" --target Kestal Umbrit kestal_mod_archive kestal_ai_maps app_long_run_tests
 fi
 # Without a sound card the sound library plays into its null output, as ./run.sh has it.
 if ! grep -qsv "no soundcards" /proc/asound/cards; then

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -748,12 +749,151 @@ TEST_F(LongRun, DISABLED_Soak) {
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0);
 }
 
+// The test client's menus: a level change's drop asks them to join the
+// server again (the program restarts into the join with the game's reconnect
+// password); any other end of the session shows its reason.
+class FollowingFrontEnd : public IClientFrontEnd {
+ public:
+  void rejoinServer(const std::string& address) override { rejoinAddress = address; }
+  void showDisconnectReason(int32_t reason) override { reasons.push_back(reason); }
+  std::string rejoinAddress;
+  std::vector<int32_t> reasons;
+};
+
+// The game program itself as a player starts it, on a virtual display of its
+// own (640 x 480, drawn at 10 frames a second so that two of them cost little
+// beside the server): joins, spawns, stays one to four minutes, is ended
+// (SIGTERM) and joins again, until the soak ends. It follows a level change
+// by itself, as a player's program does. "steps.txt" of its folder says what
+// each join came to.
+class RealClientLoop {
+ public:
+  struct Counts {
+    int joins = 0, in = 0, spawned = 0, followed = 0;
+  };
+  RealClientLoop(const std::string& name, int port, int display) : m_name(name), m_port(port), m_display(display) {}
+  RealClientLoop(const RealClientLoop&) = delete;
+  RealClientLoop& operator=(const RealClientLoop&) = delete;
+  ~RealClientLoop() { stop(); }
+
+  ::testing::AssertionResult start() {
+    if (!m_dir.ok() || !copyModWithLevels(m_dir, "")) return ::testing::AssertionFailure() << "no mod copy";
+    const std::string program = programInItsOwnFolder(m_dir);
+    std::error_code error;
+    // A level change restarts the program through the restarter beside it.
+    if (!program.empty())
+      std::filesystem::copy_file(ORKA_BUILD_DIR + "/app/Umbrit", m_dir.at("game/Umbrit"), error);
+    if (program.empty() || error) return ::testing::AssertionFailure() << "no program folder " << error.message();
+    const std::string settings = "mods/Kestal/Settings/";
+    // The window's size comes from the profile the start finds beside the program's folder.
+    m_dir.write("Settings/Profile.con", "rem ** Soak **\ngame.setProfile \"Soak\"\n");
+    m_dir.write("Settings/Profiles/Soak/Video.con",
+                test::readWholeFile(m_dir.at(settings + "Default/VideoLow.con")) +
+                    "\ngame.setGameDisplayMode 640 480 32 0\n");
+    m_dir.write(settings + "VideoDefault.con",
+                test::readWholeFile(m_dir.at(settings + "VideoDefault.con")) + "\nrenderer.lockFps 10\n");
+    m_dir.write("loop.sh", loopScript(program));
+    const pid_t test = ::getpid();
+    m_shell = ::fork();
+    if (m_shell < 0) return ::testing::AssertionFailure() << "fork";
+    if (m_shell == 0) {
+      // A group of its own: the soak's end takes the display, the program and
+      // whatever the program restarted into with it.
+      ::setpgid(0, 0);
+      if (::chdir(m_dir.str().c_str()) != 0) ::_exit(126);
+      std::freopen("/dev/null", "r", stdin);
+      std::freopen("loop.txt", "w", stdout);
+      ::dup2(::fileno(stdout), 2);
+      ::setenv("ALSOFT_DRIVERS", "null", 1);
+      ::setenv("KESTAL_ERROR_REPORTS", "stderr", 1);
+      ::setenv("LP_NUM_THREADS", "0", 1);
+      const std::string parent = std::to_string(test), display = std::to_string(m_display);
+      ::execlp("xvfb-run", "xvfb-run", "-a", "-n", display.c_str(), "-s", "-screen 0 640x480x24", "-e", "xvfb.txt",
+               "sh", "loop.sh", parent.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::setpgid(m_shell, m_shell);
+    return ::testing::AssertionSuccess();
+  }
+  Counts counts() const {
+    Counts counts;
+    std::istringstream steps(test::readWholeFile(m_dir.at("steps.txt")));
+    std::string line;
+    while (std::getline(steps, line)) {
+      int seconds = 0, value = 0;
+      char word[32] = {};
+      if (std::sscanf(line.c_str(), "%d %31s %d", &seconds, word, &value) < 2) continue;
+      const std::string what = word;
+      counts.joins += what == "join";
+      counts.in += what == "joined";
+      counts.spawned += what == "spawned";
+      if (what == "levels" && value > 1) counts.followed += value - 1;
+    }
+    return counts;
+  }
+  bool running() {
+    if (m_shell > 0 && !m_ended) m_ended = ::waitpid(m_shell, nullptr, WNOHANG) == m_shell;
+    return m_shell > 0 && !m_ended;
+  }
+  std::string what() const {
+    return m_name + ":\n" + test::readWholeFile(m_dir.at("steps.txt")) + test::readWholeFile(m_dir.at("loop.txt"));
+  }
+  // Asks the loop to end its program in order, then ends what is left of its group.
+  void stop() {
+    if (m_shell <= 0) return;
+    m_dir.write("stop", "");
+    for (int i = 0; i < 900 && running(); ++i) std::this_thread::sleep_for(100ms);
+    // The group outlives its first process while anything of it is left.
+    ::kill(-m_shell, SIGTERM);
+    std::this_thread::sleep_for(2s);
+    ::kill(-m_shell, SIGKILL);
+    if (!m_ended) ::waitpid(m_shell, nullptr, 0);
+    m_shell = -1;
+  }
+
+ private:
+  std::string loopScript(const std::string& program) const {
+    const int seed = int(std::hash<std::string>{}(m_name) % 1000);
+    return "parent=$1\n"
+           "stopped() { [ -e stop ] || ! kill -0 $parent 2>/dev/null; }\n" +
+           std::string(c_stepAndReportFunctions) +
+           // The reports and the drive count the pixels of an 800 x 600 window
+           // about the same centre; this one is 640 x 480 at the screen's corner.
+           "point() { xdotool mousemove $(($1 - 80)) $(($2 - 60)); sleep 0.5; }\n"
+           // Every wait of the drive ends with the soak.
+           "alive() { ! stopped && [ ! -s boxes.txt ] && { [ -z \"$game\" ] || kill -0 $game 2>/dev/null; }; }\n"
+           // (The drive's functions keep their own counters in n, r, b, c and i.)
+           "joinNo=0\n"
+           "while ! stopped; do\n"
+           "joinNo=$((joinNo + 1)); game=''; rm -f Kestal.pid; step \"join $joinNo\"\n" +
+           joinServerLines(m_name, m_port, program) + "if alive; then\n" + c_spawnLines + "fi\n" +
+           "stay=$(( 60 + (joinNo * 7919 + " + std::to_string(seed) + ") % 181 ))\n"
+           "s=0; while [ $s -lt $stay ] && alive; do sleep 1; s=$((s + 1)); done\n"
+           "step \"levels $(grep -c 'Client game on' out.txt)\"\n" STOP_GAME_LINES
+           "step \"left $(cat status.txt)\"\n"
+           "mv out.txt out.last.txt\n"
+           "s=0; while [ $s -lt 10 ] && ! stopped; do sleep 1; s=$((s + 1)); done\n"
+           "done\n";
+  }
+
+  std::string m_name;
+  int m_port;
+  int m_display;
+  test::TempDir m_dir{"run-soak-player"};
+  pid_t m_shell = -1;
+  bool m_ended = false;  // the shell ended and was waited for
+};
+
 // scripts/soak.sh MINUTES rotation: the sample's two levels in rotation with
-// five-minute rounds and the 16 bots; a client joins at a minute's start when
-// none is in, stays one to five minutes (drawn from a fixed seed) and leaves.
-// A row every KESTAL_SOAK_EVERY minutes (15): the server's resident memory, its
-// processor share since the last row, its log's size, the client's ghost ids,
-// the players and the level. Not run by the test suite.
+// five-minute rounds and the 16 bots; a client of the test process joins at a
+// minute's start when none is in, stays one to five minutes (drawn from a
+// fixed seed) and leaves; a level change meanwhile it follows as a player's
+// program does, and one it does not follow counts as lost. Two programs as
+// players start them join, stay and leave again and again beside it (without
+// xvfb-run and xdotool, none). A row every KESTAL_SOAK_EVERY minutes (15): the
+// server's resident memory, its processor share since the last row, its log's
+// size, the test client's ghost ids, the players and the level, and the joins
+// of both kinds with those admitted. Not run by the test suite.
 TEST_F(LongRun, DISABLED_RotationSoak) {
   const char* given = std::getenv("KESTAL_SOAK_MINUTES");
   const int minutes = given ? std::max(1, std::atoi(given)) : 60;
@@ -763,7 +903,24 @@ TEST_F(LongRun, DISABLED_RotationSoak) {
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverGameTime 5\ngame.serverNumberOfRounds 1\n");
   dir.write("mods/Kestal/Settings/maplist.con",
             "game.addLevel Harbour\ngame.addLevel Harbour_Convoy\ngame.setCurrentLevel Harbour\n");
+  FollowingFrontEnd frontEnd;
+  IClientFrontEnd* const previousFrontEnd = g_clientFrontEnd;
+  g_clientFrontEnd = &frontEnd;
+  struct Restore {
+    IClientFrontEnd* previous;
+    ~Restore() { g_clientFrontEnd = previous; }
+  } restore{previousFrontEnd};
   ASSERT_TRUE(startServer());
+  std::vector<std::unique_ptr<RealClientLoop>> players;
+  const bool withPlayers = haveTool("xvfb-run") && haveTool("xdotool") && haveTool("xwininfo");
+  if (!withPlayers) std::printf("no xvfb-run, xdotool or xwininfo: the soak runs without the two programs\n");
+  for (int i = 0; withPlayers && i < 2; ++i) {
+    players.push_back(std::make_unique<RealClientLoop>("Player" + std::to_string(i + 1), port,
+                                                       100 + (::getpid() + 300 * (i + 1)) % 800));
+    ASSERT_TRUE(players.back()->start());
+    // Not both loading their level at once.
+    if (i == 0) stepFor(40s);
+  }
   const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
   const auto logSize = [&] {
     long size = 0;
@@ -778,32 +935,77 @@ TEST_F(LongRun, DISABLED_RotationSoak) {
     if (at == std::string::npos) return std::string("-");
     return out.substr(at + on.size(), out.find(", port", at) - (at + on.size()));
   };
-  std::printf("minute  rss_kB  cpu_%%  log_B  objects  ghost_ids  players  joins  admitted  lost  levels  level\n");
+  std::printf("minute  rss_kB  cpu_%%  log_B  objects  ghost_ids  players  joins  admitted  spawned  changes  followed  "
+              "lost  "
+              "p_joins  p_in  p_spawned  p_followed  refused  levels  level\n");
   std::fflush(stdout);
   std::mt19937 draw(231);
   const auto start = std::chrono::steady_clock::now();
   long ticks = cpuTicksOf(server);
   auto rowStart = start;
-  int joins = 0, admitted = 0, lost = 0, cycle = 0;
+  // Joins at a minute's start, those the server admitted (it made their
+  // player) and those that spawned; level changes met while in, those
+  // followed back into the game and sessions lost otherwise.
+  int joins = 0, admitted = 0, spawned = 0, changes = 0, followed = 0, lost = 0, cycle = 0;
+  std::string name;
   auto leaveAt = start;
+  const auto inGame = [&] {
+    return client && client->getLocalPlayer() && client->getConnectionState() != GameClient::CSNotConnected;
+  };
+  // Joins as `name` and spawns; a client the server did not admit goes. One
+  // whose player or spawn a level change came before stays and follows it.
+  const auto enter = [&] {
+    frontEnd = {};
+    const ::testing::AssertionResult joined = joinAndSpawn(name);
+    spawned += joined ? 1 : 0;
+    // A join in a round's last seconds: the level change can drop it before
+    // its player comes; it waits for the server and follows like any other.
+    if (client->getLocalPlayer() || client->isWaitingForServer()) return true;
+    // Under the table, why: the failure's first line and the client's last log lines.
+    const std::string why = joined.message();
+    const std::vector<std::string> lines = logs.texts();
+    std::string last;
+    for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i) last += " | " + lines[i];
+    std::printf("%.0f s: %s not admitted: %s%s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), name.c_str(),
+                why.substr(0, why.find('\n')).c_str(), last.c_str());
+    std::fflush(stdout);
+    endClient();
+    return false;
+  };
+  endClient();  // the fixture's, which never joined
   for (int minute = 1; minute <= minutes; ++minute) {
     const auto end = start + std::chrono::minutes(minute);
-    if (!client || !client->getLocalPlayer()) {
+    if (!client) {
       ASSERT_TRUE(newClient());
       ++joins;
-      if (joinAndSpawn("Soak" + std::to_string(++cycle))) {
+      name = "Soak" + std::to_string(++cycle);
+      if (enter()) {
         ++admitted;
         leaveAt = std::chrono::steady_clock::now() + std::chrono::minutes(std::uniform_int_distribution(1, 5)(draw));
-      } else {
-        endClient();
       }
     }
     while (std::chrono::steady_clock::now() < end) {
       stepFor(1s);
-      if (client && std::chrono::steady_clock::now() >= leaveAt) endClient();
-      if (client && !client->getLocalPlayer()) {
-        ++lost;  // a level change the client of this process does not follow
+      if (client && std::chrono::steady_clock::now() >= leaveAt) {
         endClient();
+      } else if (client && !inGame()) {
+        if (!frontEnd.rejoinAddress.empty()) {
+          // The server answers again: the client joins it anew with the
+          // game's reconnect password, as the restarted program does.
+          ++changes;
+          const std::string password = client->getReconnectPassword();
+          ASSERT_TRUE(newClient());
+          client->setReconnectPassword(password);
+          if (enter()) {
+            ++followed;
+          } else {
+            ++lost;
+          }
+        } else if (!client->isWaitingForServer() || !frontEnd.reasons.empty()) {
+          ++lost;  // dropped with a reason, or the wait for the server gave up
+          endClient();
+        }
       }
       if (::waitpid(server, nullptr, WNOHANG) == server) {
         server = -1;
@@ -819,16 +1021,34 @@ TEST_F(LongRun, DISABLED_RotationSoak) {
     rowStart = std::chrono::steady_clock::now();
     std::string ghosts;
     for (const auto& [connection, used] : report.ghostIds) ghosts += (ghosts.empty() ? "" : ",") + std::to_string(used);
-    int players = 0, bots = 0;
+    int humans = 0, bots = 0;
     for (const std::string& line : test::lastReportLines(serverOut()))
-      std::sscanf(line.c_str(), "State players %d bots %d", &players, &bots);
-    std::printf("%6d  %6ld  %5.1f  %8ld  %7d  %9s  %4d+%-2d  %5d  %8d  %4d  %6d  %s\n", minute, residentKb(server), cpu,
-                logSize(), report.total, ghosts.empty() ? "-" : ghosts.c_str(), players, bots, joins, admitted,
-                lost, test::countOf(serverOut(), "Server game on"), levelOf().c_str());
+      std::sscanf(line.c_str(), "State players %d bots %d", &humans, &bots);
+    RealClientLoop::Counts real;
+    for (const auto& player : players) {
+      const RealClientLoop::Counts one = player->counts();
+      real.joins += one.joins;
+      real.in += one.in;
+      real.spawned += one.spawned;
+      real.followed += one.followed;
+    }
+    const std::string out = serverOut();
+    std::printf(
+        "%6d  %6ld  %5.1f  %8ld  %7d  %9s  %4d+%-2d  %5d  %8d  %7d  %7d  %8d  %4d  %7d  %4d  %9d  %10d  %7d  %6d  %s\n",
+        minute, residentKb(server), cpu, logSize(), report.total, ghosts.empty() ? "-" : ghosts.c_str(), humans, bots,
+        joins, admitted, spawned, changes, followed, lost, real.joins, real.in, real.spawned, real.followed,
+        test::countOf(out, "Join refused"), test::countOf(out, "Server game on"), levelOf().c_str());
     std::fflush(stdout);
+    for (const auto& player : players)
+      if (!player->running()) ADD_FAILURE() << "a player's loop ended\n" << player->what();
+    if (::testing::Test::HasFailure()) break;
   }
+  endClient();
+  for (const auto& player : players) player->stop();
   std::printf("\"Out of ghost ids\" lines: %d\n", test::countOf(serverOut(), "Out of ghost ids"));
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0);
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(test::countOf(serverOut(), "Join refused"), 0);
 }
 
 }  // namespace

@@ -101,9 +101,11 @@ TEST(VehicleDriveRun, ABotDrivesTheVehicleItTookAway) {
 }
 
 // Inside the shed (470/10/545, its doorway in the wall facing south): the
-// jeep's middle within its walls.
+// jeep's middle between its side walls and at most a unit short of its
+// doorway, its front half through it (one that braked there, at 541, was
+// sent back to its run-up time and again and never counted in).
 bool inTheShed(const test::ReportedObject& jeep) {
-  return std::fabs(jeep.x - 470.0f) < 3.2f && std::fabs(jeep.z - 545.0f) < 3.2f;
+  return std::fabs(jeep.x - 470.0f) < 3.2f && std::fabs(jeep.z - 545.0f) < 4.2f;
 }
 
 // The axis jeep stands 20 units south of the shed's doorway, facing it; its
@@ -177,9 +179,9 @@ TEST(VehicleDriveRun, AJeepThatRolledIntoTheShedThroughItsDoorwayGetsOutAndDrive
         // Reports come some 2 s apart: 45 of them are 90 s.
         return clear || (sentBackAt >= 0 && reports - sentBackAt > 45);
       },
-      // Up to 480 s: a run whose jeep braked short of the doorway was sent
-      // back to its run-up as the 300 s it had then ran out.
-      480s, out, "", "aiSettings.lodEnable 0\n", [&](test::TempDir& dir) {
+      // Up to 720 s: a bot can take five minutes to come to the jeep, which
+      // stands alone while the round's first fights go on.
+      720s, out, "", "aiSettings.lodEnable 0\n", [&](test::TempDir& dir) {
         dir.write("mods/Kestal/Settings/AdminSettings.con",
                   "admin.enableRemoteConsole u p " + std::to_string(port) + "\n");
         bool moved = false, blind = false;

@@ -4,9 +4,9 @@
 # them that the recently changed files compile on their own outside their
 # batches, runs the tests of the threaded parts (and the server join tests)
 # under ThreadSanitizer (scripts/tsan.sh), then the fuzz targets, built with
-# clang, each briefly, and the program tests (label "run") once more against
-# the optimised build that ./run.sh runs (those three builds compile beside the
-# tests). Every part runs even when an earlier one fails; any failure fails the
+# clang, each briefly, and the program tests of the world's simulation once
+# more against the optimised build that ./run.sh runs (those three builds
+# compile beside the tests). Every part runs even when an earlier one fails; any failure fails the
 # script.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -55,10 +55,17 @@ fi
 export FUZZ_OPT=${FUZZ_OPT:--O0} FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz-quick}
 # Players and operators run the optimised build (./run.sh's flags), where a
 # timing, an order of events or a rounding can differ from the sanitizer
-# build's: the program tests run against it too, after the other tests. Only
-# their executables are built there, beside the tests like the two above.
+# build's: the program tests of the world's simulation (label
+# "run-simulation": a server, its bots and test clients, and ./run.sh's own;
+# no drawing client) run against it too, after the other tests. There the
+# optimiser's floating-point order decides where a jeep, a shell or a bot
+# ends up; the drawing clients' tests check pages, texts and clicks, which
+# take the same course in both builds, and their undefined behaviour is the
+# sanitizers' to find. With them the optimised run cost as much as the
+# sanitizer run (on two cores 30 minutes of 75). Only their executables are
+# built there, beside the tests like the two above.
 RELEASE_BUILD_DIR=${RELEASE_BUILD_DIR:-build-release}
-release_targets=(app_run_tests app_long_run_tests app_journey_tests app_in_play_text_tests app_service_tests)
+release_targets=(app_run_tests app_long_run_tests app_journey_tests app_service_tests)
 prebuild_log="$TEST_BUILD_DIR/prebuild.log"
 release_log="$TEST_BUILD_DIR/release-build.log"
 ( cmake -S . -B "$RELEASE_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
@@ -120,7 +127,7 @@ lap builds-beside
 release_ctest_log="$TEST_BUILD_DIR/ctest-release.log"
 if [ "$release_built" = 1 ]; then
   seed_costs "$RELEASE_BUILD_DIR"
-  ctest --test-dir "$RELEASE_BUILD_DIR" -L run --output-on-failure -j "$jobs" --resource-spec-file "$resources" \
+  ctest --test-dir "$RELEASE_BUILD_DIR" -L run-simulation --output-on-failure -j "$jobs" --resource-spec-file "$resources" \
     2>&1 | tee "$release_ctest_log" || status=1
 else
   tail -n 40 "$release_log"

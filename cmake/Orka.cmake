@@ -250,6 +250,11 @@ function(orka_test name)
     set(T_FILTER "")
     # The serial tests' lock; where the tests already share the port lock, that one serves.
     set(T_SERIAL_LOCK "")
+    # The tests without a drawing client are labelled "<label>-simulation",
+    # which a selection of "<label>" takes too: the optimised build's run takes
+    # only those (test.sh says why). One label: the discovery loses a list's
+    # escapes.
+    string(REPLACE "LABELS;${T_LABEL}" "LABELS;${T_LABEL}-simulation" T_PROPERTIES_LIGHT "${T_PROPERTIES}")
     if(NOT "RESOURCE_LOCK" IN_LIST T_PROPERTIES)
       set(T_SERIAL_LOCK RESOURCE_LOCK ${name}_serial)
     endif()
@@ -257,7 +262,7 @@ function(orka_test name)
       gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         TEST_FILTER "${T_SERIAL}"
-        PROPERTIES ${T_PROPERTIES} RESOURCE_GROUPS ${T_SLOT}:1 ${T_SERIAL_LOCK}
+        PROPERTIES ${T_PROPERTIES_LIGHT} RESOURCE_GROUPS ${T_SLOT}:1 ${T_SERIAL_LOCK}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60)
     endif()
@@ -276,14 +281,14 @@ function(orka_test name)
       gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         TEST_FILTER "${T_LIGHT_FILTER}"
-        PROPERTIES ${T_PROPERTIES} RESOURCE_GROUPS ${T_SLOT}:1
+        PROPERTIES ${T_PROPERTIES_LIGHT} RESOURCE_GROUPS ${T_SLOT}:1
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60)
       if(T_LONG AND T_LONG_TIMEOUT)
         gtest_discover_tests(${name}
           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
           TEST_FILTER "${T_LONG}"
-          PROPERTIES ${T_PROPERTIES} TIMEOUT ${T_LONG_TIMEOUT} RESOURCE_GROUPS ${T_SLOT}:1
+          PROPERTIES ${T_PROPERTIES_LIGHT} TIMEOUT ${T_LONG_TIMEOUT} RESOURCE_GROUPS ${T_SLOT}:1
           DISCOVERY_MODE PRE_TEST
           DISCOVERY_TIMEOUT 60)
       endif()

@@ -13,8 +13,10 @@
 // craft comes in after the first wave, so its soldiers are bots that spawn
 // again: the limit allows for the wait until the first of them falls, and for
 // a coxswain killed in the craft before it sails, when the next bot to spawn
-// at the craft may come minutes later (seven runs here saw the craft's bots
-// ashore after 92 to 499 s).
+// at the craft may come minutes later. A coxswain the side makes a defender
+// (its Defend strategy makes seven in ten so) holds the basin until a later
+// sorting sends him on: 31 runs here saw the craft's bots ashore after 80 to
+// 505 s, and one none in 720 s.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,7 +168,7 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
         }
         return std::any_of(coxswains.begin(), coxswains.end(), [&](unsigned c) { return ashore.count(c) > 0; });
       },
-      720s, out, "Harbour_Convoy");
+      1200s, out, "Harbour_Convoy");
   EXPECT_FALSE(coxswains.empty()) << "no bot took the coxswain's place\n" << seen.str();
   // The Quay sends the craft from the basin through the channel: its order is
   // the one over water to a landing zone (kind 4), with the channel's waypoint.

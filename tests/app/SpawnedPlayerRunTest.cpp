@@ -952,5 +952,124 @@ TEST(VehicleSound, TheJeepsEngineIsHeardOnceHeGetsIn) {
   }
 }
 
+
+// Each side's jeep turned a quarter round, its driver's side to the south,
+// and every spawn of both sides six units south of it, facing it: running
+// ahead he comes up against the jeep's side at its driver's entry, well
+// nearer that than the passenger's on the far side.
+::testing::AssertionResult spawnFacingTheJeepsDriversSides(test::TempDir& dir) {
+  std::string missing;
+  ::testing::AssertionResult packed = repackSampleLevel(dir, [&](const std::string& name, std::string text) {
+    std::vector<std::pair<std::string, std::string>> edits;
+    if (name == "StaticObjects.con")
+      edits = {{"440/10/512", "450/10/524"}, {"440/10/500", "450/10/524"}, {"584/10/512", "574/10/524"},
+               {"584/10/524", "574/10/524"}};
+    else if (name == "objects/Vehicles.con")
+      for (const char* side : {"Axis", "Allied"}) {
+        const std::string spawner = std::string("Object.create ") + side + "JeepSpawner\n";
+        const size_t at = text.find(spawner);
+        const size_t line = at == std::string::npos ? at : text.find('\n', at + spawner.size());
+        if (line == std::string::npos) missing += std::string(" ") + side + "JeepSpawner";
+        else text.insert(line + 1, "Object.rotation 270/0/0\n");
+      }
+    for (const auto& [from, to] : edits)
+      if (const size_t at = text.find(from); at != std::string::npos)
+        text.replace(at, from.size(), to);
+      else
+        missing += " " + from;
+    return text;
+  });
+  if (!packed) return packed;
+  if (!missing.empty()) return ::testing::AssertionFailure() << "the level has no" << missing;
+  return ::testing::AssertionSuccess();
+}
+
+// A player joined to the dedicated server, his sound going to the sound
+// library's file writer, spawns facing his side's jeep, stands, runs up to
+// it and, still running, gets in. His soldier's run loops its steps (their
+// ring at 1450 Hz): heard while he runs and not while he stood; once he sits
+// in the jeep its idling engine (28 and 56 Hz) is heard and his steps are
+// not, though nothing of his body's sound would have stopped them but his
+// taking the seat.
+TEST(VehicleSound, ASoldierWhoGetsIntoTheJeepRunningPlaysNoStaleSteps) {
+  if (!haveSpawnTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture or sound tools are not installed";
+  if (udpPortListed(14686)) GTEST_SKIP() << "UDP port 14686 is already taken on this machine";
+  test::TempDir serverDir("run-steps-sound-server");
+  test::ServerProcess server;
+  ASSERT_TRUE(startLevelServer(serverDir, server, 14686, spawnFacingTheJeepsDriversSides));
+  test::TempDir clientDir("run-steps-sound-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  ASSERT_TRUE(spawnFacingTheJeepsDriversSides(clientDir));
+  writeShotScript(clientDir);
+  clientDir.write(
+      "drive.sh",
+      std::string(c_pointFunction) + c_spawnFunctions + "'" + writeWaveOutputProgram(clientDir) +
+          "' +game Kestal +restart 1 +playerName Runner +joinServer 127.0.0.1:14686 +isInternet 0 >out.txt 2>&1 &\n"
+          "spawn 1\n"
+          "point 276 545; sleep 4; stat -c %s output.wav >stood-bytes.txt; step stood\n"
+          "xdotool keydown w; sleep 1; stat -c %s output.wav >running-bytes.txt; sleep 1.5\n"
+          "stat -c %s output.wav >ran-bytes.txt; report; xdotool keydown e; sleep 0.25; xdotool keyup e; xdotool keyup w\n"
+          "sleep 1.5; stat -c %s output.wav >in-bytes.txt\n"
+          "sleep 3; stat -c %s output.wav >after-bytes.txt; report; step heard\n"
+          STOP_GAME_LINES
+          "sox -V1 output.wav -t raw -r 11025 -c 1 -b 16 -e signed-integer output.raw\n");
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  ASSERT_NE(steps.find(" heard\n"), std::string::npos) << all;
+  std::string placed, line;
+  std::istringstream lines(clientOut);
+  while (std::getline(lines, line))
+    if (line.rfind("State ownSoldier", 0) == 0 || line.rfind("State object Jeep", 0) == 0) placed += line + "\n";
+  const size_t lastReport = clientOut.rfind("State begin");
+  ASSERT_NE(lastReport, std::string::npos) << all;
+  ASSERT_NE(clientOut.find(" driven\n", lastReport), std::string::npos) << "he drives no jeep\n" << placed;
+
+  const WaveLayout layout = waveLayout(test::readWholeFile(clientDir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << all;
+  auto sampleAt = [&](const std::string& file) {
+    return sampleAtSize(layout, std::atof(test::readWholeFile(clientDir.at(file)).c_str()), 11025);
+  };
+  const size_t stood = sampleAt("stood-bytes.txt"), running = sampleAt("running-bytes.txt");
+  const size_t ran = sampleAt("ran-bytes.txt"), in = sampleAt("in-bytes.txt"), after = sampleAt("after-bytes.txt");
+  const std::vector<int16_t> samples = samplesOf(test::readWholeFile(clientDir.at("output.raw")));
+  ASSERT_GT(stood, size_t(3 * 11025)) << "less than 3 s of output before he ran\n" << all;
+  ASSERT_GT(ran, running + 11025) << all;
+  ASSERT_GT(after, in + 2 * 11025) << all;
+  ASSERT_GE(samples.size(), after) << samples.size() << " samples, the drive's end at " << after << "\n" << all;
+  auto part = [&](size_t from, size_t to) {
+    return std::vector<int16_t>(samples.begin() + long(from), samples.begin() + long(to));
+  };
+  const std::vector<int16_t> standing = part(stood - 3 * 11025, stood), run = part(running, ran);
+  const std::vector<int16_t> inside = part(in, after);
+
+  // His steps ring at 1450 Hz; the mix was heard to move them by up to 2 Hz.
+  auto ringOf = [](const std::vector<int16_t>& part) { return bandPowerAt(part, 11025, 1440, 1460); };
+  const double stepsStanding = ringOf(standing), stepsRunning = ringOf(run), stepsInside = ringOf(inside);
+  const std::string stepsHeard = "steps at 1440 to 1460 Hz: " + std::to_string(stepsStanding) + " standing, " +
+                                 std::to_string(stepsRunning) + " running, " + std::to_string(stepsInside) +
+                                 " in the jeep";
+  std::printf("%s\n", stepsHeard.c_str());
+  EXPECT_GT(stepsRunning, 1e-5) << stepsHeard << "\n" << placed << all;
+  EXPECT_GT(stepsRunning, 100 * stepsStanding) << stepsHeard << "\n" << placed;
+  EXPECT_GT(stepsRunning, 100 * stepsInside) << stepsHeard << "\n" << placed;
+  for (double hertz : {28.0, 56.0}) {
+    const double engineStanding = powerAt(standing, 11025, hertz), engineInside = powerAt(inside, 11025, hertz);
+    const std::string engineHeard = "engine at " + std::to_string(hertz) + " Hz: " + std::to_string(engineStanding) +
+                                    " on foot, " + std::to_string(engineInside) + " in the jeep";
+    std::printf("%s\n", engineHeard.c_str());
+    EXPECT_GT(engineInside, 1e-5) << engineHeard << "\n" << placed;
+    EXPECT_GT(engineInside, 100 * engineStanding) << engineHeard << "\n" << placed;
+  }
+}
+
 }  // namespace
 }  // namespace orka::ks

@@ -1009,7 +1009,10 @@ TEST(VehicleSound, ASoldierWhoGetsIntoTheJeepRunningPlaysNoStaleSteps) {
           "spawn 1\n"
           "point 276 545; sleep 4; stat -c %s output.wav >stood-bytes.txt; step stood\n"
           "xdotool keydown w; sleep 1; stat -c %s output.wav >running-bytes.txt; sleep 1.5\n"
-          "stat -c %s output.wav >ran-bytes.txt; report; xdotool keydown e; sleep 0.25; xdotool keyup e; xdotool keyup w\n"
+          "stat -c %s output.wav >ran-bytes.txt; report\n"
+          // The use key goes down while he runs, the forward key up only
+          // after it: he takes the seat running, and drives no further.
+          "xdotool keydown e; sleep 0.1; xdotool keyup w; sleep 0.15; xdotool keyup e\n"
           "sleep 1.5; stat -c %s output.wav >in-bytes.txt\n"
           "sleep 3; stat -c %s output.wav >after-bytes.txt; report; step heard\n"
           STOP_GAME_LINES

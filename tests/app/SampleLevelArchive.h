@@ -60,12 +60,14 @@ inline bool blindBots(const std::string& name, std::string& text) {
 // Moves the teams' spawn points in the test copy's level: each pair's
 // position text (its first place in the level's static objects) becomes the
 // new one. A position the level no longer holds fails the move, so that a
-// test never runs unnoticed on the level as it stands.
-inline ::testing::AssertionResult moveSpawnPoints(test::TempDir& dir,
-                                                  std::initializer_list<std::pair<std::string, std::string>> moves) {
+// test never runs unnoticed on the level as it stands. `also`, when given,
+// edits the level's other scripts as repackSampleLevel's edit does.
+inline ::testing::AssertionResult moveSpawnPoints(
+    test::TempDir& dir, std::initializer_list<std::pair<std::string, std::string>> moves,
+    const std::function<std::string(const std::string&, std::string)>& also = {}) {
   std::string missing;
   ::testing::AssertionResult packed = repackSampleLevel(dir, [&](const std::string& name, std::string text) {
-    if (name != "StaticObjects.con") return text;
+    if (name != "StaticObjects.con") return also ? also(name, std::move(text)) : text;
     for (const auto& [from, to] : moves)
       if (const size_t at = text.find(from); at != std::string::npos)
         text.replace(at, from.size(), to);

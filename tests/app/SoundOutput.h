@@ -48,6 +48,19 @@ inline double peakPowerAt(const std::vector<int16_t>& samples, double rate, doub
   return most;
 }
 
+// The most power of any frequency from low to high in the samples, for a
+// tone whose pitch the mix may move a little (the motion of its source and
+// of the listener): the frequencies are a quarter of the window's resolution
+// apart, so the tone's own is never missed by more than a decibel.
+inline double bandPowerAt(const std::vector<int16_t>& samples, double rate, double low, double high) {
+  if (samples.size() < 2) return 0;
+  const double step = 0.5 * rate / double(samples.size());
+  double most = 0;
+  for (double frequency = low; frequency <= high; frequency += step)
+    most = std::max(most, powerAt(samples, rate, frequency));
+  return most;
+}
+
 // Writes "kestal-wave.sh" into the folder: the program as the README starts
 // it, its sound going into the folder's "output.wav". Its path.
 inline std::string writeWaveOutputProgram(const orka::test::TempDir& dir) {

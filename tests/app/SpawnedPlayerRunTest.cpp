@@ -880,6 +880,66 @@ TEST(InGamePages, InAVehicleTheHudShowsTheVehiclesHealthAndSeats) {
                                {"584/10/524", "571.5/10/530"}});
 }
 
+// What a jeep sound drive left: its steps, the client's output, everything
+// the programs wrote (for the messages), the soldier's and the jeeps' report
+// lines, and the sound output as 16-bit mono samples at 11025 Hz.
+struct HeardDrive {
+  std::string steps, clientOut, all, placed;
+  WaveLayout layout;
+  std::vector<int16_t> samples;
+};
+
+// A player joined to the dedicated server on the port, both on the level as
+// `level` edits it, his sound going to the sound library's file writer,
+// spawns and drives the lines, which end in the jeep with the step "heard":
+// the drive and the server ended well, the last report has him drive the
+// jeep, and his output is read.
+void driveIntoTheJeep(test::TempDir& serverDir, test::TempDir& clientDir, int port,
+                      const std::function<::testing::AssertionResult(test::TempDir&)>& level,
+                      const std::string& name, const std::string& lines, HeardDrive& heard) {
+  test::ServerProcess server;
+  ASSERT_TRUE(startLevelServer(serverDir, server, port, level));
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  ASSERT_TRUE(level(clientDir));
+  writeShotScript(clientDir);
+  clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnFunctions + "'" +
+                                  writeWaveOutputProgram(clientDir) + "' +game Kestal +restart 1 +playerName " + name +
+                                  " +joinServer 127.0.0.1:" + std::to_string(port) +
+                                  " +isInternet 0 >out.txt 2>&1 &\nspawn 1\n" + lines + STOP_GAME_LINES
+                                  "sox -V1 output.wav -t raw -r 11025 -c 1 -b 16 -e signed-integer output.raw\n");
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  heard.steps = test::readWholeFile(clientDir.at("steps.txt"));
+  heard.clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  heard.all = heard.steps + heard.clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << heard.all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(heard.all, "Sanitizer"), 0) << heard.all;
+  ASSERT_NE(heard.steps.find(" spawned1\n"), std::string::npos) << heard.all;
+  ASSERT_NE(heard.steps.find(" heard\n"), std::string::npos) << heard.all;
+  std::string line;
+  std::istringstream out(heard.clientOut);
+  while (std::getline(out, line))
+    if (line.rfind("State ownSoldier", 0) == 0 || line.rfind("State object Jeep", 0) == 0) heard.placed += line + "\n";
+  const size_t lastReport = heard.clientOut.rfind("State begin");
+  ASSERT_NE(lastReport, std::string::npos) << heard.all;
+  ASSERT_NE(heard.clientOut.find(" driven\n", lastReport), std::string::npos) << "he drives no jeep\n" << heard.placed;
+  heard.layout = waveLayout(test::readWholeFile(clientDir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(heard.layout.frameBytes, 0u) << "the sound output is no wave file\n" << heard.all;
+  heard.samples = samplesOf(test::readWholeFile(clientDir.at("output.raw")));
+}
+
+// The sample of the heard output that the output's size noted in the file marks.
+size_t sampleNoted(const HeardDrive& heard, const test::TempDir& dir, const std::string& file) {
+  return sampleAtSize(heard.layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 11025);
+}
+
+std::vector<int16_t> samplesFrom(const HeardDrive& heard, size_t from, size_t to) {
+  return std::vector<int16_t>(heard.samples.begin() + long(from), heard.samples.begin() + long(to));
+}
+
 // A player joined to the dedicated server, his sound going to the sound
 // library's file writer, spawns at his side's jeep's door, stands there some
 // seconds and gets in: from a moment after the use key on, his output holds
@@ -890,55 +950,23 @@ TEST(VehicleSound, TheJeepsEngineIsHeardOnceHeGetsIn) {
   if (!haveSpawnTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture or sound tools are not installed";
   if (udpPortListed(14685)) GTEST_SKIP() << "UDP port 14685 is already taken on this machine";
   test::TempDir serverDir("run-engine-sound-server");
-  test::ServerProcess server;
-  ASSERT_TRUE(startLevelServer(serverDir, server, 14685, spawnAtTheJeepsDriversDoors));
   test::TempDir clientDir("run-engine-sound-client");
-  ASSERT_TRUE(clientDir.ok());
-  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
-  ASSERT_TRUE(spawnAtTheJeepsDriversDoors(clientDir));
-  writeShotScript(clientDir);
-  clientDir.write(
-      "drive.sh",
-      std::string(c_pointFunction) + c_spawnFunctions + "'" + writeWaveOutputProgram(clientDir) +
-          "' +game Kestal +restart 1 +playerName Driver +joinServer 127.0.0.1:14685 +isInternet 0 >out.txt 2>&1 &\n"
-          "spawn 1\n"
-          "point 276 545; sleep 4; stat -c %s output.wav >before-bytes.txt; step before\n"
-          "xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 1.5; stat -c %s output.wav >in-bytes.txt\n"
-          "sleep 3; stat -c %s output.wav >after-bytes.txt; report; step heard\n"
-          STOP_GAME_LINES
-          "sox -V1 output.wav -t raw -r 11025 -c 1 -b 16 -e signed-integer output.raw\n");
-  const int driveStatus = runDriveScriptOnXvfb(clientDir);
-  const int status = server.stop();
+  HeardDrive heard;
+  driveIntoTheJeep(serverDir, clientDir, 14685, spawnAtTheJeepsDriversDoors, "Driver",
+                   "point 276 545; sleep 4; stat -c %s output.wav >before-bytes.txt; step before\n"
+                   "xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 1.5; stat -c %s output.wav >in-bytes.txt\n"
+                   "sleep 3; stat -c %s output.wav >after-bytes.txt; report; step heard\n",
+                   heard);
+  if (HasFatalFailure()) return;
 
-  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
-  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
-  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << all;
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
-  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
-  ASSERT_NE(steps.find(" heard\n"), std::string::npos) << all;
-
-  const WaveLayout layout = waveLayout(test::readWholeFile(clientDir.at("output.wav")).substr(0, 4096));
-  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << all;
-  auto sampleAt = [&](const std::string& file) {
-    return sampleAtSize(layout, std::atof(test::readWholeFile(clientDir.at(file)).c_str()), 11025);
-  };
-  const size_t standing = sampleAt("before-bytes.txt"), in = sampleAt("in-bytes.txt");
-  const size_t after = sampleAt("after-bytes.txt");
-  const std::vector<int16_t> samples = samplesOf(test::readWholeFile(clientDir.at("output.raw")));
-  ASSERT_GT(standing, size_t(3 * 11025)) << "less than 3 s of output before the use key\n" << all;
-  ASSERT_GT(after, in + 11025) << all;
-  ASSERT_GE(samples.size(), after) << samples.size() << " samples, the drive's end at " << after << "\n" << all;
-  const std::vector<int16_t> before(samples.begin() + long(standing - 3 * 11025), samples.begin() + long(standing));
-  const std::vector<int16_t> inside(samples.begin() + long(in), samples.begin() + long(after));
-  std::string placed, line;
-  std::istringstream lines(clientOut);
-  while (std::getline(lines, line))
-    if (line.rfind("State ownSoldier", 0) == 0 || line.rfind("State object Jeep", 0) == 0) placed += line + "\n";
-  const size_t lastReport = clientOut.rfind("State begin");
-  ASSERT_NE(lastReport, std::string::npos) << all;
-  ASSERT_NE(clientOut.find(" driven\n", lastReport), std::string::npos) << "he drives no jeep\n" << placed;
+  const size_t standing = sampleNoted(heard, clientDir, "before-bytes.txt");
+  const size_t in = sampleNoted(heard, clientDir, "in-bytes.txt"), after = sampleNoted(heard, clientDir, "after-bytes.txt");
+  ASSERT_GT(standing, size_t(3 * 11025)) << "less than 3 s of output before the use key\n" << heard.all;
+  ASSERT_GT(after, in + 11025) << heard.all;
+  ASSERT_GE(heard.samples.size(), after) << heard.samples.size() << " samples, the drive's end at " << after << "\n"
+                                         << heard.all;
+  const std::vector<int16_t> before = samplesFrom(heard, standing - 3 * 11025, standing);
+  const std::vector<int16_t> inside = samplesFrom(heard, in, after);
   for (double hertz : {28.0, 56.0}) {
     const double heardBefore = powerAt(before, 11025, hertz), heardInside = powerAt(inside, 11025, hertz);
     const double beside = std::max(powerAt(inside, 11025, hertz * 1.25), powerAt(inside, 11025, hertz * 0.8));
@@ -946,9 +974,93 @@ TEST(VehicleSound, TheJeepsEngineIsHeardOnceHeGetsIn) {
                                  " on foot, " + std::to_string(heardInside) + " in the jeep (" +
                                  std::to_string(beside) + " a third lower or a quarter higher)";
     std::printf("%s\n", measured.c_str());
-    EXPECT_GT(heardInside, 1e-5) << measured << "\n" << placed << all;
-    EXPECT_GT(heardInside, 100 * heardBefore) << measured << "\n" << placed;
-    EXPECT_GT(heardInside, 10 * beside) << measured << "\n" << placed;
+    EXPECT_GT(heardInside, 1e-5) << measured << "\n" << heard.placed << heard.all;
+    EXPECT_GT(heardInside, 100 * heardBefore) << measured << "\n" << heard.placed;
+    EXPECT_GT(heardInside, 10 * beside) << measured << "\n" << heard.placed;
+  }
+}
+
+// Each side's jeep turned a quarter round, its driver's side to the south,
+// and every spawn of both sides six units south of it, facing it: running
+// ahead he comes up against the jeep's side at its driver's entry, well
+// nearer that than the passenger's on the far side.
+::testing::AssertionResult spawnFacingTheJeepsDriversSides(test::TempDir& dir) {
+  std::string unturned;
+  ::testing::AssertionResult moved = moveSpawnPoints(
+      dir, {{"440/10/512", "450/10/524"}, {"440/10/500", "450/10/524"}, {"584/10/512", "574/10/524"},
+            {"584/10/524", "574/10/524"}},
+      [&unturned](const std::string& name, std::string text) {
+        if (name != "objects/Vehicles.con") return text;
+        for (const char* side : {"Axis", "Allied"}) {
+          const std::string spawner = std::string("Object.create ") + side + "JeepSpawner\n";
+          const size_t at = text.find(spawner);
+          const size_t line = at == std::string::npos ? at : text.find('\n', at + spawner.size());
+          if (line == std::string::npos)
+            unturned += std::string(" ") + side + "JeepSpawner";
+          else
+            text.insert(line + 1, "Object.rotation 270/0/0\n");
+        }
+        return text;
+      });
+  if (!moved) return moved;
+  if (!unturned.empty()) return ::testing::AssertionFailure() << "the level has no" << unturned;
+  return ::testing::AssertionSuccess();
+}
+
+// A player joined to the dedicated server, his sound going to the sound
+// library's file writer, spawns facing his side's jeep, stands, runs up to
+// it and, still running, gets in. His soldier's run loops its steps (their
+// ring at 1450 Hz): heard while he runs and not while he stood; once he sits
+// in the jeep its idling engine (28 and 56 Hz) is heard and his steps are
+// not, though nothing of his body's sound would have stopped them but his
+// taking the seat.
+TEST(VehicleSound, ASoldierWhoGetsIntoTheJeepRunningPlaysNoStaleSteps) {
+  if (!haveSpawnTools() || !haveTool("sox")) GTEST_SKIP() << "the X, picture or sound tools are not installed";
+  if (udpPortListed(14686)) GTEST_SKIP() << "UDP port 14686 is already taken on this machine";
+  test::TempDir serverDir("run-steps-sound-server");
+  test::TempDir clientDir("run-steps-sound-client");
+  HeardDrive heard;
+  driveIntoTheJeep(serverDir, clientDir, 14686, spawnFacingTheJeepsDriversSides, "Runner",
+                   "point 276 545; sleep 4; stat -c %s output.wav >stood-bytes.txt; step stood\n"
+                   "xdotool keydown w; sleep 1; stat -c %s output.wav >running-bytes.txt; sleep 1.5\n"
+                   "stat -c %s output.wav >ran-bytes.txt; report\n"
+                   // The use key goes down while he runs, the forward key up only
+                   // after it: he takes the seat running, and drives no further.
+                   "xdotool keydown e; sleep 0.1; xdotool keyup w; sleep 0.15; xdotool keyup e\n"
+                   "sleep 1.5; stat -c %s output.wav >in-bytes.txt\n"
+                   "sleep 3; stat -c %s output.wav >after-bytes.txt; report; step heard\n",
+                   heard);
+  if (HasFatalFailure()) return;
+
+  const size_t stood = sampleNoted(heard, clientDir, "stood-bytes.txt");
+  const size_t running = sampleNoted(heard, clientDir, "running-bytes.txt");
+  const size_t ran = sampleNoted(heard, clientDir, "ran-bytes.txt"), in = sampleNoted(heard, clientDir, "in-bytes.txt");
+  const size_t after = sampleNoted(heard, clientDir, "after-bytes.txt");
+  ASSERT_GT(stood, size_t(3 * 11025)) << "less than 3 s of output before he ran\n" << heard.all;
+  ASSERT_GT(ran, running + 11025) << heard.all;
+  ASSERT_GT(after, in + 2 * 11025) << heard.all;
+  ASSERT_GE(heard.samples.size(), after) << heard.samples.size() << " samples, the drive's end at " << after << "\n"
+                                         << heard.all;
+  const std::vector<int16_t> standing = samplesFrom(heard, stood - 3 * 11025, stood);
+  const std::vector<int16_t> run = samplesFrom(heard, running, ran), inside = samplesFrom(heard, in, after);
+
+  // His steps ring at 1450 Hz; the mix was heard to move them by up to 2 Hz.
+  auto ringOf = [](const std::vector<int16_t>& part) { return bandPowerAt(part, 11025, 1440, 1460); };
+  const double stepsStanding = ringOf(standing), stepsRunning = ringOf(run), stepsInside = ringOf(inside);
+  const std::string stepsHeard = "steps at 1440 to 1460 Hz: " + std::to_string(stepsStanding) + " standing, " +
+                                 std::to_string(stepsRunning) + " running, " + std::to_string(stepsInside) +
+                                 " in the jeep";
+  std::printf("%s\n", stepsHeard.c_str());
+  EXPECT_GT(stepsRunning, 1e-5) << stepsHeard << "\n" << heard.placed << heard.all;
+  EXPECT_GT(stepsRunning, 100 * stepsStanding) << stepsHeard << "\n" << heard.placed;
+  EXPECT_GT(stepsRunning, 100 * stepsInside) << stepsHeard << "\n" << heard.placed;
+  for (double hertz : {28.0, 56.0}) {
+    const double engineStanding = powerAt(standing, 11025, hertz), engineInside = powerAt(inside, 11025, hertz);
+    const std::string engineHeard = "engine at " + std::to_string(hertz) + " Hz: " + std::to_string(engineStanding) +
+                                    " on foot, " + std::to_string(engineInside) + " in the jeep";
+    std::printf("%s\n", engineHeard.c_str());
+    EXPECT_GT(engineInside, 1e-5) << engineHeard << "\n" << heard.placed;
+    EXPECT_GT(engineInside, 100 * engineStanding) << engineHeard << "\n" << heard.placed;
   }
 }
 

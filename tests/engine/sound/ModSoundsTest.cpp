@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/sound/ControllerSet.h"
@@ -56,7 +57,9 @@ TEST(ModSoundsTest, ScriptsLoadTheirPatchesOfFilesThatExist) {
                  {"Levels/Harbour/objects/ShellExplosion.ssc", 1, ""},
                  {"Levels/Harbour/objects/JeepEngine.ssc", 1, ""},
                  {"Levels/Harbour/objects/TankEngine.ssc", 1, ""},
-                 {"Levels/Harbour/objects/PlaneEngine.ssc", 1, ""}};
+                 {"Levels/Harbour/objects/PlaneEngine.ssc", 1, ""},
+                 {"Levels/Harbour/objects/SoldierRun.ssc", 1, ""},
+                 {"Levels/Harbour/objects/SoldierSilent.ssc", 0, ""}};
   MemoryFileManager files;
   files.diskRoot = c_mod;
   for (const auto& s : scripts) {
@@ -105,6 +108,37 @@ TEST(ModSoundsTest, TheLevelsObjectsLoadSoundScriptsThatExist) {
                                "e_hitSparks", "e_hitBlood", "e_shellCrater", "JeepEngine", "TankEngine",
                                "PlaneEngine"})
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), sounding), loaded.end()) << sounding << " has no sound script";
+}
+
+// Each soldier's patch n is the sound of his body's state n + 1: the run's
+// steps (state 17) are the 17th script he loads and loop, and the scripts
+// before them, which only keep the numbers, load no patch.
+TEST(ModSoundsTest, TheSoldiersRunLoopsItsStepsAsTheSeventeenthPatch) {
+  std::istringstream lines(readFile(c_mod + "Levels/Harbour/objects/Players.con"));
+  std::vector<std::pair<std::string, std::vector<std::string>>> soldiers;
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("ObjectTemplate.create ", 0) == 0) soldiers.push_back({line.substr(line.rfind(' ') + 1), {}});
+    if (line.rfind("ObjectTemplate.loadSoundScript ", 0) == 0 && !soldiers.empty())
+      soldiers.back().second.push_back(line.substr(line.find(' ') + 1));
+  }
+  std::vector<std::string> expected(16, "SoldierSilent.ssc");
+  expected.push_back("SoldierRun.ssc");
+  for (const char* soldier : {"USSoldier", "GermanSoldier"}) {
+    auto it = std::find_if(soldiers.begin(), soldiers.end(), [&](const auto& s) { return s.first == soldier; });
+    ASSERT_NE(it, soldiers.end()) << soldier;
+    EXPECT_EQ(it->second, expected) << soldier;
+  }
+  MemoryFileManager files;
+  files.diskRoot = c_mod;
+  tes2::sound::ScriptPreprocessor preprocessor;
+  preprocessor.setVariable("ROOT/", "");
+  std::unique_ptr<tes2::sound::SoundPatchList> list(tes2::sound::newScriptLineList());
+  ASSERT_TRUE(preprocessor.process("Levels/Harbour/objects/SoldierRun.ssc", list.get()));
+  list->rewind();
+  tes2::sound::SoundPatch* patch = list->next();
+  ASSERT_NE(patch, nullptr);
+  EXPECT_EQ(patch->getSample(0)->looped, 1);
 }
 
 // The heartbeat loops, and its loudness is the first parameter the ticket page sets.
@@ -179,7 +213,8 @@ TEST(ModSoundsTest, SoxScriptsMakeTheCommittedFiles) {
                  {"Sound/Weapons/",
                   {"RifleShot.wav", "MachineGunShot.wav", "CannonShot.wav", "ShellExplosion.wav", "HitGround.wav",
                    "HitMetal.wav", "HitWater.wav", "HitFlesh.wav"}},
-                 {"Sound/Vehicles/", {"JeepEngine.wav", "TankEngine.wav", "PlaneEngine.wav"}}};
+                 {"Sound/Vehicles/", {"JeepEngine.wav", "TankEngine.wav", "PlaneEngine.wav"}},
+                 {"Sound/Soldier/", {"RunSteps.wav"}}};
   for (const auto& f : folders) {
     TempDir temp{"modsounds"};
     const std::string command = c_mod + f.folder + "make-sounds.sh " + temp.str() + " >/dev/null 2>&1";

@@ -513,10 +513,14 @@ TEST_F(SoldierMoveTest, TheSampleModsStatesLetAStandingSoldierSetOffAndTurn) {
   EXPECT_EQ(soldier->forwardSpeed, 127);
   EXPECT_GT(speedOf(soldier), 1.0f);
   EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState, state("Lb_Run"));
+  // His run loops its steps (sound state 17); standing plays once (6), which
+  // releases the loop.
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].getSoundTrigger(), 17);
   // Let go: back to standing, at rest.
   for (int i = 0; i < 30; ++i) step(soldier, {});
   EXPECT_EQ(soldier->forwardSpeed, 0);
   EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState, state("Lb_Stand"));
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].getSoundTrigger(), 6);
 
   // Turning past the head's range turns the standing body.
   const Vec3 facing = nodeOf(soldier)->getTransform().row(2);

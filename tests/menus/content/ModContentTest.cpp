@@ -542,16 +542,24 @@ TEST_F(ModFonts, TheTexturesAlphaIsTheGlyphAndItsInverse) {
 
 // ---- lexicon ----
 
-TEST(ModLexicon, TheMainPagesKeysResolveFromTheMadeLexicon) {
-  orka::test::TempDir dir("mod-lexicon");
+// The sample lexicon made into the folder as "LexiconAll.dat" and loaded in English.
+::testing::AssertionResult loadMadeLexicon(const orka::test::TempDir& dir, glyx::testing::RecordingSystem& system,
+                                           glyx::KsLocaleData& locale) {
   const std::string made = dir.str() + "/LexiconAll.dat";
   const std::string command = "bash '" + ORKA_SOURCE_DIR + "/scripts/make-lexicon.sh' '" + ORKA_SOURCE_DIR +
                               "/mods/Kestal/LexiconAll.txt' '" + made + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  if (std::system(command.c_str()) != 0) return ::testing::AssertionFailure() << "the lexicon was not made";
+  if (!system.init()) return ::testing::AssertionFailure() << "no GUI system";
+  if (!locale.loadLexicon(system, made.c_str(), "English")) return ::testing::AssertionFailure() << "no English";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ModLexicon, TheMainPagesKeysResolveFromTheMadeLexicon) {
+  orka::test::TempDir dir("mod-lexicon");
+  const std::string made = dir.str() + "/LexiconAll.dat";
   glyx::testing::RecordingSystem system;
-  ASSERT_TRUE(system.init());
   glyx::KsLocaleData locale;
-  ASSERT_TRUE(locale.loadLexicon(system, made.c_str(), "English"));
+  ASSERT_TRUE(loadMadeLexicon(dir, system, locale));
   EXPECT_EQ(locale.lookupText("MENU_HOST"), u"Host a game");
   EXPECT_EQ(locale.lookupText("menu_title"), u"KESTAL");  // keys match without regard to case
   EXPECT_EQ(locale.lookupText("Conquest"), u"Conquest");
@@ -574,14 +582,9 @@ TEST(ModLexicon, TheMainPagesKeysResolveFromTheMadeLexicon) {
 // not one axis's "Throttle +" for both.
 TEST(ModLexicon, EachControlGroupNamesItsRowsInWordsOfItsOwn) {
   orka::test::TempDir dir("control-names-lexicon");
-  const std::string made = dir.str() + "/LexiconAll.dat";
-  const std::string command = "bash '" + ORKA_SOURCE_DIR + "/scripts/make-lexicon.sh' '" + ORKA_SOURCE_DIR +
-                              "/mods/Kestal/LexiconAll.txt' '" + made + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
   glyx::testing::RecordingSystem system;
-  ASSERT_TRUE(system.init());
   glyx::KsLocaleData locale;
-  ASSERT_TRUE(locale.loadLexicon(system, made.c_str(), "English"));
+  ASSERT_TRUE(loadMadeLexicon(dir, system, locale));
   const std::string menu = readFile(ORKA_SOURCE_DIR + "/mods/Kestal/MenuText/Fraymark.menu");
   const std::regex key(R"re("String <do not edit>" "(CONTROL_([A-Z]+)_[A-Z0-9_]+)")re");
   std::map<std::string, std::vector<std::u16string>> names;

@@ -606,7 +606,8 @@ int menuTextEnd(const std::string& text, int pen) {
 // Each of the controls page's four groups, opened by clicks on the labels as
 // drawn, lists its bindings in the binding column (from x 340, rows of 18
 // pixels from y 100), under names a player reads: the Air group's pitch row
-// shows "Mouse up and down" and its fire row "Left mouse button", not ids.
+// shows "Mouse up and down" and its fire row "Left mouse button", not ids,
+// and the rows' own names are each group's words ("Move forward" on foot).
 TEST_F(FrontEndPages, EveryControlGroupListsItsBindingsUnderReadableNames) {
   dir.write("drawn.py", c_drawnTextScript);
   // Common, Infantry, Land and sea, Air: the rows of each group's table.
@@ -620,6 +621,8 @@ TEST_F(FrontEndPages, EveryControlGroupListsItsBindingsUnderReadableNames) {
              "set -- $(sed -n " + std::to_string(group + 1) + "p groups.txt); clickShown $1 $2; point 790 590; sleep 1\n"
              "sh shot.sh group" + n + ".ppm; python3 drawn.py group" + n + ".ppm 340 98 760 " +
              std::to_string(100 + rows[group] * 18 - 2) + " lines >bindings" + n + ".txt\n"
+             "python3 drawn.py group" + n + ".ppm 90 98 335 " + std::to_string(100 + rows[group] * 18 - 2) +
+             " lines >names" + n + ".txt\n"
              "key Escape; untilMain\n";
   }
   const std::string out = drive(frontEndDrive(steps) + STOP_GAME_LINES);
@@ -630,6 +633,18 @@ TEST_F(FrontEndPages, EveryControlGroupListsItsBindingsUnderReadableNames) {
     // The sample profile leaves at most one row of a group (a spare) unbound.
     EXPECT_GE(static_cast<int>(bindings.back().size()), rows[group] - 1) << "group " << group << "\n" << listed << out;
   }
+  // Each row named in its group's words: the infantry's first two rows walk,
+  // the air group's first one is the throttle.
+  std::vector<std::vector<DrawnBox>> names;
+  for (int group = 0; group < 4; ++group) {
+    names.push_back(readBoxes(test::readWholeFile(dir.at("names" + std::to_string(group) + ".txt"))));
+    EXPECT_EQ(static_cast<int>(names.back().size()), rows[group]) << "group " << group;
+  }
+  ASSERT_GE(names[1].size(), 2u) << out;
+  EXPECT_NEAR(names[1][0].right, menuTextEnd("Move forward", 100), 2);
+  EXPECT_NEAR(names[1][1].right, menuTextEnd("Move back", 100), 2);
+  ASSERT_GE(names[3].size(), 1u) << out;
+  EXPECT_NEAR(names[3][0].right, menuTextEnd("Throttle up", 100), 2);
   ASSERT_GE(bindings[3].size(), 14u) << out;
   // Air's fifth row (Pitch +) and, past the unbound spare, its fourteenth (Fire).
   EXPECT_NEAR(bindings[3][4].right, menuTextEnd("Mouse up and down", 350), 2);

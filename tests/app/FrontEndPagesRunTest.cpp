@@ -195,12 +195,39 @@ TEST_F(FrontEndPages, AVolumeSetOnTheSoundPageIsSaved) {
   EXPECT_GT(differingPixels(front, sound, 0, 0, 800, 600), 200);
 }
 
+// A box of drawn text: its centre, then its corners (inclusive).
+struct DrawnBox {
+  int cx = 0, cy = 0, left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::vector<DrawnBox> readBoxes(const std::string& text) {
+  std::vector<DrawnBox> boxes;
+  std::istringstream lines(text);
+  DrawnBox box;
+  while (lines >> box.cx >> box.cy >> box.left >> box.top >> box.right >> box.bottom) boxes.push_back(box);
+  return boxes;
+}
+
+// The digits drawn beside a page's sliders (from x 610, one row per slider
+// from y 300, 30 apart): each slider's value, one glyph.
+void expectSliderValues(const std::string& listed, size_t sliders, const std::string& out) {
+  const std::vector<DrawnBox> values = readBoxes(listed);
+  ASSERT_EQ(values.size(), sliders) << listed << out;
+  for (size_t n = 0; n < values.size(); ++n) {
+    EXPECT_EQ(values[n].left, 616) << n << "\n" << listed;
+    EXPECT_LE(values[n].right - values[n].left, 10) << n << "\n" << listed;
+    EXPECT_NEAR(values[n].cy, 310 + 30 * static_cast<int>(n), 3) << n << "\n" << listed;
+  }
+}
+
 // The skirmish page by keyboard alone: the main page's sixth entry opens
-// it with the sample level chosen in its level list, Return on its first
-// entry, Start, starts the skirmish on that level.
+// it with the sample level chosen in its level list and each slider's value
+// beside it, Return on its first entry, Start, starts the skirmish on that level.
 TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
+  dir.write("drawn.py", c_drawnTextScript);
   const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5; do key Down; done; key Return; untilPage\n"
-                                      "sh shot.sh skirmish.ppm; key Return\n"
+                                      "sh shot.sh skirmish.ppm; python3 drawn.py skirmish.ppm 606 292 700 412 lines >values.txt\n"
+                                      "key Return\n"
                                       "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
                                       "i=$((i + 1)); done; sleep 2\n") +
                             STOP_GAME_LINES);
@@ -212,6 +239,8 @@ TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
   const Image skirmish = readPpm(dir.at("skirmish.ppm"));
   ASSERT_EQ(skirmish.width, 800) << out;
   EXPECT_GT(differingPixels(front, skirmish, 0, 0, 800, 600), 200);
+  // Bot skill, bots, lives, tickets.
+  expectSliderValues(test::readWholeFile(dir.at("values.txt")), 4, out);
 }
 
 
@@ -365,8 +394,10 @@ TEST_F(FrontEndPages, ASkirmishsReplayPlaysTheSameLevelAgainInAFreshRound) {
 // with its level list, bot sliders and buttons; its second entry, Back,
 // leads back to the main page.
 TEST_F(FrontEndPages, TheCampaignPageOpensByKeyboardAndBackLeadsBack) {
+  dir.write("drawn.py", c_drawnTextScript);
   const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage\n"
-                                      "sleep 1; sh shot.sh campaign.ppm; key Down; key Return; untilMain; sh shot.sh back.ppm\n") +
+                                      "sleep 1; sh shot.sh campaign.ppm; python3 drawn.py campaign.ppm 606 292 700 382 lines >values.txt\n"
+                                      "key Down; key Return; untilMain; sh shot.sh back.ppm\n") +
                             STOP_GAME_LINES);
   const Image front = readPpm(dir.at("front.ppm"));
   const Image campaign = readPpm(dir.at("campaign.ppm"));
@@ -375,6 +406,8 @@ TEST_F(FrontEndPages, TheCampaignPageOpensByKeyboardAndBackLeadsBack) {
   // The level list's frame (300 x 150 at (300, 130)) and the sliders' bars, where the main page has none.
   EXPECT_GT(brightPixels(campaign, 300, 130, 600, 140), 100);
   EXPECT_EQ(brightPixels(front, 300, 130, 600, 140), 0);
+  // Bot skill, bots, lives.
+  expectSliderValues(test::readWholeFile(dir.at("values.txt")), 3, out);
   // The main page again: its title as before (the list shows the focus where the walk left it).
   EXPECT_EQ(differingPixels(readPpm(dir.at("back.ppm")), front, 0, 0, 400, 100), 0);
 }
@@ -472,8 +505,8 @@ TEST_F(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
   // The two fields' texts (a field's cursor may blink beside them), gone once cleared.
   EXPECT_GT(brightPixels(typed, 300, 90, 600, 150), brightPixels(filter, 300, 90, 600, 150) + 60) << out;
   EXPECT_GT(brightPixels(typed, 300, 90, 600, 150), brightPixels(cleared, 300, 90, 600, 150) + 60) << out;
-  // The refusal on the reason line, the switch's "On" beside it.
-  EXPECT_GT(differingPixels(typed, refused, 0, 525, 800, 560), 30) << out;
+  // The refusal on the reason line above the title, the switch's "On" beside it.
+  EXPECT_GT(differingPixels(typed, refused, 0, 20, 800, 45), 30) << out;
   EXPECT_GT(differingPixels(refused, switched, 380, 400, 520, 440), 10);
   EXPECT_GT(differingPixels(switched, cleared, 380, 400, 520, 440), 10);
   EXPECT_EQ(newestProfileFile(dir, "Filter.con"),
@@ -487,19 +520,6 @@ TEST_F(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
             "game.setDedicatedOnlyFilter 0\n"
             "game.setCustomGameFilter \"FILTER_ALL\"\n")
       << out;
-}
-
-// A box of drawn text: its centre, then its corners (inclusive).
-struct DrawnBox {
-  int cx = 0, cy = 0, left = 0, top = 0, right = 0, bottom = 0;
-};
-
-std::vector<DrawnBox> readBoxes(const std::string& text) {
-  std::vector<DrawnBox> boxes;
-  std::istringstream lines(text);
-  DrawnBox box;
-  while (lines >> box.cx >> box.cy >> box.left >> box.top >> box.right >> box.bottom) boxes.push_back(box);
-  return boxes;
 }
 
 bool inked(const Image& image, int x, int y) {
@@ -586,7 +606,8 @@ int menuTextEnd(const std::string& text, int pen) {
 // Each of the controls page's four groups, opened by clicks on the labels as
 // drawn, lists its bindings in the binding column (from x 340, rows of 18
 // pixels from y 100), under names a player reads: the Air group's pitch row
-// shows "Mouse up and down" and its fire row "Left mouse button", not ids.
+// shows "Mouse up and down" and its fire row "Left mouse button", not ids,
+// and the rows' own names are each group's words ("Move forward" on foot).
 TEST_F(FrontEndPages, EveryControlGroupListsItsBindingsUnderReadableNames) {
   dir.write("drawn.py", c_drawnTextScript);
   // Common, Infantry, Land and sea, Air: the rows of each group's table.
@@ -600,6 +621,8 @@ TEST_F(FrontEndPages, EveryControlGroupListsItsBindingsUnderReadableNames) {
              "set -- $(sed -n " + std::to_string(group + 1) + "p groups.txt); clickShown $1 $2; point 790 590; sleep 1\n"
              "sh shot.sh group" + n + ".ppm; python3 drawn.py group" + n + ".ppm 340 98 760 " +
              std::to_string(100 + rows[group] * 18 - 2) + " lines >bindings" + n + ".txt\n"
+             "python3 drawn.py group" + n + ".ppm 90 98 335 " + std::to_string(100 + rows[group] * 18 - 2) +
+             " lines >names" + n + ".txt\n"
              "key Escape; untilMain\n";
   }
   const std::string out = drive(frontEndDrive(steps) + STOP_GAME_LINES);
@@ -610,6 +633,18 @@ TEST_F(FrontEndPages, EveryControlGroupListsItsBindingsUnderReadableNames) {
     // The sample profile leaves at most one row of a group (a spare) unbound.
     EXPECT_GE(static_cast<int>(bindings.back().size()), rows[group] - 1) << "group " << group << "\n" << listed << out;
   }
+  // Each row named in its group's words: the infantry's first two rows walk,
+  // the air group's first one is the throttle.
+  std::vector<std::vector<DrawnBox>> names;
+  for (int group = 0; group < 4; ++group) {
+    names.push_back(readBoxes(test::readWholeFile(dir.at("names" + std::to_string(group) + ".txt"))));
+    EXPECT_EQ(static_cast<int>(names.back().size()), rows[group]) << "group " << group;
+  }
+  ASSERT_GE(names[1].size(), 2u) << out;
+  EXPECT_NEAR(names[1][0].right, menuTextEnd("Move forward", 100), 2);
+  EXPECT_NEAR(names[1][1].right, menuTextEnd("Move back", 100), 2);
+  ASSERT_GE(names[3].size(), 1u) << out;
+  EXPECT_NEAR(names[3][0].right, menuTextEnd("Throttle up", 100), 2);
   ASSERT_GE(bindings[3].size(), 14u) << out;
   // Air's fifth row (Pitch +) and, past the unbound spare, its fourteenth (Fire).
   EXPECT_NEAR(bindings[3][4].right, menuTextEnd("Mouse up and down", 350), 2);
@@ -923,16 +958,28 @@ TEST_F(FrontEndPages, HostingOnAGamePortAnotherProgramHoldsSaysSoAndStartsNothin
   ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&any), &size), 0);
   const int port = ntohs(any.sin_port);
   writeHostPort(dir, port);
-  const std::string out = drive(frontEndDrive(hostPageDrive("") + "sleep 3; sh shot.sh later.ppm\n") + STOP_GAME_LINES);
+  const std::string out = drive(frontEndDrive(hostPageDrive("") +
+                                              "python3 drawn.py hosted.ppm 90 15 798 48 lines >reason.txt\n"
+                                              "python3 drawn.py hosted.ppm 90 495 798 598 lines >column.txt\n"
+                                              "sleep 3; sh shot.sh later.ppm\n") +
+                                STOP_GAME_LINES);
   ::close(holder);
   EXPECT_NE(out.find("Hosting refused: ERROR_PORT_IN_USE"), std::string::npos) << out;
   EXPECT_NE(out.find("The game port " + std::to_string(port) + " is held by another program"), std::string::npos);
   EXPECT_EQ(out.find("Server game on"), std::string::npos) << out;
-  // The message on the reason line, the page still shown.
+  // The message on the reason line above the page's title, whole, the page still shown.
   const Image host = readPpm(dir.at("host.ppm"));
   const Image hosted = readPpm(dir.at("hosted.ppm"));
   ASSERT_EQ(hosted.width, 800) << out;
-  EXPECT_GT(differingPixels(host, hosted, 0, 525, 800, 560), 30) << out;
+  EXPECT_GT(differingPixels(host, hosted, 0, 20, 800, 45), 30) << out;
+  const std::vector<DrawnBox> reason = readBoxes(test::readWholeFile(dir.at("reason.txt")));
+  ASSERT_EQ(reason.size(), 1u) << test::readWholeFile(dir.at("reason.txt")) << out;
+  EXPECT_EQ(reason[0].left, 100);
+  EXPECT_NEAR(reason[0].right, menuTextEnd("The game port is taken by another server", 100), 2);
+  // The button column keeps its five rows, none crossed by the message.
+  EXPECT_EQ(readBoxes(test::readWholeFile(dir.at("column.txt"))).size(), 5u)
+      << test::readWholeFile(dir.at("column.txt"));
+  EXPECT_EQ(readBoxes(test::readWholeFile(dir.at("buttons.txt"))).size(), 5u);
   EXPECT_GT(brightPixels(readPpm(dir.at("later.ppm")), 296, 96, 604, 98), 500) << "the host page left";
 }
 

@@ -144,8 +144,9 @@ constexpr const char* c_steadyDotFunction =
     "steadyDot() { dot=''; n=0; while [ $n -lt 30 ] && alive; do report; now=$(lastDot)\n"
     "  [ -n \"$now\" ] && [ \"$now\" = \"$dot\" ] && return 0; dot=$now; sleep 1; n=$((n + 1)); done; return 1; }\n";
 
-// A newcomer on the spawn screen: a click on the spawn point drawn on the
-// map chooses it and the status says so before he presses P; the console he
+// A newcomer on the spawn screen, where a legend names the map's dot as a
+// spawn point: a click on the level's flag beside that dot chooses it and the
+// status says so before he presses P; the console he
 // opens with the grave accent there is drawn over the screen, and once it is
 // closed P spawns him; between P and his spawn a countdown says when it
 // comes. In play, the frame statistics he switches on read as numbers.
@@ -167,7 +168,9 @@ TEST(SpawnScreen, AClickChoosesTheSpawnPointTheConsoleShowsAndACountdownRunsToTh
                 CLICK_BRIEFING_UNTIL_SPAWN_SCREEN
                 "step screen; steadyDot || step 'no steady dot'\n"
                 "sh shot.sh screen.ppm; lastReport out.txt | grep '^State spawnChoice' >before.txt\n"
-                "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1.5\n"
+                // On the flag in the middle of the map, between the two teams' dots: the
+                // nearest group of his team within reach takes the click.
+                "point 538 286; point 536 286; " HOLD_OK "; sleep 1.5\n"
                 "point 700 560; sleep 0.5; sh shot.sh clicked.ppm; report\n"
                 "lastReport out.txt | grep '^State spawnChoice' >clicked.txt; step clicked\n"
                 "xdotool keydown Tab; sleep 1.5; sh shot.sh spawnboard.ppm; xdotool keyup Tab; sleep 1\n"
@@ -190,11 +193,18 @@ TEST(SpawnScreen, AClickChoosesTheSpawnPointTheConsoleShowsAndACountdownRunsToTh
   const std::string steps = test::readWholeFile(dir.at("steps.txt"));
   for (const char* step : {" clicked", " consoled", " done", " spawned", " fps"})
     ASSERT_NE(steps.find(step), std::string::npos) << step << "\n" << context;
-  // The click chose the group, and the status under the kits said so at once.
+  // The click on the flag beside his group's dot chose the group, and the
+  // status under the kits said so at once.
   EXPECT_NE(test::readWholeFile(dir.at("before.txt")).find("chosen 0 "), std::string::npos) << context;
   EXPECT_EQ(test::readWholeFile(dir.at("clicked.txt")).find("chosen 0 "), std::string::npos) << context;
   const Image screen = readPpm(dir.at("screen.ppm")), clicked = readPpm(dir.at("clicked.ppm"));
   EXPECT_GT(differingPixels(screen, clicked, 20, 328, 260, 348, 40), 60) << context;
+  // Under the status, the map's dot named as a spawn point.
+  const auto lit = [](const Image& image, int x0, int y0, int x1, int y1) {
+    return countPixels(image, x0, y0, x1, y1, [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; });
+  };
+  EXPECT_GT(lit(screen, 20, 380, 36, 396), 60) << "no dot in the legend\n" << context;
+  EXPECT_GT(lit(screen, 44, 380, 260, 396), 60) << "no words beside the legend's dot\n" << context;
   // The chosen one's ring around its dot.
   int dotX = 0, dotY = 0;
   const std::string dotLine = commandOutput("grep '^State spawnGroupDot' '" + dir.at("out.txt") + "' | tail -1");

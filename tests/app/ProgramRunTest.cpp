@@ -1837,7 +1837,7 @@ TEST(ProgramRun, AKickFromTheServersConsoleBringsTheMenusBackWithTheReason) {
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
 
   // The front end again: its background at the corners, and the reason's
-  // line under the page's entries, where the main page shows nothing else.
+  // line above the page's title, where no page shows anything else.
   const Image joined = readPpm(clientDir.at("joined.ppm"));
   const Image kicked = readPpm(clientDir.at("kicked.ppm"));
   ASSERT_EQ(kicked.width, 800) << clientOut;
@@ -1849,7 +1849,7 @@ TEST(ProgramRun, AKickFromTheServersConsoleBringsTheMenusBackWithTheReason) {
   for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}})
     EXPECT_TRUE(background(kicked, x, y)) << x << "," << y << "\n" << clientOut;
   int reasonPixels = 0;
-  for (int y = 530; y < 550; ++y)
+  for (int y = 24; y < 44; ++y)
     for (int x = 100; x < 500; ++x) reasonPixels += background(kicked, x, y) ? 0 : 1;
   EXPECT_GT(reasonPixels, 50) << clientOut;
   EXPECT_GT(differingPixels(joined, kicked, 0, 0, 800, 600), 1000) << clientOut;

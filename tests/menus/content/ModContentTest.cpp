@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <regex>
 #include <set>
@@ -541,16 +542,24 @@ TEST_F(ModFonts, TheTexturesAlphaIsTheGlyphAndItsInverse) {
 
 // ---- lexicon ----
 
-TEST(ModLexicon, TheMainPagesKeysResolveFromTheMadeLexicon) {
-  orka::test::TempDir dir("mod-lexicon");
+// The sample lexicon made into the folder as "LexiconAll.dat" and loaded in English.
+::testing::AssertionResult loadMadeLexicon(const orka::test::TempDir& dir, glyx::testing::RecordingSystem& system,
+                                           glyx::KsLocaleData& locale) {
   const std::string made = dir.str() + "/LexiconAll.dat";
   const std::string command = "bash '" + ORKA_SOURCE_DIR + "/scripts/make-lexicon.sh' '" + ORKA_SOURCE_DIR +
                               "/mods/Kestal/LexiconAll.txt' '" + made + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  if (std::system(command.c_str()) != 0) return ::testing::AssertionFailure() << "the lexicon was not made";
+  if (!system.init()) return ::testing::AssertionFailure() << "no GUI system";
+  if (!locale.loadLexicon(system, made.c_str(), "English")) return ::testing::AssertionFailure() << "no English";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ModLexicon, TheMainPagesKeysResolveFromTheMadeLexicon) {
+  orka::test::TempDir dir("mod-lexicon");
+  const std::string made = dir.str() + "/LexiconAll.dat";
   glyx::testing::RecordingSystem system;
-  ASSERT_TRUE(system.init());
   glyx::KsLocaleData locale;
-  ASSERT_TRUE(locale.loadLexicon(system, made.c_str(), "English"));
+  ASSERT_TRUE(loadMadeLexicon(dir, system, locale));
   EXPECT_EQ(locale.lookupText("MENU_HOST"), u"Host a game");
   EXPECT_EQ(locale.lookupText("menu_title"), u"KESTAL");  // keys match without regard to case
   EXPECT_EQ(locale.lookupText("Conquest"), u"Conquest");
@@ -565,6 +574,38 @@ TEST(ModLexicon, TheMainPagesKeysResolveFromTheMadeLexicon) {
     EXPECT_NE(locale.lookupText(key), std::u16string(key, key + std::char_traits<char>::length(key))) << key;
   EXPECT_EQ(locale.lookupText("NO_SUCH_KEY"), u"NO_SUCH_KEY");
   EXPECT_FALSE(locale.loadLexicon(system, made.c_str(), "Klingon"));
+}
+
+// Each control group of the front end names its rows by lexicon keys of its
+// own, one per row, whose texts differ within the group: a player reads
+// "Move forward" on the infantry group and "Throttle up" on the air group,
+// not one axis's "Throttle +" for both.
+TEST(ModLexicon, EachControlGroupNamesItsRowsInWordsOfItsOwn) {
+  orka::test::TempDir dir("control-names-lexicon");
+  glyx::testing::RecordingSystem system;
+  glyx::KsLocaleData locale;
+  ASSERT_TRUE(loadMadeLexicon(dir, system, locale));
+  const std::string menu = readFile(ORKA_SOURCE_DIR + "/mods/Kestal/MenuText/Fraymark.menu");
+  const std::regex key(R"re("String <do not edit>" "(CONTROL_([A-Z]+)_[A-Z0-9_]+)")re");
+  std::map<std::string, std::vector<std::u16string>> names;
+  for (std::sregex_iterator it(menu.begin(), menu.end(), key), end; it != end; ++it) {
+    const std::string found = (*it)[1];
+    const std::u16string text = locale.lookupText(found.c_str());
+    EXPECT_NE(text, std::u16string(found.begin(), found.end())) << found << " has no text";
+    names[(*it)[2]].push_back(text);
+  }
+  // The rows of each group as the controls page publishes them.
+  const std::map<std::string, size_t> rows = {{"COMMON", 24}, {"INFANTRY", 20}, {"LANDSEA", 16}, {"AIR", 18}};
+  for (const auto& [group, count] : rows) {
+    const std::vector<std::u16string>& texts = names[group];
+    EXPECT_EQ(texts.size(), count) << group;
+    EXPECT_EQ(std::set<std::u16string>(texts.begin(), texts.end()).size(), texts.size()) << group << " repeats a name";
+  }
+  ASSERT_EQ(names["INFANTRY"].size(), 20u);
+  EXPECT_EQ(names["INFANTRY"][0], u"Move forward");
+  EXPECT_EQ(names["INFANTRY"][1], u"Move back");
+  ASSERT_EQ(names["AIR"].size(), 18u);
+  EXPECT_EQ(names["AIR"][0], u"Throttle up");
 }
 
 // Runs of tabs are empty cells, not one separator.

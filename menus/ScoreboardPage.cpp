@@ -22,9 +22,13 @@ struct Colour {
 };
 
 constexpr Colour c_alliedAlive{0.33204f, 0.69141f, 0.85938f};
-constexpr Colour c_alliedDead{0.16406f, 0.39453f, 0.50781f};
+// The dead rows' shades are lighter than (0.16406, 0.39453, 0.50781) and
+// (0.60156, 0.18360, 0.18360), a quarter and three tenths of the way to white:
+// those read at under 2:1 on the board's panel, these at over 3:1 and still
+// paler than the living rows' full colours.
+constexpr Colour c_alliedDead{0.37305f, 0.54590f, 0.63086f};
 constexpr Colour c_axisAlive{0.85938f, 0.33204f, 0.33204f};
-constexpr Colour c_axisDead{0.60156f, 0.18360f, 0.18360f};
+constexpr Colour c_axisDead{0.72109f, 0.42852f, 0.42852f};
 constexpr Colour c_alliedFlag{0.03906f, 0.24610f, 0.34375f};
 constexpr Colour c_axisFlag{0.35156f, 0.05079f, 0.05079f};
 

@@ -104,9 +104,10 @@ tga "$tex/sniper.tga" -size 512x512 xc:black +antialias -fill white -draw "ellip
 # the cross-hairs the sample's weapons name, the hit mark and the small icons.
 mkdir -p "$tex/Hud"
 tga "$tex/Hud/panel.tga" -size 64x64 xc:'rgba(12,18,14,0.68)'
-# The scoreboard's panel, lighter than the HUD's, so the dark band the page
-# lays under the player's own row stands out.
-tga "$tex/Hud/board.tga" -size 64x64 xc:'rgba(70,84,72,0.8)'
+# The scoreboard's panel: a little lighter than the HUD's, so the dark band
+# the page lays under the player's own row stands out, and dark and opaque
+# enough that the rows' team colours read on it over sky or snow.
+tga "$tex/Hud/board.tga" -size 64x64 xc:'rgba(32,40,34,0.88)'
 tga "$tex/Hud/header.tga" -size 64x16 xc:'rgba(140,154,124,0.45)' -fill 'rgba(200,210,180,0.9)' -draw "rectangle 0,14 63,15"
 tga "$tex/Hud/bar_empty.tga" -size 128x16 xc:'rgba(0,0,0,0.7)' -fill none -stroke '#8c9a7c' -strokewidth 2 \
   -draw "rectangle 1,1 126,14"

@@ -6,13 +6,20 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/GlyphReader.h"
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/BuildPaths.h"
@@ -59,6 +66,86 @@ constexpr int c_linesX0 = 20, c_linesY0 = 226, c_linesX1 = 520, c_linesY1 = 516;
 std::string contextOf(const test::TempDir& dir, const char* who) {
   return std::string(who) + "'s steps:\n" + test::readWholeFile(dir.at("steps.txt")) + who + ":\n" +
          test::readWholeFile(dir.at("out.txt"));
+}
+
+// The relative luminance of an sRGB colour, and the contrast of two (1 to 21).
+double luminance(double r, double g, double b) {
+  auto linear = [](double c) {
+    c /= 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+double contrastOf(const double* a, const double* b) {
+  const double la = luminance(a[0], a[1], a[2]), lb = luminance(b[0], b[1], b[2]);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The scoreboard's rows in the GUI's 800 x 600: each list's first row from
+// its top (the Allies' list above the Axis's), 16 high, twelve shown; the
+// name from 60 across, the score's column from 205.
+constexpr int c_alliedRowsY = 128, c_axisRowsY = 336, c_boardRowHeight = 16, c_boardRows = 12;
+constexpr int c_boardNameX0 = 60, c_boardNameX1 = 203;
+
+struct BoardRow {
+  std::string name;  // as the glyphs read, capitals
+  double contrast;   // of the name's ink on its row's background
+};
+
+// The names a list's rows show in a shot whose window draws the GUI at
+// `scaleX` x `scaleY`: a pixel is ink where it stands out from the row's
+// background (its cell's median colour) by a contrast of 2.
+std::vector<BoardRow> readBoardRows(const Image& shot, int listY, float scaleX, float scaleY, const FontGlyphs& font) {
+  std::vector<BoardRow> rows;
+  for (int row = 0; row < c_boardRows; ++row) {
+    const int x0 = int(float(c_boardNameX0) * scaleX), x1 = int(float(c_boardNameX1) * scaleX);
+    const int y0 = int(float(listY + row * c_boardRowHeight) * scaleY);
+    const int y1 = int(float(listY + (row + 1) * c_boardRowHeight) * scaleY);
+    if (shot.rgb.empty() || x1 > shot.width || y1 > shot.height) break;
+    double background[3];
+    for (int c = 0; c < 3; ++c) {
+      std::vector<uint8_t> values;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) values.push_back(shot.rgb[(size_t(y) * size_t(shot.width) + size_t(x)) * 3 + size_t(c)]);
+      std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+      background[c] = values[values.size() / 2];
+    }
+    const auto ink = [&](const uint8_t* p) {
+      const double colour[3] = {double(p[0]), double(p[1]), double(p[2])};
+      return contrastOf(colour, background) >= 2.0;
+    };
+    const std::string name = readGlyphs(shot, x0, y0, x1, y1, font, scaleX, scaleY, ink);
+    if (name.empty()) continue;
+    // The text's colour: its ink's most frequent (a scaled stroke's edge may blend).
+    std::map<uint32_t, int> colours;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (const uint8_t* p = &shot.rgb[(size_t(y) * size_t(shot.width) + size_t(x)) * 3]; ink(p))
+          ++colours[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]];
+    const uint32_t text = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                          })->first;
+    const double colour[3] = {double(text >> 16), double(text >> 8 & 255), double(text & 255)};
+    rows.push_back({name, contrastOf(colour, background)});
+  }
+  return rows;
+}
+
+// The spawn screen map's green (its ground's texture) in a rectangle: none
+// of the HUD's panels, texts or team colours is green.
+int mapGreenPixels(const Image& image, int x0, int y0, int x1, int y1) {
+  return countPixels(image, x0, y0, x1, y1, [](const uint8_t* p) { return p[1] > 70 && p[1] > p[0] + 15 && p[1] > p[2] + 15; });
+}
+
+std::string describe(const std::vector<BoardRow>& rows) {
+  std::string text;
+  for (const BoardRow& row : rows) text += "\"" + row.name + "\" at " + std::to_string(row.contrast) + "\n";
+  return text;
+}
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return text;
 }
 
 // Two players of one team: Charlie types a line (T, the text, Return). It
@@ -226,6 +313,22 @@ TEST(SpawnScreen, AClickChoosesTheSpawnPointTheConsoleShowsAndACountdownRunsToTh
   EXPECT_EQ(teamText(spawnboard, 20, 208, 60, 244), 0) << "kit panel left over\n" << context;
   // His name's row heads the Allies' list (above) or the Axis's (below).
   EXPECT_GT(teamText(board, 50, 126, 200, 148) + teamText(board, 50, 334, 200, 356), 30) << context;
+  // Both lists' rows read back by their own font: his name, alone, at a
+  // contrast that reads on the panel, waiting on the spawn screen and alive in play.
+  const FontGlyphs narrow = madeFont("KestalNarrow");
+  ASSERT_TRUE(narrow.ok()) << narrow.error;
+  for (const Image* shot : {&spawnboard, &board}) {
+    std::vector<BoardRow> rows = readBoardRows(*shot, c_alliedRowsY, 1.0f, 1.0f, narrow);
+    const std::vector<BoardRow> axis = readBoardRows(*shot, c_axisRowsY, 1.0f, 1.0f, narrow);
+    rows.insert(rows.end(), axis.begin(), axis.end());
+    ASSERT_EQ(rows.size(), 1u) << describe(rows) << context;
+    EXPECT_EQ(rows[0].name, "GUEST") << describe(rows);
+    EXPECT_GE(rows[0].contrast, 3.0) << describe(rows);
+  }
+  // On the spawn screen the map gives way to the table: none of its green
+  // where the table reaches into its place.
+  EXPECT_GT(mapGreenPixels(clicked, 290, 112, 600, 520), 2000) << context;
+  EXPECT_EQ(mapGreenPixels(spawnboard, 290, 112, 600, 520), 0) << context;
   // The console over the top of the spawn screen; the P typed there went into
   // it: he was still waiting once it closed, and P then spawned him.
   const Image console = readPpm(dir.at("console.ppm")), closed = readPpm(dir.at("closed.ppm"));
@@ -249,8 +352,132 @@ TEST(SpawnScreen, AClickChoosesTheSpawnPointTheConsoleShowsAndACountdownRunsToTh
   ASSERT_EQ(fps.width, 800) << context;
   EXPECT_GT(dark(fps, 0, 0, 290, 22), dark(play, 0, 0, 290, 22) + 100) << context;
   EXPECT_GT(dark(fps, 0, 22, 290, 44), dark(play, 0, 22, 290, 44) + 100) << context;
+  // Its four lines read back by the display's font as numbers.
+  const FontGlyphs wide = madeFont("Kestal");
+  ASSERT_TRUE(wide.ok()) << wide.error;
+  const auto darkInk = [](const uint8_t* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; };
+  const std::string number = "[0-9]+\\.[0-9]";
+  const std::string shares = "\\(" + number + ", " + number + ", " + number + "%\\)";
+  const std::pair<const char*, std::string> lines[] = {
+      {"frames", "FPS: " + number + " " + number}, {"their variation", shares},
+      {"milliseconds", "MSF: " + number + " " + number}, {"theirs", shares}};
+  for (int line = 0; line < 4; ++line) {
+    const std::string read = readGlyphs(fps, 0, 2 + 20 * line, 290, 22 + 20 * line, wide, 1.0f, 1.0f, darkInk);
+    EXPECT_TRUE(std::regex_match(read, std::regex(lines[line].second))) << lines[line].first << ": \"" << read << "\"";
+  }
 }
 
+
+// "shot.sh <file>" and "point <x> <y>" for a window at 1280 x 720, the
+// points given in the GUI's 800 x 600 as the drives and reports give them;
+// before the game shows its window is still 800 x 600. The window keeps the
+// place it opened at, partly off a screen of its own size: the shot moves it
+// into the screen first.
+void writeWideShotScript(const test::TempDir& dir) {
+  dir.write("shot.sh",
+            "w=$(xwininfo -root -tree | grep ' 1280x720+' | head -1 | awk '{print $1}')\n"
+            "[ -n \"$w\" ] || exit 1\n"
+            "xdotool windowmove $w 0 0; sleep 0.5\n"
+            "at=$(xwininfo -root -tree | grep -o '1280x720+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
+            "import -window root -crop 1280x720$at +repage -depth 8 \"$1\"\n");
+}
+constexpr const char* c_widePointFunction =
+    "point() {\n"
+    "  at=$(xwininfo -root -tree | grep -o '1280x720+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}'); sx=16; sy=12\n"
+    "  [ -z \"$at\" ] && { at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}'); sx=10; sy=10; }\n"
+    "  ox=$(echo \"$at\" | cut -d+ -f2); oy=$(echo \"$at\" | cut -d+ -f3)\n"
+    "  xdotool mousemove $((ox + $1 * sx / 10)) $((oy + $2 * sy / 10)); sleep 0.5\n"
+    "}\n";
+
+// The names of the players a client's last report lists: his own and the
+// others' ("State remotePlayer <id> <name> ...").
+std::vector<std::string> reportedNames(const std::string& out, const std::string& own) {
+  std::vector<std::string> names{upper(own)};
+  const size_t begin = out.rfind("State begin");
+  std::istringstream lines(begin == std::string::npos ? "" : out.substr(begin));
+  for (std::string line; std::getline(lines, line);) {
+    char name[64];
+    if (std::sscanf(line.c_str(), "State remotePlayer %*d %63s", name) == 1) names.push_back(upper(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A newcomer on a co-operative server with its bots on both sides, playing
+// at 1280 x 720: the scoreboard he holds on the spawn screen stands clear of
+// the map, and there and in play every player's row reads back by the lists'
+// font with his name, living or dead, at a contrast that reads on its panel.
+TEST(Scoreboard, EveryPlayersRowReadsBackOnTheSpawnScreenAndInPlayAt1280x720) {
+  if (!haveFirstHourTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+  const int port = freeGamePort();
+  ASSERT_NE(port, 0) << "no free UDP port";
+  test::TempDir serverDir("run-board-server");
+  test::TempDir dir("run-board-client");
+  ASSERT_TRUE(serverDir.ok() && dir.ok());
+  const std::string aiScript = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con");
+  ASSERT_TRUE(test::copyCoopModWithAIScript(serverDir, aiScript,
+                                            "game.serverPort " + std::to_string(port) +
+                                                "\ngame.serverSpawnTime 1\ngame.serverGameStartDelay 1\n"));
+  serverDir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
+  test::ServerProcess server;
+  server.pid = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
+  ASSERT_GT(server.pid, 0) << "the server did not start";
+  const bool serving = test::waitForText(serverDir.at("out.txt"), "Server game on", 300s);
+  if (!serving && test::readWholeFile(serverDir.at("out.txt")).find("Couldn't start the server") != std::string::npos)
+    GTEST_SKIP() << "the UDP port was taken";
+  ASSERT_TRUE(serving) << test::readWholeFile(serverDir.at("out.txt"));
+  ASSERT_TRUE(makeNewcomer(dir));
+  for (const char* profile : {"Default", "Custom"}) {
+    const std::string video = std::string("mods/Kestal/Settings/Profiles/") + profile + "/Video.con";
+    dir.write(video, test::readWholeFile(dir.at(video)) + "game.setGameDisplayMode 1280 720 32 0\n");
+  }
+  writeWideShotScript(dir);
+  dir.write("drive.sh", std::string(c_boxWatchLines) + c_keyFunction + c_widePointFunction + c_stepAndReportFunctions +
+                            joinServerLines("Guest", port) + CLICK_BRIEFING_UNTIL_SPAWN_SCREEN
+                            "sleep 3; sh shot.sh screen.ppm; xdotool keydown Tab; sleep 1.5; sh shot.sh spawnboard.ppm; report\n"
+                            "xdotool keyup Tab; step spawnboard; cp out.txt spawnboard.txt; sleep 1\n" +
+                            c_spawnLines +
+                            "sleep 3; xdotool keydown Tab; sleep 1.5; sh shot.sh board.ppm; report\n"
+                            "xdotool keyup Tab; step board; cp out.txt board.txt; sleep 1\n" STOP_GAME_LINES +
+                            c_boxWatchEndLines);
+  DriveRun run;
+  // The display's one mode is the screen's size: the profile's mode is it.
+  run.screen = "1280x720x24";
+  const int driveStatus = runDriveScriptOnXvfb(dir, run);
+  const int serverStatus = server.stop();
+  const std::string context = contextOf(dir, "Player") + "Server:\n" + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << context;
+  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
+  EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
+  const std::string steps = test::readWholeFile(dir.at("steps.txt"));
+  for (const char* step : {" spawnboard", " spawned", " board"})
+    ASSERT_NE(steps.find(step), std::string::npos) << step << "\n" << context;
+  const FontGlyphs narrow = madeFont("KestalNarrow");
+  ASSERT_TRUE(narrow.ok()) << narrow.error;
+  for (const char* shotName : {"spawnboard", "board"}) {
+    const Image shot = readPpm(dir.at(std::string(shotName) + ".ppm"));
+    ASSERT_EQ(shot.width, 1280) << shotName << "\n" << context;
+    ASSERT_EQ(shot.height, 720) << shotName << "\n" << context;
+    std::vector<BoardRow> rows = readBoardRows(shot, c_alliedRowsY, 1.6f, 1.2f, narrow);
+    const std::vector<BoardRow> axis = readBoardRows(shot, c_axisRowsY, 1.6f, 1.2f, narrow);
+    rows.insert(rows.end(), axis.begin(), axis.end());
+    std::vector<std::string> read;
+    for (const BoardRow& row : rows) {
+      read.push_back(row.name);
+      EXPECT_GE(row.contrast, 3.0) << shotName << ": " << describe(rows);
+    }
+    std::sort(read.begin(), read.end());
+    const std::vector<std::string> names =
+        reportedNames(test::readWholeFile(dir.at(std::string(shotName) + ".txt")), "Guest");
+    EXPECT_GT(names.size(), 2u) << shotName << "\n" << context;
+    EXPECT_EQ(read, names) << shotName << ": " << describe(rows);
+  }
+  // The map gives way while the table is held: none of its green where the
+  // table reaches into its place.
+  const Image screen = readPpm(dir.at("screen.ppm")), spawnboard = readPpm(dir.at("spawnboard.ppm"));
+  EXPECT_GT(mapGreenPixels(screen, 464, 134, 960, 624), 2000) << context;
+  EXPECT_EQ(mapGreenPixels(spawnboard, 464, 134, 960, 624), 0) << context;
+}
 
 // A player started the program from a terminal with his name and joined;
 // he leaves with DISCONNECT from the in-game menu and joins again from the

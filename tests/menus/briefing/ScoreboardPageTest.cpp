@@ -264,7 +264,7 @@ TEST_F(ScoreboardPageTest, TheIdColumnShowsHumansInAMultiplayerGameOnly) {
   EXPECT_EQ(list(2).getCellText(6, 0), "<7>");
   float red, green, blue, alpha;
   list(2).getCellColor(6, 0, red, green, blue, alpha);
-  EXPECT_FLOAT_EQ(red, 0.16406f);  // a dead Allied player's colour
+  EXPECT_FLOAT_EQ(red, 0.37305f);  // a dead Allied player's colour
   EXPECT_EQ(list(2).getCellText(6, 1), "");
 
   single = true;

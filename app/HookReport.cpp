@@ -24,6 +24,7 @@
 #include "ai/bot/behaviour/ScoutMedicScenes.h"
 #include "ai/bot/perception/BotPerception.h"
 #include "ai/bot/perception/ShotTracker.h"
+#include "ai/bot/scripts/BotScriptSystem.h"
 #include "ai/bot/strategy/SAI.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"
 #include "ai/bot/world/AIObjectInformation.h"
@@ -404,6 +405,16 @@ void writeRequestedHookReport() {
   // than a threat (-1 before the strategic AI is made), as the level set it.
   if (ai::AIConsole* console = ai::AIConsole::instance())
     text += tes2::formatString("State aiThresholdSpeed %g\n", console->getThresholdSpeed());
+  // What the bot scripts did in the AI's last frame, a line each of the
+  // script system's message: the scripts running and what each statement said.
+  if (ai::BotScriptSystem* scripts = ai::BotScriptSystem::instance()) {
+    const std::string& message = scripts->getMessage();
+    for (size_t at = 0; at < message.size();) {
+      const size_t end = std::min(message.find('\n', at), message.size());
+      text += "State botScripts " + message.substr(at, end - at) + "\n";
+      at = end + 1;
+    }
+  }
   // Where each bot's order leads (0/0/0 without one), as the AI's bot query
   // answers it; and the bot's level of detail (0 full, 1 medium, 2 light), the
   // behaviour in force ("-" while none) and where its soldier stands.

@@ -5,8 +5,8 @@
 // (a template plug-in named twice is refused with its name) that the tables
 // the scripts fill are there. A bot script written through the aiScript
 // object in the running server gives its bot the scripted patrol. The
-// sample level's own bot script sends its sentry along his beat, and his
-// side's strategic AI leaves him there.
+// sample level's own bot script sends its sentry along his beat through a
+// Call of its subroutine, and his side's strategic AI leaves him there.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -248,6 +248,10 @@ TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
     EXPECT_TRUE(onTheBeat(bots.at(unsigned(sentry)).goalX, bots.at(unsigned(sentry)).goalZ))
         << "his order left the beat: " << last << "\n" << out;
   }
+  // The beat reached him through the script's Call of its subroutine, and the
+  // watch, called every frame while he is there, shows in the reports.
+  EXPECT_GE(test::countOf(out, "State botScripts SentryBeat: Executing subroutine SentryWatch: "), 1) << out;
+  EXPECT_EQ(test::countOf(out, "State botScripts ERROR"), 0) << out;
   EXPECT_TRUE(atNorth) << "he never reached his north post; he was seen with\n" << trail;
   EXPECT_TRUE(atSouth) << "he never went on to his south post; he was seen with\n" << trail;
 }

@@ -123,6 +123,43 @@ TEST_F(ScriptConsole, TheGuardScriptAnswersEveryStatementAndGivesBot1ItsPatrol) 
   EXPECT_EQ(patrol->getWaypoints(), (std::vector<tes2::Pos3>{{100, 0, 200}, {150, 0, 250}}));
 }
 
+// A script made a subroutine runs where a Call names it: the Beat script's
+// patrol reaches Bot1 through the Duty script's Call, and the frame's message
+// tells the subroutine's run.
+TEST_F(ScriptConsole, ASubroutineOfAScriptRunsThroughACall) {
+  expectAnswers({
+      {"aiScript.createSubroutine Walk Beat", c_unknown},
+      {"aiScript.enableScripts", "1"},
+      {"aiScript.createSubroutine Walk Beat", "ERROR: Script Beat does not exist, subroutine Walk not created."},
+      {"aiScript.bot Bot1", "Bot Bot1(0) is active."},
+      {"aiScript.createScript Beat", "Script Beat successfully created."},
+      {"aiScript.Vec3 100/0/200", ""},
+      {"aiScript.Var Vec3 wp1", "Variable wp1 sucessfully created."},
+      {"aiScript.Vec3 150/0/250", ""},
+      {"aiScript.Var Vec3 wp2", "Variable wp2 sucessfully created."},
+      {"aiScript.Move Patrol", "New 2 created and added to previous statement."},
+      {"aiScript.addBot", "Bot Bot1 added to command."},
+      {"aiScript.addWaypoint wp1", ""},
+      {"aiScript.addWaypoint wp2", ""},
+      {"aiScript.endScript", "Active script is closed."},
+      {"aiScript.createSubroutine Walk beat", "Subroutine Walk created."},
+      {"aiScript.createSubroutine WALK Beat", "ERROR: Subroutine with name WALK does already exist."},
+      {"aiScript.createSubroutine Walk", "Error: Too few arguments, the min no of arguments is 2!"},
+      {"aiScript.createScript Duty", "Script Duty successfully created."},
+      {"aiScript.createScriptFlow Call", "New 0 created and added to previous statement."},
+      {"aiScript.setSubroutine walk", "Call for subroutine walk successfully created."},
+      {"aiScript.endScript", "Active script is closed."},
+      {"aiScript.runScript Duty", "Active script is closed."},
+  });
+  EXPECT_EQ(bot1().getOrder(), nullptr);
+  clock.time = 1.0f;
+  system().run();
+  EXPECT_EQ(system().getMessage(), "Executing scripts:\nDuty: Executing subroutine Beat: ");
+  const auto* patrol = dynamic_cast<const PatrolOrder3d*>(bot1().getOrder());
+  ASSERT_NE(patrol, nullptr);
+  EXPECT_EQ(patrol->getWaypoints(), (std::vector<tes2::Pos3>{{100, 0, 200}, {150, 0, 250}}));
+}
+
 // Each case starts from a new system with Bot1 active and the script S open.
 TEST_F(ScriptConsole, TheCompileStackRefusesWhatCannotGoBelowItsTop) {
   struct Case {

@@ -153,6 +153,11 @@ AIConsoleFunction s_addWaypoint(aiCommandList(), "addWaypoint", CKMethod, "void"
                                   static_cast<ScriptMoveCommand&>(top()).addWaypoint(scripts(), c.argText(0));
                                 },
                                 moveCommandOnTop);
+AIConsoleFunction s_setDirection(aiCommandList(), "setDirection", CKMethod, "void", {"std::string"}, 1, 1,
+                                 [](ConsoleFunction& c) {
+                                   static_cast<ScriptMoveCommand&>(top()).setDirection(scripts(), c.argText(0));
+                                 },
+                                 moveCommandOnTop);
 AIConsoleFunction s_setMinDistance(aiCommandList(), "setMinDistance", CKMethod, "void", {"float"}, 1, 1,
                                    [](ConsoleFunction& c) {
                                      static_cast<ScriptMoveCommand&>(top()).setMinDistance(c.argFloat(0));

@@ -160,6 +160,45 @@ TEST_F(ScriptConsole, ASubroutineOfAScriptRunsThroughACall) {
   EXPECT_EQ(patrol->getWaypoints(), (std::vector<tes2::Pos3>{{100, 0, 200}, {150, 0, 250}}));
 }
 
+// A MoveTo command with a direction hands its bot the order to walk on along
+// it; a name that is no Vec3 variable leaves the plain MoveTo.
+TEST_F(ScriptConsole, AMoveToWithADirectionOrdersTheWalkAlongIt) {
+  for (const char* name : {"east", "ready", "nope"}) {
+    destroyBotScriptSystem();
+    expectAnswers({
+        {"aiScript.setDirection east", c_unknown},
+        {"aiScript.enableScripts", "1"},
+        {"aiScript.bot Bot1", "Bot Bot1(0) is active."},
+        {"aiScript.createScript Post", "Script Post successfully created."},
+        {"aiScript.Vec3 578/10/490", ""},
+        {"aiScript.Var Vec3 post", "Variable post sucessfully created."},
+        {"aiScript.Vec3 1/0/0", ""},
+        {"aiScript.Var Vec3 east", "Variable east sucessfully created."},
+        {"aiScript.Var Bool ready", "Variable ready sucessfully created."},
+        {"aiScript.Move MoveTo", "New 1 created and added to previous statement."},
+        {"aiScript.addBot", "Bot Bot1 added to command."},
+        {"aiScript.addWaypoint post", ""},
+    });
+    EXPECT_EQ(run(std::string("aiScript.setDirection ") + name), "") << name;
+    expectAnswers({{"aiScript.endScript", "Active script is closed."}, {"aiScript.runScript Post", "Active script is closed."}});
+    clock.time += 1.0f;
+    system().run();
+    const auto* direction = dynamic_cast<const DirectionOrder*>(bot1().getOrder());
+    if (std::string(name) == "east") {
+      ASSERT_NE(direction, nullptr);
+      EXPECT_EQ(direction->getKind(), MoveOrder::Direction);
+      EXPECT_EQ(direction->getDirection(), (tes2::Vec3{1, 0, 0}));
+      std::vector<tes2::Pos3> route;
+      direction->waypointPositions(route);
+      EXPECT_EQ(route, (std::vector<tes2::Pos3>{{578, 10, 490}}));
+      EXPECT_EQ(direction->getRange(), 5.0f);
+    } else {
+      EXPECT_EQ(direction, nullptr) << name;
+      EXPECT_NE(dynamic_cast<const AreaPathOrder*>(bot1().getOrder()), nullptr) << name;
+    }
+  }
+}
+
 // Each case starts from a new system with Bot1 active and the script S open.
 TEST_F(ScriptConsole, TheCompileStackRefusesWhatCannotGoBelowItsTop) {
   struct Case {

@@ -10,7 +10,10 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "ai/actionplan/BAPMoveToDirection.h"
+#include "ai/actionplan/PlanPrinter.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/core/AIMain.h"
@@ -435,6 +438,18 @@ void writeRequestedHookReport() {
         // Whether the bot runs a plan, and whether its plan lock is set.
         text += tes2::formatString("State botPlan %u plan %d locked %d\n", index, bot->hasScript() ? 1 : 0,
                                    bot->isPlanLocked() ? 1 : 0);
+        // A plan that walks on along a direction: how many of its points
+        // (the leg's end last) the bot has passed, and whether he now turns
+        // to face the direction.
+        {
+          std::vector<const ai::BAPStatement*> statements;
+          ai::BotScript* plan = bot->getBotScript();
+          ai::PlanPrinter(plan ? plan->asStatement() : nullptr, *bot).collectStatements(statements);
+          for (const ai::BAPStatement* statement : statements)
+            if (const auto* move = dynamic_cast<const ai::BAPAMoveToDirection*>(statement))
+              text += tes2::formatString("State botDirection %u passed %d facing %d\n", index,
+                                         static_cast<int>(move->getPassed()), move->isFacing() ? 1 : 0);
+        }
         // The kind of the bot's move order (-1 without one) and, for the orders
         // to a landing zone, whether the order counts the zone as reached, and
         // the waypoints a waypoint landing order has still to pass.

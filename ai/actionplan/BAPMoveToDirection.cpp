@@ -27,7 +27,7 @@ bool BAPAMoveToDirection::execute(IBot&, bool& ok, bool& finished) {
   return false;
 }
 
-bool BAPAMoveToDirection::isDirectionMode(IBot&) { return !m_points.empty() && m_next >= m_points.size(); }
+bool BAPAMoveToDirection::isDirectionMode(IBot&) { return isFacing(); }
 
 tes2::Vec2 BAPAMoveToDirection::getPathPoint() {
   if (m_points.empty()) return {};

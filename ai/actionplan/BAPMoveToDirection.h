@@ -50,8 +50,9 @@ class BAPAMoveToDirection final : public BAPStatement,
   tes2::Vec3 getStoredForward() const override { return m_storedForward; }
   void setStoredForward(const tes2::Vec3& forward) override { m_storedForward = forward; }
 
-  // How many of the points (the leg's end last) are passed.
+  // How many of the points (the leg's end last) are passed, and whether all are.
   size_t getPassed() const { return m_next; }
+  bool isFacing() const { return !m_points.empty() && m_next >= m_points.size(); }
 
  private:
   // The route's points and the leg's end after them.

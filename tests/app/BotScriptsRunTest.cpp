@@ -259,9 +259,10 @@ TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
 
 // The level's lookout script, run by the server's start-up script once the
 // level is loaded: the lookout's order is the one to walk on along a
-// direction (its kind 9). He goes north from the spawn points towards his
-// point, turns there and walks on east along the line through it for the
-// plan's leg of 20, and stands (the plan has him face east). A soldier at the speed 3 counts a
+// direction (its kind 9), which his plan follows with its move-to-direction
+// statement. He goes north from the spawn points towards his point, turns
+// there and walks on east along the line through it for the plan's leg of
+// 20, and stands (the plan has him face east). A soldier at the speed 3 counts a
 // point as passed within 7.5, so he stands some 12 east of the point on its
 // line, where going to the point alone would never leave him.
 TEST(BotScriptsRun, TheLookoutGoesToHisPointAndOnAlongTheDirection) {
@@ -300,6 +301,10 @@ TEST(BotScriptsRun, TheLookoutGoesToHisPointAndOnAlongTheDirection) {
   EXPECT_TRUE(done) << "the lookout (bot " << lookout << ") was seen\n" << trail;
   EXPECT_TRUE(onTheLine(seen)) << trail;
   EXPECT_LT(seen.x, c_x + 20.5f) << "no farther than the leg\n" << trail;
+  // His plan's move-to-direction statement has seen him past the point and
+  // the leg's end, and has him face the direction.
+  const std::vector<std::string> directions = reportedStates(out.substr(out.rfind("State begin")))["botDirection"];
+  EXPECT_EQ(directions, std::vector<std::string>{std::to_string(lookout) + " passed 2 facing 1"}) << out;
   // His goal stays the point itself.
   EXPECT_NEAR(seen.goalX, c_x, 0.01f);
   EXPECT_NEAR(seen.goalZ, c_z, 0.01f);

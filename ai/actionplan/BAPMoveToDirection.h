@@ -1,8 +1,9 @@
 #pragma once
-// Walks a route's points in turn and, past the last one, on along a direction
-// for a leg of its own, then turns on the spot to face that direction and
-// stands. The move-to-direction entries of the soldier, the tank and the boat
-// read it; it ends only through its stop condition.
+// Walks a route's points in turn, straight from one to the next (no path is
+// searched), and past the last one on along a direction for a leg of its
+// own, then turns on the spot to face that direction and stands. The
+// move-to-direction entries of the soldier, the tank and the boat read it; it
+// ends only through its stop condition.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

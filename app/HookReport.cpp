@@ -10,7 +10,10 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "ai/actionplan/BAPMoveToDirection.h"
+#include "ai/actionplan/PlanPrinter.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/core/AIMain.h"
@@ -24,6 +27,7 @@
 #include "ai/bot/behaviour/ScoutMedicScenes.h"
 #include "ai/bot/perception/BotPerception.h"
 #include "ai/bot/perception/ShotTracker.h"
+#include "ai/bot/scripts/BotScriptSystem.h"
 #include "ai/bot/strategy/SAI.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"
 #include "ai/bot/world/AIObjectInformation.h"
@@ -404,6 +408,16 @@ void writeRequestedHookReport() {
   // than a threat (-1 before the strategic AI is made), as the level set it.
   if (ai::AIConsole* console = ai::AIConsole::instance())
     text += tes2::formatString("State aiThresholdSpeed %g\n", console->getThresholdSpeed());
+  // What the bot scripts did in the AI's last frame, a line each of the
+  // script system's message: the scripts running and what each statement said.
+  if (ai::BotScriptSystem* scripts = ai::BotScriptSystem::instance()) {
+    const std::string& message = scripts->getMessage();
+    for (size_t at = 0; at < message.size();) {
+      const size_t end = std::min(message.find('\n', at), message.size());
+      text += "State botScripts " + message.substr(at, end - at) + "\n";
+      at = end + 1;
+    }
+  }
   // Where each bot's order leads (0/0/0 without one), as the AI's bot query
   // answers it; and the bot's level of detail (0 full, 1 medium, 2 light), the
   // behaviour in force ("-" while none) and where its soldier stands.
@@ -424,6 +438,18 @@ void writeRequestedHookReport() {
         // Whether the bot runs a plan, and whether its plan lock is set.
         text += tes2::formatString("State botPlan %u plan %d locked %d\n", index, bot->hasScript() ? 1 : 0,
                                    bot->isPlanLocked() ? 1 : 0);
+        // A plan that walks on along a direction: how many of its points
+        // (the leg's end last) the bot has passed, and whether he now turns
+        // to face the direction.
+        {
+          std::vector<const ai::BAPStatement*> statements;
+          ai::BotScript* plan = bot->getBotScript();
+          ai::PlanPrinter(plan ? plan->asStatement() : nullptr, *bot).collectStatements(statements);
+          for (const ai::BAPStatement* statement : statements)
+            if (const auto* move = dynamic_cast<const ai::BAPAMoveToDirection*>(statement))
+              text += tes2::formatString("State botDirection %u passed %d facing %d\n", index,
+                                         static_cast<int>(move->getPassed()), move->isFacing() ? 1 : 0);
+        }
         // The kind of the bot's move order (-1 without one) and, for the orders
         // to a landing zone, whether the order counts the zone as reached, and
         // the waypoints a waypoint landing order has still to pass.

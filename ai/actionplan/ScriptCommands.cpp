@@ -63,7 +63,7 @@ int32_t commandType(const std::string& name) {
 }  // namespace
 
 std::unique_ptr<MoveOrder> makeScriptMoveOrder(SCMoveType type, bool air, float d, std::vector<tes2::Pos3> positions,
-                                              int32_t target) {
+                                              int32_t target, const tes2::Vec3* direction) {
   // Aircraft take the command's distance as their height band too; the
   // third value is the orders' own and read by nothing.
   constexpr float c_airValue = 50.0f;
@@ -73,6 +73,7 @@ std::unique_ptr<MoveOrder> makeScriptMoveOrder(SCMoveType type, bool air, float 
       return std::make_unique<FollowObjectOrder>(AIObjectHandle(target), d);
     case SCMMoveTo:
       if (air) return std::make_unique<WaypointOrder>(d, d, c_airValue, 1, std::move(positions));
+      if (direction) return std::make_unique<DirectionOrder>(d, std::move(positions), *direction);
       return std::make_unique<AreaPathOrder>(d, 1, std::move(positions), -1);
     case SCMPatrol:
       if (air) return std::make_unique<PatrolOrder>(d, d, c_airValue, 1, std::move(positions));
@@ -167,6 +168,12 @@ void ScriptMoveCommand::addWaypoint(BotScriptSystem& system, const std::string& 
   if (variable && variable->getType() == SVTVec3) m_waypoints.push_back(variable);
 }
 
+void ScriptMoveCommand::setDirection(BotScriptSystem& system, const std::string& name) {
+  Script* script = system.getOpenScript();
+  ScriptVariable* variable = script ? script->findVariable(name) : nullptr;
+  if (variable && variable->getType() == SVTVec3) m_direction = variable;
+}
+
 void ScriptMoveCommand::execute(bool& pop, bool& stop, bool& ok, float, int32_t& childIndex, std::string& message) {
   childIndex = -1;
   pop = true;
@@ -188,7 +195,8 @@ void ScriptMoveCommand::execute(bool& pop, bool& stop, bool& ok, float, int32_t&
     if (!bot) continue;
     const AIObjectInformation* object = resolveAIObject(bot->getObjectHandle());
     const bool air = object && object->hasType(ITAir);
-    bot->takeScriptMoveOrder(makeScriptMoveOrder(m_moveType, air, m_minDistance, positions, target));
+    const tes2::Vec3* direction = m_direction ? &static_cast<ScriptVec3*>(m_direction)->value : nullptr;
+    bot->takeScriptMoveOrder(makeScriptMoveOrder(m_moveType, air, m_minDistance, positions, target, direction));
     if (bot->setScriptWeights(weights)) bot->tieScriptWeightsToMoveOrder();
   }
 }

@@ -76,6 +76,10 @@ class ScriptMoveCommand final : public ScriptCommand {
   // Nothing for a name the open script lacks.
   void addWaypoint(BotScriptSystem& system, const std::string& name);
   void setMinDistance(float distance) { m_minDistance = distance; }
+  // A MoveTo command with a direction walks its bots on along it past the
+  // last waypoint, to face it there. Nothing for a name the open script lacks
+  // or a variable that is not a Vec3.
+  void setDirection(BotScriptSystem& system, const std::string& name);
   SCMoveType getMoveType() const { return m_moveType; }
 
  private:
@@ -83,11 +87,13 @@ class ScriptMoveCommand final : public ScriptCommand {
   float m_minDistance = 5.0f;
   SCMoveType m_moveType;
   std::vector<ScriptVariable*> m_waypoints;
+  ScriptVariable* m_direction = nullptr;
 };
 
 // The order a move command hands a bot: air bots fly routes within d of each
-// waypoint, across and in height; the others walk them over the map.
+// waypoint, across and in height; the others walk them over the map. A
+// direction turns a ground MoveTo into the order to walk on along it.
 std::unique_ptr<MoveOrder> makeScriptMoveOrder(SCMoveType type, bool air, float d, std::vector<tes2::Pos3> positions,
-                                              int32_t target);
+                                              int32_t target, const tes2::Vec3* direction = nullptr);
 
 }  // namespace orka::ks::ai

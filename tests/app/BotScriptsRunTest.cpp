@@ -5,8 +5,8 @@
 // (a template plug-in named twice is refused with its name) that the tables
 // the scripts fill are there. A bot script written through the aiScript
 // object in the running server gives its bot the scripted patrol. The
-// sample level's own bot script sends its sentry along his beat, and his
-// side's strategic AI leaves him there.
+// sample level's own bot script sends its sentry along his beat through a
+// Call of its subroutine, and his side's strategic AI leaves him there.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -248,8 +249,66 @@ TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
     EXPECT_TRUE(onTheBeat(bots.at(unsigned(sentry)).goalX, bots.at(unsigned(sentry)).goalZ))
         << "his order left the beat: " << last << "\n" << out;
   }
+  // The beat reached him through the script's Call of its subroutine, and the
+  // watch, called every frame while he is there, shows in the reports.
+  EXPECT_GE(test::countOf(out, "State botScripts SentryBeat: Executing subroutine SentryWatch: "), 1) << out;
+  EXPECT_EQ(test::countOf(out, "State botScripts ERROR"), 0) << out;
   EXPECT_TRUE(atNorth) << "he never reached his north post; he was seen with\n" << trail;
   EXPECT_TRUE(atSouth) << "he never went on to his south post; he was seen with\n" << trail;
+}
+
+// The level's lookout script, run by the server's start-up script once the
+// level is loaded: the lookout's order is the one to walk on along a
+// direction (its kind 9), which his plan follows with its move-to-direction
+// statement. He goes north from the spawn points towards his point, turns
+// there and walks on east along the line through it for the plan's leg of
+// 20, and stands (the plan has him face east). A soldier at the speed 3 counts a
+// point as passed within 7.5, so he stands some 12 east of the point on its
+// line, where going to the point alone would never leave him.
+TEST(BotScriptsRun, TheLookoutGoesToHisPointAndOnAlongTheDirection) {
+  constexpr float c_x = 578.0f, c_z = 490.0f;
+  int lookout = -1;
+  int still = 0;  // reports in a row that found him where the last one did
+  BotSeen previous, seen;
+  std::string trail, out;
+  const auto onTheLine = [&](const BotSeen& at) { return std::fabs(at.z - c_z) < 3.0f && at.x > c_x + 8.0f; };
+  const bool done = test::watchSampleCoopServer(
+      "run-bot-script-lookout",
+      [&](const std::vector<test::ReportedObject>&, const std::string& sofar) {
+        const size_t begin = sofar.rfind("State begin");
+        if (begin == std::string::npos) return false;
+        const std::map<std::string, std::vector<std::string>> states = reportedStates(sofar.substr(begin));
+        if (lookout < 0)
+          if (auto orders = states.find("botOrder"); orders != states.end())
+            for (const std::string& line : orders->second)
+              if (unsigned index = 0, kind = 0; std::sscanf(line.c_str(), "%u kind %u", &index, &kind) == 2 && kind == 9)
+                lookout = int(index);
+        if (lookout < 0) return false;
+        const std::map<unsigned, BotSeen> bots = lastReportedBots(sofar);
+        auto found = bots.find(unsigned(lookout));
+        if (found == bots.end() || (found->second.x == 0.0f && found->second.z == 0.0f)) return false;
+        seen = found->second;
+        char text[96];
+        std::snprintf(text, sizeof text, "at %g/%g/%g", seen.x, seen.y, seen.z);
+        if (trail.empty() || trail.rfind(text) != trail.size() - std::strlen(text) - 1) trail += std::string(text) + "\n";
+        still = std::hypot(seen.x - previous.x, seen.z - previous.z) < 0.2f ? still + 1 : 0;
+        previous = seen;
+        return onTheLine(seen) && still >= 4;
+      },
+      240s, out, "", "run /kestal/levels/Harbour/AI/Lookout.con\n");
+  ASSERT_GE(lookout, 0) << "no bot held the order to walk along a direction\n" << out;
+  std::printf("the lookout was seen\n%s", trail.c_str());
+  EXPECT_TRUE(done) << "the lookout (bot " << lookout << ") was seen\n" << trail;
+  EXPECT_TRUE(onTheLine(seen)) << trail;
+  EXPECT_LT(seen.x, c_x + 20.5f) << "no farther than the leg\n" << trail;
+  // His plan's move-to-direction statement has seen him past the point and
+  // the leg's end, and has him face the direction.
+  const std::vector<std::string> directions = reportedStates(out.substr(out.rfind("State begin")))["botDirection"];
+  EXPECT_EQ(directions, std::vector<std::string>{std::to_string(lookout) + " passed 2 facing 1"}) << out;
+  // His goal stays the point itself.
+  EXPECT_NEAR(seen.goalX, c_x, 0.01f);
+  EXPECT_NEAR(seen.goalZ, c_z, 0.01f);
+  EXPECT_EQ(test::countOf(out, "State botScripts ERROR"), 0) << out;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/BAPConditions.h"
@@ -13,6 +15,7 @@
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
+#include "ai/actionplan/BAPMoveToDirection.h"
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/actionplan/PlanDataObject.h"
@@ -75,6 +78,16 @@ class GotoBuild {
     return checkAllocation(new (std::nothrow) BAPAMoveToDirect(nullptr, p, m_values.speed, m_values.speed,
                                                                condition<BAPConFalse>(), maskLow(), maskHigh(), m_id,
                                                                false));
+  }
+  // The route's points on the map plane, then on along the direction.
+  BAPStatement* alongDirection(const DirectionOrder& order) {
+    std::vector<tes2::Pos3> points;
+    order.waypointPositions(points);
+    std::vector<tes2::Vec2> route;
+    for (const tes2::Pos3& point : points) route.push_back({point.x, point.z});
+    return checkAllocation(new (std::nothrow) BAPAMoveToDirection(std::move(route), order.getDirection(),
+                                                                  condition<BAPConFalse>(), maskLow(), maskHigh(),
+                                                                  m_id));
   }
   BAPStatement* lookAhead() {
     auto* look = checkAllocation(new (std::nothrow) BAPALookAhead(
@@ -187,6 +200,12 @@ BotScript* groundTree(GotoBuild& build, MoveOrder& order, bool rebuilding, bool 
         rebuilding ? condition<BAPConFalse>() : condition<BAPConPosition>(tes2::Vec2{p.x, p.z}, 1.0f);
     return build.root(p, wrap(build.finding(p, std::move(end), 0.5f * range)));
   }
+  if (kind == MoveOrder::Direction) {
+    if (!order.getTarget(p)) return nullptr;
+    // Only the soldier's entry walks the route; a vehicle goes to its first point.
+    if (soldier) return build.root(p, wrap(build.alongDirection(static_cast<const DirectionOrder&>(order))));
+    return build.root(p, wrap(build.finding(p, condition<BAPConFalse>(), 0.5f * range)));
+  }
   if (kind == MoveOrder::Patrol3d) {
     if (!order.getTarget(p)) return nullptr;
     const float r = std::max(range, rebuilding ? 50.0f : build.values().tolerance);
@@ -207,7 +226,7 @@ bool targetMoved(const MoveOrder& order, const BAPInfoWrapperValue& running, flo
     distance = std::sqrt((object->getPosition() - running.position).lengthSquared());
     return true;
   }
-  if (kind != MoveOrder::AreaPath && kind != MoveOrder::Patrol3d) return false;
+  if (kind != MoveOrder::AreaPath && kind != MoveOrder::Patrol3d && kind != MoveOrder::Direction) return false;
   if (!order.getTarget(target)) return false;
   distance = flatDistance(target, running.position);
   return true;

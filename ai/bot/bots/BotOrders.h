@@ -26,7 +26,8 @@ class MoveOrder {
     Follow = 5,
     Waypoint = 6,
     Patrol = 7,
-    Position = 8
+    Position = 8,
+    Direction = 9
   };
 
   MoveOrder() = default;
@@ -132,6 +133,31 @@ class PatrolOrder3d final : public MoveOrder {
   float m_minDistance;
   int32_t m_value;
   std::vector<tes2::Pos3> m_waypoints;
+};
+
+// Along a route and on along a direction, to face it there: a standing order
+// like a patrol, never finished, whose target stays the route's first point.
+class DirectionOrder final : public MoveOrder {
+ public:
+  DirectionOrder(float minDistance, std::vector<tes2::Pos3> waypoints, const tes2::Vec3& direction)
+      : m_minDistance(minDistance), m_waypoints(std::move(waypoints)), m_direction(direction) {}
+  float update(const tes2::Pos3&, Bot&) override { return m_waypoints.empty() ? 0.0f : 1.0f; }
+  bool getTarget(tes2::Pos3& out) const override {
+    if (m_waypoints.empty()) return false;
+    out = m_waypoints.front();
+    return true;
+  }
+  int32_t getKind() const override { return Direction; }
+  float getRange() const override { return m_minDistance; }
+  const tes2::Vec3& getDirection() const { return m_direction; }
+  void waypointPositions(std::vector<tes2::Pos3>& out) const override {
+    out.insert(out.end(), m_waypoints.begin(), m_waypoints.end());
+  }
+
+ private:
+  float m_minDistance;
+  std::vector<tes2::Pos3> m_waypoints;
+  tes2::Vec3 m_direction;
 };
 
 // To a landing zone: its sea position until the bot is at the zone (within

@@ -135,6 +135,14 @@ AIConsoleFunction s_setConditionalWhile = conditionCommand<SFTWhile>();
 // The branches change places, an empty one too.
 AIConsoleFunction s_negate(aiCommandList(), "negate", CKMethod, "void", {}, 0, 0,
                            [](ConsoleFunction&) { static_cast<ScriptFlowIf&>(top()).negate(); }, flowOnTop<SFTIf>);
+// A finished script (or one still being written) under a second name that a
+// Call flow can run; the script system keeps it until it goes.
+AIConsoleFunction s_createSubroutine(aiCommandList(), "createSubroutine", CKMethod, "std::string",
+                                     {"std::string", "std::string"}, 2, 2,
+                                     [](ConsoleFunction& c) {
+                                       c.setResultText(scripts().createSubroutine(c.argText(0), c.argText(1)));
+                                     },
+                                     systemExists);
 AIConsoleFunction s_setSubroutine(aiCommandList(), "setSubroutine", CKMethod, "std::string", {"std::string"}, 1, 1,
                                   [](ConsoleFunction& c) { c.setResultText(scripts().setCallSubroutine(c.argText(0))); },
                                   flowOnTop<SFTCall>);
@@ -145,6 +153,11 @@ AIConsoleFunction s_addWaypoint(aiCommandList(), "addWaypoint", CKMethod, "void"
                                   static_cast<ScriptMoveCommand&>(top()).addWaypoint(scripts(), c.argText(0));
                                 },
                                 moveCommandOnTop);
+AIConsoleFunction s_setDirection(aiCommandList(), "setDirection", CKMethod, "void", {"std::string"}, 1, 1,
+                                 [](ConsoleFunction& c) {
+                                   static_cast<ScriptMoveCommand&>(top()).setDirection(scripts(), c.argText(0));
+                                 },
+                                 moveCommandOnTop);
 AIConsoleFunction s_setMinDistance(aiCommandList(), "setMinDistance", CKMethod, "void", {"float"}, 1, 1,
                                    [](ConsoleFunction& c) {
                                      static_cast<ScriptMoveCommand&>(top()).setMinDistance(c.argFloat(0));

@@ -10,6 +10,7 @@
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
+#include "ai/actionplan/BAPMoveToDirection.h"
 #include "ai/actionplan/BAPOwnActions.h"
 #include "ai/bot/entries/ControlEntries.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
@@ -300,9 +301,9 @@ TEST(VehicleEntries, BoatFollowsALineNinetyDegreesOff) {
   bot.ground.skidSteer = false;
   bot.ground.water = true;
   EntryBoatMoveToDirection entry;
-  LineMove line;
-  line.point = {0.0f, 20.0f};
-  line.direction = {1.0f, 0.0f, 0.0f};  // 90 degrees to the right of the boat
+  // The plan's statement: the line through its point, 90 degrees to the right
+  // of the boat; it keeps the entry's turning mode.
+  BAPAMoveToDirection line({{0.0f, 20.0f}}, {1.0f, 0.0f, 0.0f}, std::make_unique<BAPConFalse>(), 0, 0, 0);
   int switched = -1;
   float yawAtSwitch = 0.0f;
   for (int step = 0; step < 900 && switched < 0; ++step) {
@@ -312,7 +313,7 @@ TEST(VehicleEntries, BoatFollowsALineNinetyDegreesOff) {
     entry.execute(line, bot, ok, finished);
     ASSERT_TRUE(ok);
     EXPECT_FALSE(finished);
-    if (line.mode != 1) {
+    if (line.getTurningMode() != 1) {
       // The forced error -pi/2 only ever pushes the yaw one way.
       EXPECT_GE(bot.input.values[io::c_PIYaw], before) << step;
     } else {

@@ -123,6 +123,82 @@ TEST_F(ScriptConsole, TheGuardScriptAnswersEveryStatementAndGivesBot1ItsPatrol) 
   EXPECT_EQ(patrol->getWaypoints(), (std::vector<tes2::Pos3>{{100, 0, 200}, {150, 0, 250}}));
 }
 
+// A script made a subroutine runs where a Call names it: the Beat script's
+// patrol reaches Bot1 through the Duty script's Call, and the frame's message
+// tells the subroutine's run.
+TEST_F(ScriptConsole, ASubroutineOfAScriptRunsThroughACall) {
+  expectAnswers({
+      {"aiScript.createSubroutine Walk Beat", c_unknown},
+      {"aiScript.enableScripts", "1"},
+      {"aiScript.createSubroutine Walk Beat", "ERROR: Script Beat does not exist, subroutine Walk not created."},
+      {"aiScript.bot Bot1", "Bot Bot1(0) is active."},
+      {"aiScript.createScript Beat", "Script Beat successfully created."},
+      {"aiScript.Vec3 100/0/200", ""},
+      {"aiScript.Var Vec3 wp1", "Variable wp1 sucessfully created."},
+      {"aiScript.Vec3 150/0/250", ""},
+      {"aiScript.Var Vec3 wp2", "Variable wp2 sucessfully created."},
+      {"aiScript.Move Patrol", "New 2 created and added to previous statement."},
+      {"aiScript.addBot", "Bot Bot1 added to command."},
+      {"aiScript.addWaypoint wp1", ""},
+      {"aiScript.addWaypoint wp2", ""},
+      {"aiScript.endScript", "Active script is closed."},
+      {"aiScript.createSubroutine Walk beat", "Subroutine Walk created."},
+      {"aiScript.createSubroutine WALK Beat", "ERROR: Subroutine with name WALK does already exist."},
+      {"aiScript.createSubroutine Walk", "Error: Too few arguments, the min no of arguments is 2!"},
+      {"aiScript.createScript Duty", "Script Duty successfully created."},
+      {"aiScript.createScriptFlow Call", "New 0 created and added to previous statement."},
+      {"aiScript.setSubroutine walk", "Call for subroutine walk successfully created."},
+      {"aiScript.endScript", "Active script is closed."},
+      {"aiScript.runScript Duty", "Active script is closed."},
+  });
+  EXPECT_EQ(bot1().getOrder(), nullptr);
+  clock.time = 1.0f;
+  system().run();
+  EXPECT_EQ(system().getMessage(), "Executing scripts:\nDuty: Executing subroutine Beat: ");
+  const auto* patrol = dynamic_cast<const PatrolOrder3d*>(bot1().getOrder());
+  ASSERT_NE(patrol, nullptr);
+  EXPECT_EQ(patrol->getWaypoints(), (std::vector<tes2::Pos3>{{100, 0, 200}, {150, 0, 250}}));
+}
+
+// A MoveTo command with a direction hands its bot the order to walk on along
+// it; a name that is no Vec3 variable leaves the plain MoveTo.
+TEST_F(ScriptConsole, AMoveToWithADirectionOrdersTheWalkAlongIt) {
+  for (const char* name : {"east", "ready", "nope"}) {
+    destroyBotScriptSystem();
+    expectAnswers({
+        {"aiScript.setDirection east", c_unknown},
+        {"aiScript.enableScripts", "1"},
+        {"aiScript.bot Bot1", "Bot Bot1(0) is active."},
+        {"aiScript.createScript Post", "Script Post successfully created."},
+        {"aiScript.Vec3 578/10/490", ""},
+        {"aiScript.Var Vec3 post", "Variable post sucessfully created."},
+        {"aiScript.Vec3 1/0/0", ""},
+        {"aiScript.Var Vec3 east", "Variable east sucessfully created."},
+        {"aiScript.Var Bool ready", "Variable ready sucessfully created."},
+        {"aiScript.Move MoveTo", "New 1 created and added to previous statement."},
+        {"aiScript.addBot", "Bot Bot1 added to command."},
+        {"aiScript.addWaypoint post", ""},
+    });
+    EXPECT_EQ(run(std::string("aiScript.setDirection ") + name), "") << name;
+    expectAnswers({{"aiScript.endScript", "Active script is closed."}, {"aiScript.runScript Post", "Active script is closed."}});
+    clock.time += 1.0f;
+    system().run();
+    const auto* direction = dynamic_cast<const DirectionOrder*>(bot1().getOrder());
+    if (std::string(name) == "east") {
+      ASSERT_NE(direction, nullptr);
+      EXPECT_EQ(direction->getKind(), MoveOrder::Direction);
+      EXPECT_EQ(direction->getDirection(), (tes2::Vec3{1, 0, 0}));
+      std::vector<tes2::Pos3> route;
+      direction->waypointPositions(route);
+      EXPECT_EQ(route, (std::vector<tes2::Pos3>{{578, 10, 490}}));
+      EXPECT_EQ(direction->getRange(), 5.0f);
+    } else {
+      EXPECT_EQ(direction, nullptr) << name;
+      EXPECT_NE(dynamic_cast<const AreaPathOrder*>(bot1().getOrder()), nullptr) << name;
+    }
+  }
+}
+
 // Each case starts from a new system with Bot1 active and the script S open.
 TEST_F(ScriptConsole, TheCompileStackRefusesWhatCannotGoBelowItsTop) {
   struct Case {

@@ -15,7 +15,7 @@
 // a coxswain killed in the craft before it sails, when the next bot to spawn
 // at the craft may come minutes later. A coxswain the side makes a defender
 // (its Defend strategy makes seven in ten so) holds the basin until a later
-// sorting sends him on: 31 runs here saw the craft's bots ashore after 80 to
+// sorting sends him on: 35 runs here saw the craft's bots ashore after 80 to
 // 505 s, and one none in 720 s.
 #include <gtest/gtest.h>
 

@@ -132,6 +132,19 @@ class FollowingFrontEnd : public IClientFrontEnd {
   std::vector<int32_t> reasons;
 };
 
+// The test client's menus for as long as it lives.
+class InstalledFrontEnd {
+ public:
+  InstalledFrontEnd() : m_previous(g_clientFrontEnd) { g_clientFrontEnd = &frontEnd; }
+  ~InstalledFrontEnd() { g_clientFrontEnd = m_previous; }
+  InstalledFrontEnd(const InstalledFrontEnd&) = delete;
+  InstalledFrontEnd& operator=(const InstalledFrontEnd&) = delete;
+  FollowingFrontEnd frontEnd;
+
+ private:
+  IClientFrontEnd* m_previous;
+};
+
 // The sample mod as the build packed it, its bots included, on 127.0.0.1;
 // a game client of this process joins it as the program's would.
 class LongRun : public ks::test::JoinThroughTheConsole {
@@ -181,6 +194,13 @@ class LongRun : public ks::test::JoinThroughTheConsole {
       std::this_thread::sleep_for(5s);
     }
     return ::testing::AssertionFailure() << "no 16 bots in the game\n" << tail();
+  }
+  // The sample's two levels in rotation, with the lines added to the server's settings.
+  void rotateTheTwoLevels(const std::string& settingsLines) {
+    const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+    dir.write(settings, test::readWholeFile(dir.at(settings)) + settingsLines);
+    dir.write("mods/Kestal/Settings/maplist.con",
+              "game.addLevel Harbour\ngame.addLevel Harbour_Convoy\ngame.setCurrentLevel Harbour\n");
   }
   std::string serverOut() const { return test::readWholeFile(dir.at("out.txt")); }
   std::string tail() const {
@@ -918,17 +938,9 @@ TEST_F(LongRun, DISABLED_RotationSoak) {
   const int minutes = given ? std::max(1, std::atoi(given)) : 60;
   const char* every = std::getenv("KESTAL_SOAK_EVERY");
   const int rowEvery = every ? std::max(1, std::atoi(every)) : 15;
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverGameTime 5\ngame.serverNumberOfRounds 1\n");
-  dir.write("mods/Kestal/Settings/maplist.con",
-            "game.addLevel Harbour\ngame.addLevel Harbour_Convoy\ngame.setCurrentLevel Harbour\n");
-  FollowingFrontEnd frontEnd;
-  IClientFrontEnd* const previousFrontEnd = g_clientFrontEnd;
-  g_clientFrontEnd = &frontEnd;
-  struct Restore {
-    IClientFrontEnd* previous;
-    ~Restore() { g_clientFrontEnd = previous; }
-  } restore{previousFrontEnd};
+  rotateTheTwoLevels("game.serverGameTime 5\ngame.serverNumberOfRounds 1\n");
+  InstalledFrontEnd installed;
+  FollowingFrontEnd& frontEnd = installed.frontEnd;
   ASSERT_TRUE(startServer());
   std::vector<std::unique_ptr<RealClientLoop>> players;
   const bool withPlayers = haveTool("xvfb-run") && haveTool("xdotool") && haveTool("xwininfo");
@@ -1073,20 +1085,12 @@ TEST_F(LongRun, DISABLED_RotationSoak) {
 // join is admitted (its player made) or, dropped by the change before its
 // player came, waits for the server and follows the change into the next level.
 TEST_F(LongRun, JoinsAroundTheLevelChangesOfOneMinuteRoundsAreEachAdmitted) {
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) +
-                          "game.serverGameTime 1\ngame.serverNumberOfRounds 1\ngame.serverGameStartDelay 1\n"
-                          "game.serverGameRoundStartDelay 1\ngame.serverSpawnTime 1\n");
-  dir.write("mods/Kestal/Settings/maplist.con",
-            "game.addLevel Harbour\ngame.addLevel Harbour_Convoy\ngame.setCurrentLevel Harbour\n");
+  rotateTheTwoLevels(
+      "game.serverGameTime 1\ngame.serverNumberOfRounds 1\ngame.serverGameStartDelay 1\n"
+      "game.serverGameRoundStartDelay 1\ngame.serverSpawnTime 1\n");
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", "admin.timeBeforeRestartMap 2\n");
-  FollowingFrontEnd frontEnd;
-  IClientFrontEnd* const previousFrontEnd = g_clientFrontEnd;
-  g_clientFrontEnd = &frontEnd;
-  struct Restore {
-    IClientFrontEnd* previous;
-    ~Restore() { g_clientFrontEnd = previous; }
-  } restore{previousFrontEnd};
+  InstalledFrontEnd installed;
+  FollowingFrontEnd& frontEnd = installed.frontEnd;
   ASSERT_TRUE(startServer());
   endClient();  // the fixture's, which never joined
   const auto levels = [&] { return test::countOf(serverOut(), "Server game on"); };

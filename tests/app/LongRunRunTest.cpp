@@ -121,6 +121,30 @@ long cpuTicksOf(pid_t pid) {
   return long(user + system);
 }
 
+// The test client's menus: a level change's drop asks them to join the
+// server again (the program restarts into the join with the game's reconnect
+// password); any other end of the session shows its reason.
+class FollowingFrontEnd : public IClientFrontEnd {
+ public:
+  void rejoinServer(const std::string& address) override { rejoinAddress = address; }
+  void showDisconnectReason(int32_t reason) override { reasons.push_back(reason); }
+  std::string rejoinAddress;
+  std::vector<int32_t> reasons;
+};
+
+// The test client's menus for as long as it lives.
+class InstalledFrontEnd {
+ public:
+  InstalledFrontEnd() : m_previous(g_clientFrontEnd) { g_clientFrontEnd = &frontEnd; }
+  ~InstalledFrontEnd() { g_clientFrontEnd = m_previous; }
+  InstalledFrontEnd(const InstalledFrontEnd&) = delete;
+  InstalledFrontEnd& operator=(const InstalledFrontEnd&) = delete;
+  FollowingFrontEnd frontEnd;
+
+ private:
+  IClientFrontEnd* m_previous;
+};
+
 // The sample mod as the build packed it, its bots included, on 127.0.0.1;
 // a game client of this process joins it as the program's would.
 class LongRun : public ks::test::JoinThroughTheConsole {
@@ -171,6 +195,13 @@ class LongRun : public ks::test::JoinThroughTheConsole {
     }
     return ::testing::AssertionFailure() << "no 16 bots in the game\n" << tail();
   }
+  // The sample's two levels in rotation, with the lines added to the server's settings.
+  void rotateTheTwoLevels(const std::string& settingsLines) {
+    const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+    dir.write(settings, test::readWholeFile(dir.at(settings)) + settingsLines);
+    dir.write("mods/Kestal/Settings/maplist.con",
+              "game.addLevel Harbour\ngame.addLevel Harbour_Convoy\ngame.setCurrentLevel Harbour\n");
+  }
   std::string serverOut() const { return test::readWholeFile(dir.at("out.txt")); }
   std::string tail() const {
     const std::string out = serverOut();
@@ -206,8 +237,10 @@ class LongRun : public ks::test::JoinThroughTheConsole {
     run("game.gameMode GMClient");
     if (run("game.connectToServer 127.0.0.1:" + std::to_string(port) + " " + name) != "1")
       return ::testing::AssertionFailure() << "no connect";
-    if (!stepUntil([&] { return client->getLocalPlayer() != nullptr; }, 30s))
-      return ::testing::AssertionFailure() << "no local player\n" << clientLog();
+    // A level change may drop the client before its player comes.
+    stepUntil([&] { return client->getLocalPlayer() || client->getConnectionState() == GameClient::CSNotConnected; },
+              30s);
+    if (!client->getLocalPlayer()) return ::testing::AssertionFailure() << "no local player\n" << clientLog();
     KsPlayer* me = client->getLocalPlayer();
     client->setTeam(1);
     client->requestKit(me, 0);
@@ -217,6 +250,23 @@ class LongRun : public ks::test::JoinThroughTheConsole {
     if (!stepUntil([&] { return me->isAlive(); }, 90s))
       return ::testing::AssertionFailure() << "not spawned\n" << clientLog();
     return ::testing::AssertionSuccess();
+  }
+  // Joins as the name and spawns (joinAndSpawn). True when the server made
+  // the client's player, and when a level change came first and dropped the
+  // client before its player or its spawn: it waits for the server, or the
+  // server answered again and the menus were asked to join it anew, and it
+  // follows the change like any other. Otherwise false, with the failure's
+  // first line and the client's last log lines in `why`.
+  bool enter(const std::string& name, FollowingFrontEnd& frontEnd, bool& spawned, std::string& why) {
+    frontEnd = {};
+    const ::testing::AssertionResult joined = joinAndSpawn(name);
+    spawned = bool(joined);
+    if (client->getLocalPlayer() || client->isWaitingForServer() || !frontEnd.rejoinAddress.empty()) return true;
+    const std::string failure = joined.message();
+    why = failure.substr(0, failure.find('\n'));
+    const std::vector<std::string> lines = logs.texts();
+    for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i) why += " | " + lines[i];
+    return false;
   }
 
   tes2::test::LogCapture logs;
@@ -749,17 +799,6 @@ TEST_F(LongRun, DISABLED_Soak) {
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0);
 }
 
-// The test client's menus: a level change's drop asks them to join the
-// server again (the program restarts into the join with the game's reconnect
-// password); any other end of the session shows its reason.
-class FollowingFrontEnd : public IClientFrontEnd {
- public:
-  void rejoinServer(const std::string& address) override { rejoinAddress = address; }
-  void showDisconnectReason(int32_t reason) override { reasons.push_back(reason); }
-  std::string rejoinAddress;
-  std::vector<int32_t> reasons;
-};
-
 // The game program itself as a player starts it, on a virtual display of its
 // own (640 x 480, drawn at 10 frames a second so that two of them cost little
 // beside the server): joins, spawns, stays one to four minutes, is ended
@@ -899,17 +938,9 @@ TEST_F(LongRun, DISABLED_RotationSoak) {
   const int minutes = given ? std::max(1, std::atoi(given)) : 60;
   const char* every = std::getenv("KESTAL_SOAK_EVERY");
   const int rowEvery = every ? std::max(1, std::atoi(every)) : 15;
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverGameTime 5\ngame.serverNumberOfRounds 1\n");
-  dir.write("mods/Kestal/Settings/maplist.con",
-            "game.addLevel Harbour\ngame.addLevel Harbour_Convoy\ngame.setCurrentLevel Harbour\n");
-  FollowingFrontEnd frontEnd;
-  IClientFrontEnd* const previousFrontEnd = g_clientFrontEnd;
-  g_clientFrontEnd = &frontEnd;
-  struct Restore {
-    IClientFrontEnd* previous;
-    ~Restore() { g_clientFrontEnd = previous; }
-  } restore{previousFrontEnd};
+  rotateTheTwoLevels("game.serverGameTime 5\ngame.serverNumberOfRounds 1\n");
+  InstalledFrontEnd installed;
+  FollowingFrontEnd& frontEnd = installed.frontEnd;
   ASSERT_TRUE(startServer());
   std::vector<std::unique_ptr<RealClientLoop>> players;
   const bool withPlayers = haveTool("xvfb-run") && haveTool("xdotool") && haveTool("xwininfo");
@@ -955,20 +986,14 @@ TEST_F(LongRun, DISABLED_RotationSoak) {
   // Joins as `name` and spawns; a client the server did not admit goes. One
   // whose player or spawn a level change came before stays and follows it.
   const auto enter = [&] {
-    frontEnd = {};
-    const ::testing::AssertionResult joined = joinAndSpawn(name);
-    spawned += joined ? 1 : 0;
-    // A join in a round's last seconds: the level change can drop it before
-    // its player comes; it waits for the server and follows like any other.
-    if (client->getLocalPlayer() || client->isWaitingForServer()) return true;
-    // Under the table, why: the failure's first line and the client's last log lines.
-    const std::string why = joined.message();
-    const std::vector<std::string> lines = logs.texts();
-    std::string last;
-    for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i) last += " | " + lines[i];
-    std::printf("%.0f s: %s not admitted: %s%s\n",
+    bool joinedAndSpawned = false;
+    std::string why;
+    const bool in = this->enter(name, frontEnd, joinedAndSpawned, why);
+    spawned += joinedAndSpawned ? 1 : 0;
+    if (in) return true;
+    std::printf("%.0f s: %s not admitted: %s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), name.c_str(),
-                why.substr(0, why.find('\n')).c_str(), last.c_str());
+                why.c_str());
     std::fflush(stdout);
     endClient();
     return false;
@@ -1049,6 +1074,84 @@ TEST_F(LongRun, DISABLED_RotationSoak) {
   EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0);
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(test::countOf(serverOut(), "Join refused"), 0);
+}
+
+// One-minute rounds of the sample's two levels in rotation, the next level two
+// seconds after a round's end. From each round's end, later by 0.8 s each
+// time, until the next level has played ten seconds, test clients join one
+// after another as the soak's client does, each leaving half a second after
+// it spawned, so that the joins fall on each moment of the change: the round
+// over, the drop of its players, the next level's load and its start. Each
+// join is admitted (its player made) or, dropped by the change before its
+// player came, waits for the server and follows the change into the next level.
+TEST_F(LongRun, JoinsAroundTheLevelChangesOfOneMinuteRoundsAreEachAdmitted) {
+  rotateTheTwoLevels(
+      "game.serverGameTime 1\ngame.serverNumberOfRounds 1\ngame.serverGameStartDelay 1\n"
+      "game.serverGameRoundStartDelay 1\ngame.serverSpawnTime 1\n");
+  dir.write("mods/Kestal/Settings/ServerAutoexec.con", "admin.timeBeforeRestartMap 2\n");
+  InstalledFrontEnd installed;
+  FollowingFrontEnd& frontEnd = installed.frontEnd;
+  ASSERT_TRUE(startServer());
+  endClient();  // the fixture's, which never joined
+  const auto levels = [&] { return test::countOf(serverOut(), "Server game on"); };
+  const auto start = std::chrono::steady_clock::now();
+  // Joins as the name until the server admits it, following up to two level
+  // changes as the program does: it joins anew with the game's reconnect
+  // password once the server answers again. `how` tells the way in.
+  const auto join = [&](const std::string& name, std::string& how) {
+    for (int change = 0; change <= 2; ++change) {
+      bool spawned = false;
+      std::string why;
+      if (!enter(name, frontEnd, spawned, why)) {
+        how += "not admitted: " + why;
+        return false;
+      }
+      if (client->getLocalPlayer()) return true;
+      if (!stepUntil([&] { return !frontEnd.rejoinAddress.empty() || !frontEnd.reasons.empty(); }, 240s) ||
+          frontEnd.rejoinAddress.empty()) {
+        how += "waited for the server in vain";
+        return false;
+      }
+      how += "followed the change, ";
+      const std::string password = client->getReconnectPassword();
+      if (!newClient()) return false;
+      client->setReconnectPassword(password);
+    }
+    how += "met a third change";
+    return false;
+  };
+  constexpr int c_changes = 4;
+  int joins = 0, admitted = 0;
+  std::string table;
+  for (int change = 1; change <= c_changes; ++change) {
+    const auto waitStart = std::chrono::steady_clock::now();
+    while (report().status != 2 && std::chrono::steady_clock::now() - waitStart < 5min) stepFor(250ms);
+    ASSERT_EQ(report().status, 2) << "the round did not end\n" << tail();
+    stepFor(std::chrono::milliseconds(800 * (change - 1)));
+    const int before = levels();
+    std::optional<std::chrono::steady_clock::time_point> newLevel;
+    while (!newLevel || std::chrono::steady_clock::now() - *newLevel < 10s) {
+      ASSERT_TRUE(newClient());
+      const std::string name = "Joiner" + std::to_string(++joins);
+      const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::string how;
+      const bool in = join(name, how);
+      admitted += in ? 1 : 0;
+      char row[400];
+      std::snprintf(row, sizeof row, "%6.1f s: %s (%d levels started): %s\n", at, name.c_str(), levels(),
+                    in ? (how + "admitted").c_str() : how.c_str());
+      table += row;
+      EXPECT_TRUE(in) << row;
+      if (in) stepFor(500ms);
+      endClient();
+      if (!newLevel && levels() > before) newLevel = std::chrono::steady_clock::now();
+      if (::testing::Test::HasFailure()) break;
+      ASSERT_NE(::waitpid(server, nullptr, WNOHANG), server) << table << tail();
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+  std::printf("%sjoins %d, admitted %d\n", table.c_str(), joins, admitted);
+  EXPECT_EQ(test::countOf(serverOut(), "Join refused"), 0) << tail();
 }
 
 }  // namespace

@@ -444,7 +444,9 @@ void writeRequestedHookReport() {
         {
           std::vector<const ai::BAPStatement*> statements;
           ai::BotScript* plan = bot->getBotScript();
-          ai::PlanPrinter(plan ? plan->asStatement() : nullptr, *bot).collectStatements(statements);
+          // The plan's shape only: its conditions may point at equipment the
+          // bot has lost since its last step.
+          ai::PlanPrinter(plan ? plan->asStatement() : nullptr).collectStatements(statements);
           for (const ai::BAPStatement* statement : statements)
             if (const auto* move = dynamic_cast<const ai::BAPAMoveToDirection*>(statement))
               text += tes2::formatString("State botDirection %u passed %d facing %d\n", index,

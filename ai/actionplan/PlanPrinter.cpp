@@ -17,7 +17,13 @@ std::string typeName(BAPStatementType type) {
 }
 }  // namespace
 
-PlanPrinter::PlanPrinter(const BAPStatement* plan, IBot& bot) : m_plan(plan), m_bot(bot) {
+PlanPrinter::PlanPrinter(const BAPStatement* plan, IBot& bot) : m_plan(plan), m_bot(&bot) {
+  m_root.statement = m_plan;
+  m_root.active = 1;
+  build(m_root);
+}
+
+PlanPrinter::PlanPrinter(const BAPStatement* plan) : m_plan(plan), m_bot(nullptr) {
   m_root.statement = m_plan;
   m_root.active = 1;
   build(m_root);
@@ -68,8 +74,8 @@ void PlanPrinter::build(Node& node) {
   } else if (type == BAPSTTrigger || type == BAPSTTriggerContinously) {
     if (const auto* trigger = dynamic_cast<const BAPTriggerView*>(statement)) {
       BAPCondition* start = trigger->getStartCondition();
-      node.text += std::string(" ") + (trigger->hasPressed() ? "Trig " : "NoTr ") +
-                   (start && start->evaluate(m_bot) ? "StrtT " : "StrtF ");
+      node.text += std::string(" ") + (trigger->hasPressed() ? "Trig " : "NoTr ");
+      if (m_bot) node.text += start && start->evaluate(*m_bot) ? "StrtT " : "StrtF ";
     }
   }
 }

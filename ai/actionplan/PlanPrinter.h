@@ -16,6 +16,11 @@ class PlanPrinter {
  public:
   // A null plan gives one node without text.
   PlanPrinter(const BAPStatement* plan, IBot& bot);
+  // The plan's shape only: no condition is evaluated, so a trigger's text
+  // leaves out its start condition. For a plan whose bot may have lost the
+  // equipment its conditions point at (the interpreter checks that before it
+  // runs a statement; a reader of the plan outside a step cannot).
+  explicit PlanPrinter(const BAPStatement* plan);
   ~PlanPrinter();
   PlanPrinter(const PlanPrinter&) = delete;
   PlanPrinter& operator=(const PlanPrinter&) = delete;
@@ -41,7 +46,7 @@ class PlanPrinter {
   static void walk(const Node& node, Visit&& visit);
 
   const BAPStatement* m_plan;
-  IBot& m_bot;
+  IBot* m_bot;
   Node m_root;
 };
 

@@ -145,6 +145,20 @@ TEST_F(PlanRun, PrinterShowsATriggersPressAndStartCondition) {
   trigger.pressed = true;
   trigger.start = std::make_unique<BAPConFalse>();
   EXPECT_EQ(print(&trigger, bot).texts, (std::vector<std::string>{"BAPSTTriggerContinously Trig StrtF "}));
+  // Read for its shape only, the plan's conditions are left alone: the state
+  // report reads plans whose conditions may point at lost equipment.
+  struct Counted : BAPCondition {
+    bool evaluate(IBot&) override { return ++evaluated > 0; }
+    int32_t getConditionId() const override { return 0; }
+    int evaluated = 0;
+  };
+  auto counted = std::make_unique<Counted>();
+  Counted* seen = counted.get();
+  trigger.start = std::move(counted);
+  std::vector<std::string> texts;
+  PlanPrinter(&trigger).collectTexts(texts);
+  EXPECT_EQ(texts, (std::vector<std::string>{"BAPSTTriggerContinously Trig "}));
+  EXPECT_EQ(seen->evaluated, 0);
 }
 
 }  // namespace

@@ -193,8 +193,16 @@ void ScriptFlowCall::execute(bool& pop, bool& stop, bool& ok, float, int32_t& ch
   childIndex = -1;
   if (!m_subroutine) return set(pop, stop, ok, true, true, false);
   Script& script = m_subroutine->getScript();
+  // A subroutine that reaches this Call again (itself, or through another
+  // subroutine) would recurse without end in one frame: it fails instead.
+  if (m_running) {
+    message = "ERROR: Subroutine " + script.getName() + " calls itself.";
+    return set(pop, stop, ok, true, true, false);
+  }
   if (m_stack.empty() && script.getRoot()) m_stack.push_back(script.getRoot());
+  m_running = true;
   ScriptExecutor::runSubroutine(script, m_stack, pop, stop, ok, message);
+  m_running = false;
 }
 
 }  // namespace orka::ks::ai

@@ -140,6 +140,7 @@ class ScriptFlowCall final : public ScriptFlow {
  private:
   ScriptSubroutine* m_subroutine = nullptr;
   std::vector<ScriptStatement*> m_stack;
+  bool m_running = false;  // inside its subroutine: a call back into it would run its stack within itself
 };
 
 }  // namespace orka::ks::ai

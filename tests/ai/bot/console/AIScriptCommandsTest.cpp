@@ -160,6 +160,27 @@ TEST_F(ScriptConsole, ASubroutineOfAScriptRunsThroughACall) {
   EXPECT_EQ(patrol->getWaypoints(), (std::vector<tes2::Pos3>{{100, 0, 200}, {150, 0, 250}}));
 }
 
+// A script whose Call reaches its own subroutine again fails in its first
+// frame, and the run ends, rather than recursing without end.
+TEST_F(ScriptConsole, ASubroutineThatCallsItselfFailsAndRunsNoDeeper) {
+  expectAnswers({
+      {"aiScript.enableScripts", "1"},
+      {"aiScript.createScript Loop", "Script Loop successfully created."},
+      {"aiScript.createSubroutine Again Loop", "Subroutine Again created."},
+      {"aiScript.createScriptFlow Call", "New 0 created and added to previous statement."},
+      {"aiScript.setSubroutine Again", "Call for subroutine Again successfully created."},
+      {"aiScript.endScript", "Active script is closed."},
+      {"aiScript.runScript Loop", "Active script is closed."},
+  });
+  clock.time = 1.0f;
+  system().run();
+  EXPECT_EQ(system().getMessage(), "ERROR: Script Loop finished with statements left on the stack.");
+  // The failed run is gone.
+  clock.time = 2.0f;
+  system().run();
+  EXPECT_EQ(system().getMessage(), "");
+}
+
 // A MoveTo command with a direction hands its bot the order to walk on along
 // it; a name that is no Vec3 variable leaves the plain MoveTo.
 TEST_F(ScriptConsole, AMoveToWithADirectionOrdersTheWalkAlongIt) {

@@ -7,7 +7,7 @@
 // simulated minute, the CPU a frame, and its ratio to the in-process
 // game-frame benchmark's mean frame (app_server_bots_bench; its figures are
 // given with --idle-frame-ms and --bots-frame-ms, by default those of
-// docs/building.md). Not run by the test suite: it takes two settled minutes
+// docs/server-costs.md). Not run by the test suite: it takes two settled minutes
 // of the real program.
 #include <benchmark/benchmark.h>
 #include <signal.h>

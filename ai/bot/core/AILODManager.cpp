@@ -82,6 +82,14 @@ bool AILODManager::updatePlayer(tes2::world::IPlayer& player) {
   if (!m_players || m_players->isAIPlayer(player) || !m_players->isInGame(player)) return false;
   const int32_t id = player.getId();
   auto it = m_records.find(id);
+  // A record made for an earlier player of the same id follows him no more.
+  const auto followsAnother = [&](const BotPlayerLink* link) {
+    return !link || (link->getPlayer() && link->getPlayer() != &player);
+  };
+  if (it != m_records.end() && followsAnother(it->second.player.get())) {
+    m_records.erase(it);
+    it = m_records.end();
+  }
   if (it == m_records.end()) {
     PlayerLODRecord record;
     record.player = m_players->makePlayerRef(player);
@@ -186,8 +194,10 @@ bool AILODManager::assignBotLOD(Bot& bot) {
 }
 
 void AILODManager::removePlayer(tes2::world::IPlayer* player) {
-  if (!player) return;
-  const int32_t id = player->getId();
+  if (player) removePlayerId(player->getId());
+}
+
+void AILODManager::removePlayerId(int32_t id) {
   if (id == m_resumePlayerId) m_resumePlayerId = -1;
   m_records.erase(id);
   m_seenPlayers.erase(id);

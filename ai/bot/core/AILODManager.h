@@ -46,6 +46,9 @@ class AILODManager {
   // Forgets the player; the game calls it before the player leaves the
   // player manager. Null is ignored.
   void removePlayer(tes2::world::IPlayer* player);
+  // The record of a player who goes: the game frees him, and a later player
+  // may get his id before a pass over the players would have dropped it.
+  void removePlayerId(int32_t id);
 
   // Runs one player pass step, then forgets every player and switches on.
   virtual bool reset();

@@ -332,6 +332,8 @@ Bot* AIMain::botLeft(int32_t botIndex) {
 }
 
 bool AIMain::removeBotOfPlayer(int32_t playerId) {
+  // The game frees the player after this: his level-of-detail record goes first.
+  if (AILODManager* lod = AILODManager::instance()) lod->removePlayerId(playerId);
   if (!m_botManager) return false;
   const int32_t index = m_botManager->releaseBotOfPlayer(playerId);
   if (index >= 0) {

@@ -57,7 +57,7 @@ class LODPlayers;
 
 class StateRef final : public BotPlayerLink {
  public:
-  StateRef(LODPlayers& owner, int32_t id) : m_owner(owner), m_id(id) {}
+  StateRef(LODPlayers& owner, world::IPlayer& player) : m_owner(owner), m_id(player.getId()) { setPlayer(&player); }
   Mat4 getControlledTransform() const override;
   bool isPlayerAlive() const override;
   int32_t getTeam() const override;
@@ -97,7 +97,7 @@ class LODPlayers final : public ILODPlayers {
   bool isAIPlayer(world::IPlayer& p) override { return state[p.getId()].ai; }
   bool isInGame(world::IPlayer& p) override { return state[p.getId()].inGame; }
   std::unique_ptr<BotPlayerLink> makePlayerRef(world::IPlayer& p) override {
-    return std::make_unique<StateRef>(*this, p.getId());
+    return std::make_unique<StateRef>(*this, p);
   }
 
   std::map<int32_t, PlayerState> state;
@@ -341,6 +341,29 @@ TEST_F(AILODManagerTest, APlayerLeavingWhereThePassResumesIsForgotten) {
   lod.updatePlayers();
   EXPECT_EQ(players.refreshed, (std::vector<int32_t>{1, 3, 5}));
   EXPECT_EQ(lod.getResumePlayerId(), a.getId());
+}
+
+// A player who goes and one who comes under his id within one pass: the
+// record follows the new player, not the one the game freed (a server under
+// the sanitizers read the freed one when a client left and joined again).
+TEST_F(AILODManagerTest, ARecordFollowsTheNewPlayerOfAnIdNotTheOneWhoLeft) {
+  world::Player& first = players.add(1, Vec3(10.0f, 0.0f, 0.0f));
+  players.add(2);
+  AILODManager lod(100.0f, 1.0f, &players);
+  lod.updatePlayers();
+  ASSERT_EQ(lod.getRecords().count(1), 1u);
+  EXPECT_EQ(lod.getRecords().at(1).player->getPlayer(), &first);
+
+  players.remove(first);
+  world::Player& second = players.add(1, Vec3(20.0f, 0.0f, 0.0f));
+  lod.updatePlayers();
+  ASSERT_EQ(lod.getRecords().count(1), 1u);
+  EXPECT_EQ(lod.getRecords().at(1).player->getPlayer(), &second);
+  EXPECT_FLOAT_EQ(lod.getRecords().at(1).position.x, 20.0f);
+
+  // The game's word that a player goes drops his record at once.
+  lod.removePlayerId(1);
+  EXPECT_EQ(lod.getRecords().count(1), 0u);
 }
 
 TEST_F(AILODManagerTest, NoPlayersLeaveEveryBotLight) {

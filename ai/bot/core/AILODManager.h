@@ -43,11 +43,11 @@ class AILODManager {
   // One AI frame: refresh up to three players, then up to four bots.
   void updatePlayers();
   void updateBots();
-  // Forgets the player; the game calls it before the player leaves the
-  // player manager. Null is ignored.
+  // Forgets the player. Null is ignored.
   void removePlayer(tes2::world::IPlayer* player);
-  // The record of a player who goes: the game frees him, and a later player
-  // may get his id before a pass over the players would have dropped it.
+  // The record of a player who goes, forgotten as the game frees him (through
+  // the AI's removeBotOfPlayer): a later player may get his id before a pass
+  // over the players would have dropped it.
   void removePlayerId(int32_t id);
 
   // Runs one player pass step, then forgets every player and switches on.

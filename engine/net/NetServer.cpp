@@ -108,16 +108,18 @@ int32_t NetServer::open(const std::string& address, int32_t port, bool threaded)
 }
 
 void NetServer::close() {
-  {
-    std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
-    if (m_socket) {
-      for (auto& [id, connection] : m_connections)
-        if (connection->state == NetConnection::Connecting || connection->state == NetConnection::Connected)
-          disconnectLocked(id, NsDisconnected);
-    }
-  }
+  // The thread first: a peer it confirmed after the last pass would go untold.
   stopThread();
   std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  if (m_socket) {
+    for (auto& [id, connection] : m_connections)
+      if (connection->state == NetConnection::Connecting || connection->state == NetConnection::Connected)
+        disconnectLocked(id, m_closeReason);
+    // A peer that has our accept takes itself for connected; once is enough,
+    // as it has not yet shown that it receives at its address.
+    for (const Unconfirmed& waiting : m_unconfirmed) sendDisconnect(waiting.from, m_closeReason);
+  }
+  m_closeReason = NsDisconnected;
   m_connections.clear();
   m_unconfirmed.clear();
   std::fill(std::begin(m_offered), std::end(m_offered), uint16_t{0});
@@ -776,6 +778,11 @@ uint32_t NetServer::getAddress(int32_t id) {
 void NetServer::markJoined(uint32_t id) {
   std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   if (NetConnection* connection = find(id)) connection->joined = true;
+}
+
+void NetServer::setCloseReason(int32_t reason) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  m_closeReason = reason;
 }
 
 void NetServer::setWithoutPlayerLimit(uint32_t perAddress) {

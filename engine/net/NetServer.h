@@ -16,6 +16,7 @@
 #include "engine/net/NetClock.h"
 #include "engine/net/AddressLockout.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/NetStatus.h"
 #include "engine/net/RepeatedLog.h"
 #include "platform/sys/PriorityThread.h"
 
@@ -74,6 +75,9 @@ class INetServer : public IBase {
   // The game made a player on the connection: it no longer counts as one
   // that holds a slot without playing.
   virtual void markJoined(uint32_t id) = 0;
+  // What close() tells the peers still there, those offered an id too: a
+  // server that ends its session for the next level has them wait for it.
+  virtual void setCloseReason(int32_t reason) = 0;
 };
 
 class NetServer : public RefCounted<INetServer> {
@@ -124,6 +128,7 @@ class NetServer : public RefCounted<INetServer> {
   uint32_t getAddress(int32_t id) override;
   std::string getHostAddressString() const override;
   void markJoined(uint32_t id) override;
+  void setCloseReason(int32_t reason) override;
 
   // An accepted connect request waits this long for its confirm. Until then
   // it holds no slot: a table of its own keeps it, so forged requests never
@@ -216,6 +221,7 @@ class NetServer : public RefCounted<INetServer> {
   std::string m_name;
   uint32_t m_versionKey = 0;
   uint32_t m_timeoutMs = 30000;
+  int32_t m_closeReason = NsDisconnected;
   std::string m_password;
   std::string m_slotKey;
   int32_t m_keySlots = 0;

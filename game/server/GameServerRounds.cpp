@@ -496,6 +496,8 @@ void GameServer::restartProgramForNewMap() {
     std::vector<uint8_t> ids;
     for (const auto& [id, record] : m_connections) ids.push_back(id);
     for (uint8_t id : ids) dropClient(id, c_dropServerRestart);
+    // A join under way that the game has not seen yet is told the same when the session ends.
+    m_netServer->setCloseReason(c_dropServerRestart);
   }
   const std::string reconnect = "+reconnectPassword " + password + " +reconnectSlots " + std::to_string(m_reconnectSlots);
   const bool dedicated = !g_gameSetup || g_gameSetup->isDedicatedServer();

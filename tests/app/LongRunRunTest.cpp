@@ -266,6 +266,10 @@ class LongRun : public ks::test::JoinThroughTheConsole {
     why = failure.substr(0, failure.find('\n'));
     const std::vector<std::string> lines = logs.texts();
     for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i) why += " | " + lines[i];
+    // What the menus were told, and how far the connection got.
+    why += " | menus told";
+    for (int32_t reason : frontEnd.reasons) why += " " + std::to_string(reason);
+    why += " | connection state " + std::to_string(int(client->getConnectionState()));
     return false;
   }
 

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -203,6 +204,36 @@ TEST_F(NetServerTest, UnconfirmedRequestsHoldNoSlot) {
   rawExchange(*poke, query);
   EXPECT_TRUE(waitUntil([&] { return server->unconfirmedCount() == 0u; })) << server->unconfirmedCount();
   EXPECT_EQ(server->getConnectionCount(), 1u);
+}
+
+// A server that ends its session for the next level tells the peers it still
+// has why: one whose confirm came after the game's last pass, and one that
+// has the accept but has not confirmed, each take themselves for connected.
+TEST_F(NetServerTest, ClosingTellsThePeersStillThereAndThoseOfferedAnIdItsReason) {
+  openServer();
+  NetClient* late = newClient();
+  ASSERT_EQ(connect(late), NsOk);
+  auto offered = rawSocket();
+  ASSERT_EQ(rawExchange(*offered, connectRequest(4098, 1450)).size(), c_acceptSize);
+  constexpr int32_t c_restart = 25;
+  server->setCloseReason(c_restart);
+  server->close();
+
+  std::vector<int32_t> statuses;
+  uint8_t buffer[c_maxPayload];
+  uint32_t length = 0;
+  waitUntil([&] {
+    const int32_t status = late->receive(buffer, sizeof buffer, length);
+    if (status != NsNothingToReceive) statuses.push_back(status);
+    return status == NsDisconnected;
+  });
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), c_restart), statuses.end());
+  ASSERT_TRUE(test::waitReadable(*offered, 2.0f));
+  std::vector<uint8_t> told(c_maxDatagram);
+  told.resize(size_t(offered->receiveFrom(told.data(), int(told.size()))));
+  ASSERT_EQ(told.size(), c_disconnectSize);
+  EXPECT_EQ(datagramType(told.data()), DgDisconnect);
+  EXPECT_EQ(int32_t(getLE32(told.data() + 8)), c_restart);
 }
 
 // Confirmed connections the game made no player on: one address holds a few,

@@ -267,7 +267,7 @@ BotScript* buildGround(BehaviourGenerator& generator, Bot& bot, bool soldier) {
 
 DriveValues driveValuesOf(Bot& bot) {
   DriveValues values;
-  values.tolerance = 4.0f * bot.getBotRadius();
+  values.tolerance = bot.getArrivalTolerance();
   const AIObjectInformation* information = resolveAIObject(bot.getEquipment());
   const AIObjectAdapter* adapter = information ? information->getAIObject() : nullptr;
   const AITemplate* aiTemplate = adapter ? adapter->getAITemplate() : nullptr;

@@ -862,6 +862,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   bool isPathFinished() const override { return m_paths.isPathFinished(); }
   // 0 (nothing cached) when the equipment does not resolve or has no Physical part.
   float getBotRadius();
+  // Within this of its goal a move of the bot's plans counts as arrived.
+  float getArrivalTolerance() { return 4.0f * getBotRadius(); }
   bool getObstructionCount(uint32_t* count) const { return m_paths.getObstructionCount(*count); }
   bool addPotentialObstacle(AIObjectHandle handle);
   void getPotentialObstacles(std::vector<AIObjectHandle>& out) const { m_obstacles.getHandles(out); }

@@ -165,10 +165,14 @@ float AreaPathOrder::update(const tes2::Pos3& position, Bot& bot) {
 // or inside the minimum distance. In three dimensions a post set above the
 // ground, or a bot stopping on the very edge, was never reached, and the bot
 // stood at his first post for good.
-float PatrolOrder3d::update(const tes2::Pos3& position, Bot&) {
+float PatrolOrder3d::update(const tes2::Pos3& position, Bot& bot) {
   if (m_blocked) return 0.0f;
-  const bool near =
-      !m_waypoints.empty() && vec2DistanceSquared(position, m_waypoints.front()) <= m_minDistance * m_minDistance;
+  // The leg's move ends within the larger of the range and the bot's arrival
+  // tolerance: counted only within the range, a post reached between the two
+  // was never reached, and a bot whose move does not carry him on (his
+  // physics held at the lower levels of detail) stood there for good.
+  const float reach = std::max(m_minDistance, bot.getArrivalTolerance());
+  const bool near = !m_waypoints.empty() && vec2DistanceSquared(position, m_waypoints.front()) <= reach * reach;
   return patrolOrderStep(m_waypoints, m_updated, m_finished, near);
 }
 

@@ -19,6 +19,7 @@
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/core/AIMainParts.h"
 #include "ai/bot/core/AISettings.h"
+#include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotOrders.h"
@@ -609,8 +610,10 @@ class Walker final : public pm::StandInObject {
     m.setRow(3, position, 1.0f);
     return m;
   }
+  float getRadius() const override { return radius; }
   Vec3 position{10.5f, 0.0f, 10.5f};
   Vec3 forward{0.0f, 0.0f, 1.0f};
+  float radius = 0.0f;
 };
 
 class RealBotOnTheLevel : public pm::PathLevelTest {
@@ -811,6 +814,45 @@ TEST_F(RealBotOnTheLevel, APatrolMoveLeadsIntoThePostsRangeThoughTheSearchMayEnd
   }
 }
 
+// A soldier's patrol move ends within the larger of the range and his
+// arrival tolerance (four times his radius), and the patrol goes on where it
+// ended: a sentry of the sample (radius 1.29, tolerance 5.14, range 5) whose
+// move ended 5.13 from his post, his physics held below full detail, stood
+// there for good while every new plan for the same post ended at once.
+TEST_F(RealBotOnTheLevel, APatrolGoesOnWhereItsLegsMoveEndsThoughThatIsOutsideItsRange) {
+  AIPhysicalPlugIn physical;
+  soldier.radius = 1.3f;
+  soldier.setPart(new PhysicalObjectPart(soldier, physical));
+  ASSERT_TRUE(soldier.information().addPart(
+      soldier.getPart(AITemplate::c_physical)->createInformationPart(soldier.getHandle(), true)));
+  ASSERT_GT(bot.getArrivalTolerance(), 5.1f);
+  const Vec3 post{30.0f, 0.0f, 40.0f}, next{30.0f, 0.0f, 10.0f};
+  bot.setMoveOrder(std::make_unique<PatrolOrder3d>(5.0f, 1, std::vector<orka::tes2::Pos3>{post, next}));
+  AISettings settings;
+  settings.setMaxNBots(1);
+  BBPGotoWaypointInfantery generator(7);
+  generator.requestPlan(bot.getIndex());
+  const std::unique_ptr<BotScript, std::function<void(BotScript*)>> plan(
+      generator.buildPlan(bot), [&](BotScript* built) { BotScript::destroy(&generator, built); });
+  ASSERT_NE(plan, nullptr);
+  BAPAMoveToFinding* move = findingIn(plan->asStatement());
+  ASSERT_NE(move, nullptr);
+  ASSERT_NE(move->getEndCondition(), nullptr);
+  const struct {
+    float fromPost;
+    bool ended;
+  } cases[] = {{4.9f, true}, {5.1f, true}, {5.3f, false}};
+  for (const auto& c : cases) {
+    soldier.position = post + Vec3(0.0f, 0.0f, -c.fromPost);
+    auto order = std::make_unique<PatrolOrder3d>(5.0f, 1, std::vector<orka::tes2::Pos3>{post, next});
+    EXPECT_EQ(move->getEndCondition()->evaluate(bot), c.ended) << c.fromPost;
+    order->update(soldier.position, bot);
+    orka::tes2::Pos3 target;
+    ASSERT_TRUE(order->getTarget(target));
+    EXPECT_EQ(target, c.ended ? next : post) << c.fromPost << " from the post";
+  }
+}
+
 // A bot on a cell its map blocks gets the path its move asks for: the move's
 // request was refused, the light move found no path to renew for its goal and
 // ended, and the behaviour planned the same move again, while a jeep beside a
@@ -840,7 +882,6 @@ TEST_F(RealBotOnTheLevel, AMoveFromABlockedCellGetsItsPath) {
 }  // namespace
 
 #include "ai/actionplan/BAPLookActions.h"
-#include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/entries/ControlEntries.h"
 #include "ai/bot/world/ObjectKindParts.h"
 #include "engine/geom/ITerrain.h"

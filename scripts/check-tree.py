@@ -5,11 +5,14 @@
                           by the layer table of docs/architecture.md
   check-tree.py folders   every folder docs/architecture.md names exists, and
                           every top-level folder is named there
-  check-tree.py orders    inside engine/, game/ and ai/ no file includes a header
-                          of a folder later in the order the first paragraph of
-                          that folder's README.md gives (its line "Order, lowest
-                          first: `a/`, `b/`, ..."); a top folder without the line
-                          is said to be unchecked
+  check-tree.py orders    inside engine/, game/ and ai/ no file includes a header,
+                          and no folder's library links a library, of a folder
+                          later in the order the first paragraph of that top
+                          folder's README.md gives (its line "Order, lowest
+                          first: `a/`, `b/` = `c/`, ..."); every folder there is
+                          named, a subfolder counting as its folder's; tests may
+                          include anything; a top folder without the line is
+                          said to be unchecked
   check-tree.py readme    README.md stays short: at most 220 lines, none over
                           160 characters, and it starts with ./run.sh and ./test.sh
   check-tree.py clean     the build left no file in the source tree: git sees

@@ -9,7 +9,7 @@
                           and no folder's library links a library, of a folder
                           later in the order the first paragraph of that top
                           folder's README.md gives (its line "Order, lowest
-                          first: `a/`, `b/` = `c/`, ..."); every folder there is
+                          first: `a/`, `b/` = `c/`, ..."); every folder of code is
                           named, a subfolder counting as its folder's; tests may
                           include anything; a top folder without the line is
                           said to be unchecked
@@ -245,7 +245,9 @@ def check_orders():
         for folder in sorted(ranks):
             if not any(p.startswith(folder) for p in inside):
                 faults.append('%s/README.md: the order names %s%s, which holds no file' % (top, prefix, folder))
-        uncovered = sorted({os.path.dirname(p) + '/' for p in inside if rank_of(p, ranks)[0] is None})
+        # A folder of no code (a build file, a README) needs no rank.
+        uncovered = sorted({os.path.dirname(p) + '/' for p in inside
+                            if p.endswith(SOURCE_SUFFIXES) and rank_of(p, ranks)[0] is None})
         for folder in uncovered:
             faults.append('%s%s is in the tree but not in the order of %s/README.md' % (prefix, folder, top))
         for path in files:

@@ -132,6 +132,7 @@ def main():
          ['engine/rend/CMakeLists.txt', 'orka_rend links orka_sound']),
         ('a folder the order leaves out', {'engine/net/Socket.h': '#pragma once\n'}, 1,
          ['engine/net/ is in the tree but not in the order']),
+        ('a folder of no code the order leaves out', {'engine/docs/README.md': '# notes\n'}, 0, []),
         ('a folder the order names that is not there',
          {'engine/README.md': readme % 'Order, lowest first: `core/`, `rend/`, `sky/`, `sound/`'}, 1,
          ['engine/sky/, which holds no file']),

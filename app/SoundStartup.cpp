@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/Profiler.h"
+#include "engine/rend/VideoTexture.h"
 #include "engine/sound/EnvironmentSound.h"
 #include "engine/sound/SampleCache.h"
 #include "engine/sound/SoldierSound.h"
@@ -135,12 +136,18 @@ void setSoldierVoiceLanguage(tes2::world::IObjectTemplate* objectTemplate) {
   if (!menu || !objectTemplate || objectTemplate->getClassId() != tes2::world::CLSID_KsSoldierTemplate) return;
   snd::ScriptPreprocessor::instance().setVariable("Language", menu->getVoiceLanguage(objectTemplate->getName()));
 }
+
+// Videos play through the device the sound start-up opened, when there is one.
+platform::IDirectSound8* deviceSoundOutput() {
+  return snd::g_soundDevice ? snd::g_soundDevice->getDirectSound() : nullptr;
+}
 }  // namespace
 
 SoundStartup::SoundStartup()
     : makeTimer([] { return std::make_unique<platform::PeriodicTimer>(); }),
       m_triggerSounds(std::make_unique<ObjectTriggerSounds>(*this)) {
   snd::setEnvironmentQuery(&localEnvironmentAnswer);
+  tes2::g_videoSoundOutput = &deviceSoundOutput;
   g_soundStartup = this;
 }
 
@@ -148,6 +155,7 @@ SoundStartup::~SoundStartup() {
   // The hooks point into this object.
   uninstallTriggerSounds();
   if (g_soundStartup == this) g_soundStartup = nullptr;
+  if (tes2::g_videoSoundOutput == &deviceSoundOutput) tes2::g_videoSoundOutput = nullptr;
   // An application that never called stop still ends its thread.
   if (m_thread.running()) {
     m_stop = true;

@@ -5,6 +5,14 @@
                           by the layer table of docs/architecture.md
   check-tree.py folders   every folder docs/architecture.md names exists, and
                           every top-level folder is named there
+  check-tree.py orders    inside engine/, game/ and ai/ no file includes a header,
+                          and no folder's library links a library, of a folder
+                          later in the order the first paragraph of that top
+                          folder's README.md gives (its line "Order, lowest
+                          first: `a/`, `b/` = `c/`, ..."); every folder of code is
+                          named, a subfolder counting as its folder's; tests may
+                          include anything; a top folder without the line is
+                          said to be unchecked
   check-tree.py readme    README.md stays short: at most 220 lines, none over
                           160 characters, and it starts with ./run.sh and ./test.sh
   check-tree.py clean     the build left no file in the source tree: git sees
@@ -29,6 +37,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 README_LINES = 220
 README_WIDTH = 160
 DEFAULT_LIST = 'scripts/tree-defaults.txt'
+# The top folders whose own folders keep an order; another top folder's README
+# with an order line is checked too.
+ORDERED_TOPS = ('engine', 'game', 'ai')
+ORDER_LINE = 'Order, lowest first:'
 
 
 def read(path):
@@ -96,6 +108,24 @@ def top_level_folders():
                       and not n.startswith('.') and not n.startswith('build'))
 
 
+def resolve_include(path, name):
+    """The tracked path a quoted include names, or None for a system or generated header."""
+    # Quoted includes resolve beside the file first, then from the tree's root.
+    beside = os.path.normpath(os.path.join(os.path.dirname(path), name))
+    header = beside if os.path.exists(os.path.join(ROOT, beside)) else name
+    return header if os.path.exists(os.path.join(ROOT, header)) else None
+
+
+def includes_of(path):
+    """(line number, header) of each quoted include of a tracked header."""
+    for number, line in enumerate(read(os.path.join(ROOT, path)).splitlines(), 1):
+        m = INCLUDE.match(line)
+        if m:
+            header = resolve_include(path, m.group(1))
+            if header:
+                yield number, header
+
+
 def check_layers():
     text = read(ARCHITECTURE)
     ranks = layer_table(text)
@@ -107,16 +137,7 @@ def check_layers():
         rank, folder = rank_of(path, ranks)
         if rank is None:
             continue
-        for number, line in enumerate(read(os.path.join(ROOT, path)).splitlines(), 1):
-            m = INCLUDE.match(line)
-            if not m:
-                continue
-            name = m.group(1)
-            # Quoted includes resolve beside the file first, then from the tree's root.
-            beside = os.path.normpath(os.path.join(os.path.dirname(path), name))
-            header = beside if os.path.exists(os.path.join(ROOT, beside)) else name
-            if not os.path.exists(os.path.join(ROOT, header)):
-                continue  # a system or generated header
+        for number, header in includes_of(path):
             header_rank, header_folder = rank_of(header, ranks)
             if header_rank is not None and header_rank > rank and (path, header) not in allowed:
                 faults.append('%s:%d: includes %s (layer %d, %s) from layer %d (%s)'
@@ -134,6 +155,117 @@ def check_folders():
     for top in top_level_folders():
         if top + '/' not in named:
             faults.append('the top-level folder %s/ is not named in docs/architecture.md' % top)
+    return faults
+
+
+def folder_order(top):
+    """(folder -> rank, faults) from the order line of top/README.md; None for the ranks without one."""
+    readme = os.path.join(ROOT, top, 'README.md')
+    where = '%s/README.md' % top
+    if not os.path.exists(readme):
+        return None, []
+    lines = read(readme).splitlines()
+    # The first paragraph: past the title and the blank lines after it, up to the next blank line.
+    start = 1 if lines and lines[0].startswith('#') else 0
+    while start < len(lines) and not lines[start].strip():
+        start += 1
+    end = start
+    while end < len(lines) and lines[end].strip():
+        end += 1
+    found = [(number, line) for number, line in enumerate(lines, 1) if line.startswith(ORDER_LINE)]
+    if not found:
+        return None, []
+    faults = []
+    for number, _ in found:
+        if not start < number <= end:
+            faults.append('%s:%d: the order line belongs in the first paragraph after the title' % (where, number))
+    if len(found) > 1:
+        faults.append('%s:%d: a second order line' % (where, found[1][0]))
+    number, line = found[0]
+    ranks = {}
+    for rank, step in enumerate(line[len(ORDER_LINE):].strip().rstrip('.').split(',')):
+        for item in step.split(' = '):
+            m = re.fullmatch(r'`([A-Za-z0-9_.-]+(?:/[A-Za-z0-9_.-]+)*/)`', item.strip())
+            if not m:
+                faults.append('%s:%d: %r is not a folder in backticks ending in "/"' % (where, number, item.strip()))
+            elif m.group(1) in ranks:
+                faults.append('%s:%d: %s is named twice' % (where, number, m.group(1)))
+            else:
+                ranks[m.group(1)] = rank
+    return ranks, faults
+
+
+def cmake_calls(text, command):
+    """The words of each call of the CMake command in the text, comments dropped."""
+    text = re.sub(r'#[^\n]*', '', text)
+    return [m.group(1).split() for m in re.finditer(r'\b%s\s*\(([^)]*)\)' % command, text)]
+
+
+def link_faults(top, ranks, files):
+    """A library of a folder that links the library of a folder later in the order."""
+    prefix = top + '/'
+    lists = [p for p in files if p.startswith(prefix) and os.path.basename(p) == 'CMakeLists.txt']
+    owner, links = {}, []
+    for path in lists:
+        rank, folder = rank_of(path[len(prefix):], ranks)
+        text = read(os.path.join(ROOT, path))
+        for words in cmake_calls(text, 'orka_module') + cmake_calls(text, 'add_library'):
+            if words and rank is not None:
+                owner[words[0]] = (rank, folder)
+        for words in cmake_calls(text, 'orka_module') + cmake_calls(text, 'target_link_libraries'):
+            if words:
+                links += [(path, words[0], dep) for dep in words[1:]]
+    faults = []
+    for path, target, dep in links:
+        if target in owner and dep in owner and owner[dep][0] > owner[target][0]:
+            faults.append('%s: %s links %s of %s%s, later in the order of %s/README.md than %s%s'
+                          % (path, target, dep, prefix, owner[dep][1], top, prefix, owner[target][1]))
+    return faults
+
+
+def check_orders():
+    allowed = exceptions(read(ARCHITECTURE))
+    files = tracked_files()
+    tops = list(ORDERED_TOPS) + [t for t in top_level_folders() if t not in ORDERED_TOPS]
+    faults = []
+    for top in tops:
+        if not os.path.isdir(os.path.join(ROOT, top)):
+            continue
+        ranks, order_faults = folder_order(top)
+        faults += order_faults
+        if ranks is None:
+            if top in ORDERED_TOPS:
+                print('%s/: unchecked: %s/README.md has no line "%s ..."' % (top, top, ORDER_LINE))
+            continue
+        before = len(faults)
+        prefix = top + '/'
+        inside = [p[len(prefix):] for p in files if p.startswith(prefix) and '/' in p[len(prefix):]]
+        faults += ['%s: a source file in no folder of the order of %s/README.md' % (p, top) for p in files
+                   if p.startswith(prefix) and '/' not in p[len(prefix):] and p.endswith(SOURCE_SUFFIXES)]
+        for folder in sorted(ranks):
+            if not any(p.startswith(folder) for p in inside):
+                faults.append('%s/README.md: the order names %s%s, which holds no file' % (top, prefix, folder))
+        # A folder of no code (a build file, a README) needs no rank.
+        uncovered = sorted({os.path.dirname(p) + '/' for p in inside
+                            if p.endswith(SOURCE_SUFFIXES) and rank_of(p, ranks)[0] is None})
+        for folder in uncovered:
+            faults.append('%s%s is in the tree but not in the order of %s/README.md' % (prefix, folder, top))
+        for path in files:
+            if not path.startswith(prefix) or not path.endswith(SOURCE_SUFFIXES):
+                continue
+            rank, folder = rank_of(path[len(prefix):], ranks)
+            if rank is None:
+                continue
+            for number, header in includes_of(path):
+                if not header.startswith(prefix):
+                    continue
+                header_rank, header_folder = rank_of(header[len(prefix):], ranks)
+                if header_rank is not None and header_rank > rank and (path, header) not in allowed:
+                    faults.append('%s:%d: includes %s of %s%s, later in the order of %s/README.md than %s%s'
+                                  % (path, number, header, prefix, header_folder, top, prefix, folder))
+        faults += link_faults(top, ranks, files)
+        if len(faults) == before:
+            print('%s/: %d folders in order, no include or link against it' % (top, len(ranks)))
     return faults
 
 
@@ -335,8 +467,8 @@ def check_clean():
 
 def main():
     global ROOT, ARCHITECTURE
-    checks = {'layers': check_layers, 'folders': check_folders, 'readme': check_readme, 'clean': check_clean,
-              'defaults': check_defaults}
+    checks = {'layers': check_layers, 'folders': check_folders, 'orders': check_orders, 'readme': check_readme,
+              'clean': check_clean, 'defaults': check_defaults}
     if len(sys.argv) not in (2, 3) or sys.argv[1] not in checks:
         print(__doc__)
         return 2

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Shows that check-tree.py catches what it is for, on a small tree of its own:
-an include from a lower layer up (the front end reaching into the program), a
-file a build left in the source tree and a host interface's default body that
+an include from a lower layer up (the front end reaching into the program), an
+include or a link against the order of a top folder's own folders, a file a
+build left in the source tree and a host interface's default body that
 nothing of the program overrides. Exits 1 when a check misses its fault
 or blames a sound tree."""
 import os
@@ -96,6 +97,66 @@ def main():
         write(root, 'scripts/tree-defaults.txt', 'IMenuHost::serverGone no server\nIMenuHost::chosenKit a kit\n')
         expect('a kept default the program now overrides', 'defaults', root, 1,
                ['tree-defaults.txt:2', 'IMenuHost::chosenKit', 'take it off'])
+
+    # The order of engine/'s folders: each case is the sound tree below with
+    # some files replaced (None removes one).
+    architecture = ('<!-- layers begin -->\n| 4 | `engine/` | the engine |\n<!-- layers end -->\n'
+                    '<!-- layer exceptions begin -->\n%s<!-- layer exceptions end -->\n')
+    readme = '# engine/\n\nThe engine.\n%s\n\n| folder | what |\n'
+    sound = {
+        'docs/architecture.md': architecture % '',
+        'engine/README.md': readme % 'Order, lowest first: `core/`, `rend/`, `sound/`',
+        'engine/core/Hook.h': '#pragma once\n',
+        'engine/core/alloc/Pool.h': '#pragma once\n#include "engine/core/Hook.h"\n',
+        'engine/rend/Video.h': '#pragma once\n#include "engine/core/alloc/Pool.h"\n#include <vector>\n',
+        'engine/rend/CMakeLists.txt': 'orka_module(orka_rend PUBLIC_DEPS orka_core orka_platform_video)\n',
+        'engine/core/CMakeLists.txt': 'orka_module(orka_core)\n',
+        'engine/sound/Device.cpp': '#include "../rend/Video.h"\n#include "engine/sound/Device.h"\n',
+        'engine/sound/Device.h': '#pragma once\n',
+        'engine/sound/CMakeLists.txt': 'orka_module(orka_sound PUBLIC_DEPS orka_rend)\n',
+        'tests/engine/core/HookTest.cpp': '#include "engine/sound/Device.h"\n',
+    }
+    up = '#pragma once\n#include "engine/core/alloc/Pool.h"\n#include "engine/sound/Device.h"\n'
+    order_cases = [
+        ('the sound tree, a test including anything', {}, 0, ['engine/: 3 folders in order']),
+        ('an include up from rend/ into sound/', {'engine/rend/Video.h': up}, 1,
+         ['engine/rend/Video.h:3', 'engine/sound/', 'later in the order']),
+        ('an include up from a subfolder, by a path beside the file',
+         {'engine/core/alloc/Pool.h': '#pragma once\n#include "../../rend/Video.h"\n'}, 1,
+         ['engine/core/alloc/Pool.h:2', 'engine/rend/Video.h']),
+        ('the same include, an exception with its reason',
+         {'engine/rend/Video.h': up, 'docs/architecture.md': architecture
+          % '- `engine/rend/Video.h` includes `engine/sound/Device.h`: until the device moves\n'}, 0, []),
+        ('a library linking one later in the order',
+         {'engine/rend/CMakeLists.txt': 'orka_module(orka_rend PUBLIC_DEPS orka_core\n  DEPS orka_sound)\n'}, 1,
+         ['engine/rend/CMakeLists.txt', 'orka_rend links orka_sound']),
+        ('a folder the order leaves out', {'engine/net/Socket.h': '#pragma once\n'}, 1,
+         ['engine/net/ is in the tree but not in the order']),
+        ('a folder of no code the order leaves out', {'engine/docs/README.md': '# notes\n'}, 0, []),
+        ('a folder the order names that is not there',
+         {'engine/README.md': readme % 'Order, lowest first: `core/`, `rend/`, `sky/`, `sound/`'}, 1,
+         ['engine/sky/, which holds no file']),
+        ('two folders on one rank including each other',
+         {'engine/README.md': readme % 'Order, lowest first: `core/`, `rend/` = `sound/`',
+          'engine/rend/Video.h': up}, 0, []),
+        ('an order line that is not in the first paragraph',
+         {'engine/README.md': '# engine/\n\nThe engine.\n\nOrder, lowest first: `core/`, `rend/`, `sound/`\n'}, 1,
+         ['engine/README.md:5', 'first paragraph']),
+        ('a name that is no folder in backticks',
+         {'engine/README.md': readme % 'Order, lowest first: `core/`, rend, `sound/`'}, 1,
+         ["'rend' is not a folder"]),
+        ('no order line: unchecked, and said so',
+         {'engine/README.md': '# engine/\n\nThe engine.\n', 'engine/rend/Video.h': up}, 0,
+         ['engine/: unchecked']),
+    ]
+    for what, changes, code, words in order_cases:
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in {**sound, **changes}.items():
+                if text is not None:
+                    write(root, path, text)
+            git(root, 'init', '-q')
+            git(root, 'add', '-A')
+            expect(what, 'orders', root, code, words)
 
     for failure in failures:
         print(failure)

@@ -6,11 +6,12 @@
 #include "engine/core/Debug.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/MusicStream.h"
-#include "engine/sound/SoundDevice.h"
 #include "platform/sys/Time.h"
 #include "platform/video/VideoApi.h"
 
 namespace orka::tes2 {
+
+Hook<platform::IDirectSound8* (*)()> g_videoSoundOutput{"g_videoSoundOutput"};
 
 namespace {
 
@@ -33,7 +34,7 @@ double nowSeconds() { return platform::counterSeconds(); }
 void chooseSoundOutput() {
   if (!s_soundOutputUnchosen) return;
   s_soundOutputUnchosen = false;
-  platform::IDirectSound8* output = sound::g_soundDevice ? sound::g_soundDevice->getDirectSound() : nullptr;
+  platform::IDirectSound8* output = g_videoSoundOutput ? g_videoSoundOutput() : nullptr;
   // A game without a sound device plays its movies silent, as it does the rest.
   if (!output) {
     ORKA_LOG(DTLog) << "videos play without sound: no sound device";

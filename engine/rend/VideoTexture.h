@@ -8,14 +8,21 @@
 #include <atomic>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/core/RefCounted.h"
 #include "engine/rend/IVideoTexture.h"
 
 namespace orka::platform {
+class IDirectSound8;
 class IVideo;
 }
 
 namespace orka::tes2 {
+
+// The sound output the videos play through, asked once, when the first video
+// texture opens. The program installs it beside its sound device, which sits
+// above the renderer; unset or answering null, the videos play silent.
+extern Hook<platform::IDirectSound8* (*)()> g_videoSoundOutput;
 
 class VideoTexture final : public RefCounted<IVideoTexture, ITextureProxy> {
  public:

@@ -93,8 +93,8 @@ class IObject : public IBase {
   // The transform (relative for a child) before this frame's fixed steps, kept
   // for drawing between steps; translation y 474711 while none was recorded.
   // Objects that keep none answer that mark. Defined here so that the
-  // interface has no key function: libraries below the world (sound) call
-  // objects through it without linking the world.
+  // interface has no key function: libraries that do not link the world
+  // (sound) call objects through it.
   virtual const Mat4& getPreviousTransform() {
     static const Mat4 none = [] {
       Mat4 m;

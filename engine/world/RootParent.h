@@ -1,6 +1,6 @@
 #pragma once
-// The root look-up, inline so that libraries below the world (sound) can
-// follow an object's root through the interface alone.
+// The root look-up, inline so that libraries that do not link the world
+// (sound) can follow an object's root through the interface alone.
 #include "engine/world/IObject.h"
 
 namespace orka::tes2::world {

@@ -2213,7 +2213,8 @@ std::string readmeJoinArguments() {
 
 // The dedicated server on the sample level, a client joining it and a listen
 // server each list their hooks once the level is loaded: every hook is
-// installed but those the lists above name.
+// installed but those the lists above name, and the videos of the two with a
+// sound device (the menu music) play on it.
 TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   for (const char* tool : {"ss", "xvfb-run"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -2244,6 +2245,8 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
   EXPECT_NE(clientOut.find("Client game on kestal/levels/Harbour/"), std::string::npos) << clientOut << server.out();
   expectHooksInstalled("the client", clientOut, {listOf(c_unsetEverywhere), listOf(c_unsetOnClient)});
+  // The menu music's video textures opened on the sound device; one without it says so in the log.
+  EXPECT_EQ(clientOut.find("videos play without sound"), std::string::npos) << clientOut;
   EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << clientOut;
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
@@ -2258,6 +2261,7 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   const std::string listenOut = test::readWholeFile(listenDir.at("out.txt"));
   EXPECT_NE(listenOut.find("Server game on kestal/levels/Harbour/"), std::string::npos) << listenOut;
   expectHooksInstalled("the listen server", listenOut, {listOf(c_unsetEverywhere), listOf(c_unsetOnListenServer)});
+  EXPECT_EQ(listenOut.find("videos play without sound"), std::string::npos) << listenOut;
   EXPECT_EQ(commandOutput("cat '" + listenDir.at("status.txt") + "'"), "0") << listenOut;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/sound/SoundSettings.h"
 #include "engine/sound/Voice.h"
 #include "engine/io/OldConsole.h"
+#include "engine/rend/VideoTexture.h"
 #include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
@@ -164,6 +165,10 @@ TEST_F(SoundStartupTest, StartBringsUpDeviceThreadAndRootVariableAndStopTakesThe
   EXPECT_TRUE(threadSteps(2)) << "the thread wakes on its timer";
   EXPECT_EQ(periods, std::vector<uint32_t>{50}) << "20 per second";
   EXPECT_TRUE(sound.configure());
+  // The videos play through the device's output.
+  ASSERT_NE(tes2::g_videoSoundOutput.get(), nullptr);
+  EXPECT_EQ(tes2::g_videoSoundOutput(), snd::g_soundDevice->getDirectSound());
+  EXPECT_NE(tes2::g_videoSoundOutput(), nullptr);
 
   EXPECT_TRUE(sound.stop());
   EXPECT_FALSE(sound.started);
@@ -174,6 +179,7 @@ TEST_F(SoundStartupTest, StartBringsUpDeviceThreadAndRootVariableAndStopTakesThe
   EXPECT_FALSE(snd::voiceManager().hasVoiceMutex());
   EXPECT_EQ(snd::voiceManager().getSoundGroupVolume("Default"), nullptr);
   EXPECT_FALSE(sound.configure()) << "no device after stop";
+  EXPECT_EQ(tes2::g_videoSoundOutput(), nullptr) << "no device: the videos play silent";
 }
 
 // Sound.dopplerFactor and the others, set before the start, reach the new listener.

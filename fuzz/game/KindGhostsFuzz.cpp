@@ -27,10 +27,10 @@
 #include "game/net/FireArmsNetworkable.h"
 #include "game/net/ObjectiveNetworkable.h"
 #include "game/objects/FireArms.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/objects/Objective.h"
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/GameObjectPools.h"
 #include "game/templates/ProjectileTemplate.h"
 #include "tests/engine/net/ReplicationSupport.h"
 

@@ -13,10 +13,10 @@
 #include "game/net/ItemNetworkable.h"
 #include "game/net/KsSoldierNetworkable.h"
 #include "game/net/ProjectileNetworkable.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/objects/Item.h"
 #include "game/objects/Kit.h"
 #include "game/objects/KsSoldier.h"
+#include "game/templates/GameObjectPools.h"
 #include "game/templates/Projectile.h"
 #include "game/templates/ProjectileTemplate.h"
 

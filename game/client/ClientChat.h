@@ -7,20 +7,9 @@
 #include <vector>
 
 #include "engine/core/Vec.h"
+#include "game/server/ChatLine.h"
 
 namespace orka::ks {
-
-// Localised texts the chat lines use; the HUD's string table answers.
-using LocaliseFn = std::string (*)(const std::string& key);
-
-struct ChatSender {
-  std::string name;
-  int32_t team = 0;
-};
-
-// The line shown for a received chat message; sender null when unknown.
-std::string composeChatLine(const ChatSender* sender, const std::string& text, bool toAll, bool plain,
-                            LocaliseFn localise);
 
 // The echo of the local player's own line.
 std::string composeEchoLine(const std::string& name, int32_t team, const std::string& text, bool toAll);

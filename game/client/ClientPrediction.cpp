@@ -8,7 +8,7 @@
 #include "engine/world/IObjectManager.h"
 #include "game/client/GameClient.h"
 #include "game/players/KsPlayer.h"
-#include "game/server/PlayerViewModes.h"
+#include "game/players/PlayerViewModes.h"
 
 namespace orka::ks {
 

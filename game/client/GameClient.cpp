@@ -1,5 +1,4 @@
 #include "game/client/GameClient.h"
-#include "game/module/GameModule.h"
 
 #include <chrono>
 #include <new>

@@ -405,4 +405,7 @@ class GameClient : public Game, public tes2::world::IGameClient {
   tes2::net::SocketSystem* m_sockets = nullptr;
 };
 
+// The class factory of 121003 ("orka.ks.gameClient"); it starts with one reference.
+tes2::IBase* createGameClient(tes2::InterfaceId iid, tes2::IBase* outer);
+
 }  // namespace orka::ks

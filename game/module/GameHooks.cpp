@@ -4,7 +4,7 @@
 #include "game/module/GameModule.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierSkeleton.h"
-#include "game/server/PlayerViewModes.h"
+#include "game/players/PlayerViewModes.h"
 #include "game/templates/ProjectileServices.h"
 
 namespace orka::ks {

@@ -12,9 +12,9 @@
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/EnginePhysicsNode.h"
 #include "engine/world/physics/EngineTypes.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/objects/SoldierSkeleton.h"
 #include "game/templates/AnimatedBundleTemplate.h"
+#include "game/templates/GameObjectPools.h"
 
 namespace orka::ks {
 
@@ -260,5 +260,7 @@ void AnimatedBundleImpl::updateAnimations(float) {
     binding.part->updateGeometryTransform();
   }
 }
+
+tes2::world::IObject* AnimatedBundleTemplate::createObject() { return new AnimatedBundle(this); }
 
 }  // namespace orka::ks

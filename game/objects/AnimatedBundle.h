@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/world/Bundle.h"
-#include "game/objects/IAnimatedBundle.h"
+#include "game/templates/IAnimatedBundle.h"
 
 namespace orka::tes2::geom {
 class AnimationState;

@@ -9,7 +9,7 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectFlags.h"
-#include "game/objects/GameObjectPools.h"
+#include "game/templates/GameObjectPools.h"
 #include "game/templates/SmallBundleTemplates.h"
 #include "game/templates/SoldierSettings.h"
 
@@ -154,5 +154,7 @@ void AreaObjectImpl::drawOutline() {
   const std::vector<Vec3> points = outlinePoints();
   m_lines->drawLineStrip(points.data(), static_cast<uint32_t>(points.size()), tes2::Color32{c_areaOutlineColour});
 }
+
+tes2::world::IObject* AreaObjectTemplate::createObject() { return new AreaObject(this); }
 
 }  // namespace orka::ks

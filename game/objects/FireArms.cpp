@@ -16,11 +16,11 @@
 #include "engine/world/ISoundObject.h"
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/FireArmsServices.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/objects/IItemHolder.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/GameObjectPools.h"
 #include "game/templates/GameTemplateKinds.h"
 
 namespace orka::ks {
@@ -816,5 +816,7 @@ void FireArmsImpl::soundStep(float tickTime) {
   }
   sound->setAttachedToListener(isAttachedToLocalListener());
 }
+
+tes2::world::IObject* FireArmsTemplate::createObject() { return new FireArms(this); }
 
 }  // namespace orka::ks

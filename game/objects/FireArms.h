@@ -11,7 +11,7 @@
 
 #include "engine/core/Random.h"
 #include "game/objects/AnimatedBundle.h"
-#include "game/objects/LaunchMath.h"
+#include "game/templates/LaunchMath.h"
 
 namespace orka::tes2::world {
 class IPlayer;

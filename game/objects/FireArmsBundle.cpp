@@ -6,8 +6,8 @@
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/FireArms.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/templates/FireArmsBundleTemplate.h"
+#include "game/templates/GameObjectPools.h"
 
 namespace orka::ks {
 
@@ -96,5 +96,7 @@ void FireArmsBundleImpl::handleEvent(int32_t event, intptr_t value) {
   }
   BundleImpl::handleEvent(event, value);
 }
+
+tes2::world::IObject* FireArmsBundleTemplate::createObject() { return new FireArmsBundle(this); }
 
 }  // namespace orka::ks

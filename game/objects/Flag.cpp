@@ -10,9 +10,9 @@
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/FlagBase.h"
 #include "game/objects/FlagPlayers.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/objects/IItemHolder.h"
 #include "game/templates/FlagTemplate.h"
+#include "game/templates/GameObjectPools.h"
 
 namespace orka::ks {
 
@@ -162,5 +162,7 @@ void FlagImpl::fallAt(IPlayer* player, IObject* holder) {
     position.y = tes2::geom::gTerrain->getHeightAndNormal(position.x, position.z, normal) + c_dropHeight;
   setTransform(uprightAlong(normal, carrierFrame, position));
 }
+
+tes2::world::IObject* FlagTemplate::createObject() { return new Flag(this); }
 
 }  // namespace orka::ks

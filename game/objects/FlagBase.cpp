@@ -10,11 +10,11 @@
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/Flag.h"
 #include "game/objects/FlagPlayers.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/objects/IItemHolder.h"
 #include "game/spawn/SpawnServices.h"
 #include "game/templates/FlagBaseTemplate.h"
 #include "game/templates/FlagTemplate.h"
+#include "game/templates/GameObjectPools.h"
 
 namespace orka::ks {
 
@@ -134,5 +134,7 @@ void FlagBaseImpl::setPosition(const tes2::Vec3& position) {
     SimpleObjectImpl::setPosition(position);
   if (m_flagAtBase) placeFlag();
 }
+
+tes2::world::IObject* FlagBaseTemplate::createObject() { return new FlagBase(this); }
 
 }  // namespace orka::ks

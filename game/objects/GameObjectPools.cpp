@@ -1,4 +1,4 @@
-#include "game/objects/GameObjectPools.h"
+#include "game/templates/GameObjectPools.h"
 
 #include "engine/core/Debug.h"
 #include "engine/world/BlockPool.h"

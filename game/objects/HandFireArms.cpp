@@ -13,8 +13,8 @@
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/FireArmsServices.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/objects/IItemHolder.h"
+#include "game/templates/GameObjectPools.h"
 #include "game/templates/HandFireArmsTemplate.h"
 
 namespace orka::ks {
@@ -206,5 +206,7 @@ void HandFireArmsImpl::deactivate() {
   if (getSoundObject() && g_weaponSound) g_weaponSound->resetPlayers(getSoundObject());
   m_timePutAway = systemSeconds();
 }
+
+tes2::world::IObject* HandFireArmsTemplate::createObject() { return new HandFireArms(this); }
 
 }  // namespace orka::ks

@@ -4,8 +4,8 @@
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/objects/IItemHolder.h"
+#include "game/templates/GameObjectPools.h"
 #include "game/templates/ItemTemplate.h"
 
 namespace orka::ks {
@@ -96,5 +96,7 @@ void ItemImpl::setTeam(int32_t team) {
   ItemTemplate* t = itemTemplate();
   if (t && t->getTeamChange()) m_team = team;
 }
+
+IObject* ItemTemplate::createObject() { return new Item(this); }
 
 }  // namespace orka::ks

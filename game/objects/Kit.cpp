@@ -135,4 +135,6 @@ void KitImpl::unregisterWeaponDescriptor(IObject* weapon) {
     manager->removeDescriptor(networkable->getNetworkId());
 }
 
+tes2::world::IObject* KitTemplate::createObject() { return new Kit(this); }
+
 }  // namespace orka::ks

@@ -7,8 +7,8 @@
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldFunctions.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/templates/ActiveKitPartTemplate.h"
+#include "game/templates/GameObjectPools.h"
 
 namespace orka::ks {
 
@@ -235,5 +235,8 @@ bool ActiveKitPartImpl::hasHeat() const {
   const ActiveKitPartTemplate* t = activeTemplate();
   return t && t->activeHeatIncrement + t->passiveHeatIncrement > 0.0f;
 }
+
+tes2::world::IObject* ActiveKitPartTemplate::createObject() { return new ActiveKitPart(this); }
+tes2::world::IObject* KitPartTemplate::createObject() { return new KitPart(this); }
 
 }  // namespace orka::ks

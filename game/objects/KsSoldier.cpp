@@ -21,10 +21,10 @@
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/PointResponsePhysics.h"
 #include "game/objects/FireArmsServices.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/objects/IItem.h"
 #include "game/objects/Kit.h"
 #include "game/objects/SoldierServices.h"
+#include "game/templates/GameObjectPools.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/Projectile.h"
 #include "game/templates/ProjectileServices.h"
@@ -498,5 +498,7 @@ Vec3 KsSoldierImpl::ControlPart::getSecondaryOffset() {
 float KsSoldierImpl::ControlPart::getOffsetScale() {
   return m_owner.m_soldierTemplate ? m_owner.m_soldierTemplate->getOffsetScale() : 1.0f;
 }
+
+tes2::world::IObject* KsSoldierTemplate::createObject() { return createSoldier(this); }
 
 }  // namespace orka::ks

@@ -14,11 +14,11 @@
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/FireArms.h"
-#include "game/objects/IAnimatedBundle.h"
 #include "game/objects/KitPart.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierActionServices.h"
 #include "game/templates/ActiveKitPartTemplate.h"
+#include "game/templates/IAnimatedBundle.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/Projectile.h"
 

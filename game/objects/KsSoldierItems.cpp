@@ -18,13 +18,13 @@
 #include "game/objects/FireArms.h"
 #include "game/objects/FireArmsServices.h"
 #include "game/objects/HandFireArms.h"
-#include "game/objects/IAnimatedBundle.h"
 #include "game/objects/IItem.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierItemServices.h"
 #include "game/objects/SoldierMotionServices.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/IAnimatedBundle.h"
 #include "game/templates/KsSoldierTemplate.h"
 
 namespace orka::ks {

@@ -1,4 +1,4 @@
-#include "game/objects/LaunchMath.h"
+#include "game/templates/LaunchMath.h"
 
 #include <algorithm>
 #include <cmath>

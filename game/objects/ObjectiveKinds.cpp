@@ -177,4 +177,8 @@ void ANDCompositeObjectiveImpl::reset() {
   m_walking = false;
 }
 
+IObject* TimerObjectiveTemplate::createObject() { return new TimerCompositeObjective(this); }
+IObject* DestroyTargetObjectiveTemplate::createObject() { return new DestroyTargetObjective(this); }
+IObject* ANDCompositeObjectiveTemplate::createObject() { return new ANDCompositeObjective(this); }
+
 }  // namespace orka::ks

@@ -3,8 +3,9 @@
 #include "engine/core/Debug.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/WorldFunctions.h"
-#include "game/objects/GameObjectPools.h"
+#include "game/templates/GameObjectPools.h"
 #include "game/templates/GameTemplateKinds.h"
+#include "game/templates/SmallBundleTemplates.h"
 
 namespace orka::ks {
 
@@ -27,5 +28,7 @@ bool ObstacleImpl::handleCollision(IObject* other, const ObjectContact&) {
   handleEvent(0, 0);
   return false;
 }
+
+tes2::world::IObject* ObstacleTemplate::createObject() { return new Obstacle(this); }
 
 }  // namespace orka::ks

@@ -19,12 +19,12 @@
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/EngineTypes.h"
 #include "game/objects/FireArms.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/objects/ISeatObject.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierServices.h"
 #include "game/objects/VehicleServices.h"
 #include "game/spawn/KsSpawnPoint.h"
+#include "game/templates/GameObjectPools.h"
 #include "game/templates/GameObjectServices.h"
 #include "game/templates/PlayerControlObjectTemplate.h"
 
@@ -597,5 +597,7 @@ int32_t PlayerControlObjectImpl::ControlPart::getVehicleCameraShake() {
 float PlayerControlObjectImpl::ControlPart::getVehicleFov() {
   return m_owner.m_pcoTemplate ? m_owner.m_pcoTemplate->getVehicleFov() : 0.0f;
 }
+
+tes2::world::IObject* PlayerControlObjectTemplate::createObject() { return new PlayerControlObject(this); }
 
 }  // namespace orka::ks

@@ -6,8 +6,8 @@
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
-#include "game/objects/GameObjectPools.h"
 #include "game/objects/VehicleServices.h"
+#include "game/templates/GameObjectPools.h"
 #include "game/templates/SeatObjectTemplate.h"
 
 namespace orka::ks {
@@ -78,5 +78,7 @@ void SeatObjectImpl::releaseSoldier() {
   removeChild(soldier);
   soldier->setFlags(0, OFDisabled);
 }
+
+tes2::world::IObject* SeatObjectTemplate::createObject() { return new SeatObject(this); }
 
 }  // namespace orka::ks

@@ -2,7 +2,7 @@
 // target: the server's camera keys and the client's prediction read and step
 // them there. The game module installs the lookup.
 #include "game/players/KsPlayer.h"
-#include "game/server/PlayerViewModes.h"
+#include "game/players/PlayerViewModes.h"
 
 namespace orka::ks {
 

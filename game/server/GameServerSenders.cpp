@@ -28,10 +28,10 @@
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
 #include "game/objects/KsSoldier.h"
-#include "game/client/ClientChat.h"
 #include "game/log/IEventLog.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
+#include "game/server/ChatLine.h"
 #include "game/server/GameServer.h"
 
 namespace orka::ks {

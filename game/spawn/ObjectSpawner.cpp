@@ -17,9 +17,9 @@
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/EnginePhysicsNode.h"
 #include "engine/world/physics/EngineTypes.h"
-#include "game/objects/SoldierServices.h"
 #include "game/spawn/KsSpawnPointManager.h"
 #include "game/spawn/SpawnServices.h"
+#include "game/templates/AIComponent.h"
 #include "game/templates/GameObjectServices.h"
 #include "game/templates/ObjectSpawnerTemplate.h"
 
@@ -364,5 +364,7 @@ void noteSpawnerUse(IObject* soldier, const tes2::io::PlayerInputState& input) {
     if (radius > 0.0f && distanceBetween(soldier, spawner) <= radius) spawner->requestUse();
   }
 }
+
+tes2::world::IObject* ObjectSpawnerTemplate::createObject() { return new ObjectSpawner(this); }
 
 }  // namespace orka::ks

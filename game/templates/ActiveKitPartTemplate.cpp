@@ -2,7 +2,6 @@
 // order scripts expect them registered.
 #include "game/templates/ActiveKitPartTemplate.h"
 
-#include "game/objects/KitPart.h"
 
 #include "engine/world/TemplatePropertyCommand.h"
 #include "game/templates/GameEnumerations.h"
@@ -102,8 +101,6 @@ ACTIVE_FIELD(defaultEffectTemplate, "std::string", defaultEffectTemplate)
 std::string layerName(const std::string& name) { return name == "Empty" || name == "empty" ? std::string() : name; }
 
 }  // namespace
-
-tes2::world::IObject* ActiveKitPartTemplate::createObject() { return new ActiveKitPart(this); }
 
 IObjectTemplate* ActiveKitPartTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_ActiveKitPartTemplate ? this : KitPartTemplate::queryTemplateInterface(family);

@@ -13,7 +13,6 @@
 #include "engine/iofile/PathSafety.h"
 #include "engine/world/ScriptText.h"
 #include "engine/world/TemplatePropertyCommand.h"
-#include "game/objects/AnimatedBundle.h"
 #include "game/templates/GameTemplateModule.h"
 #include "game/templates/TemplateSkeleton.h"
 
@@ -89,8 +88,6 @@ ANIMATED_METHOD(setAnimationState, {"std::string"}, 1, 1,
 }  // namespace
 
 AnimatedBundleTemplate::~AnimatedBundleTemplate() { delete m_skeleton; }
-
-tes2::world::IObject* AnimatedBundleTemplate::createObject() { return new AnimatedBundle(this); }
 
 IObjectTemplate* AnimatedBundleTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_AnimatedBundleTemplate ? this : BundleTemplate::queryTemplateInterface(family);

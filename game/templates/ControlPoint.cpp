@@ -7,11 +7,10 @@
 #include "engine/world/IPlayer.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldFunctions.h"
-#include "game/objects/IAnimatedBundle.h"
-#include "game/spawn/KsSpawnPointManager.h"
 #include "game/templates/ControlPointServices.h"
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/GameObjectInterfaces.h"
+#include "game/templates/IAnimatedBundle.h"
 
 namespace orka::ks {
 
@@ -87,25 +86,6 @@ void ControlPointImpl::setOwner(int32_t owner) {
   if (isPlaying() && m_owner != -1 && g_controlPointHud) g_controlPointHud->controlPointChanged(m_owner, owner, m_index);
   m_owner = owner;
   updateTeamGeometry();
-}
-
-void ControlPointImpl::setSpawnGroupTeam(int32_t group, int32_t team) {
-  KsSpawnPointManager* manager = getSpawnPointManager();
-  if (!manager) return;
-  SpawnGroup* found = manager->getGroup(static_cast<uint32_t>(group));
-  if (found && found->enableToChangeTeam) found->team = team;
-}
-
-void ControlPointImpl::setSpawnersOfGroup(bool on) {
-  const int32_t group = pointTemplate()->objectSpawnerId;
-  KsSpawnPointManager* manager = getSpawnPointManager();
-  if (group == -1 || !manager) return;
-  const std::vector<IKsObjectSpawner*>* spawners = manager->getObjectSpawners(group);
-  if (!spawners) return;
-  for (IKsObjectSpawner* spawner : *spawners) {
-    spawner->setTeam(m_owner);
-    spawner->setActive(on);
-  }
 }
 
 void ControlPointImpl::activate() {

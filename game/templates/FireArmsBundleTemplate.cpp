@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "game/objects/FireArmsBundle.h"
 #include "game/templates/ScriptLines.h"
 
 namespace orka::ks {
@@ -11,8 +10,6 @@ namespace orka::ks {
 tes2::world::IObjectTemplate* FireArmsBundleTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_FireArmsBundleTemplate ? this : BundleTemplate::queryTemplateInterface(family);
 }
-
-tes2::world::IObject* FireArmsBundleTemplate::createObject() { return new FireArmsBundle(this); }
 
 int32_t FireArmsBundleTemplate::getNumOfMag() const {
   // INT32_MAX turns into 2^31 as a float; cutting that back is undefined.

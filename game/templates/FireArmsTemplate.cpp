@@ -2,7 +2,6 @@
 
 #include "engine/geom/AnimationStateMachine.h"
 #include "engine/world/ScriptText.h"
-#include "game/objects/FireArms.h"
 #include "game/templates/ScriptLines.h"
 
 namespace orka::ks {
@@ -16,8 +15,6 @@ using tes2::world::scriptVector;
 tes2::world::IObjectTemplate* FireArmsTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_FireArmsTemplate ? this : AnimatedBundleTemplate::queryTemplateInterface(family);
 }
-
-tes2::world::IObject* FireArmsTemplate::createObject() { return new FireArms(this); }
 
 void FireArmsTemplate::setFireCameraShakeAnimationState(const std::string& name) {
   if (tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine())

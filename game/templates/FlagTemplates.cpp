@@ -1,7 +1,5 @@
 // Flag and flag base templates and their families' property commands.
 #include "engine/world/TemplatePropertyCommand.h"
-#include "game/objects/Flag.h"
-#include "game/objects/FlagBase.h"
 #include "game/templates/FlagBaseTemplate.h"
 #include "game/templates/FlagTemplate.h"
 #include "game/templates/GameTemplateModule.h"
@@ -44,9 +42,5 @@ IObjectTemplate* FlagTemplate::queryTemplateInterface(uint32_t family) {
 IObjectTemplate* FlagBaseTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_FlagBaseTemplate ? this : SimpleObjectTemplate::queryTemplateInterface(family);
 }
-
-tes2::world::IObject* FlagTemplate::createObject() { return new Flag(this); }
-
-tes2::world::IObject* FlagBaseTemplate::createObject() { return new FlagBase(this); }
 
 }  // namespace orka::ks

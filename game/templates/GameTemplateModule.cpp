@@ -6,7 +6,7 @@
 #include "engine/io/OldConsole.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectTemplate.h"
-#include "game/objects/GameObjectPools.h"
+#include "game/templates/GameObjectPools.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "game/templates/ProjectileTemplate.h"
 

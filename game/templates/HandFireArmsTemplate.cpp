@@ -1,7 +1,6 @@
 #include "game/templates/HandFireArmsTemplate.h"
 
 #include "engine/world/ScriptText.h"
-#include "game/objects/HandFireArms.h"
 #include "game/templates/ScriptLines.h"
 
 namespace orka::ks {
@@ -24,8 +23,6 @@ HandFireArmsTemplate::HandFireArmsTemplate() {
   delayToUse = 0.5f;
   setFlags(0x2, 0);  // create not in grid: the soldier carries it
 }
-
-tes2::world::IObject* HandFireArmsTemplate::createObject() { return new HandFireArms(this); }
 
 tes2::IBase* HandFireArmsTemplate::queryInterface(tes2::InterfaceId iid) {
   if (iid == IID_IItemTemplate) return static_cast<IItemTemplate*>(this);

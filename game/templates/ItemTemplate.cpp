@@ -2,7 +2,6 @@
 #include "game/templates/ItemTemplate.h"
 
 #include "engine/world/TemplatePropertyCommand.h"
-#include "game/objects/Item.h"
 #include "game/templates/GameTemplateModule.h"
 
 namespace orka::ks {
@@ -46,7 +45,5 @@ tes2::IBase* ItemTemplate::queryInterface(tes2::InterfaceId iid) {
 IObjectTemplate* ItemTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_ItemTemplate ? this : BundleTemplate::queryTemplateInterface(family);
 }
-
-IObject* ItemTemplate::createObject() { return new Item(this); }
 
 }  // namespace orka::ks

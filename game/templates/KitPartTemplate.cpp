@@ -3,7 +3,6 @@
 #include "game/templates/KitPartTemplate.h"
 
 #include "engine/geom/BoneNames.h"
-#include "game/objects/KitPart.h"
 #include "engine/world/TemplatePropertyCommand.h"
 #include "game/templates/GameTemplateModule.h"
 
@@ -34,8 +33,6 @@ TemplatePropertyCommand s_setTeamGeometry(gameTemplateCommandList(), "setTeamGeo
                                           });
 
 }  // namespace
-
-tes2::world::IObject* KitPartTemplate::createObject() { return new KitPart(this); }
 
 IObjectTemplate* KitPartTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_KitPartTemplate ? this : BundleTemplate::queryTemplateInterface(family);

@@ -2,7 +2,6 @@
 #include "game/templates/KitTemplate.h"
 
 #include "engine/world/TemplatePropertyCommand.h"
-#include "game/objects/Kit.h"
 #include "game/templates/GameTemplateModule.h"
 
 namespace orka::ks {
@@ -52,8 +51,6 @@ KIT_INDEXED_TEXT(setKitActiveName, setKitActiveName)
 IObjectTemplate* KitTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_KitTemplate ? this : ItemTemplate::queryTemplateInterface(family);
 }
-
-tes2::world::IObject* KitTemplate::createObject() { return new Kit(this); }
 
 std::string KitTemplate::textAt(const std::map<int32_t, std::string>& texts, int32_t index) {
   auto found = texts.find(index);

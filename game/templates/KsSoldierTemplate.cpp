@@ -7,7 +7,6 @@
 #include "engine/geom/Skeleton.h"
 #include "engine/world/TemplatePropertyCommand.h"
 #include "engine/world/IObjectTemplate.h"
-#include "game/objects/KsSoldier.h"
 #include "game/templates/GameTemplateModule.h"
 #include "game/templates/TemplateSkeleton.h"
 
@@ -140,8 +139,6 @@ tes2::IBase* KsSoldierTemplate::queryInterface(tes2::InterfaceId iid) {
   if (iid == IID_ISoldierItemKey) return &m_itemKeyPart;
   return BundleTemplate::queryInterface(iid);
 }
-
-tes2::world::IObject* KsSoldierTemplate::createObject() { return createSoldier(this); }
 
 namespace {
 

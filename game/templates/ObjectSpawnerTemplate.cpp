@@ -2,7 +2,6 @@
 #include "game/templates/ObjectSpawnerTemplate.h"
 
 #include "engine/world/TemplatePropertyCommand.h"
-#include "game/spawn/ObjectSpawner.h"
 #include "game/templates/GameTemplateModule.h"
 #include "game/templates/ScriptLines.h"
 
@@ -69,8 +68,6 @@ SPAWNER_FIELD(teamOnVehicle, "bool", teamOnVehicle)
 IObjectTemplate* ObjectSpawnerTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_ObjectSpawnerTemplate ? this : SimpleObjectTemplate::queryTemplateInterface(family);
 }
-
-tes2::world::IObject* ObjectSpawnerTemplate::createObject() { return new ObjectSpawner(this); }
 
 std::string ObjectSpawnerTemplate::getObjectTemplates() const {
   std::string names;

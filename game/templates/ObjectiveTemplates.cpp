@@ -3,7 +3,6 @@
 
 #include "engine/core/Debug.h"
 #include "engine/world/TemplatePropertyCommand.h"
-#include "game/objects/ObjectiveKinds.h"
 #include "game/templates/GameTemplateModule.h"
 
 namespace orka::ks {
@@ -75,8 +74,6 @@ IObjectTemplate* TimerObjectiveTemplate::queryTemplateInterface(uint32_t family)
   return family == CLSID_TimerObjectiveTemplate ? this : ObjectiveTemplate::queryTemplateInterface(family);
 }
 
-IObject* TimerObjectiveTemplate::createObject() { return new TimerCompositeObjective(this); }
-
 CompletionTexts& TimerObjectiveTemplate::completionTexts() {
   static CompletionTexts texts;
   return texts;
@@ -90,8 +87,6 @@ IObjectTemplate* DestroyTargetObjectiveTemplate::queryTemplateInterface(uint32_t
   return family == CLSID_DestroyTargetObjectiveTemplate ? this : ObjectiveTemplate::queryTemplateInterface(family);
 }
 
-IObject* DestroyTargetObjectiveTemplate::createObject() { return new DestroyTargetObjective(this); }
-
 CompletionTexts& DestroyTargetObjectiveTemplate::completionTexts() {
   static CompletionTexts texts;
   return texts;
@@ -104,8 +99,6 @@ ANDCompositeObjectiveTemplate::ANDCompositeObjectiveTemplate() {
 IObjectTemplate* ANDCompositeObjectiveTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_ANDCompositeObjectiveTemplate ? this : ObjectiveTemplate::queryTemplateInterface(family);
 }
-
-IObject* ANDCompositeObjectiveTemplate::createObject() { return new ANDCompositeObjective(this); }
 
 CompletionTexts& ANDCompositeObjectiveTemplate::completionTexts() {
   static CompletionTexts texts;

@@ -1,7 +1,6 @@
 #include "game/templates/PlayerControlObjectTemplate.h"
 
 #include "engine/world/ScriptText.h"
-#include "game/objects/PlayerControlObject.h"
 #include "game/templates/EnumNames.h"
 #include "game/templates/ScriptLines.h"
 
@@ -36,8 +35,6 @@ tes2::IBase* PlayerControlObjectTemplate::queryInterface(tes2::InterfaceId iid) 
 tes2::world::IObjectTemplate* PlayerControlObjectTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_PlayerControlObjectTemplate ? this : BundleTemplate::queryTemplateInterface(family);
 }
-
-tes2::world::IObject* PlayerControlObjectTemplate::createObject() { return new PlayerControlObject(this); }
 
 bool PlayerControlObjectTemplate::writeScript(tes2::io::IBasicStream* out) {
   if (!BundleTemplate::writeScript(out)) return false;

@@ -18,8 +18,8 @@
 #include "engine/world/ISoundObject.h"
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/IMaterialManager.h"
-#include "game/objects/GameObjectPools.h"
-#include "game/objects/LaunchMath.h"
+#include "game/templates/GameObjectPools.h"
+#include "game/templates/LaunchMath.h"
 #include "game/templates/ProjectileServices.h"
 #include "game/templates/ProjectileTemplate.h"
 

@@ -4,7 +4,6 @@
 
 #include "engine/world/ScriptText.h"
 #include "engine/world/TemplatePropertyCommand.h"
-#include "game/objects/SeatObject.h"
 #include "game/templates/GameTemplateModule.h"
 #include "game/templates/ScriptLines.h"
 
@@ -59,8 +58,6 @@ tes2::IBase* SeatObjectTemplate::queryInterface(tes2::InterfaceId iid) {
 IObjectTemplate* SeatObjectTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_SeatObjectTemplate ? this : BundleTemplate::queryTemplateInterface(family);
 }
-
-tes2::world::IObject* SeatObjectTemplate::createObject() { return new SeatObject(this); }
 
 bool SeatObjectTemplate::writeScript(tes2::io::IBasicStream* out) {
   if (!BundleTemplate::writeScript(out)) return false;

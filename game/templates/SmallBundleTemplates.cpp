@@ -6,8 +6,6 @@
 
 #include "engine/world/ScriptText.h"
 #include "engine/world/TemplatePropertyCommand.h"
-#include "game/objects/AreaObject.h"
-#include "game/objects/Obstacle.h"
 #include "game/templates/GameTemplateModule.h"
 #include "game/templates/ScriptLines.h"
 #include "game/templates/SonarObject.h"
@@ -67,15 +65,11 @@ IObjectTemplate* ObstacleTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_ObstacleTemplate ? this : BundleTemplate::queryTemplateInterface(family);
 }
 
-tes2::world::IObject* ObstacleTemplate::createObject() { return new Obstacle(this); }
-
 AreaObjectTemplate::AreaObjectTemplate() { m_bounds.dirty = 1; }
 
 IObjectTemplate* AreaObjectTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_AreaObjectTemplate ? this : BundleTemplate::queryTemplateInterface(family);
 }
-
-tes2::world::IObject* AreaObjectTemplate::createObject() { return new AreaObject(this); }
 
 void AreaObjectTemplate::addLinePoint(const tes2::Vec2& point) {
   m_linePoints.push_back(point);

@@ -5,7 +5,7 @@
 #include "engine/geom/AnimationStateMachine.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/world/IObjectTemplate.h"
-#include "game/objects/GameObjectPools.h"
+#include "game/templates/GameObjectPools.h"
 
 namespace orka::ks::test {
 

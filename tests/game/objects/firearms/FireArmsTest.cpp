@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/BlockPool.h"
-#include "game/objects/IAnimatedBundle.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/IAnimatedBundle.h"
 #include "tests/game/objects/firearms/FireArmsTestSupport.h"
 
 namespace orka::ks::test {

@@ -8,7 +8,7 @@
 #include "engine/geom/ICollision.h"
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/Camera.h"
-#include "game/objects/LaunchMath.h"
+#include "game/templates/LaunchMath.h"
 #include "game/templates/Projectile.h"
 #include "game/templates/ProjectileServices.h"
 #include "game/templates/FireArmsTemplate.h"

@@ -1399,6 +1399,87 @@ TEST_F(AIWorldTest, CoverPreparationMeasuresTheObjectAndItsFaces) {
   aiObject.setWorldObject(nullptr);
 }
 
+// An object whose geometry's box is 4 wide, 2 high and 6 long, about its origin.
+world::IObject* boxedObject(const tes2::Mat4& transform) {
+  world::IObject* object = new world::PlayerObject();
+  auto* geometry = new MeshDouble(0.0f, 0);
+  geometry->box.min = Vec3(-2, 0, -3);
+  geometry->box.max = Vec3(2, 2, 3);
+  object->setComponent(world::CIGeometry, static_cast<tes2::geom::IGeometry*>(geometry));
+  geometry->release();
+  object->setTransform(transform);
+  return object;
+}
+
+tes2::Mat4 placedAt(const Vec3& position, bool quarterTurn) {
+  tes2::Mat4 m;
+  // A quarter turn about the vertical: right along -z, forward along +x.
+  if (quarterTurn)
+    m.fromAxesAndPosition({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, position);
+  else
+    m.fromAxesAndPosition({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, position);
+  return m;
+}
+
+void expectOutline(const Footprint& outline, const std::vector<tes2::Vec2>& expected, const char* what) {
+  ASSERT_EQ(outline.points().size(), expected.size()) << what;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(outline.points()[i].x, expected[i].x, 1e-4f) << what << " point " << i;
+    EXPECT_NEAR(outline.points()[i].y, expected[i].y, 1e-4f) << what << " point " << i;
+  }
+}
+
+// The box's lowest face, turned a quarter at 100/200: 6 along x and 4 along z.
+const std::vector<tes2::Vec2> c_turnedAt100_200 = {{97, 202}, {103, 202}, {103, 198}, {97, 198}};
+
+TEST_F(AIWorldTest, WithoutACoverPlugInTheOutlineIsThePhysicalBoxWhereItStoodAndStaysSo) {
+  AIPhysicalPlugIn physical;
+  test::StandInObject aiObject;
+  {
+    CoverInformationPart bare(&aiObject.information());
+    EXPECT_TRUE(bare.getOutline().points().empty()) << "no Physical part to take a box from";
+  }
+  aiObject.setWorldObject(boxedObject(placedAt({100, 0, 200}, true)));
+  aiObject.setPart(new PhysicalObjectPart(aiObject, physical));
+  CoverInformationPart part(&aiObject.information());
+  expectOutline(part.getOutline(), c_turnedAt100_200, "turned");
+  // Made once: the object moves on, the outline stays where it was made.
+  aiObject.getWorldObject()->setTransform(placedAt({0, 0, 0}, false));
+  part.update(1.0f);
+  expectOutline(part.getOutline(), c_turnedAt100_200, "after a move");
+  aiObject.setWorldObject(nullptr);
+}
+
+TEST_F(AIWorldTest, TheCoverPlugInsOutlineFollowsItsObjectAtEachUpdate) {
+  AITemplate& wallTemplate = coverTemplate(0.0f);
+  auto* plugIn = dynamic_cast<AICoverPlugIn*>(wallTemplate.getPlugIn(AITemplate::c_cover));
+  ASSERT_NE(plugIn, nullptr);
+  test::StandInObject aiObject(&wallTemplate, 0);
+  aiObject.setWorldObject(boxedObject(placedAt({10, 0, 20}, false)));
+  auto* cover = dynamic_cast<CoverObjectPart*>(plugIn->createPart(aiObject, wallTemplate));
+  ASSERT_NE(cover, nullptr);
+  aiObject.setPart(cover);
+  CoverInformationPart part(&aiObject.information());
+  EXPECT_TRUE(part.getOutline().points().empty()) << "the plug-in is not prepared yet";
+
+  cover->update();
+  // The plug-in's own outline: the box's lowest face in the object's frame.
+  expectOutline(plugIn->outline, {{-2, -3}, {-2, 3}, {2, 3}, {2, -3}}, "the plug-in's");
+  part.update(1.0f);
+  expectOutline(part.getOutline(), {{8, 17}, {8, 23}, {12, 23}, {12, 17}}, "where it was prepared");
+  aiObject.getWorldObject()->setTransform(placedAt({100, 0, 200}, true));
+  part.update(2.0f);
+  expectOutline(part.getOutline(), c_turnedAt100_200, "moved and turned");
+
+  // Another object of the template takes the same outline to its own place.
+  test::StandInObject other(&wallTemplate, 0);
+  other.setWorldObject(boxedObject(placedAt({100, 0, 200}, true)));
+  CoverInformationPart otherPart(&other.information());
+  expectOutline(otherPart.getOutline(), c_turnedAt100_200, "another object");
+  other.setWorldObject(nullptr);
+  aiObject.setWorldObject(nullptr);
+}
+
 }  // namespace orka::ks::ai::aiworld_test
 
 namespace orka::ks::ai::aiworld_test {

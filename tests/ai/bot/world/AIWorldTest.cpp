@@ -1450,6 +1450,45 @@ TEST_F(AIWorldTest, WithoutACoverPlugInTheOutlineIsThePhysicalBoxWhereItStoodAnd
   aiObject.setWorldObject(nullptr);
 }
 
+// Both sides' physical knowledge asks the object's Physical part for its box,
+// wherever the side last saw it.
+TEST_F(AIWorldTest, ThePhysicalInformationsBoxQueriesComeFromTheObjectsGeometry) {
+  AIPhysicalPlugIn physical;
+  test::StandInObject aiObject;
+  PhysicalLivePart bare(&aiObject.information());
+  Vec3 centre(9, 9, 9);
+  std::vector<Vec3> points;
+  EXPECT_EQ(bare.getBoundingBoxCentre(centre), Vec3(9, 9, 9)) << "without a Physical part out is left";
+  EXPECT_FLOAT_EQ(bare.getSamplePoints(points), 0.0f);
+  EXPECT_TRUE(points.empty());
+  EXPECT_EQ(bare.getWorldObjectValue(), nullptr);
+
+  world::IObject* object = boxedObject(placedAt({100, 0, 200}, true));
+  aiObject.setWorldObject(object);
+  aiObject.setPart(new PhysicalObjectPart(aiObject, physical));
+  PhysicalLivePart live(&aiObject.information());
+  PhysicalSnapshotPart snapshot(&aiObject.information());
+  for (PhysicalInformationPart* part : {static_cast<PhysicalInformationPart*>(&live),
+                                        static_cast<PhysicalInformationPart*>(&snapshot)}) {
+    EXPECT_EQ(part->getBoundingBoxCentre(centre), Vec3(0, 1, 0)) << "in the object's frame";
+    EXPECT_EQ(centre, Vec3(0, 1, 0));
+    points.clear();
+    // 6 long and 4 wide: under twice, so the centre alone and the box's
+    // radius, its farthest corner (2/2/3) from the object's origin.
+    EXPECT_NEAR(part->getSamplePoints(points), std::sqrt(4.0f + 4.0f + 9.0f), 1e-5f);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0], Vec3(0, 1, 0));
+    const OrientedBox box = part->getOrientedBox();
+    EXPECT_NEAR(box.centre.x, 100.0f, 1e-4f);
+    EXPECT_NEAR(box.centre.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(box.centre.z, 200.0f, 1e-4f);
+    EXPECT_NEAR(box.axes[2].x, 1.0f, 1e-5f) << "forward turned onto x";
+    EXPECT_NEAR(box.halfSize.z, 3.0f, 1e-5f);
+    EXPECT_EQ(part->getWorldObjectValue(), object);
+  }
+  aiObject.setWorldObject(nullptr);
+}
+
 TEST_F(AIWorldTest, TheCoverPlugInsOutlineFollowsItsObjectAtEachUpdate) {
   AITemplate& wallTemplate = coverTemplate(0.0f);
   auto* plugIn = dynamic_cast<AICoverPlugIn*>(wallTemplate.getPlugIn(AITemplate::c_cover));

@@ -1519,6 +1519,27 @@ TEST_F(AIWorldTest, TheCoverPlugInsOutlineFollowsItsObjectAtEachUpdate) {
   aiObject.setWorldObject(nullptr);
 }
 
+// A level script creates a wall, and with it the wall's shared information,
+// before it moves the wall to its place; the move puts the outline there.
+TEST_F(AIWorldTest, AWallMovedAfterItsInformationWasMadeTakesItsOutlineAlong) {
+  AITemplate& wallTemplate = coverTemplate(0.0f);
+  wallTemplate.commonKnowledge = true;
+  world::IObject* wall = boxedObject(placedAt({0, 0, 0}, false));
+  AIObjectAdapter* adapter = wallTemplate.createAIObject(0, wall);
+  ASSERT_NE(adapter, nullptr);
+  wall->setComponent(world::CIAiObject, static_cast<AIComponent*>(adapter));
+  adapter->release();
+  adapter->objectStarted(wall);
+  AIObjectInformation* information = resolveAIObject(adapter->getInformationHandle(0));
+  ASSERT_NE(information, nullptr);
+  auto* part = dynamic_cast<CoverInformationPart*>(information->getPart(1));
+  ASSERT_NE(part, nullptr);
+  expectOutline(part->getOutline(), {{-2, -3}, {-2, 3}, {2, 3}, {2, -3}}, "where it was made");
+  wall->setTransform(placedAt({100, 0, 200}, true));
+  adapter->positionChanged();
+  expectOutline(part->getOutline(), c_turnedAt100_200, "where it was placed");
+}
+
 }  // namespace orka::ks::ai::aiworld_test
 
 namespace orka::ks::ai::aiworld_test {

@@ -435,6 +435,12 @@ void writeRequestedHookReport() {
         text += tes2::formatString("State botMind %u lod %d behaviour %s at %g/%g/%g\n", index,
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
+        // Its debug view's level-of-detail line: whether the physics of the
+        // object it controls runs (stopped while the bot places it below
+        // full detail).
+        bot->refreshPhysicsView();
+        text += tes2::formatString("State botPhysics %u %s\n", index,
+                                   ai::lodLevelLine(bot->getLodLevel(), bot->debugView()).c_str());
         // Whether the bot runs a plan, and whether its plan lock is set.
         text += tes2::formatString("State botPlan %u plan %d locked %d\n", index, bot->hasScript() ? 1 : 0,
                                    bot->isPlanLocked() ? 1 : 0);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -102,7 +103,8 @@ void sortSamples(const std::string& out, int lod, std::vector<Sample>& top, std:
 
 // Far from every player the bots are at medium detail: the AI moves their
 // soldiers itself. A player hosts the sample's co-operative game and spawns;
-// a key he bound to a console script puts him on the quay 75 units west of
+// a key he bound to a console script puts him before the platform, which he
+// sees drawn with its boards, and then on the quay 75 units west of
 // the sentry's beat (within the sample's medium but not its full detail
 // radius), where he stands. The sentry crosses the platform at medium detail:
 // on its top he stands at the deck's height plus his height above ground,
@@ -123,16 +125,20 @@ TEST(PlatformWalkRun, ABotAtMediumDetailWalksAcrossThePlatformAtItsHeight) {
   const std::string init = "mods/Kestal/init.con";
   dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /place.con\n");
   writeShotScript(dir);
-  // He reports every two seconds for three minutes, until ten reports have
-  // come since one showed a bot at medium detail on the top.
+  // He is put six units short of the platform's south end first, looking
+  // along the beat over it, for a picture; then on the quay, where he
+  // reports every two seconds for three minutes, until ten reports have come
+  // since one showed a bot at medium detail on the top.
   dir.write("drive.sh", hostAndSpawnLines() +
                             "report; line=$(grep '^State ownSoldier' out.txt | tail -1)\n"
                             "field() { echo \"$line\" |\n"
                             "  awk -v name=$1 '{for (i = 1; i < NF; i++) if ($i == name) print $(i + 1)}'; }\n"
-                            "echo \"Object.active id$(field id)\" >place.con\n"
-                            "at=$(field at | awk -F/ '{print \"519/\" $2 \"/514\"}')\n"
-                            "echo \"Object.absolutePosition $at\" >>place.con\n"
-                            "key F4; sleep 2; report; step \"placed $(grep '^State ownSoldier' out.txt | tail -1)\"\n"
+                            "place() { echo \"Object.active id$(field id)\" >place.con\n"
+                            "  echo \"Object.absolutePosition $(field at | awk -F/ -v to=$1 '{split(to, p, \"/\"); "
+                            "print p[1] \"/\" $2 \"/\" p[2]}')\" >>place.con; key F4; sleep 3; }\n"
+                            "own() { grep '^State ownSoldier' out.txt | tail -1; }\n"
+                            "place 594/500; sh shot.sh platform.ppm; report; step \"looked $(own)\"\n"
+                            "place 519/514; report; step \"placed $(own)\"\n"
                             "i=0; seen=0; while [ $i -lt 90 ] && [ $seen -lt 10 ] && alive; do report\n"
                             "  awk '/^State botMind [0-9]+ lod 1 /{split($9, p, \"/\"); "
                             "if (p[1] > 589.25 && p[1] < 598.75 && p[3] > 507.25 && p[3] < 520.75) f = 1} "
@@ -144,6 +150,19 @@ TEST(PlatformWalkRun, ABotAtMediumDetailWalksAcrossThePlatformAtItsHeight) {
   EXPECT_EQ(driveStatus, 0) << out;
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+
+  // Looking over it, the deck's boards fill the lower left of his view
+  // (his rifle and the soldiers on the deck stand to the right): brown,
+  // where the quay's ground is green.
+  const Image view = readPpm(dir.at("platform.ppm"));
+  ASSERT_EQ(view.width, 800) << out;
+  int boards = 0;
+  for (int y = 340; y < 440; ++y)
+    for (int x = 0; x < 450; ++x) {
+      const uint8_t* rgb = &view.rgb[size_t(y * view.width + x) * 3];
+      boards += rgb[0] > rgb[1] + 20 && rgb[0] > rgb[2] + 40 ? 1 : 0;
+    }
+  EXPECT_GT(boards, 450 * 100 / 2) << "of the view's lower left, " << boards << " pixels are the deck's";
 
   std::vector<Sample> top, beside;
   sortSamples(out, 1, top, beside);

@@ -36,8 +36,9 @@ constexpr float c_centreX = 594, c_centreZ = 514, c_topHalfX = 5, c_topHalfZ = 7
 constexpr float c_quayHeight = 10, c_deckHeight = 0.3f;
 // Where a walking soldier's position stands above the ground under him: the
 // soldiers' Mobile plug-in keeps its default height, at which the AI places
-// him at medium detail; his physics holds him a unit above it.
-constexpr float c_lodHeight = 0.75f, c_physicsHeight = 1;
+// him at medium detail (his physics is held meanwhile); his physics holds
+// him a unit above it at full detail.
+constexpr float c_lodHeight = 0.75f;
 
 // Every bot of the server plays on the sentry's side, so that none is killed
 // in a fight on the way.
@@ -108,10 +109,9 @@ void sortSamples(const std::string& out, int lod, std::vector<Sample>& top, std:
 // the sentry's beat (within the sample's medium but not its full detail
 // radius), where he stands. The sentry crosses the platform at medium detail:
 // on its top he stands at the deck's height plus his height above ground,
-// beside it at the quay's plus that height. The AI sets him at his Mobile
-// height; while his soldier's controller still runs (it is not stopped at
-// medium detail yet), its physics lifts him to its own each step, which a
-// report then shows. Either way he is never at the quay's height on the deck.
+// beside it at the quay's plus that height: the AI sets him at his Mobile
+// height over the ground it finds under him, his soldier's controller
+// stopped, so his physics does not lift him to its own.
 TEST(PlatformWalkRun, ABotAtMediumDetailWalksAcrossThePlatformAtItsHeight) {
   if (!haveTool("xvfb-run") || !haveTool("xdotool") || !haveTool("import") || !haveTool("xwininfo"))
     GTEST_SKIP() << "the X and picture tools are not installed";
@@ -170,24 +170,12 @@ TEST(PlatformWalkRun, ABotAtMediumDetailWalksAcrossThePlatformAtItsHeight) {
               listed(beside).c_str());
   ASSERT_FALSE(top.empty()) << "no bot at medium detail walked on the platform\n" << out;
   EXPECT_FALSE(beside.empty()) << out;
-  // Which height the reports show beside the platform tells whether the
-  // physics still lifts a soldier at medium detail; on the top he shows the
-  // same height above the deck.
-  int lifted = 0, placed = 0;
+  // His physics is held while the AI places him, so the height is the one
+  // the AI's ground query gives: the deck's on the top, the quay's beside it.
   const auto near = [](float a, float b) { return std::fabs(a - b) < 0.02f; };
-  for (const Sample& sample : beside) {
-    const float above = sample.bot.y - c_quayHeight;
-    lifted += near(above, c_physicsHeight) ? 1 : 0;
-    EXPECT_TRUE(near(above, c_lodHeight) || near(above, c_physicsHeight)) << listed({sample});
-  }
-  const bool byPhysics = 2 * lifted > int(beside.size());
-  for (const Sample& sample : top) {
-    const float above = sample.bot.y - c_quayHeight - c_deckHeight;
-    placed += near(above, c_lodHeight) ? 1 : 0;
-    EXPECT_TRUE(near(above, c_lodHeight) || (byPhysics && near(above, c_physicsHeight))) << listed({sample});
-  }
-  std::printf("%s; %d on the top at the height the AI sets\n",
-              byPhysics ? "the physics lifts them" : "the AI alone places them", placed);
+  for (const Sample& sample : beside) EXPECT_TRUE(near(sample.bot.y - c_quayHeight, c_lodHeight)) << listed({sample});
+  for (const Sample& sample : top)
+    EXPECT_TRUE(near(sample.bot.y - c_quayHeight - c_deckHeight, c_lodHeight)) << listed({sample});
 }
 
 // Near a player the bots walk under physics: with the level of detail off

@@ -435,6 +435,12 @@ void writeRequestedHookReport() {
         text += tes2::formatString("State botMind %u lod %d behaviour %s at %g/%g/%g\n", index,
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
+        // Its debug view's level-of-detail line: whether the physics of the
+        // object it controls runs (stopped while the bot places it below
+        // full detail).
+        bot->refreshPhysicsView();
+        text += tes2::formatString("State botPhysics %u %s\n", index,
+                                   ai::lodLevelLine(bot->getLodLevel(), bot->debugView()).c_str());
         // Whether the bot runs a plan, and whether its plan lock is set.
         text += tes2::formatString("State botPlan %u plan %d locked %d\n", index, bot->hasScript() ? 1 : 0,
                                    bot->isPlanLocked() ? 1 : 0);
@@ -632,16 +638,20 @@ void writeRequestedHookReport() {
         // the vehicle it drives), the threat it hides from, the point
         // behind the object that its choice found and the plan's step that
         // runs (a soldier's: 0 the turn to face the threat, 2 the run or crawl;
-        // -1 between plans) and where the bot was when it made for this cover.
+        // -1 between plans), where the bot was when it made for this cover and
+        // the object's outline on the ground ("-" without one).
         ai::CoverInForce cover;
-        if (ai::coverInForce(*bot, cover))
+        if (ai::coverInForce(*bot, cover)) {
+          std::string outline;
+          for (const tes2::Vec2& point : cover.coverOutline) outline += tes2::formatString(" %g/%g", point.x, point.y);
           text += tes2::formatString(
               "State botCover %u %s %g/%g/%g radius %g to %g/%g within %g by %s threat %g/%g/%g point %g/%g step %d "
-              "from %g/%g\n",
+              "from %g/%g outline%s\n",
               index, cover.hasCover ? cover.coverKind.c_str() : "-", cover.coverPosition.x, cover.coverPosition.y,
               cover.coverPosition.z, cover.coverRadius, cover.destination.x, cover.destination.z, cover.arrivalRadius,
               cover.ownKind.c_str(), cover.threat.x, cover.threat.y, cover.threat.z, cover.coverPoint.x,
-              cover.coverPoint.z, cover.step, cover.from.x, cover.from.z);
+              cover.coverPoint.z, cover.step, cover.from.x, cover.from.z, outline.empty() ? " -" : outline.c_str());
+        }
         // The cover plans' arrivals since the last report: the bot's move ended
         // within the plan's reach of where it led.
         for (const ai::Bot::CoverArrival& arrival : bot->takeCoverArrivals())

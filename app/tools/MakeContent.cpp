@@ -10,6 +10,7 @@
 // joint angles; the rifle, vehicles, buildings and trees are boxes, prisms
 // and crossed leaf cards. Computed only, so every build makes the same bytes.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -131,17 +132,25 @@ void addPrism(MeshPart& part, const Vec3& a, const Vec3& b, float radius, int si
   }
 }
 
-// The collision twin of a box: eight corners, twelve outward triangles.
-void addCollisionBox(CollisionMeshDef& mesh, const Vec3& min, const Vec3& max, uint16_t material) {
+// The faces of a six-sided hull by its corners, in addBox's corner order
+// (the low face's four, x then z, then the high face's), each face outward.
+constexpr int c_hullQuads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+
+// The collision twin of a six-sided hull: its corners, twelve outward triangles.
+void addCollisionHull(CollisionMeshDef& mesh, const std::array<Vec3, 8>& corners, uint16_t material) {
   const auto b = uint16_t(mesh.vertices.size());
-  mesh.vertices.insert(mesh.vertices.end(),
-                       {{min.x, min.y, min.z}, {max.x, min.y, min.z}, {max.x, max.y, min.z}, {min.x, max.y, min.z},
-                        {min.x, min.y, max.z}, {max.x, min.y, max.z}, {max.x, max.y, max.z}, {min.x, max.y, max.z}});
-  const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
-  for (const auto& q : quads) {
+  mesh.vertices.insert(mesh.vertices.end(), corners.begin(), corners.end());
+  for (const auto& q : c_hullQuads) {
     mesh.triangles.push_back({{uint16_t(b + q[0]), uint16_t(b + q[1]), uint16_t(b + q[2])}, material});
     mesh.triangles.push_back({{uint16_t(b + q[0]), uint16_t(b + q[2]), uint16_t(b + q[3])}, material});
   }
+}
+
+void addCollisionBox(CollisionMeshDef& mesh, const Vec3& min, const Vec3& max, uint16_t material) {
+  addCollisionHull(mesh,
+                   {Vec3{min.x, min.y, min.z}, {max.x, min.y, min.z}, {max.x, max.y, min.z}, {min.x, max.y, min.z},
+                    {min.x, min.y, max.z}, {max.x, min.y, max.z}, {max.x, max.y, max.z}, {min.x, max.y, max.z}},
+                   material);
 }
 
 // A material's sub-shader name: the game finds "StandardMesh/<mesh>/<material>"
@@ -771,6 +780,51 @@ std::vector<LitFace> addLightmapCoordinates(std::vector<MeshPart>& parts) {
   return faces;
 }
 
+// The quay's loading platform: a low deck of planks, 0.3 high, 16 along x
+// and 12 along z, its edges sloping down over a metre so that soldiers and
+// wheels go up onto it without a step. Collision material 6 (wood). Its
+// planks are mapped from above, two metres to the texture, so they run on
+// across the slopes.
+void putPlatform() {
+  constexpr float c_halfX = 8, c_halfZ = 6, c_height = 0.3f, c_slope = 1;
+  const std::array<Vec3, 8> c = {Vec3{-c_halfX, 0, -c_halfZ},
+                                 {c_halfX, 0, -c_halfZ},
+                                 {c_halfX - c_slope, c_height, -c_halfZ + c_slope},
+                                 {-c_halfX + c_slope, c_height, -c_halfZ + c_slope},
+                                 {-c_halfX, 0, c_halfZ},
+                                 {c_halfX, 0, c_halfZ},
+                                 {c_halfX - c_slope, c_height, c_halfZ - c_slope},
+                                 {-c_halfX + c_slope, c_height, c_halfZ - c_slope}};
+  MeshPart deck = newPart("Buildings/Planks");
+  for (const auto& q : c_hullQuads) {
+    const Vec3 a = c[size_t(q[1])] - c[size_t(q[0])], b = c[size_t(q[3])] - c[size_t(q[0])];
+    Vec3 n(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    n = Vec3(n.x / length, n.y / length, n.z / length);
+    // The underside lies on the ground, never seen.
+    if (n.y < -0.5f) continue;
+    const auto base = uint16_t(deck.material.vertexCount);
+    for (int k = 0; k < 4; ++k) {
+      const Vec3& p = c[size_t(q[k])];
+      addVertex(deck, p, n, p.x * 0.5f, p.z * 0.5f, 0);
+    }
+    deck.material.indexes.insert(deck.material.indexes.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
+                                                               uint16_t(base + 2), uint16_t(base + 3)});
+    deck.material.indexCount += 6;
+  }
+  CollisionMeshDef collision;
+  addCollisionHull(collision, c, 6);
+  putMesh("Buildings/Platform", {deck}, {collision});
+  // Weathered boards along x, eight to the texture, with dark seams between
+  // them and the grain wavering along each.
+  putPicture("Buildings/Planks", 64, [](int x, int y) {
+    if (y % 8 == 0) return Colour{0.18, 0.13, 0.08};
+    const double grain = std::sin((y + 2.0 * smoothNoise(x / 16.0, y / 4.0, 4, 51)) * 2.1);
+    const double board = 0.85 + 0.15 * latticeValue(0, y / 8, 52);
+    return Colour{0.48, 0.36, 0.22} * (board * (0.92 + 0.06 * grain));
+  });
+}
+
 // y up, standing on y 0; collision material 5 (stone). The house carries
 // object lightmaps (putObjectLightmaps).
 std::vector<LitFace> putBuildings() {
@@ -810,6 +864,7 @@ std::vector<LitFace> putBuildings() {
   addCollisionBox(shed, {-3.2f, 3, -3.2f}, {3.2f, 3.3f, 3.2f}, 5);
   putMesh("Buildings/Shed", {shedWalls, shedRoof}, {shed}, std::nullopt, false, false,
           {{{-1, 0, 3}, {-1, 2.2f, 3}, {1, 2.2f, 3}, {1, 0, 3}}});
+  putPlatform();
   // Rough plaster, mottled, with a few darker flecks.
   putTexture("Buildings/Plaster", 64, 0.85, 0.8, 0.7, [](int x, int y) {
     return 0.9 + 0.1 * smoothNoise(x / 8.0, y / 8.0, 8, 41) - (latticeValue(x, y, 42) > 0.97 ? 0.1 : 0.0);

@@ -82,6 +82,13 @@ class IPhysicsNode : public IBase {
   virtual void setGravityModifier(float modifier) = 0;
   virtual void setSuspended(bool suspended) = 0;
   virtual bool isSuspended() = 0;
+  // A held node is placed by its owner's controller alone (the AI at its
+  // lower levels of detail): the physics step and the collision pass leave
+  // it where it is put, though others still meet its object. Unlike the
+  // suspended flag, which the network game sets and clears around each
+  // player's step, nothing but its holder clears it.
+  virtual void setHeld(bool held) = 0;
+  virtual bool isHeld() = 0;
   virtual void setWaterDepth(float depth) = 0;
   virtual float getWaterDepth() = 0;
   virtual void resetMotion() = 0;

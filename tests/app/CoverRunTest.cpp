@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
@@ -50,6 +52,28 @@ constexpr float c_arrived = 5.0f;
   return ::testing::AssertionSuccess();
 }
 
+// What is wrong with the outline a report gives a house's or a wall's cover
+// information; empty when nothing is. It is the lowest face of the object's
+// box about its place: a wall 10 by 0.6, a house 8 by 6 (8.6 by 6.6 with its
+// roof), the long side along z where the level turns the object a quarter
+// (the walls at x 470 and 554, the house at z 470) and along x elsewhere.
+std::string wrongOutline(const test::ReportedBot& bot) {
+  const std::vector<std::pair<float, float>>& points = bot.coverOutline;
+  if (points.size() != 4) return "not four points";
+  float minX = points[0].first, maxX = minX, minZ = points[0].second, maxZ = minZ, sumX = 0, sumZ = 0;
+  for (const auto& [x, z] : points) {
+    minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
+    sumX += x, sumZ += z;
+  }
+  if (std::hypot(sumX / 4 - bot.coverX, sumZ / 4 - bot.coverZ) > 0.05f) return "not about the object's place";
+  const bool turned = bot.coverKind == "Wall" ? std::fabs(bot.coverX - 470) < 1 || std::fabs(bot.coverX - 554) < 1
+                                              : std::fabs(bot.coverZ - 470) < 1;
+  const float along = turned ? maxZ - minZ : maxX - minX, across = turned ? maxX - minX : maxZ - minZ;
+  const bool fits = bot.coverKind == "Wall" ? std::fabs(along - 10) < 0.05f && std::fabs(across - 0.6f) < 0.05f
+                                            : along > 7.95f && along < 8.65f && across > 5.95f && across < 6.65f;
+  return fits ? "" : "not the object's box turned as it stands";
+}
+
 // Each side's spawn points stand eight units in front of the wall across the
 // quay from the other side's, so a soldier under fire there has a wall behind
 // him: a soldier takes no cover that lies towards his threat, and from the
@@ -68,8 +92,8 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
                               {{"440/10/512", "478/10/506"}, {"440/10/500", "478/10/518"},
                                {"584/10/512", "546/10/506"}, {"584/10/524", "546/10/518"}}));
 
-  int takingCover = 0;
-  std::string seen, arrived;
+  int takingCover = 0, outlined = 0;
+  std::string seen, arrived, badOutlines;
   const auto start = std::chrono::steady_clock::now();
   // Twelve minutes: under heavy fire a soldier crawls to his cover, as every
   // move of his does once the danger passes its threshold, and his point
@@ -91,6 +115,14 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
                     bot.toZ, bot.within, bot.by.c_str(), bot.step, bot.pose);
       seen += line;
       const bool building = bot.coverKind == "Wall" || bot.coverKind == "House";
+      if (building) {
+        ++outlined;
+        if (const std::string wrong = wrongOutline(bot); !wrong.empty() && badOutlines.size() < 4000) {
+          badOutlines += wrong + " (outline";
+          for (const auto& [x, z] : bot.coverOutline) badOutlines += " " + std::to_string(x) + "/" + std::to_string(z);
+          badOutlines += "): " + std::string(line);
+        }
+      }
       // A soldier: the crews of the tanks and jeeps take cover too, by their own plans.
       const bool soldier = bot.by.size() > 7 && bot.by.compare(bot.by.size() - 7, 7, "Soldier") == 0;
       // Beside the object, or where the plan led him: the approach point walks
@@ -130,10 +162,11 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   const auto watched = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
   const int status = server.stop();
   const std::string out = test::readWholeFile(dir.at("out.txt"));
-  std::printf("taking cover in %d bot reports; after %lld s arrived: %s", takingCover,
-              static_cast<long long>(watched.count()), arrived.c_str());
+  std::printf("taking cover in %d bot reports (%d behind a house or wall); after %lld s arrived: %s", takingCover,
+              outlined, static_cast<long long>(watched.count()), arrived.c_str());
   EXPECT_GT(takingCover, 0) << out;
   EXPECT_FALSE(arrived.empty()) << seen;
+  EXPECT_TRUE(badOutlines.empty()) << badOutlines;
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
 }

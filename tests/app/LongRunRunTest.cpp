@@ -428,6 +428,56 @@ class StandWatch {
   std::set<unsigned> m_told;
 };
 
+// The physics of the objects the bots control, by their level of detail
+// (0 full, 1 medium, 2 light), from each report's "State botPhysics N
+// LodLevel: LEVEL / Physics enabled|disabled|N/A" lines: below full detail
+// a bot's move places its object and stops the object's physics meanwhile;
+// at full detail the object moves by its physics and never stands stopped
+// (a soldier left so would float where he was put, for good). And whether
+// the bots moved at each level: a bot counts when two reports in a row find
+// him at that level, 2 units or more apart.
+class PhysicsWatch {
+ public:
+  void see(const std::vector<std::string>& lines, const std::map<unsigned, test::ReportedBot>& bots, double now) {
+    for (const std::string& line : lines) {
+      unsigned index = 0;
+      char level[16] = {}, physics[16] = {};
+      if (std::sscanf(line.c_str(), "State botPhysics %u LodLevel: %15s / Physics %15s", &index, level, physics) != 3)
+        continue;
+      const int lod = std::string(level) == "Full" ? 0 : std::string(level) == "Medium" ? 1 : 2;
+      const std::string state = physics;
+      if (state == "disabled") ++stopped[lod];
+      if (state == "enabled") ++running[lod];
+      if (lod == 0 && state == "disabled" && frozen.size() < 4000)
+        frozen += std::to_string(int(now)) + " s: " + line + "\n";
+    }
+    for (const auto& [index, bot] : bots) {
+      const bool placed = bot.x != 0.0f || bot.y != 0.0f || bot.z != 0.0f;
+      auto last = m_last.find(index);
+      if (placed && last != m_last.end() && last->second.lod == bot.lod && bot.lod >= 0 && bot.lod <= 2 &&
+          std::hypot(bot.x - last->second.x, bot.z - last->second.z) >= 2.0f)
+        ++moved[bot.lod];
+      if (placed)
+        m_last[index] = bot;
+      else
+        m_last.erase(index);
+    }
+  }
+  std::string table() const {
+    std::string text;
+    for (int lod = 0; lod < 3; ++lod)
+      text += "lod " + std::to_string(lod) + ": physics running " + std::to_string(running[lod]) + ", stopped " +
+              std::to_string(stopped[lod]) + ", moved " + std::to_string(moved[lod]) + "\n";
+    return text;
+  }
+
+  int running[3] = {0, 0, 0}, stopped[3] = {0, 0, 0}, moved[3] = {0, 0, 0};
+  std::string frozen;  // full-detail bots seen with their physics stopped
+
+ private:
+  std::map<unsigned, test::ReportedBot> m_last;
+};
+
 // A bot in a behaviour whose every report for 60 s or more finds him without
 // a plan: a fighter's pass at a ground target ended with the plan locked, and
 // its pilot started none again, flying on his last inputs until he died.
@@ -511,6 +561,7 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   StandWatch stands;
   PlanlessWatch planless;
   AircraftWatch aircraft;
+  PhysicsWatch physics;
   const auto start = std::chrono::steady_clock::now();
   int reports = 0, mostBullets = 0, mostBodies = 0, mostGhosts = 0;
   std::string table, strays, left, stood, idle;
@@ -548,6 +599,7 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
     const std::string out = serverOut();
     const std::vector<std::string> lines = test::lastReportLines(out);
     const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(out);
+    physics.see(lines, bots, now);
     const AircraftWatch::Found outside = aircraft.outside(report, bots, lines);
     for (const std::string& stray : outside.strays) strays += std::to_string(int(now)) + " s: " + stray + "\n";
     for (const std::string& plane : outside.left) left += std::to_string(int(now)) + " s: " + plane + "\n";
@@ -571,6 +623,15 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   EXPECT_TRUE(stood.empty()) << stood;
   std::printf("bots a minute without a plan:\n%s", idle.empty() ? "none\n" : idle.c_str());
   EXPECT_TRUE(idle.empty()) << idle;
+  // Away from the player the bots' moves stop their objects' physics; near
+  // him it runs, and no bot at full detail stands with it stopped. The bots
+  // move near him and away from him.
+  std::printf("the bots' physics by level of detail:\n%s", physics.table().c_str());
+  EXPECT_GT(physics.stopped[1] + physics.stopped[2], 0) << physics.table();
+  EXPECT_GT(physics.running[0], 0) << physics.table();
+  EXPECT_TRUE(physics.frozen.empty()) << "at full detail with their physics stopped:\n" << physics.frozen;
+  EXPECT_GT(physics.moved[0], 0) << physics.table();
+  EXPECT_GT(physics.moved[1] + physics.moved[2], 0) << physics.table();
   // Near the player the bots are at full detail and choose every half
   // second: few of their fire plans are replaced by another behaviour within
   // two of those choices. When a soldier's move weighed half at the choice

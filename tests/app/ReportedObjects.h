@@ -84,6 +84,7 @@ struct ReportedBot {
   float threatX = 0.0f, threatZ = 0.0f, pointX = 0.0f, pointZ = 0.0f;
   int step = -1;  // the cover plan's step that runs; -1 between plans
   float fromX = 0.0f, fromZ = 0.0f;  // where it was when it made for this cover
+  std::vector<std::pair<float, float>> coverOutline;  // x and z of each point; empty for "-"
   int pose = 0;  // 1 standing, 2 crouching, 3 lying; 0 unreported
   float danger = 0.0f;
   float memory = 0.0f;  // the things it remembers
@@ -158,6 +159,14 @@ inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
     mind.threatX = bot.threatX, mind.threatZ = bot.threatZ, mind.pointX = bot.pointX, mind.pointZ = bot.pointZ;
     mind.step = bot.step;
     mind.fromX = bot.fromX, mind.fromZ = bot.fromZ;
+    mind.coverOutline.clear();
+    if (const size_t at = line.find(" outline "); at != std::string::npos) {
+      std::istringstream points(line.substr(at + 9));
+      for (std::string point; points >> point;) {
+        float x = 0.0f, z = 0.0f;
+        if (std::sscanf(point.c_str(), "%f/%f", &x, &z) == 2) mind.coverOutline.emplace_back(x, z);
+      }
+    }
   }
   return bots;
 }

@@ -599,4 +599,32 @@ inline std::string joinAndSpawnDrive(const std::string& playerName, int port = 1
   return c_stepAndReportFunctions + joinServerLines(playerName, port, program) + c_spawnLines;
 }
 
+// The listen server's settings of the host tests: on the loopback address,
+// a spawn a second after death, and a game port of the test's own when given.
+inline void hostOnLoopback(orka::test::TempDir& dir, int port = 0) {
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, orka::test::readWholeFile(dir.at(settings)) +
+                          "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n" +
+                          (port ? "game.serverPort " + std::to_string(port) + "\n" : std::string()));
+}
+
+// The host tests' drive up to his living soldier: the program hosts the
+// sample level, its spawn screen (under the briefing: a click leaves it for
+// the map) takes his spawn, and he looks through his eyes' camera before he
+// spawns too, so his soldier must live. The program may be a wrapper that
+// starts it.
+inline std::string hostAndSpawnLines(const std::string& program = ORKA_KESTAL_PATH) {
+  return std::string(c_keyFunction) + c_pointFunction + c_stepAndReportFunctions + "'" + program +
+         "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
+         "game=$!; hostedAt=$(date +%s)\n"
+         "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - hostedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
+         "alive && step hosted || step ended\n"
+         "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ] || ! alive; do sleep 0.2; i=$((i + 1)); done\n"
+         "sleep 2; point 400 300; " HOLD_OK "; sleep 2\n" +
+         c_spawnLines +
+         "i=0; until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1'; do\n"
+         "  [ $i -ge 60 ] || ! alive && break; report; sleep 1; i=$((i + 1)); done\n"
+         "grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' && step alive || step dead\n";
+}
+
 }  // namespace orka::ks

@@ -73,6 +73,7 @@ AIObjectAdapter::AIObjectAdapter(AITemplate* aiTemplate, tes2::world::IObject* o
 }
 
 AIObjectAdapter::~AIObjectAdapter() {
+  forgetStoppedController();
   destroyParts();
   // Last: the template may go with it, and its plug-ins with it.
   if (m_heldTemplate) m_heldTemplate->letGo();

@@ -12,6 +12,7 @@
 // stand-ins), with no information of its own.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,8 +139,28 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   // The world object's name; empty without one.
   virtual std::string getObjectName() const;
   virtual uint32_t getWorldObjectFlags() const;
-  virtual bool isControllerIdle(int32_t /*part*/) const { return true; }
-  virtual void startControllerIfType(int32_t /*part*/, int32_t /*value*/) {}
+  // The object's input controller: the motion node of its physics, through
+  // which its player's inputs (and gravity, pushes and contacts) move it.
+  // The lower levels of detail stop it while they place the object
+  // themselves, so nothing else steers it meanwhile; it runs again once the
+  // object is to move by its inputs. Objects without a mobile node have none.
+  //
+  // Whether the controller runs, and so can be stopped; false without one.
+  // The callers stop the controller when this answers true and start it
+  // when it answers false.
+  virtual bool isControllerIdle(int32_t part) const;
+  // When type is the object's side and it has a controller: stops it (the
+  // node leaves the physics step and its motion is cleared, so no gravity,
+  // velocity or push acts on the placed object) and answers true.
+  virtual bool stopControllerIfType(int32_t type);
+  // When value is the object's side: a controller this object stopped runs
+  // again, without the forces its inputs piled on meanwhile.
+  virtual void startControllerIfType(int32_t part, int32_t value);
+  bool hasController() const;
+  bool isControllerStopped() const { return m_controllerStopped; }
+  // Starts every controller stopped through an adapter that `held` does not
+  // claim, whatever the side: what no bot places any more moves again.
+  static void startControllersUnless(const std::function<bool(const AIObjectAdapter&)>& held);
   // The world object's transform and radius, which the attached camera
   // follows; false without a world object.
   virtual bool getWorldTransform(tes2::Mat4& transform, float& radius) const;
@@ -168,6 +189,8 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   void addInformationParts(AIObjectInformation& information, int32_t sideIndex, bool ownSide);
   void resetUnitExitTime();
   void destroyParts();
+  // Leaves the list of stopped controllers (the adapter goes with its object).
+  void forgetStoppedController();
   static bool validSideIndex(int32_t sideIndex) { return sideIndex >= 0 && sideIndex < c_sideIndexCount; }
 
   int32_t m_refCount = 1;
@@ -184,6 +207,7 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   uint64_t m_tableSerial = 0;
   bool m_orphaned = false;  // outlived the AI it was made for
   uint64_t m_worldSerial = 0;
+  bool m_controllerStopped = false;  // stopped through this adapter
 };
 
 // Every side index keeps its own information about the object.

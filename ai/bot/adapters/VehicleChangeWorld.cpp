@@ -159,9 +159,13 @@ class ProgramChangeWorld final : public IChangeWorld {
     return adapter && adapter->isControllerIdle(1);
   }
 
-  // The AI objects offer no way yet to stop their input controller; the
-  // bot's reset controls are what leave the craft alone meanwhile.
-  void stopController(AIObjectHandle, int32_t) override {}
+  // Holds the craft the bot gets out of where it landed while a bot below
+  // full detail places it; the LOD manager starts it again once none does,
+  // and the rest its driver's exit puts its physics to keeps it from
+  // drifting off.
+  void stopController(AIObjectHandle handle, int32_t side) override {
+    if (AIObjectAdapter* adapter = adapterOf(handle)) adapter->stopControllerIfType(side);
+  }
 
   AIObjectHandle controlledObject(Bot& bot) override { return bot.getEquipment(); }
 

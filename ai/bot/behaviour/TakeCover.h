@@ -255,6 +255,7 @@ struct CoverInForce {
   std::string coverKind;  // the cover object's template
   tes2::Vec3 coverPosition;
   float coverRadius = 0.0f;
+  std::vector<tes2::Vec2> coverOutline;  // on the map plane, as the cover information holds it
   tes2::Vec3 destination;
   float arrivalRadius = 0.0f;
   tes2::Vec3 threat;      // where it was when the plan was built

@@ -18,6 +18,7 @@
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
+#include "ai/bot/world/InformationParts.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/bots/Bot.h"
@@ -246,6 +247,8 @@ bool coverInForce(Bot& bot, CoverInForce& out) {
   out.coverKind = adapter->getTemplateName();
   out.coverPosition = information->getPosition();
   out.coverRadius = adapter->getRadius();
+  if (const auto* outline = dynamic_cast<const CoverInformationPart*>(information->getPart(1)))
+    out.coverOutline = outline->getOutline().points();
   return true;
 }
 

@@ -529,6 +529,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // --- Debug views: what the overlays read of the bot. ---
   BotDebugView& debugView() { return m_debugView; }
   const BotDebugView& debugView() const { return m_debugView; }
+  // The view's physics of the object the bot controls, as it is now.
+  void refreshPhysicsView();
   // --- end of debug views ---
 
  private:
@@ -755,6 +757,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   bool getGunLimits(AIObjectHandle shooter, tes2::Mat4& frame, tes2::Vec3& minimum, tes2::Vec3& maximum) override;
   void startInputController() override;
   // The direct moves of the lower levels of detail (BotLodMoves.cpp).
+  void stopInputController() override;
   int32_t getPose() override;
   bool getObjectFrame(tes2::Mat4& frame) override;
   void setObjectFrame(const tes2::Mat4& frame) override;

@@ -51,6 +51,35 @@ int32_t Bot::getPose() {
   return adapter ? int32_t(adapter->getPose()) : 0;
 }
 
+// The object's own physics must not fight the transforms the entries write.
+// A soldier in the air at light detail (off a jump, under a parachute) is
+// the exception: the light move keeps his height above the ground, so
+// stopped he would walk on up there for as long as he stays at that level;
+// his physics brings him down first.
+void Bot::stopInputController() {
+  constexpr int32_t c_inputController = 1;
+  AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle());
+  if (!adapter) return;
+  if (getLodLevel() == BLLLight && adapter->getPose() != AIObjectAdapter::c_poseNone) {
+    const tes2::Vec3 at = adapter->getPosition();
+    ILodGround* ground = getLodGround();
+    GroundSample below;
+    below.height = at.y;
+    if (ground) below = ground->ground(at.x, at.z);
+    if (at.y - below.height > 2.0f * below.step) {
+      adapter->startControllerIfType(c_inputController, adapter->getSide());
+      return;
+    }
+  }
+  if (adapter->isControllerIdle(c_inputController)) adapter->stopControllerIfType(adapter->getSide());
+}
+
+void Bot::refreshPhysicsView() {
+  AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle());
+  m_debugView.hasPhysics = adapter && adapter->hasController();
+  m_debugView.physicsEnabled = m_debugView.hasPhysics && adapter->isControllerIdle(1);
+}
+
 bool Bot::getObjectFrame(tes2::Mat4& frame) {
   AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle());
   if (!adapter) return false;

@@ -1,6 +1,8 @@
 #include "ai/bot/core/AILODManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
@@ -18,10 +20,21 @@ namespace {
 
 constexpr int c_playersPerFrame = 3;
 constexpr int c_botsPerFrame = 4;
-// The soldier object's flags that make it restart its controller, and the
-// part that holds the controller.
-constexpr uint32_t c_restartFlags = 4 | 2;
+// The part that holds the controller.
 constexpr int32_t c_controllerPart = 1;
+
+// The objects whose controllers stay stopped: those of the bots that play
+// below full detail, which their move entries place.
+std::vector<const AIObjectAdapter*> placedObjects(const IBotManager& bots) {
+  std::vector<const AIObjectAdapter*> placed;
+  for (uint32_t i = 0; i < bots.getBotCount(); ++i) {
+    const Bot* bot = bots.getBotAt(i);
+    if (!bot || bot->isDisabled() || bot->getLodLevel() == BLLFull) continue;
+    if (const AIObjectInformation* information = resolveAIObject(bot->getEquipment()))
+      placed.push_back(information->getAIObject());
+  }
+  return placed;
+}
 
 struct Thresholds {
   float full;
@@ -62,6 +75,8 @@ AILODManager::AILODManager(float basicLODDistance, float reachFactor, ILODPlayer
 
 AILODManager::~AILODManager() {
   if (s_instance == this) s_instance = nullptr;
+  // No bot places anything without the AI.
+  AIObjectAdapter::startControllersUnless({});
 }
 
 void AILODManager::updateRecord(PlayerLODRecord& record) {
@@ -163,6 +178,13 @@ void AILODManager::updateBots() {
     }
   }
   if (m_botCursor >= count) m_botCursor = 0;
+  // A stopped object that no bot below full detail places any more (its bot
+  // came back to full, left it for another, died or went) moves by its
+  // physics again: nothing else would start a soldier or an empty vehicle.
+  const std::vector<const AIObjectAdapter*> placed = placedObjects(*bots);
+  AIObjectAdapter::startControllersUnless([&](const AIObjectAdapter& adapter) {
+    return std::find(placed.begin(), placed.end(), &adapter) != placed.end();
+  });
 }
 
 bool AILODManager::assignBotLOD(Bot& bot) {
@@ -182,9 +204,10 @@ bool AILODManager::assignBotLOD(Bot& bot) {
     const float u = (std::sqrt((position - record.position).lengthSquared()) - botReach * m_reachFactor) / record.radius;
     if (u < limits.full) {
       bot.setLodLevel(BLLFull);
-      // Back at full detail: the soldier's controller runs again.
-      if (old != BLLFull && (soldier->getWorldObjectFlags() & c_restartFlags) == c_restartFlags &&
-          !soldier->isControllerIdle(c_controllerPart))
+      // Back at full detail: the soldier's controller runs again. No object
+      // flags are asked for: the value 4 among them is set on no object, so
+      // no soldier would ever have been started.
+      if (old != BLLFull && !soldier->isControllerIdle(c_controllerPart))
         soldier->startControllerIfType(c_controllerPart, bot.getTeam());
       return true;
     }
@@ -204,6 +227,7 @@ void AILODManager::removePlayerId(int32_t id) {
 }
 
 bool AILODManager::reset() {
+  AIObjectAdapter::startControllersUnless({});
   updatePlayers();
   m_records.clear();
   m_enabled = true;

@@ -83,6 +83,11 @@ const char* lodText(BotLodLevel level) {
 
 }  // namespace
 
+std::string lodLevelLine(int32_t level, const BotDebugView& view) {
+  const char* physics = view.hasPhysics ? (view.physicsEnabled ? "enabled" : "disabled") : "N/A";
+  return std::string("LodLevel: ") + lodText(BotLodLevel(level)) + physics;
+}
+
 // --- Entry points ---
 
 void AIMain::draw(tes2::IRenderView* view) {
@@ -304,6 +309,7 @@ void AIMain::botBlock(IDebugTextSink* sink, tes2::IRenderView* view, Bot& bot, c
   bool found = false;
   const Vec3 soldier = soldierPosition(bot, found);
   if (!found || !sink) return;
+  bot.refreshPhysicsView();
   const BotDebugView& v = bot.debugView();
   if (m_showBotSpawnCoord) drawDebugPath({soldier, v.spawnCoordinate}, argb(119, 119, 0, 255), 0.25f);
   float x = 0.0f, y = 0.0f;
@@ -375,12 +381,7 @@ void AIMain::botBlock(IDebugTextSink* sink, tes2::IRenderView* view, Bot& bot, c
     l << "[F: " << v.state[0] << ", S: " << v.state[1] << ", H: " << v.state[2] << ']';
     print(l.str());
   }
-  {
-    Line l;
-    const char* physics = v.hasPhysics ? (v.physicsEnabled ? "enabled" : "disabled") : "N/A";
-    l << "LodLevel: " << lodText(bot.getLodLevel()) << physics;
-    print(l.str());
-  }
+  print(lodLevelLine(bot.getLodLevel(), v));
   {
     Line l;
     // The inputs the bot last handed its player, by number, those held off

@@ -58,4 +58,9 @@ struct BotDebugView {
   float orderedValue = 0.0f;
 };
 
+// The bot block's level-of-detail line for a `BotLodLevel`: "LodLevel: "
+// with the level, then "enabled" or "disabled" for the physics of the
+// object the bot controls, "N/A" when it has none.
+std::string lodLevelLine(int32_t level, const BotDebugView& view);
+
 }  // namespace orka::ks::ai

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/bot/core/AIEnumerations.h"
+#include "ai/bot/navigation/Footprint.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/RefCounted.h"
 #include "engine/core/Vec.h"
@@ -70,12 +71,17 @@ class AICoverPlugIn final : public AITemplatePlugInKind<0> {
     float negativeExtent = 0.0f;
   };
   // Once, from the first object served: its box in the world, the cover
-  // height, the computed cover value, the faces and the AI mesh's triangles.
+  // height, the computed cover value, the outline, the faces and the AI
+  // mesh's triangles.
   void prepare(AIObjectAdapter& aiObject);
   bool prepared = false;
   tes2::Vec3 worldBoxMin;
   tes2::Vec3 worldBoxMax;
   float coverHeight = 0.0f;
+  // The lowest face of the geometry's box in the object's own frame, which
+  // every object of the template shares; each object's cover information
+  // moves it to where that object stands. Empty without geometry.
+  Footprint outline;
   std::vector<Face> faces;
   // Three corners a triangle.
   std::vector<tes2::Vec3> aiMeshCorners;

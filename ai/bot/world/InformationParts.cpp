@@ -309,23 +309,45 @@ AIObjectHandle UnitInformationPart::getVehicleInformationHandle(int32_t sideInde
 
 // --- Cover ---
 
+// Both ways answer the outline on the world's map plane. Passing the
+// information's transform on to fromBox would answer the box's outline in the
+// object's own frame, beside the cover outline in the world: one query, two
+// frames.
 CoverInformationPart::CoverInformationPart(AIObjectInformation* information) : InformationPartBase(information) {
-  outlineFromObject();
-}
-
-void CoverInformationPart::outlineFromObject() {
   AIObjectAdapter* aiObject = m_information ? m_information->getAIObject() : nullptr;
   if (!aiObject) return;
-  const float r = aiObject->getRadius();
-  const Vec3 corners[8] = {{-r, -r, -r}, {r, -r, -r}, {-r, r, -r}, {r, r, -r},
-                           {-r, -r, r},  {r, -r, r},  {-r, r, r},  {r, r, r}};
-  Vec3 placed[8];
-  const tes2::Mat4 transform = aiObject->getTransform();
-  for (int i = 0; i < 8; ++i) placed[i] = transform.transformPoint(corners[i]);
-  m_outline.clear();
-  m_outline.fromBox(placed, m_information->getTransform());
+  AITemplate* aiTemplate = aiObject->getAITemplate();
+  if ((aiObject->getPlugInMask() & (1u << AITemplate::c_cover)) && aiTemplate) {
+    if (auto* cover = dynamic_cast<AICoverPlugIn*>(aiTemplate->getPlugIn(AITemplate::c_cover))) {
+      outlineFromCover(*cover, *aiObject);
+      return;
+    }
+  }
+  outlineFromBox();
 }
 
-void CoverInformationPart::update(float /*time*/) {}
+void CoverInformationPart::outlineFromCover(const AICoverPlugIn& cover, const AIObjectAdapter& aiObject) {
+  m_outline = cover.outline.transformed(aiObject.getTransform());
+}
+
+void CoverInformationPart::outlineFromBox() {
+  auto* physical = physicalObjectPartOf(objectPart(AITemplate::c_physical));
+  if (!physical) return;
+  const tes2::BoundingBox box = physical->geometryBox();
+  const tes2::Mat4 transform = m_information->getTransform();
+  Vec3 corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = transform.transformPoint(
+        Vec3((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y, (i & 4) ? box.max.z : box.min.z));
+  m_outline.clear();
+  m_outline.fromBox(corners, tes2::Mat4::identity());
+}
+
+// Only an object with a Cover part follows its object; one without keeps the
+// outline it was made with.
+void CoverInformationPart::update(float /*time*/) {
+  auto* cover = dynamic_cast<CoverObjectPart*>(objectPart(AITemplate::c_cover));
+  if (cover) outlineFromCover(cover->getPlugIn(), cover->getAIObject());
+}
 
 }  // namespace orka::ks::ai

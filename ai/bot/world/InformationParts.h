@@ -22,6 +22,7 @@ class IObject;
 
 namespace orka::ks::ai {
 
+class AICoverPlugIn;
 class AIObjectPart;
 class AIPhysicalPlugIn;
 class AIWeaponData;
@@ -282,13 +283,19 @@ class CoverInformationPart final : public InformationPartBase, public PooledObje
  public:
   using PooledObject<CoverInformationPart, 20>::operator new;
   using PooledObject<CoverInformationPart, 20>::operator delete;
+  // The Cover plug-in's outline where the object stands; without one, the
+  // lowest face of the Physical part's box where the information places it.
   explicit CoverInformationPart(AIObjectInformation* information);
   int getIndex() const override { return 1; }
+  // The Cover plug-in's outline moved to where the object stands now.
   void update(float time) override;
+  // On the world's map plane (x, z); empty while the Cover plug-in is not
+  // prepared, or without a Physical part to take the box from.
   const Footprint& getOutline() const { return m_outline; }
 
  private:
-  void outlineFromObject();
+  void outlineFromCover(const AICoverPlugIn& cover, const AIObjectAdapter& aiObject);
+  void outlineFromBox();
 
   Footprint m_outline;
 };

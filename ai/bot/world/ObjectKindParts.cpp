@@ -397,6 +397,19 @@ InformationPart* CoverObjectPart::createInformationPart(AIObjectHandle handle, b
 
 void CoverObjectPart::update() { m_plugIn.prepare(getAIObject()); }
 
+// An information's outline is made with the information, which for an object
+// that a level script places is before the script moves it there; nothing
+// else updates its own side's or the shared information of an object that no
+// bot senses, so without this every wall's outline would lie at the origin.
+void CoverObjectPart::positionChanged() {
+  AIObjectAdapter& aiObject = getAIObject();
+  for (int32_t sideIndex = 0; sideIndex < AIObjectAdapter::c_sideIndexCount; ++sideIndex) {
+    auto* information = dynamic_cast<FullInformation*>(resolveAIObject(aiObject.getStoredHandle(sideIndex)));
+    if (!information || information->getAIObject() != &aiObject) continue;
+    if (auto* cover = dynamic_cast<CoverInformationPart*>(information->getPart(1))) cover->updateNow();
+  }
+}
+
 namespace {
 
 const AICoverPlugIn::Face* faceOf(const AICoverPlugIn& plugIn, int32_t face) {

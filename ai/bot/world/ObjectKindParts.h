@@ -155,6 +155,8 @@ class CoverObjectPart final : public AIObjectPart, public PooledObject<CoverObje
   InformationPart* createInformationPart(AIObjectHandle handle, bool ownSide) override;
   // Prepares the plug-in with this object the first time.
   void update() override;
+  // The outlines of the informations that read the object live follow it.
+  void positionChanged() override;
   AICoverPlugIn& getPlugIn() const { return m_plugIn; }
 
   // The faces of the object's collision mesh; 0 without one.

@@ -109,14 +109,18 @@ void AICoverPlugIn::prepare(AIObjectAdapter& aiObject) {
     const tes2::Vec3 size = box.max - box.min;
     volume = size.x * size.y * size.z;
     const tes2::Mat4 transform = aiObject.getTransform();
+    tes2::Vec3 corners[8];
     for (int corner = 0; corner < 8; ++corner) {
       const tes2::Vec3 local((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
                              (corner & 4) ? box.max.z : box.min.z);
+      corners[corner] = local;
       const tes2::Vec3 p = transform.transformPoint(local);
       worldBoxMin = corner == 0 ? p : tes2::Vec3(std::min(worldBoxMin.x, p.x), std::min(worldBoxMin.y, p.y), std::min(worldBoxMin.z, p.z));
       worldBoxMax = corner == 0 ? p : tes2::Vec3(std::max(worldBoxMax.x, p.x), std::max(worldBoxMax.y, p.y), std::max(worldBoxMax.z, p.z));
     }
     coverHeight = worldBoxMax.y - worldBoxMin.y;
+    outline.clear();
+    outline.fromBox(corners, tes2::Mat4::identity());
   }
   if (coverValue == -1.0f) {
     auto* armor = object ? static_cast<world::IArmor*>(object->getComponent(world::CIArmor, world::IID_IArmor)) : nullptr;

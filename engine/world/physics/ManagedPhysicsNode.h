@@ -18,6 +18,8 @@ class ManagedPhysicsNode : public IPhysicsNode {
  public:
   void setSuspended(bool on) override { m_suspended = on; }
   bool isSuspended() override { return m_suspended; }
+  void setHeld(bool on) override { m_held = on; }
+  bool isHeld() override { return m_held; }
   void setWaterDepth(float depth) override { m_waterDepth = depth; }
   float getWaterDepth() override { return m_waterDepth; }
   bool isAtRest() override { return m_restCounter <= 0; }
@@ -39,6 +41,7 @@ class ManagedPhysicsNode : public IPhysicsNode {
 
   float m_waterDepth = 0.0f;
   bool m_suspended = false;
+  bool m_held = false;
   bool m_passenger = false;
   int32_t m_restCounter = c_restCount;
 };

@@ -76,9 +76,10 @@ void PhysicsNodeManager::unlink(ManagedPhysicsNode* node) {
 }
 
 namespace {
+// A held node's object is placed by its holder, not stepped.
 bool ownerEnabled(IPhysicsNode* node) {
   IObject* owner = node->getOwner();
-  return !owner || !(owner->getFlags() & OFDisabled);
+  return !node->isHeld() && (!owner || !(owner->getFlags() & OFDisabled));
 }
 }  // namespace
 

@@ -178,6 +178,7 @@ void ResponsePhysicsManager::collideOne(float dt, IObject* object) {
     return;
   }
   response->setPassNumber(g_collisionPass - 1);
+  if (node->isHeld()) return;
   if (!node->isAtRest()) {
     collideObject(dt, object);
     response->collideWithTerrain(dt);
@@ -197,7 +198,7 @@ void ResponsePhysicsManager::collideAll(float dt) {
       IPhysicsNode* node = physicsNodeOf(owner);
       if (!node) {
         ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "no physicsNode!";
-      } else if (!node->isSuspended()) {
+      } else if (!node->isSuspended() && !node->isHeld()) {
         collideObject(dt, owner);
         response->collideWithTerrain(dt);
       }
@@ -215,7 +216,7 @@ void ResponsePhysicsManager::collideAll(float dt) {
         IPhysicsNode* node = physicsNodeOf(partOwner);
         if (!node) {
           ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "no physicsNode!";
-        } else if (!node->isSuspended() && !node->isAtRest()) {
+        } else if (!node->isSuspended() && !node->isHeld() && !node->isAtRest()) {
           collideObject(dt, partOwner);
           part->collideWithTerrain(dt);
         }
@@ -227,7 +228,8 @@ void ResponsePhysicsManager::collideAll(float dt) {
     ResponseListNode* next = link->next;
     IResponsePhysics* response = pointOf(link);
     IObject* owner = response->getOwner();
-    if (owner && enabled(owner)) response->resolveContacts(physicsNodeOf(owner));
+    IPhysicsNode* node = owner ? physicsNodeOf(owner) : nullptr;
+    if (owner && enabled(owner) && !(node && node->isHeld())) response->resolveContacts(node);
     link = next;
   }
   for (ResponseListNode* link = m_full.first; link;) {
@@ -239,7 +241,7 @@ void ResponsePhysicsManager::collideAll(float dt) {
         IObject* partOwner = part->getOwner();
         if (!partOwner || !enabled(partOwner)) continue;
         IPhysicsNode* node = physicsNodeOf(partOwner);
-        if (!node || node->isSuspended()) continue;
+        if (!node || node->isSuspended() || node->isHeld()) continue;
         part->resolveContacts(node);
         part->applyFriction(node);
       }

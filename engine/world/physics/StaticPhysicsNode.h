@@ -48,6 +48,8 @@ class StaticPhysicsNode final : public OwnedNode<IPhysicsNode> {
   void setGravityModifier(float) override {}
   void setSuspended(bool) override {}
   bool isSuspended() override { return false; }
+  void setHeld(bool) override {}
+  bool isHeld() override { return false; }
   void setWaterDepth(float) override {}
   float getWaterDepth() override { return 0.0f; }
   void resetMotion() override {}

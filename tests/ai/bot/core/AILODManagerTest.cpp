@@ -13,7 +13,9 @@
 #include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/core/ILODPlayers.h"
 #include "engine/world/Player.h"
+#include "engine/world/physics/PhysicsNode.h"
 #include "tests/ai/bot/AIDoubles.h"
+#include "tests/engine/world/WorldTestSupport.h"
 
 using namespace orka::ks::ai;
 using namespace orka::ks::ai::test;
@@ -238,7 +240,10 @@ TEST_F(AILODManagerTest, SkippedBotsAreLoweredToLight) {
   EXPECT_EQ(noObject.bot->getLodLevel(), BLLLight);
 }
 
-TEST_F(AILODManagerTest, ComingBackToFullRestartsARunningController) {
+// The controller query answers true while the controller runs: a bot that
+// comes back to full detail starts one that does not, whatever its object's
+// flags.
+TEST_F(AILODManagerTest, ComingBackToFullStartsAStoppedController) {
   struct Case {
     BotLodLevel old;
     uint32_t worldFlags;
@@ -246,8 +251,8 @@ TEST_F(AILODManagerTest, ComingBackToFullRestartsARunningController) {
     bool restarted;
   };
   const Case cases[] = {
-      {BLLLight, 6, false, true},  {BLLMedium, 7, false, true}, {BLLFull, 6, false, false},
-      {BLLLight, 4, false, false}, {BLLLight, 2, false, false}, {BLLLight, 6, true, false},
+      {BLLLight, 6, false, true}, {BLLMedium, 7, false, true}, {BLLFull, 6, false, false},
+      {BLLLight, 4, false, true}, {BLLLight, 0, false, true},  {BLLLight, 6, true, false},
   };
   players.add(1);
   AILODManager lod(100.0f, 1.0f, &players);
@@ -263,6 +268,56 @@ TEST_F(AILODManagerTest, ComingBackToFullRestartsARunningController) {
     EXPECT_EQ(b.soldier->starts, expected)
         << "old " << int(c.old) << " flags " << c.worldFlags << " idle " << c.idle;
   }
+}
+
+// Soldiers with physics whose bots play at medium detail away from the
+// player and stop their controllers, as the move entries there do: each
+// stays stopped while its bot places it, and moves by its physics again
+// once no bot does, whether its bot came back to full detail or is out of
+// play (dead, or pooled).
+TEST_F(AILODManagerTest, AStoppedSoldierRunsAgainOnceNoBotPlacesIt) {
+  world::test::WorldEnvironment environment;
+  struct Placed {
+    world::IObject* object;
+    world::IPhysicsNode* node;
+    std::unique_ptr<test::StandInObject> soldier;
+    Bot* bot;
+  };
+  auto place = [&](const Vec3& at) {
+    Placed p;
+    p.object = world::test::makeGriddedObject(at, 1.0f);
+    auto* node = world::PhysicsNode::make<world::PhysicsNode>();
+    node->setOwner(p.object);
+    p.object->setComponent(world::CIPhysicsNode, node);
+    node->release();
+    p.node = node;
+    p.soldier = std::make_unique<test::StandInObject>();
+    p.soldier->setWorldObject(p.object);
+    p.soldier->setSide(1);
+    p.bot = &pool.addBot(1);
+    p.bot->setEquipment(p.soldier->getHandle());
+    p.bot->setLodLevel(BLLMedium);
+    p.bot->stopInputController();
+    return p;
+  };
+  players.add(1);
+  AILODManager lod(100.0f, 1.0f, &players);
+  Placed returning = place(Vec3(500.0f, 0.0f, 0.0f));
+  Placed leaving = place(Vec3(500.0f, 0.0f, 20.0f));
+  ASSERT_TRUE(returning.node->isHeld());
+  ASSERT_TRUE(leaving.node->isHeld());
+  lod.updateBots();
+  EXPECT_EQ(returning.bot->getLodLevel(), BLLLight);
+  EXPECT_TRUE(returning.node->isHeld()) << "its bot still places it";
+  EXPECT_TRUE(leaving.node->isHeld());
+
+  returning.object->setPosition(Vec3(10.0f, 0.0f, 0.0f));
+  leaving.bot->setDisabled(true);
+  lod.updateBots();
+  EXPECT_EQ(returning.bot->getLodLevel(), BLLFull);
+  EXPECT_FALSE(returning.node->isHeld()) << "back at full detail";
+  EXPECT_FALSE(leaving.node->isHeld()) << "its bot is out of play";
+  environment.manager()->removeAllObjects();
 }
 
 TEST_F(AILODManagerTest, PlayerPassesRefreshThreeAFrameAndPruneAtTheFirstPlayer) {

@@ -1399,6 +1399,147 @@ TEST_F(AIWorldTest, CoverPreparationMeasuresTheObjectAndItsFaces) {
   aiObject.setWorldObject(nullptr);
 }
 
+// An object whose geometry's box is 4 wide, 2 high and 6 long, about its origin.
+world::IObject* boxedObject(const tes2::Mat4& transform) {
+  world::IObject* object = new world::PlayerObject();
+  auto* geometry = new MeshDouble(0.0f, 0);
+  geometry->box.min = Vec3(-2, 0, -3);
+  geometry->box.max = Vec3(2, 2, 3);
+  object->setComponent(world::CIGeometry, static_cast<tes2::geom::IGeometry*>(geometry));
+  geometry->release();
+  object->setTransform(transform);
+  return object;
+}
+
+tes2::Mat4 placedAt(const Vec3& position, bool quarterTurn) {
+  tes2::Mat4 m;
+  // A quarter turn about the vertical: right along -z, forward along +x.
+  if (quarterTurn)
+    m.fromAxesAndPosition({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, position);
+  else
+    m.fromAxesAndPosition({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, position);
+  return m;
+}
+
+void expectOutline(const Footprint& outline, const std::vector<tes2::Vec2>& expected, const char* what) {
+  ASSERT_EQ(outline.points().size(), expected.size()) << what;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(outline.points()[i].x, expected[i].x, 1e-4f) << what << " point " << i;
+    EXPECT_NEAR(outline.points()[i].y, expected[i].y, 1e-4f) << what << " point " << i;
+  }
+}
+
+// The box's lowest face, turned a quarter at 100/200: 6 along x and 4 along z.
+const std::vector<tes2::Vec2> c_turnedAt100_200 = {{97, 202}, {103, 202}, {103, 198}, {97, 198}};
+
+TEST_F(AIWorldTest, WithoutACoverPlugInTheOutlineIsThePhysicalBoxWhereItStoodAndStaysSo) {
+  AIPhysicalPlugIn physical;
+  test::StandInObject aiObject;
+  {
+    CoverInformationPart bare(&aiObject.information());
+    EXPECT_TRUE(bare.getOutline().points().empty()) << "no Physical part to take a box from";
+  }
+  aiObject.setWorldObject(boxedObject(placedAt({100, 0, 200}, true)));
+  aiObject.setPart(new PhysicalObjectPart(aiObject, physical));
+  CoverInformationPart part(&aiObject.information());
+  expectOutline(part.getOutline(), c_turnedAt100_200, "turned");
+  // Made once: the object moves on, the outline stays where it was made.
+  aiObject.getWorldObject()->setTransform(placedAt({0, 0, 0}, false));
+  part.update(1.0f);
+  expectOutline(part.getOutline(), c_turnedAt100_200, "after a move");
+  aiObject.setWorldObject(nullptr);
+}
+
+// Both sides' physical knowledge asks the object's Physical part for its box,
+// wherever the side last saw it.
+TEST_F(AIWorldTest, ThePhysicalInformationsBoxQueriesComeFromTheObjectsGeometry) {
+  AIPhysicalPlugIn physical;
+  test::StandInObject aiObject;
+  PhysicalLivePart bare(&aiObject.information());
+  Vec3 centre(9, 9, 9);
+  std::vector<Vec3> points;
+  EXPECT_EQ(bare.getBoundingBoxCentre(centre), Vec3(9, 9, 9)) << "without a Physical part out is left";
+  EXPECT_FLOAT_EQ(bare.getSamplePoints(points), 0.0f);
+  EXPECT_TRUE(points.empty());
+  EXPECT_EQ(bare.getWorldObjectValue(), nullptr);
+
+  world::IObject* object = boxedObject(placedAt({100, 0, 200}, true));
+  aiObject.setWorldObject(object);
+  aiObject.setPart(new PhysicalObjectPart(aiObject, physical));
+  PhysicalLivePart live(&aiObject.information());
+  PhysicalSnapshotPart snapshot(&aiObject.information());
+  for (PhysicalInformationPart* part : {static_cast<PhysicalInformationPart*>(&live),
+                                        static_cast<PhysicalInformationPart*>(&snapshot)}) {
+    EXPECT_EQ(part->getBoundingBoxCentre(centre), Vec3(0, 1, 0)) << "in the object's frame";
+    EXPECT_EQ(centre, Vec3(0, 1, 0));
+    points.clear();
+    // 6 long and 4 wide: under twice, so the centre alone and the box's
+    // radius, its farthest corner (2/2/3) from the object's origin.
+    EXPECT_NEAR(part->getSamplePoints(points), std::sqrt(4.0f + 4.0f + 9.0f), 1e-5f);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0], Vec3(0, 1, 0));
+    const OrientedBox box = part->getOrientedBox();
+    EXPECT_NEAR(box.centre.x, 100.0f, 1e-4f);
+    EXPECT_NEAR(box.centre.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(box.centre.z, 200.0f, 1e-4f);
+    EXPECT_NEAR(box.axes[2].x, 1.0f, 1e-5f) << "forward turned onto x";
+    EXPECT_NEAR(box.halfSize.z, 3.0f, 1e-5f);
+    EXPECT_EQ(part->getWorldObjectValue(), object);
+  }
+  aiObject.setWorldObject(nullptr);
+}
+
+TEST_F(AIWorldTest, TheCoverPlugInsOutlineFollowsItsObjectAtEachUpdate) {
+  AITemplate& wallTemplate = coverTemplate(0.0f);
+  auto* plugIn = dynamic_cast<AICoverPlugIn*>(wallTemplate.getPlugIn(AITemplate::c_cover));
+  ASSERT_NE(plugIn, nullptr);
+  test::StandInObject aiObject(&wallTemplate, 0);
+  aiObject.setWorldObject(boxedObject(placedAt({10, 0, 20}, false)));
+  auto* cover = dynamic_cast<CoverObjectPart*>(plugIn->createPart(aiObject, wallTemplate));
+  ASSERT_NE(cover, nullptr);
+  aiObject.setPart(cover);
+  CoverInformationPart part(&aiObject.information());
+  EXPECT_TRUE(part.getOutline().points().empty()) << "the plug-in is not prepared yet";
+
+  cover->update();
+  // The plug-in's own outline: the box's lowest face in the object's frame.
+  expectOutline(plugIn->outline, {{-2, -3}, {-2, 3}, {2, 3}, {2, -3}}, "the plug-in's");
+  part.update(1.0f);
+  expectOutline(part.getOutline(), {{8, 17}, {8, 23}, {12, 23}, {12, 17}}, "where it was prepared");
+  aiObject.getWorldObject()->setTransform(placedAt({100, 0, 200}, true));
+  part.update(2.0f);
+  expectOutline(part.getOutline(), c_turnedAt100_200, "moved and turned");
+
+  // Another object of the template takes the same outline to its own place.
+  test::StandInObject other(&wallTemplate, 0);
+  other.setWorldObject(boxedObject(placedAt({100, 0, 200}, true)));
+  CoverInformationPart otherPart(&other.information());
+  expectOutline(otherPart.getOutline(), c_turnedAt100_200, "another object");
+  other.setWorldObject(nullptr);
+  aiObject.setWorldObject(nullptr);
+}
+
+// A level script creates a wall, and with it the wall's shared information,
+// before it moves the wall to its place; the move puts the outline there.
+TEST_F(AIWorldTest, AWallMovedAfterItsInformationWasMadeTakesItsOutlineAlong) {
+  AITemplate& wallTemplate = coverTemplate(0.0f);
+  wallTemplate.commonKnowledge = true;
+  world::IObject* wall = boxedObject(placedAt({0, 0, 0}, false));
+  AIObjectAdapter* adapter = wallTemplate.createAIObject(0, wall);
+  ASSERT_NE(adapter, nullptr);
+  wall->setComponent(world::CIAiObject, static_cast<AIComponent*>(adapter));
+  adapter->release();
+  adapter->objectStarted(wall);
+  AIObjectInformation* information = resolveAIObject(adapter->getInformationHandle(0));
+  ASSERT_NE(information, nullptr);
+  auto* part = dynamic_cast<CoverInformationPart*>(information->getPart(1));
+  ASSERT_NE(part, nullptr);
+  expectOutline(part->getOutline(), {{-2, -3}, {-2, 3}, {2, 3}, {2, -3}}, "where it was made");
+  wall->setTransform(placedAt({100, 0, 200}, true));
+  adapter->positionChanged();
+  expectOutline(part->getOutline(), c_turnedAt100_200, "where it was placed");
+}
+
 }  // namespace orka::ks::ai::aiworld_test
 
 namespace orka::ks::ai::aiworld_test {

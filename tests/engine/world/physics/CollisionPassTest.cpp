@@ -170,6 +170,17 @@ TEST_F(BulletTest, NeverHitsItsShootersSoldier) {
   EXPECT_EQ(hitsOf(bullet)[0].other, soldier);
 }
 
+// A soldier whose node is held (the AI places him at its lower levels of
+// detail) still stands in the bullets' way.
+TEST_F(BulletTest, HitsASoldierWhoseNodeIsHeld) {
+  IObject* soldier = m_scene.box({0.0f, 1.0f, 10.0f}, {0.1f, 0.1f, 0.1f}, c_soldier);
+  physicsNodeOf(soldier)->setHeld(true);
+  IObject* bullet = fire();
+  m_scene.responses().tick(c_tick);
+  ASSERT_EQ(hitsOf(bullet).size(), 1u);
+  EXPECT_EQ(hitsOf(bullet)[0].other, soldier);
+}
+
 // A point at rest (a mine on the ground) is hit by a body moving onto it:
 // its own line has no length to find the body along.
 TEST_F(BulletTest, AStillPointIsHitByABodyMovingOntoIt) {

@@ -126,7 +126,8 @@ TEST(PlatformWalkRun, ABotAtMediumDetailWalksAcrossThePlatformAtItsHeight) {
   dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /place.con\n");
   writeShotScript(dir);
   // He is put six units short of the platform's south end first, looking
-  // along the beat over it, for a picture; then on the quay, where he
+  // along the beat over it, for two pictures two seconds apart (a bot
+  // walking by may stand right before him in one); then on the quay, where he
   // reports every two seconds for three minutes, until ten reports have come
   // since one showed a bot at medium detail on the top.
   dir.write("drive.sh", hostAndSpawnLines() +
@@ -137,7 +138,8 @@ TEST(PlatformWalkRun, ABotAtMediumDetailWalksAcrossThePlatformAtItsHeight) {
                             "  echo \"Object.absolutePosition $(field at | awk -F/ -v to=$1 '{split(to, p, \"/\"); "
                             "print p[1] \"/\" $2 \"/\" p[2]}')\" >>place.con; key F4; sleep 3; }\n"
                             "own() { grep '^State ownSoldier' out.txt | tail -1; }\n"
-                            "place 594/500; sh shot.sh platform.ppm; report; step \"looked $(own)\"\n"
+                            "place 594/500; sh shot.sh platform.ppm; sleep 2; sh shot.sh platform2.ppm; report\n"
+                            "step \"looked $(own)\"\n"
                             "place 519/514; report; step \"placed $(own)\"\n"
                             "i=0; seen=0; while [ $i -lt 90 ] && [ $seen -lt 10 ] && alive; do report\n"
                             "  awk '/^State botMind [0-9]+ lod 1 /{split($9, p, \"/\"); "
@@ -153,15 +155,19 @@ TEST(PlatformWalkRun, ABotAtMediumDetailWalksAcrossThePlatformAtItsHeight) {
 
   // Looking over it, the deck's boards fill the lower left of his view
   // (his rifle and the soldiers on the deck stand to the right): brown,
-  // where the quay's ground is green.
-  const Image view = readPpm(dir.at("platform.ppm"));
-  ASSERT_EQ(view.width, 800) << out;
+  // where the quay's ground is green; in one of the two looks at least.
   int boards = 0;
-  for (int y = 340; y < 440; ++y)
-    for (int x = 0; x < 450; ++x) {
-      const uint8_t* rgb = &view.rgb[size_t(y * view.width + x) * 3];
-      boards += rgb[0] > rgb[1] + 20 && rgb[0] > rgb[2] + 40 ? 1 : 0;
-    }
+  for (const char* picture : {"platform.ppm", "platform2.ppm"}) {
+    const Image view = readPpm(dir.at(picture));
+    ASSERT_EQ(view.width, 800) << picture << "\n" << out;
+    int deck = 0;
+    for (int y = 340; y < 440; ++y)
+      for (int x = 0; x < 450; ++x) {
+        const uint8_t* rgb = &view.rgb[size_t(y * view.width + x) * 3];
+        deck += rgb[0] > rgb[1] + 20 && rgb[0] > rgb[2] + 40 ? 1 : 0;
+      }
+    boards = std::max(boards, deck);
+  }
   EXPECT_GT(boards, 450 * 100 / 2) << "of the view's lower left, " << boards << " pixels are the deck's";
 
   std::vector<Sample> top, beside;

@@ -257,8 +257,8 @@ TEST(BotScriptsRun, TheLevelsSentryWalksToHisPostAndHisSideLeavesHimThere) {
   EXPECT_TRUE(atSouth) << "he never went on to his south post; he was seen with\n" << trail;
 }
 
-// The level's lookout script, run by the server's start-up script once the
-// level is loaded: the lookout's order is the one to walk on along a
+// The level's lookout script, run by its bot script as the sample server
+// loads the level, its bot one of the 16: the lookout's order is the one to walk on along a
 // direction (its kind 9), which his plan follows with its move-to-direction
 // statement. He goes north from the spawn points towards his point, turns
 // there and walks on east along the line through it for the plan's leg of
@@ -295,8 +295,12 @@ TEST(BotScriptsRun, TheLookoutGoesToHisPointAndOnAlongTheDirection) {
         previous = seen;
         return onTheLine(seen) && still >= 4;
       },
-      240s, out, "", "run /kestal/levels/Harbour/AI/Lookout.con\n");
+      240s, out);
   ASSERT_GE(lookout, 0) << "no bot held the order to walk along a direction\n" << out;
+  // He takes one of the sides' places: the server still fills them to 16.
+  const size_t lastPlayers = out.rfind("State players ");
+  ASSERT_NE(lastPlayers, std::string::npos) << out;
+  EXPECT_EQ(out.substr(lastPlayers, out.find('\n', lastPlayers) - lastPlayers), "State players 0 bots 16");
   std::printf("the lookout was seen\n%s", trail.c_str());
   EXPECT_TRUE(done) << "the lookout (bot " << lookout << ") was seen\n" << trail;
   EXPECT_TRUE(onTheLine(seen)) << trail;

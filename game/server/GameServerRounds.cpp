@@ -11,6 +11,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/geom/ITerrain.h"
+#include "engine/net/NetServer.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"

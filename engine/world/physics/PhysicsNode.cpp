@@ -59,12 +59,15 @@ bool PhysicsNode::setPosition(const Vec3& position) {
   return true;
 }
 
+// A held node goes where its holder puts it: a push it took meanwhile (a
+// blast, a hit) is no motion. Read as one, a soldier the AI held at 26 m/s
+// seemed to run into everything and stood 90 s avoiding it.
 const Vec3& PhysicsNode::getVelocity() {
-  return m_owner && m_owner->getParent() ? zeroVector() : m_velocity;
+  return (m_owner && m_owner->getParent()) || m_held ? zeroVector() : m_velocity;
 }
 
 const Vec3& PhysicsNode::getAngularVelocity() {
-  return m_owner && m_owner->getParent() ? zeroVector() : m_angularVelocity;
+  return (m_owner && m_owner->getParent()) || m_held ? zeroVector() : m_angularVelocity;
 }
 
 IPhysicsNode* PhysicsNode::forwardTarget() { return m_forwardsToParent ? getParentNode() : nullptr; }

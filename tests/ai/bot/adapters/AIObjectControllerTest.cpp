@@ -73,8 +73,9 @@ TEST_F(AIObjectController, AStoppedControllerHoldsThePlacedObjectUntilStarted) {
 
   adapter.startControllerIfType(1, 2);
   EXPECT_FALSE(adapter.isControllerIdle(1)) << "another side's start";
-  // A push while it was placed is dropped when it runs again.
+  // A push while it was placed is no motion, and is dropped when it runs again.
   node->addVelocity({0.0f, 50.0f, 0.0f});
+  EXPECT_EQ(node->getVelocity(), Vec3()) << "a held node does not move by its velocity";
   adapter.startControllerIfType(1, 1);
   EXPECT_TRUE(adapter.isControllerIdle(1));
   EXPECT_FALSE(adapter.isControllerStopped());

@@ -396,8 +396,10 @@ class StandWatch {
     std::vector<std::string> found;
     for (const auto& [index, bot] : bots) {
       // A sentry walks his beat, and reports that come at its period find him
-      // at one spot each time: patrols (kinds 2 and 7) are left out.
-      const bool patrols = bot.orderKind == 2 || bot.orderKind == 7;
+      // at one spot each time: patrols (kinds 2 and 7) are left out; so is
+      // the lookout, whose standing order (kind 9) has him stand at its end,
+      // facing along it (BotScriptsRun sees him get there).
+      const bool patrols = bot.orderKind == 2 || bot.orderKind == 7 || bot.orderKind == 9;
       const bool going =
           !patrols && (bot.behaviour == "Move" || bot.behaviour == "Change" || bot.behaviour == "Enter" ||
                        bot.behaviour == "Avoid");
@@ -563,7 +565,7 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   AircraftWatch aircraft;
   PhysicsWatch physics;
   const auto start = std::chrono::steady_clock::now();
-  int reports = 0, mostBullets = 0, mostBodies = 0, mostGhosts = 0;
+  int reports = 0, mostBullets = 0, mostBodies = 0, mostGhosts = 0, foundDead = 0;
   std::string table, strays, left, stood, idle;
   while (std::chrono::steady_clock::now() - start < 10min) {
     stepFor(c_reportEvery);
@@ -611,10 +613,17 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
     const std::vector<std::string> overdue = spent.overdue(report, now);
     EXPECT_TRUE(overdue.empty()) << overdue.front() << "\n" << table;
     ASSERT_NE(client->getLocalPlayer(), nullptr) << "the client lost its player\n" << clientLog() << tail();
+    // Shot, he takes his spawn again as a player would: a dead player's
+    // place is no soldier's, and no bot plays at full detail near it.
+    if (KsPlayer* me = client->getLocalPlayer(); !me->isAlive()) {
+      client->setSpawnGroup(me, 1);
+      ++foundDead;
+    }
     if (::testing::Test::HasFailure()) break;
   }
-  std::printf("%s most: %d bullets, %d bodies, %d ghost ids of one connection\n", table.c_str(), mostBullets,
-              mostBodies, mostGhosts);
+  std::printf("%s most: %d bullets, %d bodies, %d ghost ids of one connection; the player found dead at %d reports\n",
+              table.c_str(), mostBullets,
+              mostBodies, mostGhosts, foundDead);
   EXPECT_GE(reports, 30) << table;
   std::printf("aircraft outside the world:\n%s", strays.empty() ? "none\n" : strays.c_str());
   EXPECT_TRUE(strays.empty()) << strays;
@@ -628,7 +637,11 @@ TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
   // move near him and away from him.
   std::printf("the bots' physics by level of detail:\n%s", physics.table().c_str());
   EXPECT_GT(physics.stopped[1] + physics.stopped[2], 0) << physics.table();
-  EXPECT_GT(physics.running[0], 0) << physics.table();
+  const std::string out = serverOut();
+  const size_t lastHuman = out.rfind("State humanPlayer ");
+  const std::string human = lastHuman == std::string::npos ? "no player in the report"
+                                                           : out.substr(lastHuman, out.find('\n', lastHuman) - lastHuman);
+  EXPECT_GT(physics.running[0], 0) << physics.table() << human << ", found dead at " << foundDead << " reports";
   EXPECT_TRUE(physics.frozen.empty()) << "at full detail with their physics stopped:\n" << physics.frozen;
   EXPECT_GT(physics.moved[0], 0) << physics.table();
   EXPECT_GT(physics.moved[1] + physics.moved[2], 0) << physics.table();

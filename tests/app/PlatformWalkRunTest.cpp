@@ -85,14 +85,15 @@ std::string listed(const std::vector<Sample>& samples, size_t most = 30) {
 
 // The soldiers of a level of detail on foot, standing or crouching, that
 // walked since the report before (the same level in both), on the top and
-// beside the platform, over every report.
+// beside the platform, over every report. An idle one is not among them:
+// nothing places him, and his physics runs again.
 void sortSamples(const std::string& out, int lod, std::vector<Sample>& top, std::vector<Sample>& beside) {
   std::map<unsigned, test::ReportedBot> before;
   for (const auto& report : everyReportsBots(out)) {
     for (const auto& [index, bot] : report) {
       const auto last = before.find(index);
       const bool onFoot = bot.seatKind.find("Soldier") != std::string::npos && bot.pose >= 1 && bot.pose <= 2;
-      if (bot.lod != lod || !onFoot || last == before.end() || last->second.lod != lod ||
+      if (bot.lod != lod || !onFoot || bot.behaviour == "Idle" || last == before.end() || last->second.lod != lod ||
           std::hypot(bot.x - last->second.x, bot.z - last->second.z) < 0.2f)
         continue;
       if (onTheTop(bot)) top.push_back({index, bot});

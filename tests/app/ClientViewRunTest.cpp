@@ -616,6 +616,29 @@ constexpr const char* c_turnFunction =
     "    dx=$(awk -v e=$e -v g=$gain 'BEGIN { d = e * g; if (d > 200) d = 200; if (d < -200) d = -200; printf \"%d\", d }')\n"
     "    [ \"$dx\" = 0 ] && dx=1; xdotool mousemove_relative -- $dx 0; sleep 0.7; done; return 1; }\n";
 
+// The drive after his spawn up to his back turned on the other player: he
+// waits for the other's soldier (until `ended` holds of the other's drive)
+// and spawns again when the other's join restarted the round.
+std::string backTurnedOn(const std::string& other, const std::string& ended) {
+  return std::string(c_lastReportFunctions) + c_turnFunction +
+         "i=0; until [ -n \"$(seen " + other + ")\" ] || [ $i -ge 300 ] || " + ended + " || ! alive; do report; sleep 1; i=$((i + 1)); done\n"
+         // The second player's join restarts the round: he spawns again.
+         "report; grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || {\n" +
+         c_spawnLines + "}\n"
+         "turnTo " + other + " 180 10 || step \"turn failed $e\"\n";
+}
+
+// The drive after his spawn up to his aim at the other player: once the
+// other's steps hold the mark (or his drive ended) he turns to see him a
+// little left of his view's middle, clear of the crosshair and the name tags
+// over it.
+std::string aimedAt(const std::string& other, const std::string& otherDir, const std::string& mark) {
+  const std::string o = "'" + otherDir + "/";
+  return std::string(c_lastReportFunctions) + c_turnFunction +
+         "i=0; until grep -q ' " + mark + "' " + o + "steps.txt' || [ $i -ge 300 ] || [ -s " + o + "status.txt' ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
+         "turnTo " + other + " -12 3 && step aimed || step \"not aimed $e\"\n";
+}
+
 // The walker's drive after his spawn: he waits for the viewer's soldier,
 // spawns again when the viewer's join restarted the round, turns his back
 // on him, steps a few metres away and stands until the viewer's "go" file,
@@ -623,12 +646,7 @@ constexpr const char* c_turnFunction =
 // drive ended.
 std::string walkerDrive(const std::string& viewerDir) {
   const std::string ended = "[ -s '" + viewerDir + "/status.txt' ]";
-  return std::string(c_lastReportFunctions) + c_turnFunction +
-         "i=0; until [ -n \"$(seen Viewer)\" ] || [ $i -ge 300 ] || " + ended + " || ! alive; do report; sleep 1; i=$((i + 1)); done\n"
-         // The second player's join restarts the round: he spawns again.
-         "report; grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || {\n" +
-         c_spawnLines + "}\n"
-         "turnTo Viewer 180 10 || step \"turn failed $e\"\n"
+  return backTurnedOn("Viewer", ended) +
          // He walks a few metres away first: they spawn side by side.
          "xdotool keydown w; sleep 0.5; xdotool keyup w; sleep 1; step turned\n"
          "i=0; until [ -e go ] || [ $i -ge 600 ] || " + ended + " || ! alive; do sleep 0.5; i=$((i + 1)); done\n"
@@ -644,9 +662,7 @@ std::string walkerDrive(const std::string& viewerDir) {
 // after each set leaves where the walker was seen in "seen-<n>.txt".
 std::string viewerDrive(const std::string& walkerDir) {
   const std::string w = "'" + walkerDir + "/";
-  return std::string(c_lastReportFunctions) + c_turnFunction +
-         "i=0; until grep -q ' turned' " + w + "steps.txt' || [ $i -ge 300 ] || [ -s " + w + "status.txt' ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
-         "turnTo Walker -12 3 && step aimed || step \"not aimed $e\"\n"
+  return aimedAt("Walker", walkerDir, "turned") +
          "keep() { report; lastReport out.txt | grep '^State remoteSoldierSeen Walker ' >seen-$1.txt\n"
          // The frames drawn by then: a picture pair within one frame shows no change.
          "  lastReport out.txt | grep '^State frames ' >>seen-$1.txt; }\n"
@@ -720,6 +736,27 @@ TwoPlayersRun runTwoPlayers(const test::TempDir& firstDir, const test::TempDir& 
   return run;
 }
 
+// The two players' steps and output and the server's, under the players' names.
+std::string twoPlayersContext(const std::string& firstName, const test::TempDir& firstDir,
+                              const std::string& secondName, const test::TempDir& secondDir,
+                              const test::TempDir& serverDir) {
+  return firstName + "'s steps:\n" + test::readWholeFile(firstDir.at("steps.txt")) + secondName + "'s steps:\n" +
+         test::readWholeFile(secondDir.at("steps.txt")) + firstName + ":\n" +
+         test::readWholeFile(firstDir.at("out.txt")) + secondName + ":\n" +
+         test::readWholeFile(secondDir.at("out.txt")) + "Server:\n" + test::readWholeFile(serverDir.at("out.txt"));
+}
+
+// Both drives and their games ended well, the server too, and no sanitizer spoke.
+void expectTwoPlayersEndedWell(const TwoPlayersRun& run, const test::TempDir& firstDir,
+                               const test::TempDir& secondDir, const std::string& context) {
+  EXPECT_EQ(run.first, 0) << context;
+  EXPECT_EQ(run.second, 0) << context;
+  EXPECT_TRUE(run.server != -1 && WIFEXITED(run.server) && WEXITSTATUS(run.server) == 0) << run.server;
+  EXPECT_EQ(commandOutput("cat '" + firstDir.at("status.txt") + "'"), "0") << context;
+  EXPECT_EQ(commandOutput("cat '" + secondDir.at("status.txt") + "'"), "0") << context;
+  EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
+}
+
 // Two players of one team on the dedicated server (its team ratio puts
 // every joiner on the same side, so they spawn at one base): the viewer
 // sees the walker a few metres ahead with his back turned. Pictures of the
@@ -750,19 +787,10 @@ TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {
   viewerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("Viewer", port) +
                                   viewerDrive(walkerDir.str()));
   // The viewer comes once the walker is in play (or has given up on it).
-  const auto [walkerStatus, viewerStatus, serverStatus] = runTwoPlayers(walkerDir, viewerDir, server, "spawned");
+  const TwoPlayersRun run = runTwoPlayers(walkerDir, viewerDir, server, "spawned");
 
-  const std::string context = "Walker's steps:\n" + test::readWholeFile(walkerDir.at("steps.txt")) +
-                              "Viewer's steps:\n" + test::readWholeFile(viewerDir.at("steps.txt")) + "Walker:\n" +
-                              test::readWholeFile(walkerDir.at("out.txt")) + "Viewer:\n" +
-                              test::readWholeFile(viewerDir.at("out.txt")) + "Server:\n" +
-                              test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(walkerStatus, 0) << context;
-  EXPECT_EQ(viewerStatus, 0) << context;
-  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
-  EXPECT_EQ(commandOutput("cat '" + walkerDir.at("status.txt") + "'"), "0") << context;
-  EXPECT_EQ(commandOutput("cat '" + viewerDir.at("status.txt") + "'"), "0") << context;
-  EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
+  const std::string context = twoPlayersContext("Walker", walkerDir, "Viewer", viewerDir, serverDir);
+  expectTwoPlayersEndedWell(run, walkerDir, viewerDir, context);
   const std::string viewerSteps = test::readWholeFile(viewerDir.at("steps.txt"));
   ASSERT_NE(viewerSteps.find(" aimed"), std::string::npos) << context;
 
@@ -1334,11 +1362,7 @@ TEST(ClientView, APlayerWhoJoinsLaterSeesTheKitOfOneAlreadyInPlay) {
 // ended.
 std::string shooterDrive(const std::string& listenerDir) {
   const std::string ended = "[ -s '" + listenerDir + "/status.txt' ]";
-  return std::string(c_lastReportFunctions) + c_turnFunction +
-         "i=0; until [ -n \"$(seen Listener)\" ] || [ $i -ge 300 ] || " + ended + " || ! alive; do report; sleep 1; i=$((i + 1)); done\n"
-         "report; grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || {\n" +
-         c_spawnLines + "}\n"
-         "turnTo Listener 180 10 || step \"turn failed $e\"\n"
+  return backTurnedOn("Listener", ended) +
          "xdotool keydown w; sleep 0.7; xdotool keyup w; sleep 1\n"
          // On a busy machine he once stood 1.2 from the listener after it, his
          // rifle below the edge of the listener's view: on until some 4.
@@ -1364,9 +1388,7 @@ std::string shooterDrive(const std::string& listenerDir) {
 // still shows this shot's flash).
 std::string listenerDrive(const std::string& shooterDir) {
   const std::string s = "'" + shooterDir + "/";
-  return std::string(c_lastReportFunctions) + c_turnFunction +
-         "i=0; until grep -q ' ready' " + s + "steps.txt' || [ $i -ge 300 ] || [ -s " + s + "status.txt' ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
-         "turnTo Shooter -12 3 && step aimed || step \"not aimed $e\"\n"
+  return aimedAt("Shooter", shooterDir, "ready") +
          "key F4; sleep 4; report; lastReport out.txt | grep '^State remoteSoldierSeen Shooter ' >seen.txt\n"
          "sh shot.sh before.ppm; stat -c %s output.wav >before-bytes.txt; step before\n"
          "touch " + s + "go'; i=0; until grep -q ' fired' " + s + "steps.txt' || [ $i -ge 100 ]; do sleep 0.2; i=$((i + 1)); done\n"
@@ -1407,19 +1429,10 @@ TEST(ClientView, AnotherPlayersRifleShotFlashesAndRingsOnTheListenersMachine) {
   listenerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction +
                                     joinAndSpawnDrive("Listener", port, writeWaveOutputProgram(listenerDir)) +
                                     listenerDrive(shooterDir.str()));
-  const auto [shooterStatus, listenerStatus, serverStatus] = runTwoPlayers(shooterDir, listenerDir, server, "spawned");
+  const TwoPlayersRun run = runTwoPlayers(shooterDir, listenerDir, server, "spawned");
 
-  const std::string context = "Shooter's steps:\n" + test::readWholeFile(shooterDir.at("steps.txt")) +
-                              "Listener's steps:\n" + test::readWholeFile(listenerDir.at("steps.txt")) +
-                              "Shooter:\n" + test::readWholeFile(shooterDir.at("out.txt")) + "Listener:\n" +
-                              test::readWholeFile(listenerDir.at("out.txt")) + "Server:\n" +
-                              test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(shooterStatus, 0) << context;
-  EXPECT_EQ(listenerStatus, 0) << context;
-  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
-  EXPECT_EQ(commandOutput("cat '" + shooterDir.at("status.txt") + "'"), "0") << context;
-  EXPECT_EQ(commandOutput("cat '" + listenerDir.at("status.txt") + "'"), "0") << context;
-  EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
+  const std::string context = twoPlayersContext("Shooter", shooterDir, "Listener", listenerDir, serverDir);
+  expectTwoPlayersEndedWell(run, shooterDir, listenerDir, context);
   EXPECT_EQ(context.find("No sound device could be opened"), std::string::npos) << context;
   ASSERT_NE(test::readWholeFile(shooterDir.at("steps.txt")).find(" fired"), std::string::npos) << context;
   ASSERT_NE(test::readWholeFile(listenerDir.at("steps.txt")).find(" heard"), std::string::npos) << context;

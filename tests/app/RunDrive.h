@@ -388,6 +388,18 @@ inline const std::string c_spawnDotFunction =
     "    now=$(grep '^State spawnGroupDot' screen.txt | head -1); [ \"$now\" = \"$dot\" ] && return\n"
     "    dot=$now; n=$((n + 1)); done; }\n";
 
+// From a level's briefing on the loading screen to a soldier in play: a
+// click leaves the briefing for the spawn screen, whose first group's dot and
+// the done key spawn the player ("briefing.txt", "screen.txt" and
+// "spawned.txt" keep the reports of each stage). Needs c_pointFunction,
+// c_reachFunction and c_spawnDotFunction.
+inline constexpr const char* c_briefingToSpawnedLines =
+    "reach '^State loadState 5' briefing\n"
+    "point 400 300; " HOLD_OK "\n"
+    "spawnDot\n"
+    "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
+    "reach 'alive 1' spawned\n";
+
 // The drive script's start: the program, then shots into "front.ppm" until the
 // front end's background fills two corners (at most c_frontEndSeconds, the
 // seconds taken into "front-seconds.txt").
@@ -548,6 +560,15 @@ inline constexpr const char* c_stepAndReportFunctions =
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ] && alive; do sleep 0.2; r=$((r + 1)); done; }\n"
     "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n";
 
+// The program started in the background to join the server on the loopback
+// port as the named player, the switches after the address, its output in
+// "out.txt" (`$!` is then its process).
+inline std::string joinCommandLine(const std::string& playerName, int port, const std::string& switches = "",
+                                   const std::string& program = ORKA_KESTAL_PATH) {
+  return "'" + program + "' +game Kestal +restart 1 +playerName " + playerName + " +joinServer 127.0.0.1:" +
+         std::to_string(port) + switches + " >out.txt 2>&1 &\n";
+}
+
 // The program joins the server (on the port) as the README starts it, as the
 // named player, its output in "out.txt", its process id in "game"; the drive
 // waits (at most 300 s) until it is in, or until it has ended ("ended" is
@@ -555,8 +576,7 @@ inline constexpr const char* c_stepAndReportFunctions =
 // Needs c_stepAndReportFunctions.
 inline std::string joinServerLines(const std::string& playerName, int port = 14567,
                                    const std::string& program = ORKA_KESTAL_PATH) {
-  return "'" + program + "' +game Kestal +restart 1 +playerName " + playerName +
-         " +joinServer 127.0.0.1:" + std::to_string(port) + " >out.txt 2>&1 &\n"
+  return joinCommandLine(playerName, port, "", program) +
          "game=$!; joinedAt=$(date +%s)\n"
          "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - joinedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
          "alive && step joined || step ended\n";
@@ -597,6 +617,34 @@ inline constexpr const char* c_menuShownFunctions =
 inline std::string joinAndSpawnDrive(const std::string& playerName, int port = 14567,
                                      const std::string& program = ORKA_KESTAL_PATH) {
   return c_stepAndReportFunctions + joinServerLines(playerName, port, program) + c_spawnLines;
+}
+
+// What a client's drive beside its dedicated server left: the drive's and
+// the server's statuses, the drive's steps, both programs' output, and all of
+// it for the messages (the steps, the client's files named, then the client's
+// and the server's output).
+struct JoinedDrive {
+  int drive = -1, server = -1;
+  std::string steps, clientOut, serverOut, all;
+};
+
+// Runs the client's drive, then stops the server: both ended well, and no
+// sanitizer spoke in what they wrote.
+inline JoinedDrive runJoinedDrive(const orka::test::TempDir& clientDir, const orka::test::TempDir& serverDir,
+                                  orka::test::ServerProcess& server, const std::vector<std::string>& clientFiles = {}) {
+  JoinedDrive run;
+  run.drive = runDriveScriptOnXvfb(clientDir);
+  run.server = server.stop();
+  run.steps = orka::test::readWholeFile(clientDir.at("steps.txt"));
+  run.clientOut = orka::test::readWholeFile(clientDir.at("out.txt"));
+  run.serverOut = orka::test::readWholeFile(serverDir.at("out.txt"));
+  run.all = run.steps;
+  for (const std::string& file : clientFiles) run.all += orka::test::readWholeFile(clientDir.at(file));
+  run.all += run.clientOut + run.serverOut;
+  EXPECT_EQ(run.drive, 0) << run.all;
+  EXPECT_TRUE(orka::test::exitedWith(run.server, 0)) << run.server;
+  EXPECT_EQ(orka::test::countOf(run.all, "Sanitizer"), 0) << run.all;
+  return run;
 }
 
 // The listen server's settings of the host tests: on the loopback address,

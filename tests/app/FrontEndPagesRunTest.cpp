@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -57,6 +58,25 @@ std::string newestProfileFile(const test::TempDir& dir, const std::string& name)
   return newest.empty() ? std::string() : test::readWholeFile(newest.string());
 }
 
+// From the main page to a skirmish: the sixth entry opens the skirmish
+// page, whose Return starts it.
+constexpr const char* c_startSkirmish = "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n";
+
+// The program's record of the texts it drew: its lines in the order drawn
+// (a wrapped text a line at a time), and whether a text stands there whole.
+struct DrawnTexts {
+  explicit DrawnTexts(const std::string& drawn) {
+    std::istringstream in(drawn);
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+      joined += line + " ";
+    }
+  }
+  bool shown(const std::string& text) const { return joined.find(" " + text + " ") != std::string::npos; }
+  std::vector<std::string> lines;
+  std::string joined = " ";
+};
+
 // A page test: the tools and the packed menus, a test copy of the mod with
 // its level and the shot script.
 class FrontEndPages : public ::testing::Test {
@@ -79,6 +99,11 @@ class FrontEndPages : public ::testing::Test {
     const std::string out = test::readWholeFile(dir.at("out.txt"));
     EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
     return out;
+  }
+
+  // The report the drive's "reach" kept under the name ("<name>.txt").
+  std::map<std::string, std::vector<std::string>> stage(const std::string& name) const {
+    return reportedStates(test::readWholeFile(dir.at(name + ".txt")));
   }
 
   test::TempDir dir{"run-front-end-page"};
@@ -251,15 +276,9 @@ TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
 // ("<stage>.txt" holds the last report's lines).
 TEST_F(FrontEndPages, ASkirmishStartedFromItsPageGoesThroughItsBriefingToASpawnedSoldier) {
   const std::string out = drive(frontEndDrive(
-      c_reportFunction + c_reachFunction + c_spawnDotFunction +
-      "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
-      "reach '^State loadState 5' briefing\n"
-      "point 400 300; " HOLD_OK "\n"
-      "spawnDot\n"
-      "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
-      "reach 'alive 1' spawned\n") +
+      c_reportFunction + c_reachFunction + c_spawnDotFunction + c_startSkirmish +
+      c_briefingToSpawnedLines) +
       STOP_GAME_LINES);
-  auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
   // The briefing on the loading screen, the game held until the player leaves it.
   auto briefing = stage("briefing");
   EXPECT_EQ(briefing["loadState"], std::vector<std::string>{"5"}) << out;
@@ -310,7 +329,7 @@ TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
   }));
   dir.write("drive.sh",
       frontEndDrive(c_reportFunction + c_reachFunction + c_spawnDotFunction +
-                    "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
+                    c_startSkirmish +
                     "reach '^State loadState 5' briefing\n"
                     "point 400 300; w=0\n"
                     "until grep -q '^State round 2 winner 2' briefing.txt || [ $w -ge 10 ]; do sleep 1; "
@@ -328,7 +347,6 @@ TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
   const int driveStatus = runDriveScriptOnXvfb(dir);
   const std::string played = test::readWholeFile(dir.at("out.txt"));
   ASSERT_EQ(driveStatus, 0) << played;
-  auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
   auto result = stage("result");
   ASSERT_EQ(result["round"].size(), 1u) << played;
   EXPECT_EQ(result["round"][0].substr(0, 10), "2 winner 2") << played;
@@ -360,7 +378,7 @@ TEST_F(FrontEndPages, ASkirmishsReplayPlaysTheSameLevelAgainInAFreshRound) {
   }));
   const std::string out = drive(frontEndDrive(
       c_reportFunction + c_reachFunction + c_spawnDotFunction +
-      "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
+      c_startSkirmish +
       "reach '^State loadState 5' briefing\n"
       "point 400 300; " HOLD_OK "\n"
       "reach '^State spawnGroupDot' screen\n"
@@ -372,7 +390,6 @@ TEST_F(FrontEndPages, ASkirmishsReplayPlaysTheSameLevelAgainInAFreshRound) {
       // leaves the result: the replayed round is read once the menu has.
       "reach '^State menuMode 1' replaying; reach '^State spawnGroupDot' replayed\n") +
       STOP_GAME_LINES);
-  auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
   auto screen = stage("screen");
   ASSERT_EQ(screen["tickets"].size(), 1u) << out;
   auto result = stage("result");
@@ -1038,19 +1055,11 @@ TEST_F(FrontEndPages, TheCampaignsLoadingScreenShowsTheLevelsBriefingObjectivesA
                     "reach '^State loadState 2' briefing\n"
                     "sleep 2; sh shot.sh briefing.ppm\n") +
       STOP_GAME_LINES);
-  EXPECT_EQ(reportedStates(test::readWholeFile(dir.at("briefing.txt")))["loadState"],
-            std::vector<std::string>{"2"})
-      << out;
+  EXPECT_EQ(stage("briefing")["loadState"], std::vector<std::string>{"2"}) << out;
   const std::string drawn = test::readWholeFile(texts);
-  // The record holds a wrapped text a line at a time, in the order drawn.
-  std::vector<std::string> lines;
-  std::string joined = " ";
-  std::istringstream in(drawn);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-    joined += line + " ";
-  }
-  auto shown = [&](const std::string& text) { return joined.find(" " + text + " ") != std::string::npos; };
+  const DrawnTexts record(drawn);
+  const std::vector<std::string>& lines = record.lines;
+  auto shown = [&](const std::string& text) { return record.shown(text); };
   // The headings, and how to go on: a click starts the level.
   for (const char* heading : {"Briefing", "Objectives", "Hints", "Click to go on"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << heading << "\n" << drawn;
@@ -1082,22 +1091,14 @@ TEST_F(FrontEndPages, TheSkirmishsBriefingShowsTheLevelsNameGameTypeAndObjective
   const std::string out = drive(
       "export KESTAL_DRAWN_TEXTS='" + texts + "'\n" +
       frontEndDrive(c_reportFunction + c_reachFunction +
-                    "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
+                    c_startSkirmish +
                     "reach '^State loadState 5' briefing\n"
                     "sleep 2; sh shot.sh briefing.ppm\n") +
       STOP_GAME_LINES);
-  EXPECT_EQ(reportedStates(test::readWholeFile(dir.at("briefing.txt")))["loadState"],
-            std::vector<std::string>{"5"})
-      << out;
+  EXPECT_EQ(stage("briefing")["loadState"], std::vector<std::string>{"5"}) << out;
   const std::string drawn = test::readWholeFile(texts);
-  std::vector<std::string> lines;
-  std::string joined = " ";
-  std::istringstream in(drawn);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-    joined += line + " ";
-  }
-  auto shown = [&](const std::string& text) { return joined.find(" " + text + " ") != std::string::npos; };
+  const DrawnTexts record(drawn);
+  auto shown = [&](const std::string& text) { return record.shown(text); };
   for (const char* line : {"Objectives", "Click to go on"}) EXPECT_TRUE(shown(line)) << line << "\n" << drawn << out;
   // The skirmish plays conquest.
   const std::string objectives = levelMenuText(script, "setMultiplayerBriefingObjectives");

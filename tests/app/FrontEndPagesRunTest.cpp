@@ -37,13 +37,6 @@ bool readView(const std::string& report, float& aspect, float& farPlane) {
          farWord == "far";
 }
 
-// The front end's drive: the program up on its main page, whose title row
-// "front-left.ppm" holds for "untilPage" and "untilMain", then the steps.
-std::string frontEndDrive(const std::string& steps, const std::string& program = ORKA_KESTAL_PATH) {
-  return startAndWaitForTheFrontEnd(program) + c_untilFunctions + c_keyFunction + c_pointFunction + c_clickShownFunction +
-         "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + steps;
-}
-
 // The text of the newest file of that name under the test copy's profiles
 // (the copy brings profiles of its own).
 std::string newestProfileFile(const test::TempDir& dir, const std::string& name) {

@@ -516,6 +516,43 @@ std::map<std::string, std::vector<std::string>> labelledFigures(const std::strin
   return found;
 }
 
+// ./run.sh as an operator starts it at a terminal (a tmux pane of 100 x 30;
+// `script` keeps what the program writes to its terminal in "terminal.txt",
+// the script's status goes to "status.txt"), with the test's documents
+// folder, until its server listens on the game port. The pane's end does not
+// reach the program under `script`: a test that stops early ends it here.
+// Taken after the RunShServer turn, so ended first: its hangup ends the
+// program in order.
+class RunShAtTerminal {
+ public:
+  ~RunShAtTerminal() {
+    if (pid <= 0 || !running(pid)) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(100ms);
+    if (running(pid)) ::kill(pid, SIGKILL);
+  }
+  ::testing::AssertionResult start(const test::TempDir& dir, int port) {
+    std::filesystem::remove(RunShServer::pidFile());
+    keepTreeMapList(dir.at("documents"));
+    const std::string command = "cd '" + ORKA_SOURCE_DIR +
+                                "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER -u KESTAL_DEBUG_OUTPUT KESTAL_NO_BUILD=1 BUILD_DIR='" +
+                                ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +
+                                "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
+                                dir.at("status.txt") + "'; sleep 600";
+    if (!pane.start(100, 30, command)) return ::testing::AssertionFailure() << "no terminal pane";
+    started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1200 && !udpPortListed(port); ++i) std::this_thread::sleep_for(100ms);
+    if (!udpPortListed(port)) return ::testing::AssertionFailure() << pane.screen();
+    pid = std::atoi(test::readWholeFile(RunShServer::pidFile()).c_str());
+    if (pid <= 0) return ::testing::AssertionFailure() << pid << "\n" << pane.screen();
+    return ::testing::AssertionSuccess();
+  }
+
+  TerminalPane pane;
+  pid_t pid = -1;
+  std::chrono::steady_clock::time_point started;  // the pane's start
+};
+
 // ./run.sh on a terminal, as an operator starts it (a tmux pane of 100 x 30;
 // `script` keeps what the program writes to its terminal): in 60 s it writes
 // under 200 KB, and once the operator has turned the statistics on through
@@ -540,32 +577,11 @@ TEST(ProgramRun, RunShOnATerminalWritesLittleAndShowsTheStatisticsLegibly) {
   dir.write("documents/Fraymark/mods/Kestal/Settings/AdminSettings.con",
             "admin.enableRemoteConsole op secret " + std::to_string(c_consolePort) + "\n");
   RunShServer turn;  // the source tree's run.sh and pid file are one test's at a time
-  std::filesystem::remove(RunShServer::pidFile());
-  keepTreeMapList(dir.at("documents"));
-  const std::string command = "cd '" + ORKA_SOURCE_DIR +
-                              "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER -u KESTAL_DEBUG_OUTPUT KESTAL_NO_BUILD=1 BUILD_DIR='" +
-                              ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +
-                              "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
-                              dir.at("status.txt") + "'; sleep 600";
-  // After the turn, so ended first: its hangup ends the program in order.
-  TerminalPane pane;
-  ASSERT_TRUE(pane.start(100, 30, command));
-  const auto started = std::chrono::steady_clock::now();
-  for (int i = 0; i < 1200 && !udpPortListed(c_port); ++i) std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(udpPortListed(c_port)) << pane.screen();
-  const pid_t pid = std::atoi(test::readWholeFile(RunShServer::pidFile()).c_str());
-  ASSERT_GT(pid, 0) << pane.screen();
-  // The pane's end does not reach the program under `script`: a test that
-  // stops early ends it here.
-  struct Ender {
-    pid_t pid;
-    ~Ender() {
-      if (!running(pid)) return;
-      ::kill(pid, SIGTERM);
-      for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(100ms);
-      if (running(pid)) ::kill(pid, SIGKILL);
-    }
-  } ender{pid};
+  RunShAtTerminal runSh;
+  ASSERT_TRUE(runSh.start(dir, c_port));
+  TerminalPane& pane = runSh.pane;
+  const pid_t pid = runSh.pid;
+  const auto started = runSh.started;
 
   for (int i = 0; i < 600 && !tcpConnects(c_consolePort); ++i) std::this_thread::sleep_for(100ms);
   std::vector<std::string> answer;
@@ -635,28 +651,10 @@ TEST(ProgramRun, TheOperatorTypesIntoTheServersConsoleAtItsTerminalAndQuitEndsIt
   dir.write("documents/Fraymark/mods/Kestal/Settings/ServerSettings.con",
             settings.replace(port, 21, "game.serverPort " + std::to_string(c_port)));
   RunShServer turn;
-  std::filesystem::remove(RunShServer::pidFile());
-  keepTreeMapList(dir.at("documents"));
-  const std::string command = "cd '" + ORKA_SOURCE_DIR +
-                              "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER -u KESTAL_DEBUG_OUTPUT KESTAL_NO_BUILD=1 BUILD_DIR='" +
-                              ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +
-                              "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
-                              dir.at("status.txt") + "'; sleep 600";
-  TerminalPane pane;
-  ASSERT_TRUE(pane.start(100, 30, command));
-  for (int i = 0; i < 1200 && !udpPortListed(c_port); ++i) std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(udpPortListed(c_port)) << pane.screen();
-  const pid_t pid = std::atoi(test::readWholeFile(RunShServer::pidFile()).c_str());
-  ASSERT_GT(pid, 0) << pane.screen();
-  struct Ender {
-    pid_t pid;
-    ~Ender() {
-      if (!running(pid)) return;
-      ::kill(pid, SIGTERM);
-      for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(100ms);
-      if (running(pid)) ::kill(pid, SIGKILL);
-    }
-  } ender{pid};
+  RunShAtTerminal runSh;
+  ASSERT_TRUE(runSh.start(dir, c_port));
+  TerminalPane& pane = runSh.pane;
+  const pid_t pid = runSh.pid;
 
   auto waitFor = [&](const std::regex& shown) {
     for (int i = 0; i < 200; ++i) {
@@ -1123,14 +1121,10 @@ TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
             std::string(c_pointFunction) + c_reportFunction + c_reachFunction + c_spawnDotFunction + "'" + ORKA_KESTAL_PATH +
             "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
             "start=$(date +%s)\n"
-            "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 90 ]; do sleep 0.2; done\n"
+            "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 90 ]; do sleep 0.2; done\n" +
             // The level's briefing on the loading screen: a click goes on to the
             // spawn screen, whose first group's dot spawns the player.
-            "reach '^State loadState 5' briefing\n"
-            "point 400 300; " HOLD_OK "\n"
-            "spawnDot\n"
-            "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
-            "reach 'alive 1' spawned\n"
+            c_briefingToSpawnedLines +
             "begun=$(date +%s); echo no >settled.txt\n"
             "while [ $(( $(date +%s) - begun )) -lt 30 ]; do\n"
             "  sh shot.sh level.ppm\n"
@@ -1310,8 +1304,7 @@ TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
             ".ppm; key Escape; untilMain; sh shot.sh back" +
             n + ".ppm\n";
   }
-  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
-                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + walk +
+  dir.write("drive.sh", startOnTheMainPage(program) + walk +
                             STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
@@ -1331,8 +1324,7 @@ TEST(ProgramRun, AProfileTypedWithOneBackspaceCorrectionIsMade) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   writeShotScript(dir);
-  dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
-                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
+  dir.write("drive.sh", startOnTheMainPage() +
                             "key Return; untilPage\n"
                             "xdotool type --delay 200 Recrux; sleep 0.5; key BackSpace\n"
                             "xdotool type --delay 200 it; sleep 0.5; sh shot.sh typed.ppm; key Return; sleep 2\n" +
@@ -1382,8 +1374,7 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
             "; point 600 300; untilMain || { " + back + "; point 600 300; untilMain; }; sh shot.sh back" + n +
             ".ppm\n";
   }
-  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
-                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_pointFunction + walk +
+  dir.write("drive.sh", startOnTheMainPage(program) + walk +
                             STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
@@ -2949,8 +2940,7 @@ TEST(ProgramRun, TheLanPageListsTheDedicatedServerAndJoiningItLoadsTheLevelWithP
   std::string downs;
   for (int i = 0; i < 10; ++i) downs += "key Down; ";
   dir.write("drive.sh",
-            startAndWaitForTheFrontEnd(program) + c_untilFunctions +
-                "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + downs +
+            startOnTheMainPage(program) + downs +
                 "key Return; untilPage\n"
                 // The list's first row once it shows something (the browser asks every few seconds).
                 "row() { sh shot.sh lan.ppm; convert lan.ppm -crop 560x24+180+110 +repage row.ppm; }\n"
@@ -3110,8 +3100,7 @@ TEST(ProgramRun, TheInternetPageDrawsThatTheMasterServerCannotBeReached) {
   writeShotScript(dir);
   std::string downs;
   for (int i = 0; i < 9; ++i) downs += "key Down; ";
-  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
-                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + downs +
+  dir.write("drive.sh", startOnTheMainPage(program) + downs +
                             "key Return; untilPage\n"
                             // A refused connection ends the listing at once; a silent master within 5 s.
                             "sleep 8; sh shot.sh internet.ppm\n" STOP_GAME_LINES);
@@ -3175,8 +3164,7 @@ TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
   writeShotScript(dir);
   std::string clear;
   for (int i = 0; i < 24; ++i) clear += "xdotool key BackSpace; sleep 0.1; ";
-  dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
-                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
+  dir.write("drive.sh", startOnTheMainPage() +
                             "key Down; key Return; untilPage\n" + clear +
                             "\nxdotool type --delay 200 Tamsin; sleep 0.5; sh shot.sh typed.ppm; key Return; sleep 2\n" +
                             STOP_GAME_LINES);

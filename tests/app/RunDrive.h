@@ -428,6 +428,18 @@ inline constexpr const char* c_untilFunctions =
     "untilMain() { until_ main; }\n"
     "untilPage() { until_ page && sleep 0.5; }\n";
 
+// The front end's drive up to its main page, whose title row "front-left.ppm"
+// holds for "untilPage" and "untilMain" ("key", "point" and "clickShown"
+// defined); then the steps.
+inline std::string startOnTheMainPage(const std::string& program = ORKA_KESTAL_PATH) {
+  return startAndWaitForTheFrontEnd(program) + c_untilFunctions + c_keyFunction + c_pointFunction + c_clickShownFunction +
+         "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n";
+}
+
+inline std::string frontEndDrive(const std::string& steps, const std::string& program = ORKA_KESTAL_PATH) {
+  return startOnTheMainPage(program) + steps;
+}
+
 // The program run from a folder of its own, so its plug-ins are read from
 // there: the LAN browser's status broadcast and the master server on
 // 127.0.0.1, never a network outside this machine. Its path; empty on failure.

@@ -951,11 +951,7 @@ constexpr const char* c_lastingDust =
 // shot; the drive's end, the program's orderly exit, its sanitizer's silence
 // and the host's living soldier are checked here.
 void runHostDrive(test::TempDir& dir, std::string& out, Image& before, Image& during) {
-  const int driveStatus = runDriveScriptOnXvfb(dir);
-  out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << out;
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  out = runCheckedDrive(dir);
   ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
   before = readPpm(dir.at("before.ppm"));
   during = readPpm(dir.at("during.ppm"));
@@ -977,9 +973,7 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   hostOnLoopback(dir);
-  const std::string init = "mods/Kestal/init.con";
-  dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /impact.con\n");
-  dir.write("impact.con", c_lastingDust);
+  bindF4ToScript(dir, "impact.con", c_lastingDust);
   writeShotScript(dir);
   dir.write("drive.sh",
             hostAndSpawnLines() +
@@ -1008,12 +1002,10 @@ TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con")));
   hostOnLoopback(dir);
-  const std::string init = "mods/Kestal/init.con";
-  dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /aiview.con\n");
-  dir.write("aiview.con",
-            "aiSettings.setStatsViewDistance 2000\n"
-            "AIBotManager.enableBotScriptDebugger 1\n"
-            "game.showAIStats 1\n");
+  bindF4ToScript(dir, "aiview.con",
+                 "aiSettings.setStatsViewDistance 2000\n"
+                 "AIBotManager.enableBotScriptDebugger 1\n"
+                 "game.showAIStats 1\n");
   writeShotScript(dir);
   dir.write("drive.sh", hostAndSpawnLines() + c_lastReportFunctions +
                             "sleep 2; key F4; sleep 3\n"
@@ -1021,11 +1013,7 @@ TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
                             "  lastReport out.txt | grep -q '^State aiDebugLine .* <$' &&\n"
                             "    lastReport out.txt | grep -q '^State aiDebugLine Ctrl: .*=' && break; sleep 1; i=$((i + 1)); done\n"
                             "sh shot.sh shown.ppm; step shown\n" STOP_GAME_LINES);
-  const int driveStatus = runDriveScriptOnXvfb(dir);
-  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << out;
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  const std::string out = runCheckedDrive(dir);
 
   // What the view printed, as the last report lists it.
   const std::string printed = "State aiDebugLine ";
@@ -1074,13 +1062,35 @@ constexpr double c_rifleRing = 2480, c_groundTick = 3130;
 std::string runHostSoundDrive(test::TempDir& dir, const std::string& drive) {
   writeShotScript(dir);
   dir.write("drive.sh", hostAndSpawnLines(writeWaveOutputProgram(dir)) + drive);
-  const int driveStatus = runDriveScriptOnXvfb(dir);
-  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << out;
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  const std::string out = runCheckedDrive(dir);
   EXPECT_EQ(out.find("No sound device could be opened"), std::string::npos) << out;
   return out;
+}
+
+// The host's shot as his sound output holds it (16-bit mono samples at
+// 22050 Hz): the marks of the trigger's press and of the drive's later mark
+// as sample numbers, the 3 s before the press, and the stretch from it to the
+// mark, which must last more than `least` samples.
+struct HeardShot {
+  size_t pressed = 0, after = 0;
+  std::vector<int16_t> before, shot;
+};
+
+void readHeardShot(const test::TempDir& dir, const std::string& out, size_t least, HeardShot& heard) {
+  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
+  auto sampleAt = [&](const std::string& file) {
+    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
+  };
+  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
+  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
+  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
+  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
+  ASSERT_GT(after, pressed + least) << out;
+  heard.pressed = pressed;
+  heard.after = after;
+  heard.before.assign(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
+  heard.shot.assign(all.begin() + long(pressed), all.begin() + long(after));
 }
 
 // A player hosts the sample level with his sound going to the sound
@@ -1104,18 +1114,9 @@ TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
   std::printf("%s", test::readWholeFile(dir.at("steps.txt")).c_str());
 
   // The two marks as sample numbers of the converted output.
-  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
-  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
-  auto sampleAt = [&](const std::string& file) {
-    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
-  };
-  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
-  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
-  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
-  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
-  ASSERT_GT(after, pressed + 22050) << out;
-  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
-  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+  HeardShot heard;
+  ASSERT_NO_FATAL_FAILURE(readHeardShot(dir, out, 22050, heard));
+  const auto& [pressed, after, before, shot] = heard;
 
   // Each mark stands out of its neighbours after the press (the shot's crack
   // of noise lies under both) and is far below there before it, each read in
@@ -1187,18 +1188,9 @@ TEST(ClientView, HisTanksCannonShotReachesHisSoundOutput) {
     if (line.rfind("State object Tank", 0) == 0 || line.rfind("State ownSoldier", 0) == 0) tanks += line + "\n";
   ASSERT_NE(tanks.find(" driven\n"), std::string::npos) << "he drives no tank\n" << tanks;
 
-  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
-  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
-  auto sampleAt = [&](const std::string& file) {
-    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
-  };
-  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
-  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
-  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
-  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
-  ASSERT_GT(after, pressed + 2 * 22050) << out;
-  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
-  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+  HeardShot heard;
+  ASSERT_NO_FATAL_FAILURE(readHeardShot(dir, out, 2 * 22050, heard));
+  const auto& [pressed, after, before, shot] = heard;
   // The neighbours lie between the idling engine's tones (multiples of 17.5 Hz).
   const struct {
     const char* name;
@@ -1243,9 +1235,7 @@ TEST(ClientView, HisTanksShellBurstsWhereItEndsOnHisScreen) {
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   ASSERT_TRUE(spawnAtTheTanksDoors(dir));
   hostOnLoopback(dir, port);
-  const std::string init = "mods/Kestal/init.con";
-  dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /burst.con\n");
-  dir.write("burst.con", c_lastingBurst);
+  bindF4ToScript(dir, "burst.con", c_lastingBurst);
   writeShotScript(dir);
   dir.write("drive.sh", hostAndSpawnLines() +
                             // F4 on foot: in a vehicle the function keys take its seats.
@@ -1421,9 +1411,7 @@ TEST(ClientView, AnotherPlayersRifleShotFlashesAndRingsOnTheListenersMachine) {
     ASSERT_TRUE(copyModWithLevels(*dir, ""));
     writeShotScript(*dir);
   }
-  const std::string init = "mods/Kestal/init.con";
-  listenerDir.write(init, test::readWholeFile(listenerDir.at(init)) + "console.bindKeyToConsoleScript 4 /flash.con\n");
-  listenerDir.write("flash.con", c_lastingFlash);
+  bindF4ToScript(listenerDir, "flash.con", c_lastingFlash);
   shooterDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("Shooter", port) +
                                    shooterDrive(listenerDir.str()));
   listenerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction +

@@ -659,6 +659,18 @@ inline JoinedDrive runJoinedDrive(const orka::test::TempDir& clientDir, const or
   return run;
 }
 
+// Runs the folder's drive on a virtual display, its program one it started
+// and stopped itself: the drive's steps and the program's output, once both
+// ended well and no sanitizer spoke there.
+inline std::string runCheckedDrive(const orka::test::TempDir& dir) {
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string out = orka::test::readWholeFile(dir.at("steps.txt")) + orka::test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(orka::test::countOf(out, "Sanitizer"), 0) << out;
+  return out;
+}
+
 // The listen server's settings of the host tests: on the loopback address,
 // a spawn a second after death, and a game port of the test's own when given.
 inline void hostOnLoopback(orka::test::TempDir& dir, int port = 0) {
@@ -666,6 +678,14 @@ inline void hostOnLoopback(orka::test::TempDir& dir, int port = 0) {
   dir.write(settings, orka::test::readWholeFile(dir.at(settings)) +
                           "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n" +
                           (port ? "game.serverPort " + std::to_string(port) + "\n" : std::string()));
+}
+
+// A key script of the player's: the mod's init binds F4 to the console
+// script "/<name>" of the folder, which holds the lines.
+inline void bindF4ToScript(orka::test::TempDir& dir, const std::string& name, const std::string& lines) {
+  const std::string init = "mods/Kestal/init.con";
+  dir.write(init, orka::test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /" + name + "\n");
+  dir.write(name, lines);
 }
 
 // The host tests' drive up to his living soldier: the program hosts the

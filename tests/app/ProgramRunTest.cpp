@@ -531,6 +531,16 @@ class RunShAtTerminal {
     for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(100ms);
     if (running(pid)) ::kill(pid, SIGKILL);
   }
+  // The operator's copy of the sample server settings in the documents
+  // folder, on the game port.
+  static ::testing::AssertionResult writePortToDocuments(const test::TempDir& dir, int port) {
+    std::string settings = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con");
+    const size_t at = settings.find("game.serverPort 14567");
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "no game.serverPort 14567 in the settings";
+    dir.write("documents/Fraymark/mods/Kestal/Settings/ServerSettings.con",
+              settings.replace(at, 21, "game.serverPort " + std::to_string(port)));
+    return ::testing::AssertionSuccess();
+  }
   ::testing::AssertionResult start(const test::TempDir& dir, int port) {
     std::filesystem::remove(RunShServer::pidFile());
     keepTreeMapList(dir.at("documents"));
@@ -569,11 +579,7 @@ TEST(ProgramRun, RunShOnATerminalWritesLittleAndShowsTheStatisticsLegibly) {
     GTEST_SKIP() << "port " << c_port << " or " << c_consolePort << " is already taken on this machine";
   test::TempDir dir("run-sh-terminal");
   ASSERT_TRUE(dir.ok());
-  std::string settings = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con");
-  const size_t port = settings.find("game.serverPort 14567");
-  ASSERT_NE(port, std::string::npos);
-  dir.write("documents/Fraymark/mods/Kestal/Settings/ServerSettings.con",
-            settings.replace(port, 21, "game.serverPort " + std::to_string(c_port)));
+  ASSERT_TRUE(RunShAtTerminal::writePortToDocuments(dir, c_port));
   dir.write("documents/Fraymark/mods/Kestal/Settings/AdminSettings.con",
             "admin.enableRemoteConsole op secret " + std::to_string(c_consolePort) + "\n");
   RunShServer turn;  // the source tree's run.sh and pid file are one test's at a time
@@ -645,11 +651,7 @@ TEST(ProgramRun, TheOperatorTypesIntoTheServersConsoleAtItsTerminalAndQuitEndsIt
   if (udpPortListed(c_port)) GTEST_SKIP() << "port " << c_port << " is already taken on this machine";
   test::TempDir dir("run-sh-console");
   ASSERT_TRUE(dir.ok());
-  std::string settings = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con");
-  const size_t port = settings.find("game.serverPort 14567");
-  ASSERT_NE(port, std::string::npos);
-  dir.write("documents/Fraymark/mods/Kestal/Settings/ServerSettings.con",
-            settings.replace(port, 21, "game.serverPort " + std::to_string(c_port)));
+  ASSERT_TRUE(RunShAtTerminal::writePortToDocuments(dir, c_port));
   RunShServer turn;
   RunShAtTerminal runSh;
   ASSERT_TRUE(runSh.start(dir, c_port));
@@ -1291,11 +1293,8 @@ TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
   if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-keys");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  const std::string program = programInItsOwnFolder(dir);
+  const std::string program = frontEndFolder(dir);
   ASSERT_FALSE(program.empty());
-  writeShotScript(dir);
   std::string walk;
   for (int i = 1; i <= c_hostEntry; ++i) {
     const std::string n = std::to_string(i);
@@ -1350,11 +1349,8 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
   ASSERT_GT(list.x, 0);
   ASSERT_GT(list.rowHeight, 0);
   test::TempDir dir("run-clicks");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  const std::string program = programInItsOwnFolder(dir);
+  const std::string program = frontEndFolder(dir);
   ASSERT_FALSE(program.empty());
-  writeShotScript(dir);
   std::string walk =
       // The pointer over an empty part of the page, twice: the drawn pointer moves with it.
       "at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
@@ -2932,11 +2928,8 @@ TEST(ProgramRun, TheLanPageListsTheDedicatedServerAndJoiningItLoadsTheLevelWithP
   ASSERT_TRUE(waitForText(serverDir.at("out.txt"), "Server game on", 60)) << server.out();
 
   test::TempDir dir("run-lan-client");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  const std::string program = programInItsOwnFolder(dir);
+  const std::string program = frontEndFolder(dir);
   ASSERT_FALSE(program.empty());
-  writeShotScript(dir);
   std::string downs;
   for (int i = 0; i < 10; ++i) downs += "key Down; ";
   dir.write("drive.sh",
@@ -3093,11 +3086,8 @@ TEST(ProgramRun, TheInternetPageDrawsThatTheMasterServerCannotBeReached) {
   if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-internet-unreachable");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  const std::string program = programInItsOwnFolder(dir);
+  const std::string program = frontEndFolder(dir);
   ASSERT_FALSE(program.empty());
-  writeShotScript(dir);
   std::string downs;
   for (int i = 0; i < 9; ++i) downs += "key Down; ";
   dir.write("drive.sh", startOnTheMainPage(program) + downs +

@@ -461,6 +461,16 @@ inline std::string programInItsOwnFolder(orka::test::TempDir& dir) {
   return program;
 }
 
+// A front-end test's folder: the test copy of the mod with its level, the
+// program in a folder of its own and the shot script; the program's path,
+// empty on failure.
+inline std::string frontEndFolder(orka::test::TempDir& dir) {
+  if (!dir.ok() || !copyModWithLevels(dir, "")) return {};
+  const std::string program = programInItsOwnFolder(dir);
+  if (!program.empty()) writeShotScript(dir);
+  return program;
+}
+
 // Whether something accepts TCP connections on the loopback port.
 inline bool tcpConnects(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

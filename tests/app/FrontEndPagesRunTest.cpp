@@ -70,6 +70,23 @@ struct DrawnTexts {
   std::string joined = " ";
 };
 
+// The text in lower case: the game's folders take any case.
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+// The program's output shows a single-player game on the level of the folder
+// (in lower case) and reports every level file read from there; `states` are
+// its reports.
+void expectSinglePlayerGameFrom(const std::string& out, const std::string& folder,
+                                std::map<std::string, std::vector<std::string>>& states) {
+  EXPECT_NE(lowerCase(out).find("single-player game on " + folder), std::string::npos) << out;
+  states = reportedStates(out);
+  ASSERT_FALSE(states["levelFile"].empty()) << out;
+  for (const std::string& file : states["levelFile"]) EXPECT_EQ(lowerCase(file).rfind(folder, 0), 0u) << file;
+}
+
 // A page test: the tools and the packed menus, a test copy of the mod with
 // its level and the shot script.
 class FrontEndPages : public ::testing::Test {
@@ -115,9 +132,7 @@ TEST_F(FrontEndPages, ARefusedDisplayModeLeavesTheWindowAtItsSize) {
                                         "game.setGameDisplayMode 1000 700 32 0\n");
   }
   const std::string out = drive(
-      std::string(c_keyFunction) + c_pointFunction + "'" + ORKA_KESTAL_PATH +
-      "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
-      "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+      std::string(c_keyFunction) + c_pointFunction + continueSkirmishLines() +
       "sleep 3; point 400 300; " HOLD_OK "; sleep 3\n"
       // The game's windows by the program's pid, each as width x height.
       "size() { kp=$(head -1 Kestal.pid); for w in $(xdotool search --pid $kp 2>/dev/null); do\n"
@@ -147,9 +162,8 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
                                    "game.setMenuViewdistance 80\n");
   }
   const std::string out = drive(
-            std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction + c_reportFunction + "'" +
-                ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
-                "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+            std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction + c_reportFunction +
+                continueSkirmishLines() +
                 // The level's briefing on the loading screen: a click goes on.
                 "sleep 3; point 400 300; " HOLD_OK "; sleep 3; report 1\n"
                 "key Escape; sleep 2; sh shot.sh menu.ppm\n"
@@ -250,8 +264,7 @@ TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
                                       "i=$((i + 1)); done; sleep 2\n") +
                             STOP_GAME_LINES);
   // The level's folder as the level list names it (the game's folders take any case).
-  std::string lower = out;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string lower = lowerCase(out);
   EXPECT_NE(lower.find("single-player game on kestal/levels/harbour/"), std::string::npos) << out;
   const Image front = readPpm(dir.at("front.ppm"));
   const Image skirmish = readPpm(dir.at("skirmish.ppm"));
@@ -697,9 +710,7 @@ TEST_F(FrontEndPages, ADisplayModeClickedWhereItIsDrawnIsSavedAndUsedAfterAResta
                     "python3 drawn.py picked.ppm 90 400 700 598 words >buttons.txt\n"
                     "xwininfo -root -tree >windows1.txt\n"
                     "set -- $(sed -n 1p buttons.txt); clickShown $1 $2\n") +
-      STOP_GAME_LINES "mv status.txt status1.txt\n'" + ORKA_KESTAL_PATH +
-      "' +game Kestal +restart 1 +continueSkirmish 1 >out2.txt 2>&1 &\n"
-      "i=0; until grep -q 'Single-player game' out2.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+      STOP_GAME_LINES "mv status.txt status1.txt\n" + continueSkirmishLines("out2.txt") +
       "i=0; until xwininfo -root -tree | grep -q ' 1024x768+' || [ $i -ge 300 ]; do sleep 0.3; i=$((i + 1)); done\n"
       "sleep 2; xwininfo -root -tree >windows2.txt\n" STOP_GAME_LINES);
   EXPECT_EQ(commandOutput("cat '" + dir.at("status1.txt") + "'"), "0") << out;
@@ -1007,16 +1018,8 @@ TEST_F(FrontEndPages, StartOnTheCampaignPageStartsTheCampaignsFirstLevel) {
                           SIGNAL_REPORT "\n"
                           "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n") +
                 STOP_GAME_LINES);
-  std::string lower = out;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  EXPECT_NE(lower.find("single-player game on kestal/levels/harbour/"), std::string::npos) << out;
-  auto states = reportedStates(out);
-  ASSERT_FALSE(states["levelFile"].empty()) << out;
-  for (const std::string& file : states["levelFile"]) {
-    std::string name = file;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    EXPECT_EQ(name.rfind("kestal/levels/harbour/", 0), 0u) << file;
-  }
+  std::map<std::string, std::vector<std::string>> states;
+  ASSERT_NO_FATAL_FAILURE(expectSinglePlayerGameFrom(out, "kestal/levels/harbour/", states));
   // Loaded and paused on the loading page (menu mode 3, load state 2), which
   // waits for the player's start as after any single-player load.
   EXPECT_EQ(states["menuMode"], std::vector<std::string>{"3"}) << out;
@@ -1157,16 +1160,8 @@ TEST_F(FrontEndPages, TheCampaignContinuedAfterItsFirstLevelLoadsTheSecond) {
       ">out.txt 2>&1 &\n"
       "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
       "sleep 3; report 1\n" STOP_GAME_LINES);
-  std::string lower = out;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  EXPECT_NE(lower.find("single-player game on kestal/levels/harbour_convoy/"), std::string::npos) << out;
-  auto states = reportedStates(out);
-  ASSERT_FALSE(states["levelFile"].empty()) << out;
-  for (const std::string& file : states["levelFile"]) {
-    std::string name = file;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    EXPECT_EQ(name.rfind("kestal/levels/harbour_convoy/", 0), 0u) << file;
-  }
+  std::map<std::string, std::vector<std::string>> states;
+  ASSERT_NO_FATAL_FAILURE(expectSinglePlayerGameFrom(out, "kestal/levels/harbour_convoy/", states));
   // Its own pathfinding maps, not the first level's.
   EXPECT_NE(std::find(states["levelFile"].begin(), states["levelFile"].end(),
                       "kestal/levels/Harbour_Convoy/Pathfinding/Soldier.raw"),
@@ -1223,8 +1218,7 @@ TEST_F(FrontEndPages, ACampaignLevelWonAndLeftWithNextIsSavedAndOpensTheNextLeve
   const std::string played = test::readWholeFile(dir.at("out.txt"));
   ASSERT_EQ(driveStatus, 0) << played;
   EXPECT_FALSE(std::filesystem::exists(dir.at("restarted.txt"))) << played;
-  std::string lower = played;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string lower = lowerCase(played);
   ASSERT_NE(lower.find("single-player game on kestal/levels/harbour_convoy/"), std::string::npos) << played;
   auto states = reportedStates(played);
   EXPECT_NE(std::find(states["round"].begin(), states["round"].end(), "2 winner 2 victory 3"), states["round"].end())

@@ -2360,8 +2360,7 @@ TEST(ProgramRun, TheVideoSettingsDisplayModeReachesTheRendererWhenTheGameShows) 
               "Game.setSavedSkirmishMap Harbour\n");
   // The skirmish the front end would launch, continued from the command line as the restart does.
   dir.write("drive.sh",
-            "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
-            "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+            continueSkirmishLines() +
             "sleep 3\n"
             SIGNAL_REPORT "\n"
             "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n" STOP_GAME_LINES);

@@ -417,6 +417,14 @@ inline std::string startAndWaitForTheFrontEnd(const std::string& program = ORKA_
          "echo $(( $(date +%s) - start )) >front-seconds.txt\n";
 }
 
+// The program started on the profile's saved skirmish, as the front end's
+// restart starts it, its output in the file; then a wait (at most 900 looks
+// 0.2 s apart) for its game.
+inline std::string continueSkirmishLines(const std::string& out = "out.txt") {
+  return "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >" + out + " 2>&1 &\n"
+         "i=0; until grep -q 'Single-player game' " + out + " || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n";
+}
+
 // "untilMain" waits (at most 12 s) for the main page's title row as
 // "front.ppm" shows it, "untilPage" for another title there; each fails when
 // its time runs out. A loaded machine may take seconds to follow a press.

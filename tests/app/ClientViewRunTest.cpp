@@ -1067,10 +1067,11 @@ std::string runHostSoundDrive(test::TempDir& dir, const std::string& drive) {
   return out;
 }
 
-// The host's shot as his sound output holds it (16-bit mono samples at
-// 22050 Hz): the marks of the trigger's press and of the drive's later mark
-// as sample numbers, the 3 s before the press, and the stretch from it to the
-// mark, which must last more than `least` samples.
+// A shot as a player's sound output holds it (16-bit mono samples at
+// 22050 Hz): the drive's marks ("before-bytes.txt" at the press, or the go,
+// and "after-bytes.txt" after the shot) as sample numbers, the 3 s before
+// the first, and the stretch between them, which must last more than
+// `least` samples.
 struct HeardShot {
   size_t pressed = 0, after = 0;
   std::vector<int16_t> before, shot;
@@ -1429,18 +1430,9 @@ TEST(ClientView, AnotherPlayersRifleShotFlashesAndRingsOnTheListenersMachine) {
   std::printf("%s", seenLine.c_str());
 
   // The ring, over the output's stretch from the mark before the go to the mark after the shot.
-  const WaveLayout layout = waveLayout(test::readWholeFile(listenerDir.at("output.wav")).substr(0, 4096));
-  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << context;
-  auto sampleAt = [&](const std::string& file) {
-    return sampleAtSize(layout, std::atof(test::readWholeFile(listenerDir.at(file)).c_str()), 22050);
-  };
-  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
-  const std::vector<int16_t> all = samplesOf(test::readWholeFile(listenerDir.at("output.raw")));
-  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << context;
-  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << context;
-  ASSERT_GT(after, pressed + 22050) << context;
-  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
-  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+  HeardShot heard;
+  ASSERT_NO_FATAL_FAILURE(readHeardShot(listenerDir, context, 22050, heard));
+  const auto& [pressed, after, before, shot] = heard;
   const double heardBefore = powerAt(before, 22050, c_rifleRing), heardAfter = powerAt(shot, 22050, c_rifleRing);
   const double beside = std::max(powerAt(shot, 22050, c_rifleRing * 0.9), powerAt(shot, 22050, c_rifleRing * 1.1));
   std::ostringstream measured;

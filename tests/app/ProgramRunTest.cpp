@@ -43,6 +43,7 @@
 #include "platform/sys/ProcessInfo.h"
 #include "tests/common/ChildOfTest.h"
 #include "tests/app/BlankMenuSystem.h"
+#include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/SampleLevelArchive.h"
 #include "engine/world/IGameClient.h"
@@ -174,21 +175,8 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
                                        ""));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\n");
-  const char* program = ORKA_KESTAL_PATH.c_str();
-  const pid_t testPid = ::getpid();
-  const pid_t pid = ::fork();
+  const pid_t pid = test::startDedicatedServer(dir, "out.txt");
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::orka::test::endWithTheTest(testPid);
-    if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    ::unsetenv("DISPLAY");
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen("out.txt", "w", stdout);
-    ::dup2(::fileno(stdout), 2);
-    ::execl(program, program, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
   std::string out;
   const auto start = std::chrono::steady_clock::now();
   while (test::countOf(out, tankAgain) == 0 && running(pid) &&
@@ -347,13 +335,45 @@ void keepTreeMapList(const std::string& documents) {
   fs::copy_file(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/maplist.con", list, error);
 }
 
+// A server the test started as its child, its output in a file: the wait
+// for its game port, its stop and what it wrote.
+class ChildServer {
+ public:
+  // SIGTERM; the wait status, or -1 when it still ran `patience` later (then killed).
+  // A server with its 16 bots may take some seconds to end under the sanitizers.
+  int stop(std::chrono::seconds patience = 60s) {
+    ::kill(pid, SIGTERM);
+    const int status = waitForChild(pid, patience);
+    if (status == -1) stopChild(pid);
+    pid = -1;
+    return status;
+  }
+  std::string out() const { return test::readWholeFile(m_out); }
+  const std::string& outFile() const { return m_out; }
+
+  pid_t pid = -1;
+
+ protected:
+  // Whether the usual game port is listed within 30 s, while the child runs.
+  bool untilGamePort() const {
+    for (int i = 0; i < 300; ++i) {
+      if (udpPortListed(14567)) return true;
+      if (!running(pid)) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+  std::string m_out;
+};
+
 // ./run.sh as a user starts it, on the sample mod itself with the test
 // build; run.sh execs the program, so the child becomes the server. Its
 // output goes to "out.txt" of the folder; `documents` (when not empty) is the
 // user's documents folder, where an operator's own settings files live.
 // The server runs in the source tree and writes its pid file there, so the
 // tests that start one take turns (program tests run side by side).
-class RunShServer {
+class RunShServer : public ChildServer {
  public:
   RunShServer() : m_turn(::open((ORKA_BUILD_DIR + "/run-sh.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
     if (m_turn >= 0) ::flock(m_turn, LOCK_EX);
@@ -389,32 +409,16 @@ class RunShServer {
       ::execl("./run.sh", "./run.sh", static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    for (int i = 0; i < 300; ++i) {
-      if (udpPortListed(14567)) return ::testing::AssertionSuccess();
-      if (!running(pid)) break;
-      std::this_thread::sleep_for(100ms);
-    }
+    if (untilGamePort()) return ::testing::AssertionSuccess();
     stopChild(pid);
     pid = -1;
     return ::testing::AssertionFailure() << "no UDP port 14567\n" << out();
   }
-  // SIGTERM; the wait status, or -1 when it still ran `patience` later (then killed).
-  // A server with its 16 bots may take some seconds to end under the sanitizers.
-  int stop(std::chrono::seconds patience = 60s) {
-    ::kill(pid, SIGTERM);
-    const int status = waitForChild(pid, patience);
-    if (status == -1) stopChild(pid);
-    pid = -1;
-    return status;
-  }
-  std::string out() const { return test::readWholeFile(m_out); }
 
   static std::string pidFile() { return ORKA_SOURCE_DIR + "/Kestal.pid"; }
-  pid_t pid = -1;
 
  private:
   int m_turn;
-  std::string m_out;
 };
 
 // The sample mod itself, as ./run.sh starts it: the server takes the usual
@@ -1400,7 +1404,7 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
 
 // The dedicated server on a test copy of the sample mod with its level, on the
 // usual port of 127.0.0.1 only; stopped with SIGTERM (then SIGKILL) at the end.
-class DedicatedServer {
+class DedicatedServer : public ChildServer {
  public:
   ~DedicatedServer() { stopChild(pid); }
   // Starts it in the folder, with the options given after "+dedicated 1", and waits up to 30 s for its port.
@@ -1426,29 +1430,9 @@ class DedicatedServer {
       ::_exit(127);
     }
     m_out = dir.at("out.txt");
-    for (int i = 0; i < 300; ++i) {
-      if (udpPortListed(14567)) return ::testing::AssertionSuccess();
-      if (!running(pid)) break;
-      std::this_thread::sleep_for(100ms);
-    }
+    if (untilGamePort()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no UDP port 14567\n" << out();
   }
-  // SIGTERM; the wait status, or -1 when it still ran `patience` later (then killed).
-  // A server with its 16 bots may take some seconds to end under the sanitizers.
-  int stop(std::chrono::seconds patience = 60s) {
-    ::kill(pid, SIGTERM);
-    const int status = waitForChild(pid, patience);
-    if (status == -1) stopChild(pid);
-    pid = -1;
-    return status;
-  }
-  std::string out() const { return test::readWholeFile(m_out); }
-  const std::string& outFile() const { return m_out; }
-
-  pid_t pid = -1;
-
- private:
-  std::string m_out;
 };
 
 // A copy whose server listens on 127.0.0.1 only and whose admin settings open

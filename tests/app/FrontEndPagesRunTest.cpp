@@ -53,6 +53,13 @@ std::string newestProfileFile(const test::TempDir& dir, const std::string& name)
 
 // From the main page to a skirmish: the sixth entry opens the skirmish
 // page, whose Return starts it.
+// The main page's shot "main.ppm", the pointer parked in the corner out of
+// the shots' text, and its entries' labels as drawn ("labels.txt", one
+// "cx cy left top right bottom" a label). Needs "drawn.py" (c_drawnTextScript).
+const std::string c_mainPageLabelsLines =
+    "point 790 590; sh shot.sh main.ppm\n"
+    "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n";
+
 constexpr const char* c_startSkirmish = "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n";
 
 // The program's record of the texts it drew: its lines in the order drawn
@@ -109,6 +116,14 @@ class FrontEndPages : public ::testing::Test {
     const std::string out = test::readWholeFile(dir.at("out.txt"));
     EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
     return out;
+  }
+
+  // Each of the main page's first `pages` entries led back from its page to
+  // the main page, as the drive noted in "returns.txt".
+  void expectEveryPageLedBack(size_t pages, const std::string& how) const {
+    std::string returns;
+    for (size_t n = 1; n <= pages; ++n) returns += std::to_string(n) + " main\n";
+    EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << how;
   }
 
   // The report the drive's "reach" kept under the name ("<name>.txt").
@@ -574,9 +589,7 @@ int glyphMismatch(const Image& labelImage, const DrawnBox& label, const Image& o
 TEST_F(FrontEndPages, EveryLabelClickedWhereItIsDrawnOpensThePageItNames) {
   dir.write("drawn.py", c_drawnTextScript);
   const std::string out = drive(frontEndDrive(
-      // The pointer parked in the corner, out of the shots' text.
-      "point 790 590; sh shot.sh main.ppm\n"
-      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      c_mainPageLabelsLines +
       "n=0\n"
       "while read cx cy rest <&3; do n=$((n + 1))\n"
       "  clickShown $cx $cy; point 790 590; sleep 1; sh shot.sh page$n.ppm\n"
@@ -601,9 +614,7 @@ TEST_F(FrontEndPages, EveryLabelClickedWhereItIsDrawnOpensThePageItNames) {
     EXPECT_EQ(glyphMismatch(main, labels[n - 1], readPpm(dir.at(page + ".ppm")), title[0]), 0)
         << page << ": the title does not begin with the clicked label";
   }
-  std::string returns;
-  for (size_t n = 1; n <= labels.size(); ++n) returns += std::to_string(n) + " main\n";
-  EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << "each page's Back, clicked where drawn";
+  expectEveryPageLedBack(labels.size(), "each page's Back, clicked where drawn");
   // The controls page's groups: Common, Infantry, Land and sea, Air, Save, Defaults, Back.
   const Image controls = readPpm(dir.at("controls.ppm"));
   const std::vector<DrawnBox> groups = readBoxes(test::readWholeFile(dir.at("groups.txt")));
@@ -635,8 +646,7 @@ TEST_F(FrontEndPages, EveryControlGroupListsItsBindingsUnderReadableNames) {
   dir.write("drawn.py", c_drawnTextScript);
   // Common, Infantry, Land and sea, Air: the rows of each group's table.
   const int rows[] = {24, 20, 16, 18};
-  std::string steps =
-      "point 790 590; sh shot.sh main.ppm; python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n";
+  std::string steps = c_mainPageLabelsLines;
   for (int group = 0; group < 4; ++group) {
     const std::string n = std::to_string(group);
     steps += "set -- $(sed -n 3p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh controls.ppm\n"
@@ -701,8 +711,7 @@ TEST_F(FrontEndPages, ADisplayModeClickedWhereItIsDrawnIsSavedAndUsedAfterAResta
     dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
               "Game.setSavedSkirmishMap Harbour\n");
   const std::string out = drive(
-      frontEndDrive("point 790 590; sh shot.sh main.ppm\n"
-                    "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      frontEndDrive(c_mainPageLabelsLines +
                     "set -- $(sed -n 4p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh video.ppm\n"
                     // Inside the list's frame: its rows' texts.
                     "python3 drawn.py video.ppm 306 268 590 396 lines >rows.txt\n"
@@ -744,8 +753,7 @@ TEST_F(FrontEndPages, ADisplayModeClickedWhereItIsDrawnIsSavedAndUsedAfterAResta
 TEST_F(FrontEndPages, ANameEditedWithHomeEndAndDeleteAndSavedWithoutReturnIsKept) {
   dir.write("drawn.py", c_drawnTextScript);
   const std::string out = drive(
-      frontEndDrive("point 790 590; sh shot.sh main.ppm\n"
-                    "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      frontEndDrive(c_mainPageLabelsLines +
                     "set -- $(sed -n 2p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh general.ppm\n"
                     "key Home; xdotool type --delay 200 A; sleep 0.5; key End; xdotool type --delay 200 Z; sleep 0.5\n"
                     "key Left; key Left; key Delete; sleep 1; sh shot.sh edited.ppm\n"
@@ -764,8 +772,7 @@ TEST_F(FrontEndPages, ANameEditedWithHomeEndAndDeleteAndSavedWithoutReturnIsKept
 TEST_F(FrontEndPages, TheTextureDetailSetToItsMaximumIsKeptAfterARestart) {
   dir.write("drawn.py", c_drawnTextScript);
   const std::string openVideo =
-      "point 790 590; sh shot.sh main.ppm\n"
-      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      c_mainPageLabelsLines +
       "set -- $(sed -n 4p labels.txt); clickShown $1 $2; point 790 590; sleep 1\n";
   const std::string out = drive(
       frontEndDrive(openVideo + "sh shot.sh before.ppm; clickShown 597 138; point 790 590; sleep 1\n"
@@ -825,8 +832,7 @@ void expectOnlyEntryPainted(const Image& image, const std::vector<DrawnBox>& lab
 TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageItNames) {
   dir.write("drawn.py", c_drawnTextScript);
   const std::string out = drive(frontEndDrive(
-      "point 790 590; sh shot.sh main.ppm\n"
-      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      c_mainPageLabelsLines +
       "for n in 1 2 3 4 5 6 7 8 9 10 11 12; do\n"
       "  [ $n -gt 1 ] && key Down; sleep 1; sh shot.sh focus$n.ppm; key Return\n"
       "  if untilPage; then sleep 1; sh shot.sh page$n.ppm; else cp now.ppm page$n.ppm; fi\n"
@@ -849,9 +855,7 @@ TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageI
     EXPECT_EQ(glyphMismatch(main, labels[n - 1], readPpm(dir.at(page + ".ppm")), title[0]), 0)
         << page << ": Return opened a page whose title does not begin with the focused entry";
   }
-  std::string returns;
-  for (size_t n = 1; n <= labels.size(); ++n) returns += std::to_string(n) + " main\n";
-  EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << "Escape from each page";
+  expectEveryPageLedBack(labels.size(), "Escape from each page");
 }
 
 // The main page over its background picture: the art shows beside the
@@ -861,8 +865,7 @@ TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageI
 TEST_F(FrontEndPages, TheMainPageShowsItsBackgroundAndPaintsTheEntryUnderThePointer) {
   dir.write("drawn.py", c_drawnTextScript);
   const std::string out = drive(frontEndDrive(
-      "point 790 590; sh shot.sh main.ppm\n"
-      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      c_mainPageLabelsLines +
       "for n in 3 7; do set -- $(sed -n ${n}p labels.txt); point $1 $2; sleep 1; sh shot.sh over$n.ppm; done\n") +
                                 STOP_GAME_LINES);
   const Image main = readPpm(dir.at("main.ppm"));
@@ -895,8 +898,7 @@ TEST_F(FrontEndPages, TheMainPageShowsItsBackgroundAndPaintsTheEntryUnderThePoin
 // and typed, a level added, then HOST LAN clicked: the drawn buttons, read
 // from the page's picture (ADD, REMOVE, HOST LAN, HOST INTERNET, BACK).
 std::string hostPageDrive(const std::string& fieldSteps) {
-  return "point 790 590; sh shot.sh main.ppm\n"
-         "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+  return c_mainPageLabelsLines +
          "set -- $(sed -n 12p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh host.ppm\n"
          "python3 drawn.py host.ppm 90 495 300 598 lines >buttons.txt\n" +
          fieldSteps +

@@ -616,6 +616,29 @@ constexpr const char* c_turnFunction =
     "    dx=$(awk -v e=$e -v g=$gain 'BEGIN { d = e * g; if (d > 200) d = 200; if (d < -200) d = -200; printf \"%d\", d }')\n"
     "    [ \"$dx\" = 0 ] && dx=1; xdotool mousemove_relative -- $dx 0; sleep 0.7; done; return 1; }\n";
 
+// The drive after his spawn up to his back turned on the other player: he
+// waits for the other's soldier (until `ended` holds of the other's drive)
+// and spawns again when the other's join restarted the round.
+std::string backTurnedOn(const std::string& other, const std::string& ended) {
+  return std::string(c_lastReportFunctions) + c_turnFunction +
+         "i=0; until [ -n \"$(seen " + other + ")\" ] || [ $i -ge 300 ] || " + ended + " || ! alive; do report; sleep 1; i=$((i + 1)); done\n"
+         // The second player's join restarts the round: he spawns again.
+         "report; grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || {\n" +
+         c_spawnLines + "}\n"
+         "turnTo " + other + " 180 10 || step \"turn failed $e\"\n";
+}
+
+// The drive after his spawn up to his aim at the other player: once the
+// other's steps hold the mark (or his drive ended) he turns to see him a
+// little left of his view's middle, clear of the crosshair and the name tags
+// over it.
+std::string aimedAt(const std::string& other, const std::string& otherDir, const std::string& mark) {
+  const std::string o = "'" + otherDir + "/";
+  return std::string(c_lastReportFunctions) + c_turnFunction +
+         "i=0; until grep -q ' " + mark + "' " + o + "steps.txt' || [ $i -ge 300 ] || [ -s " + o + "status.txt' ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
+         "turnTo " + other + " -12 3 && step aimed || step \"not aimed $e\"\n";
+}
+
 // The walker's drive after his spawn: he waits for the viewer's soldier,
 // spawns again when the viewer's join restarted the round, turns his back
 // on him, steps a few metres away and stands until the viewer's "go" file,
@@ -623,12 +646,7 @@ constexpr const char* c_turnFunction =
 // drive ended.
 std::string walkerDrive(const std::string& viewerDir) {
   const std::string ended = "[ -s '" + viewerDir + "/status.txt' ]";
-  return std::string(c_lastReportFunctions) + c_turnFunction +
-         "i=0; until [ -n \"$(seen Viewer)\" ] || [ $i -ge 300 ] || " + ended + " || ! alive; do report; sleep 1; i=$((i + 1)); done\n"
-         // The second player's join restarts the round: he spawns again.
-         "report; grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || {\n" +
-         c_spawnLines + "}\n"
-         "turnTo Viewer 180 10 || step \"turn failed $e\"\n"
+  return backTurnedOn("Viewer", ended) +
          // He walks a few metres away first: they spawn side by side.
          "xdotool keydown w; sleep 0.5; xdotool keyup w; sleep 1; step turned\n"
          "i=0; until [ -e go ] || [ $i -ge 600 ] || " + ended + " || ! alive; do sleep 0.5; i=$((i + 1)); done\n"
@@ -644,9 +662,7 @@ std::string walkerDrive(const std::string& viewerDir) {
 // after each set leaves where the walker was seen in "seen-<n>.txt".
 std::string viewerDrive(const std::string& walkerDir) {
   const std::string w = "'" + walkerDir + "/";
-  return std::string(c_lastReportFunctions) + c_turnFunction +
-         "i=0; until grep -q ' turned' " + w + "steps.txt' || [ $i -ge 300 ] || [ -s " + w + "status.txt' ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
-         "turnTo Walker -12 3 && step aimed || step \"not aimed $e\"\n"
+  return aimedAt("Walker", walkerDir, "turned") +
          "keep() { report; lastReport out.txt | grep '^State remoteSoldierSeen Walker ' >seen-$1.txt\n"
          // The frames drawn by then: a picture pair within one frame shows no change.
          "  lastReport out.txt | grep '^State frames ' >>seen-$1.txt; }\n"
@@ -720,6 +736,27 @@ TwoPlayersRun runTwoPlayers(const test::TempDir& firstDir, const test::TempDir& 
   return run;
 }
 
+// The two players' steps and output and the server's, under the players' names.
+std::string twoPlayersContext(const std::string& firstName, const test::TempDir& firstDir,
+                              const std::string& secondName, const test::TempDir& secondDir,
+                              const test::TempDir& serverDir) {
+  return firstName + "'s steps:\n" + test::readWholeFile(firstDir.at("steps.txt")) + secondName + "'s steps:\n" +
+         test::readWholeFile(secondDir.at("steps.txt")) + firstName + ":\n" +
+         test::readWholeFile(firstDir.at("out.txt")) + secondName + ":\n" +
+         test::readWholeFile(secondDir.at("out.txt")) + "Server:\n" + test::readWholeFile(serverDir.at("out.txt"));
+}
+
+// Both drives and their games ended well, the server too, and no sanitizer spoke.
+void expectTwoPlayersEndedWell(const TwoPlayersRun& run, const test::TempDir& firstDir,
+                               const test::TempDir& secondDir, const std::string& context) {
+  EXPECT_EQ(run.first, 0) << context;
+  EXPECT_EQ(run.second, 0) << context;
+  EXPECT_TRUE(run.server != -1 && WIFEXITED(run.server) && WEXITSTATUS(run.server) == 0) << run.server;
+  EXPECT_EQ(commandOutput("cat '" + firstDir.at("status.txt") + "'"), "0") << context;
+  EXPECT_EQ(commandOutput("cat '" + secondDir.at("status.txt") + "'"), "0") << context;
+  EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
+}
+
 // Two players of one team on the dedicated server (its team ratio puts
 // every joiner on the same side, so they spawn at one base): the viewer
 // sees the walker a few metres ahead with his back turned. Pictures of the
@@ -750,19 +787,10 @@ TEST(ClientView, ATeamMatesWalkStridesOnAnotherPlayersScreen) {
   viewerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("Viewer", port) +
                                   viewerDrive(walkerDir.str()));
   // The viewer comes once the walker is in play (or has given up on it).
-  const auto [walkerStatus, viewerStatus, serverStatus] = runTwoPlayers(walkerDir, viewerDir, server, "spawned");
+  const TwoPlayersRun run = runTwoPlayers(walkerDir, viewerDir, server, "spawned");
 
-  const std::string context = "Walker's steps:\n" + test::readWholeFile(walkerDir.at("steps.txt")) +
-                              "Viewer's steps:\n" + test::readWholeFile(viewerDir.at("steps.txt")) + "Walker:\n" +
-                              test::readWholeFile(walkerDir.at("out.txt")) + "Viewer:\n" +
-                              test::readWholeFile(viewerDir.at("out.txt")) + "Server:\n" +
-                              test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(walkerStatus, 0) << context;
-  EXPECT_EQ(viewerStatus, 0) << context;
-  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
-  EXPECT_EQ(commandOutput("cat '" + walkerDir.at("status.txt") + "'"), "0") << context;
-  EXPECT_EQ(commandOutput("cat '" + viewerDir.at("status.txt") + "'"), "0") << context;
-  EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
+  const std::string context = twoPlayersContext("Walker", walkerDir, "Viewer", viewerDir, serverDir);
+  expectTwoPlayersEndedWell(run, walkerDir, viewerDir, context);
   const std::string viewerSteps = test::readWholeFile(viewerDir.at("steps.txt"));
   ASSERT_NE(viewerSteps.find(" aimed"), std::string::npos) << context;
 
@@ -923,11 +951,7 @@ constexpr const char* c_lastingDust =
 // shot; the drive's end, the program's orderly exit, its sanitizer's silence
 // and the host's living soldier are checked here.
 void runHostDrive(test::TempDir& dir, std::string& out, Image& before, Image& during) {
-  const int driveStatus = runDriveScriptOnXvfb(dir);
-  out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << out;
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  out = runCheckedDrive(dir);
   ASSERT_NE(out.find(" alive\n"), std::string::npos) << out;
   before = readPpm(dir.at("before.ppm"));
   during = readPpm(dir.at("during.ppm"));
@@ -949,9 +973,7 @@ TEST(ClientView, ABulletStrikingTheGroundShowsItsDustToTheHost) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   hostOnLoopback(dir);
-  const std::string init = "mods/Kestal/init.con";
-  dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /impact.con\n");
-  dir.write("impact.con", c_lastingDust);
+  bindF4ToScript(dir, "impact.con", c_lastingDust);
   writeShotScript(dir);
   dir.write("drive.sh",
             hostAndSpawnLines() +
@@ -980,12 +1002,10 @@ TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con")));
   hostOnLoopback(dir);
-  const std::string init = "mods/Kestal/init.con";
-  dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /aiview.con\n");
-  dir.write("aiview.con",
-            "aiSettings.setStatsViewDistance 2000\n"
-            "AIBotManager.enableBotScriptDebugger 1\n"
-            "game.showAIStats 1\n");
+  bindF4ToScript(dir, "aiview.con",
+                 "aiSettings.setStatsViewDistance 2000\n"
+                 "AIBotManager.enableBotScriptDebugger 1\n"
+                 "game.showAIStats 1\n");
   writeShotScript(dir);
   dir.write("drive.sh", hostAndSpawnLines() + c_lastReportFunctions +
                             "sleep 2; key F4; sleep 3\n"
@@ -993,11 +1013,7 @@ TEST(ClientView, TheHostsAIViewShowsEachBotsRunningPlanAndItsTrace) {
                             "  lastReport out.txt | grep -q '^State aiDebugLine .* <$' &&\n"
                             "    lastReport out.txt | grep -q '^State aiDebugLine Ctrl: .*=' && break; sleep 1; i=$((i + 1)); done\n"
                             "sh shot.sh shown.ppm; step shown\n" STOP_GAME_LINES);
-  const int driveStatus = runDriveScriptOnXvfb(dir);
-  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << out;
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  const std::string out = runCheckedDrive(dir);
 
   // What the view printed, as the last report lists it.
   const std::string printed = "State aiDebugLine ";
@@ -1046,13 +1062,36 @@ constexpr double c_rifleRing = 2480, c_groundTick = 3130;
 std::string runHostSoundDrive(test::TempDir& dir, const std::string& drive) {
   writeShotScript(dir);
   dir.write("drive.sh", hostAndSpawnLines(writeWaveOutputProgram(dir)) + drive);
-  const int driveStatus = runDriveScriptOnXvfb(dir);
-  const std::string out = test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << out;
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  const std::string out = runCheckedDrive(dir);
   EXPECT_EQ(out.find("No sound device could be opened"), std::string::npos) << out;
   return out;
+}
+
+// A shot as a player's sound output holds it (16-bit mono samples at
+// 22050 Hz): the drive's marks ("before-bytes.txt" at the press, or the go,
+// and "after-bytes.txt" after the shot) as sample numbers, the 3 s before
+// the first, and the stretch between them, which must last more than
+// `least` samples.
+struct HeardShot {
+  size_t pressed = 0, after = 0;
+  std::vector<int16_t> before, shot;
+};
+
+void readHeardShot(const test::TempDir& dir, const std::string& out, size_t least, HeardShot& heard) {
+  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
+  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
+  auto sampleAt = [&](const std::string& file) {
+    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
+  };
+  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
+  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
+  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
+  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
+  ASSERT_GT(after, pressed + least) << out;
+  heard.pressed = pressed;
+  heard.after = after;
+  heard.before.assign(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
+  heard.shot.assign(all.begin() + long(pressed), all.begin() + long(after));
 }
 
 // A player hosts the sample level with his sound going to the sound
@@ -1076,18 +1115,9 @@ TEST(ClientView, HisRifleShotAndItsStrikeOnTheGroundReachHisSoundOutput) {
   std::printf("%s", test::readWholeFile(dir.at("steps.txt")).c_str());
 
   // The two marks as sample numbers of the converted output.
-  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
-  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
-  auto sampleAt = [&](const std::string& file) {
-    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
-  };
-  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
-  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
-  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
-  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
-  ASSERT_GT(after, pressed + 22050) << out;
-  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
-  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+  HeardShot heard;
+  ASSERT_NO_FATAL_FAILURE(readHeardShot(dir, out, 22050, heard));
+  const auto& [pressed, after, before, shot] = heard;
 
   // Each mark stands out of its neighbours after the press (the shot's crack
   // of noise lies under both) and is far below there before it, each read in
@@ -1159,18 +1189,9 @@ TEST(ClientView, HisTanksCannonShotReachesHisSoundOutput) {
     if (line.rfind("State object Tank", 0) == 0 || line.rfind("State ownSoldier", 0) == 0) tanks += line + "\n";
   ASSERT_NE(tanks.find(" driven\n"), std::string::npos) << "he drives no tank\n" << tanks;
 
-  const WaveLayout layout = waveLayout(test::readWholeFile(dir.at("output.wav")).substr(0, 4096));
-  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << out;
-  auto sampleAt = [&](const std::string& file) {
-    return sampleAtSize(layout, std::atof(test::readWholeFile(dir.at(file)).c_str()), 22050);
-  };
-  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
-  const std::vector<int16_t> all = samplesOf(test::readWholeFile(dir.at("output.raw")));
-  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << out;
-  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << out;
-  ASSERT_GT(after, pressed + 2 * 22050) << out;
-  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
-  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+  HeardShot heard;
+  ASSERT_NO_FATAL_FAILURE(readHeardShot(dir, out, 2 * 22050, heard));
+  const auto& [pressed, after, before, shot] = heard;
   // The neighbours lie between the idling engine's tones (multiples of 17.5 Hz).
   const struct {
     const char* name;
@@ -1215,9 +1236,7 @@ TEST(ClientView, HisTanksShellBurstsWhereItEndsOnHisScreen) {
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   ASSERT_TRUE(spawnAtTheTanksDoors(dir));
   hostOnLoopback(dir, port);
-  const std::string init = "mods/Kestal/init.con";
-  dir.write(init, test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /burst.con\n");
-  dir.write("burst.con", c_lastingBurst);
+  bindF4ToScript(dir, "burst.con", c_lastingBurst);
   writeShotScript(dir);
   dir.write("drive.sh", hostAndSpawnLines() +
                             // F4 on foot: in a vehicle the function keys take its seats.
@@ -1334,11 +1353,7 @@ TEST(ClientView, APlayerWhoJoinsLaterSeesTheKitOfOneAlreadyInPlay) {
 // ended.
 std::string shooterDrive(const std::string& listenerDir) {
   const std::string ended = "[ -s '" + listenerDir + "/status.txt' ]";
-  return std::string(c_lastReportFunctions) + c_turnFunction +
-         "i=0; until [ -n \"$(seen Listener)\" ] || [ $i -ge 300 ] || " + ended + " || ! alive; do report; sleep 1; i=$((i + 1)); done\n"
-         "report; grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || {\n" +
-         c_spawnLines + "}\n"
-         "turnTo Listener 180 10 || step \"turn failed $e\"\n"
+  return backTurnedOn("Listener", ended) +
          "xdotool keydown w; sleep 0.7; xdotool keyup w; sleep 1\n"
          // On a busy machine he once stood 1.2 from the listener after it, his
          // rifle below the edge of the listener's view: on until some 4.
@@ -1364,9 +1379,7 @@ std::string shooterDrive(const std::string& listenerDir) {
 // still shows this shot's flash).
 std::string listenerDrive(const std::string& shooterDir) {
   const std::string s = "'" + shooterDir + "/";
-  return std::string(c_lastReportFunctions) + c_turnFunction +
-         "i=0; until grep -q ' ready' " + s + "steps.txt' || [ $i -ge 300 ] || [ -s " + s + "status.txt' ] || ! alive; do sleep 1; i=$((i + 1)); done\n"
-         "turnTo Shooter -12 3 && step aimed || step \"not aimed $e\"\n"
+  return aimedAt("Shooter", shooterDir, "ready") +
          "key F4; sleep 4; report; lastReport out.txt | grep '^State remoteSoldierSeen Shooter ' >seen.txt\n"
          "sh shot.sh before.ppm; stat -c %s output.wav >before-bytes.txt; step before\n"
          "touch " + s + "go'; i=0; until grep -q ' fired' " + s + "steps.txt' || [ $i -ge 100 ]; do sleep 0.2; i=$((i + 1)); done\n"
@@ -1399,27 +1412,16 @@ TEST(ClientView, AnotherPlayersRifleShotFlashesAndRingsOnTheListenersMachine) {
     ASSERT_TRUE(copyModWithLevels(*dir, ""));
     writeShotScript(*dir);
   }
-  const std::string init = "mods/Kestal/init.con";
-  listenerDir.write(init, test::readWholeFile(listenerDir.at(init)) + "console.bindKeyToConsoleScript 4 /flash.con\n");
-  listenerDir.write("flash.con", c_lastingFlash);
+  bindF4ToScript(listenerDir, "flash.con", c_lastingFlash);
   shooterDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinAndSpawnDrive("Shooter", port) +
                                    shooterDrive(listenerDir.str()));
   listenerDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction +
                                     joinAndSpawnDrive("Listener", port, writeWaveOutputProgram(listenerDir)) +
                                     listenerDrive(shooterDir.str()));
-  const auto [shooterStatus, listenerStatus, serverStatus] = runTwoPlayers(shooterDir, listenerDir, server, "spawned");
+  const TwoPlayersRun run = runTwoPlayers(shooterDir, listenerDir, server, "spawned");
 
-  const std::string context = "Shooter's steps:\n" + test::readWholeFile(shooterDir.at("steps.txt")) +
-                              "Listener's steps:\n" + test::readWholeFile(listenerDir.at("steps.txt")) +
-                              "Shooter:\n" + test::readWholeFile(shooterDir.at("out.txt")) + "Listener:\n" +
-                              test::readWholeFile(listenerDir.at("out.txt")) + "Server:\n" +
-                              test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(shooterStatus, 0) << context;
-  EXPECT_EQ(listenerStatus, 0) << context;
-  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
-  EXPECT_EQ(commandOutput("cat '" + shooterDir.at("status.txt") + "'"), "0") << context;
-  EXPECT_EQ(commandOutput("cat '" + listenerDir.at("status.txt") + "'"), "0") << context;
-  EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
+  const std::string context = twoPlayersContext("Shooter", shooterDir, "Listener", listenerDir, serverDir);
+  expectTwoPlayersEndedWell(run, shooterDir, listenerDir, context);
   EXPECT_EQ(context.find("No sound device could be opened"), std::string::npos) << context;
   ASSERT_NE(test::readWholeFile(shooterDir.at("steps.txt")).find(" fired"), std::string::npos) << context;
   ASSERT_NE(test::readWholeFile(listenerDir.at("steps.txt")).find(" heard"), std::string::npos) << context;
@@ -1428,18 +1430,9 @@ TEST(ClientView, AnotherPlayersRifleShotFlashesAndRingsOnTheListenersMachine) {
   std::printf("%s", seenLine.c_str());
 
   // The ring, over the output's stretch from the mark before the go to the mark after the shot.
-  const WaveLayout layout = waveLayout(test::readWholeFile(listenerDir.at("output.wav")).substr(0, 4096));
-  ASSERT_GT(layout.frameBytes, 0u) << "the sound output is no wave file\n" << context;
-  auto sampleAt = [&](const std::string& file) {
-    return sampleAtSize(layout, std::atof(test::readWholeFile(listenerDir.at(file)).c_str()), 22050);
-  };
-  const size_t pressed = sampleAt("before-bytes.txt"), after = sampleAt("after-bytes.txt");
-  const std::vector<int16_t> all = samplesOf(test::readWholeFile(listenerDir.at("output.raw")));
-  ASSERT_GT(pressed, size_t(3 * 22050)) << "less than 3 s of output before the shot\n" << context;
-  ASSERT_GE(all.size(), after) << all.size() << " samples, the shot's end at " << after << "\n" << context;
-  ASSERT_GT(after, pressed + 22050) << context;
-  const std::vector<int16_t> before(all.begin() + long(pressed - 3 * 22050), all.begin() + long(pressed));
-  const std::vector<int16_t> shot(all.begin() + long(pressed), all.begin() + long(after));
+  HeardShot heard;
+  ASSERT_NO_FATAL_FAILURE(readHeardShot(listenerDir, context, 22050, heard));
+  const auto& [pressed, after, before, shot] = heard;
   const double heardBefore = powerAt(before, 22050, c_rifleRing), heardAfter = powerAt(shot, 22050, c_rifleRing);
   const double beside = std::max(powerAt(shot, 22050, c_rifleRing * 0.9), powerAt(shot, 22050, c_rifleRing * 1.1));
   std::ostringstream measured;

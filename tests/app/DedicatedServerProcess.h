@@ -84,16 +84,21 @@ struct ServerProcess {
   ~ServerProcess() {
     if (pid > 0) stopDedicatedServer(pid);
   }
+  // Starts the server on the folder (its output in "out.txt") and waits until it serves.
+  ::testing::AssertionResult start(const TempDir& dir, std::chrono::seconds serving = std::chrono::seconds(120)) {
+    pid = startDedicatedServer(dir, "out.txt");
+    if (pid <= 0) return ::testing::AssertionFailure() << "the server did not start";
+    if (!waitForText(dir.at("out.txt"), "Server game on", serving))
+      return ::testing::AssertionFailure() << "the server does not serve\n" << readWholeFile(dir.at("out.txt"));
+    return ::testing::AssertionSuccess();
+  }
   // Starts the server on the folder (its output in "out.txt") and waits until
   // it serves and its scripts have reached the line that makes the plug-in
   // `marker` a second time, the scripts' way of showing how far they ran.
   ::testing::AssertionResult startThroughScript(const TempDir& dir, const std::string& marker,
                                                 std::chrono::seconds serving = std::chrono::seconds(120),
                                                 std::chrono::seconds scripted = std::chrono::seconds(60)) {
-    pid = startDedicatedServer(dir, "out.txt");
-    if (pid <= 0) return ::testing::AssertionFailure() << "the server did not start";
-    if (!waitForText(dir.at("out.txt"), "Server game on", serving))
-      return ::testing::AssertionFailure() << "the server does not serve\n" << readWholeFile(dir.at("out.txt"));
+    if (::testing::AssertionResult serves = start(dir, serving); !serves) return serves;
     if (!waitForText(dir.at("out.txt"), "TemplatePlugIn '" + marker + "' already exists", scripted))
       return ::testing::AssertionFailure() << "the scripts did not reach '" << marker << "'\n"
                                            << readWholeFile(dir.at("out.txt"));

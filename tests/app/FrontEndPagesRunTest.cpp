@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -36,13 +37,6 @@ bool readView(const std::string& report, float& aspect, float& farPlane) {
          farWord == "far";
 }
 
-// The front end's drive: the program up on its main page, whose title row
-// "front-left.ppm" holds for "untilPage" and "untilMain", then the steps.
-std::string frontEndDrive(const std::string& steps, const std::string& program = ORKA_KESTAL_PATH) {
-  return startAndWaitForTheFrontEnd(program) + c_untilFunctions + c_keyFunction + c_pointFunction + c_clickShownFunction +
-         "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + steps;
-}
-
 // The text of the newest file of that name under the test copy's profiles
 // (the copy brings profiles of its own).
 std::string newestProfileFile(const test::TempDir& dir, const std::string& name) {
@@ -55,6 +49,49 @@ std::string newestProfileFile(const test::TempDir& dir, const std::string& name)
       newestTime = entry.last_write_time();
     }
   return newest.empty() ? std::string() : test::readWholeFile(newest.string());
+}
+
+// From the main page to a skirmish: the sixth entry opens the skirmish
+// page, whose Return starts it.
+// The main page's shot "main.ppm", the pointer parked in the corner out of
+// the shots' text, and its entries' labels as drawn ("labels.txt", one
+// "cx cy left top right bottom" a label). Needs "drawn.py" (c_drawnTextScript).
+const std::string c_mainPageLabelsLines =
+    "point 790 590; sh shot.sh main.ppm\n"
+    "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n";
+
+constexpr const char* c_startSkirmish = "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n";
+
+// The program's record of the texts it drew: its lines in the order drawn
+// (a wrapped text a line at a time), and whether a text stands there whole.
+struct DrawnTexts {
+  explicit DrawnTexts(const std::string& drawn) {
+    std::istringstream in(drawn);
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+      joined += line + " ";
+    }
+  }
+  bool shown(const std::string& text) const { return joined.find(" " + text + " ") != std::string::npos; }
+  std::vector<std::string> lines;
+  std::string joined = " ";
+};
+
+// The text in lower case: the game's folders take any case.
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+// The program's output shows a single-player game on the level of the folder
+// (in lower case) and reports every level file read from there; `states` are
+// its reports.
+void expectSinglePlayerGameFrom(const std::string& out, const std::string& folder,
+                                std::map<std::string, std::vector<std::string>>& states) {
+  EXPECT_NE(lowerCase(out).find("single-player game on " + folder), std::string::npos) << out;
+  states = reportedStates(out);
+  ASSERT_FALSE(states["levelFile"].empty()) << out;
+  for (const std::string& file : states["levelFile"]) EXPECT_EQ(lowerCase(file).rfind(folder, 0), 0u) << file;
 }
 
 // A page test: the tools and the packed menus, a test copy of the mod with
@@ -81,6 +118,19 @@ class FrontEndPages : public ::testing::Test {
     return out;
   }
 
+  // Each of the main page's first `pages` entries led back from its page to
+  // the main page, as the drive noted in "returns.txt".
+  void expectEveryPageLedBack(size_t pages, const std::string& how) const {
+    std::string returns;
+    for (size_t n = 1; n <= pages; ++n) returns += std::to_string(n) + " main\n";
+    EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << how;
+  }
+
+  // The report the drive's "reach" kept under the name ("<name>.txt").
+  std::map<std::string, std::vector<std::string>> stage(const std::string& name) const {
+    return reportedStates(test::readWholeFile(dir.at(name + ".txt")));
+  }
+
   test::TempDir dir{"run-front-end-page"};
 };
 
@@ -97,9 +147,7 @@ TEST_F(FrontEndPages, ARefusedDisplayModeLeavesTheWindowAtItsSize) {
                                         "game.setGameDisplayMode 1000 700 32 0\n");
   }
   const std::string out = drive(
-      std::string(c_keyFunction) + c_pointFunction + "'" + ORKA_KESTAL_PATH +
-      "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
-      "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+      std::string(c_keyFunction) + c_pointFunction + continueSkirmishLines() +
       "sleep 3; point 400 300; " HOLD_OK "; sleep 3\n"
       // The game's windows by the program's pid, each as width x height.
       "size() { kp=$(head -1 Kestal.pid); for w in $(xdotool search --pid $kp 2>/dev/null); do\n"
@@ -129,9 +177,8 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
                                    "game.setMenuViewdistance 80\n");
   }
   const std::string out = drive(
-            std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction + c_reportFunction + "'" +
-                ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
-                "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+            std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction + c_reportFunction +
+                continueSkirmishLines() +
                 // The level's briefing on the loading screen: a click goes on.
                 "sleep 3; point 400 300; " HOLD_OK "; sleep 3; report 1\n"
                 "key Escape; sleep 2; sh shot.sh menu.ppm\n"
@@ -232,8 +279,7 @@ TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
                                       "i=$((i + 1)); done; sleep 2\n") +
                             STOP_GAME_LINES);
   // The level's folder as the level list names it (the game's folders take any case).
-  std::string lower = out;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string lower = lowerCase(out);
   EXPECT_NE(lower.find("single-player game on kestal/levels/harbour/"), std::string::npos) << out;
   const Image front = readPpm(dir.at("front.ppm"));
   const Image skirmish = readPpm(dir.at("skirmish.ppm"));
@@ -251,15 +297,9 @@ TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
 // ("<stage>.txt" holds the last report's lines).
 TEST_F(FrontEndPages, ASkirmishStartedFromItsPageGoesThroughItsBriefingToASpawnedSoldier) {
   const std::string out = drive(frontEndDrive(
-      c_reportFunction + c_reachFunction + c_spawnDotFunction +
-      "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
-      "reach '^State loadState 5' briefing\n"
-      "point 400 300; " HOLD_OK "\n"
-      "spawnDot\n"
-      "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
-      "reach 'alive 1' spawned\n") +
+      c_reportFunction + c_reachFunction + c_spawnDotFunction + c_startSkirmish +
+      c_briefingToSpawnedLines) +
       STOP_GAME_LINES);
-  auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
   // The briefing on the loading screen, the game held until the player leaves it.
   auto briefing = stage("briefing");
   EXPECT_EQ(briefing["loadState"], std::vector<std::string>{"5"}) << out;
@@ -310,7 +350,7 @@ TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
   }));
   dir.write("drive.sh",
       frontEndDrive(c_reportFunction + c_reachFunction + c_spawnDotFunction +
-                    "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
+                    c_startSkirmish +
                     "reach '^State loadState 5' briefing\n"
                     "point 400 300; w=0\n"
                     "until grep -q '^State round 2 winner 2' briefing.txt || [ $w -ge 10 ]; do sleep 1; "
@@ -328,7 +368,6 @@ TEST_F(FrontEndPages, ASkirmishsResultOffersDoneWhichLeadsBackToTheFrontEnd) {
   const int driveStatus = runDriveScriptOnXvfb(dir);
   const std::string played = test::readWholeFile(dir.at("out.txt"));
   ASSERT_EQ(driveStatus, 0) << played;
-  auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
   auto result = stage("result");
   ASSERT_EQ(result["round"].size(), 1u) << played;
   EXPECT_EQ(result["round"][0].substr(0, 10), "2 winner 2") << played;
@@ -360,7 +399,7 @@ TEST_F(FrontEndPages, ASkirmishsReplayPlaysTheSameLevelAgainInAFreshRound) {
   }));
   const std::string out = drive(frontEndDrive(
       c_reportFunction + c_reachFunction + c_spawnDotFunction +
-      "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
+      c_startSkirmish +
       "reach '^State loadState 5' briefing\n"
       "point 400 300; " HOLD_OK "\n"
       "reach '^State spawnGroupDot' screen\n"
@@ -372,7 +411,6 @@ TEST_F(FrontEndPages, ASkirmishsReplayPlaysTheSameLevelAgainInAFreshRound) {
       // leaves the result: the replayed round is read once the menu has.
       "reach '^State menuMode 1' replaying; reach '^State spawnGroupDot' replayed\n") +
       STOP_GAME_LINES);
-  auto stage = [&](const char* name) { return reportedStates(test::readWholeFile(dir.at(std::string(name) + ".txt"))); };
   auto screen = stage("screen");
   ASSERT_EQ(screen["tickets"].size(), 1u) << out;
   auto result = stage("result");
@@ -551,9 +589,7 @@ int glyphMismatch(const Image& labelImage, const DrawnBox& label, const Image& o
 TEST_F(FrontEndPages, EveryLabelClickedWhereItIsDrawnOpensThePageItNames) {
   dir.write("drawn.py", c_drawnTextScript);
   const std::string out = drive(frontEndDrive(
-      // The pointer parked in the corner, out of the shots' text.
-      "point 790 590; sh shot.sh main.ppm\n"
-      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      c_mainPageLabelsLines +
       "n=0\n"
       "while read cx cy rest <&3; do n=$((n + 1))\n"
       "  clickShown $cx $cy; point 790 590; sleep 1; sh shot.sh page$n.ppm\n"
@@ -578,9 +614,7 @@ TEST_F(FrontEndPages, EveryLabelClickedWhereItIsDrawnOpensThePageItNames) {
     EXPECT_EQ(glyphMismatch(main, labels[n - 1], readPpm(dir.at(page + ".ppm")), title[0]), 0)
         << page << ": the title does not begin with the clicked label";
   }
-  std::string returns;
-  for (size_t n = 1; n <= labels.size(); ++n) returns += std::to_string(n) + " main\n";
-  EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << "each page's Back, clicked where drawn";
+  expectEveryPageLedBack(labels.size(), "each page's Back, clicked where drawn");
   // The controls page's groups: Common, Infantry, Land and sea, Air, Save, Defaults, Back.
   const Image controls = readPpm(dir.at("controls.ppm"));
   const std::vector<DrawnBox> groups = readBoxes(test::readWholeFile(dir.at("groups.txt")));
@@ -612,8 +646,7 @@ TEST_F(FrontEndPages, EveryControlGroupListsItsBindingsUnderReadableNames) {
   dir.write("drawn.py", c_drawnTextScript);
   // Common, Infantry, Land and sea, Air: the rows of each group's table.
   const int rows[] = {24, 20, 16, 18};
-  std::string steps =
-      "point 790 590; sh shot.sh main.ppm; python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n";
+  std::string steps = c_mainPageLabelsLines;
   for (int group = 0; group < 4; ++group) {
     const std::string n = std::to_string(group);
     steps += "set -- $(sed -n 3p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh controls.ppm\n"
@@ -678,8 +711,7 @@ TEST_F(FrontEndPages, ADisplayModeClickedWhereItIsDrawnIsSavedAndUsedAfterAResta
     dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
               "Game.setSavedSkirmishMap Harbour\n");
   const std::string out = drive(
-      frontEndDrive("point 790 590; sh shot.sh main.ppm\n"
-                    "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      frontEndDrive(c_mainPageLabelsLines +
                     "set -- $(sed -n 4p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh video.ppm\n"
                     // Inside the list's frame: its rows' texts.
                     "python3 drawn.py video.ppm 306 268 590 396 lines >rows.txt\n"
@@ -687,9 +719,7 @@ TEST_F(FrontEndPages, ADisplayModeClickedWhereItIsDrawnIsSavedAndUsedAfterAResta
                     "python3 drawn.py picked.ppm 90 400 700 598 words >buttons.txt\n"
                     "xwininfo -root -tree >windows1.txt\n"
                     "set -- $(sed -n 1p buttons.txt); clickShown $1 $2\n") +
-      STOP_GAME_LINES "mv status.txt status1.txt\n'" + ORKA_KESTAL_PATH +
-      "' +game Kestal +restart 1 +continueSkirmish 1 >out2.txt 2>&1 &\n"
-      "i=0; until grep -q 'Single-player game' out2.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+      STOP_GAME_LINES "mv status.txt status1.txt\n" + continueSkirmishLines("out2.txt") +
       "i=0; until xwininfo -root -tree | grep -q ' 1024x768+' || [ $i -ge 300 ]; do sleep 0.3; i=$((i + 1)); done\n"
       "sleep 2; xwininfo -root -tree >windows2.txt\n" STOP_GAME_LINES);
   EXPECT_EQ(commandOutput("cat '" + dir.at("status1.txt") + "'"), "0") << out;
@@ -723,8 +753,7 @@ TEST_F(FrontEndPages, ADisplayModeClickedWhereItIsDrawnIsSavedAndUsedAfterAResta
 TEST_F(FrontEndPages, ANameEditedWithHomeEndAndDeleteAndSavedWithoutReturnIsKept) {
   dir.write("drawn.py", c_drawnTextScript);
   const std::string out = drive(
-      frontEndDrive("point 790 590; sh shot.sh main.ppm\n"
-                    "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      frontEndDrive(c_mainPageLabelsLines +
                     "set -- $(sed -n 2p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh general.ppm\n"
                     "key Home; xdotool type --delay 200 A; sleep 0.5; key End; xdotool type --delay 200 Z; sleep 0.5\n"
                     "key Left; key Left; key Delete; sleep 1; sh shot.sh edited.ppm\n"
@@ -743,8 +772,7 @@ TEST_F(FrontEndPages, ANameEditedWithHomeEndAndDeleteAndSavedWithoutReturnIsKept
 TEST_F(FrontEndPages, TheTextureDetailSetToItsMaximumIsKeptAfterARestart) {
   dir.write("drawn.py", c_drawnTextScript);
   const std::string openVideo =
-      "point 790 590; sh shot.sh main.ppm\n"
-      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      c_mainPageLabelsLines +
       "set -- $(sed -n 4p labels.txt); clickShown $1 $2; point 790 590; sleep 1\n";
   const std::string out = drive(
       frontEndDrive(openVideo + "sh shot.sh before.ppm; clickShown 597 138; point 790 590; sleep 1\n"
@@ -804,8 +832,7 @@ void expectOnlyEntryPainted(const Image& image, const std::vector<DrawnBox>& lab
 TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageItNames) {
   dir.write("drawn.py", c_drawnTextScript);
   const std::string out = drive(frontEndDrive(
-      "point 790 590; sh shot.sh main.ppm\n"
-      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      c_mainPageLabelsLines +
       "for n in 1 2 3 4 5 6 7 8 9 10 11 12; do\n"
       "  [ $n -gt 1 ] && key Down; sleep 1; sh shot.sh focus$n.ppm; key Return\n"
       "  if untilPage; then sleep 1; sh shot.sh page$n.ppm; else cp now.ppm page$n.ppm; fi\n"
@@ -828,9 +855,7 @@ TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageI
     EXPECT_EQ(glyphMismatch(main, labels[n - 1], readPpm(dir.at(page + ".ppm")), title[0]), 0)
         << page << ": Return opened a page whose title does not begin with the focused entry";
   }
-  std::string returns;
-  for (size_t n = 1; n <= labels.size(); ++n) returns += std::to_string(n) + " main\n";
-  EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << "Escape from each page";
+  expectEveryPageLedBack(labels.size(), "Escape from each page");
 }
 
 // The main page over its background picture: the art shows beside the
@@ -840,8 +865,7 @@ TEST_F(FrontEndPages, TheKeyboardWalkPaintsTheFocusedEntryAndReturnOpensThePageI
 TEST_F(FrontEndPages, TheMainPageShowsItsBackgroundAndPaintsTheEntryUnderThePointer) {
   dir.write("drawn.py", c_drawnTextScript);
   const std::string out = drive(frontEndDrive(
-      "point 790 590; sh shot.sh main.ppm\n"
-      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      c_mainPageLabelsLines +
       "for n in 3 7; do set -- $(sed -n ${n}p labels.txt); point $1 $2; sleep 1; sh shot.sh over$n.ppm; done\n") +
                                 STOP_GAME_LINES);
   const Image main = readPpm(dir.at("main.ppm"));
@@ -874,8 +898,7 @@ TEST_F(FrontEndPages, TheMainPageShowsItsBackgroundAndPaintsTheEntryUnderThePoin
 // and typed, a level added, then HOST LAN clicked: the drawn buttons, read
 // from the page's picture (ADD, REMOVE, HOST LAN, HOST INTERNET, BACK).
 std::string hostPageDrive(const std::string& fieldSteps) {
-  return "point 790 590; sh shot.sh main.ppm\n"
-         "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+  return c_mainPageLabelsLines +
          "set -- $(sed -n 12p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh host.ppm\n"
          "python3 drawn.py host.ppm 90 495 300 598 lines >buttons.txt\n" +
          fieldSteps +
@@ -997,16 +1020,8 @@ TEST_F(FrontEndPages, StartOnTheCampaignPageStartsTheCampaignsFirstLevel) {
                           SIGNAL_REPORT "\n"
                           "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n") +
                 STOP_GAME_LINES);
-  std::string lower = out;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  EXPECT_NE(lower.find("single-player game on kestal/levels/harbour/"), std::string::npos) << out;
-  auto states = reportedStates(out);
-  ASSERT_FALSE(states["levelFile"].empty()) << out;
-  for (const std::string& file : states["levelFile"]) {
-    std::string name = file;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    EXPECT_EQ(name.rfind("kestal/levels/harbour/", 0), 0u) << file;
-  }
+  std::map<std::string, std::vector<std::string>> states;
+  ASSERT_NO_FATAL_FAILURE(expectSinglePlayerGameFrom(out, "kestal/levels/harbour/", states));
   // Loaded and paused on the loading page (menu mode 3, load state 2), which
   // waits for the player's start as after any single-player load.
   EXPECT_EQ(states["menuMode"], std::vector<std::string>{"3"}) << out;
@@ -1038,19 +1053,11 @@ TEST_F(FrontEndPages, TheCampaignsLoadingScreenShowsTheLevelsBriefingObjectivesA
                     "reach '^State loadState 2' briefing\n"
                     "sleep 2; sh shot.sh briefing.ppm\n") +
       STOP_GAME_LINES);
-  EXPECT_EQ(reportedStates(test::readWholeFile(dir.at("briefing.txt")))["loadState"],
-            std::vector<std::string>{"2"})
-      << out;
+  EXPECT_EQ(stage("briefing")["loadState"], std::vector<std::string>{"2"}) << out;
   const std::string drawn = test::readWholeFile(texts);
-  // The record holds a wrapped text a line at a time, in the order drawn.
-  std::vector<std::string> lines;
-  std::string joined = " ";
-  std::istringstream in(drawn);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-    joined += line + " ";
-  }
-  auto shown = [&](const std::string& text) { return joined.find(" " + text + " ") != std::string::npos; };
+  const DrawnTexts record(drawn);
+  const std::vector<std::string>& lines = record.lines;
+  auto shown = [&](const std::string& text) { return record.shown(text); };
   // The headings, and how to go on: a click starts the level.
   for (const char* heading : {"Briefing", "Objectives", "Hints", "Click to go on"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << heading << "\n" << drawn;
@@ -1082,22 +1089,14 @@ TEST_F(FrontEndPages, TheSkirmishsBriefingShowsTheLevelsNameGameTypeAndObjective
   const std::string out = drive(
       "export KESTAL_DRAWN_TEXTS='" + texts + "'\n" +
       frontEndDrive(c_reportFunction + c_reachFunction +
-                    "for n in 1 2 3 4 5; do key Down; done; key Return; untilPage; key Return\n"
+                    c_startSkirmish +
                     "reach '^State loadState 5' briefing\n"
                     "sleep 2; sh shot.sh briefing.ppm\n") +
       STOP_GAME_LINES);
-  EXPECT_EQ(reportedStates(test::readWholeFile(dir.at("briefing.txt")))["loadState"],
-            std::vector<std::string>{"5"})
-      << out;
+  EXPECT_EQ(stage("briefing")["loadState"], std::vector<std::string>{"5"}) << out;
   const std::string drawn = test::readWholeFile(texts);
-  std::vector<std::string> lines;
-  std::string joined = " ";
-  std::istringstream in(drawn);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-    joined += line + " ";
-  }
-  auto shown = [&](const std::string& text) { return joined.find(" " + text + " ") != std::string::npos; };
+  const DrawnTexts record(drawn);
+  auto shown = [&](const std::string& text) { return record.shown(text); };
   for (const char* line : {"Objectives", "Click to go on"}) EXPECT_TRUE(shown(line)) << line << "\n" << drawn << out;
   // The skirmish plays conquest.
   const std::string objectives = levelMenuText(script, "setMultiplayerBriefingObjectives");
@@ -1163,16 +1162,8 @@ TEST_F(FrontEndPages, TheCampaignContinuedAfterItsFirstLevelLoadsTheSecond) {
       ">out.txt 2>&1 &\n"
       "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
       "sleep 3; report 1\n" STOP_GAME_LINES);
-  std::string lower = out;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  EXPECT_NE(lower.find("single-player game on kestal/levels/harbour_convoy/"), std::string::npos) << out;
-  auto states = reportedStates(out);
-  ASSERT_FALSE(states["levelFile"].empty()) << out;
-  for (const std::string& file : states["levelFile"]) {
-    std::string name = file;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    EXPECT_EQ(name.rfind("kestal/levels/harbour_convoy/", 0), 0u) << file;
-  }
+  std::map<std::string, std::vector<std::string>> states;
+  ASSERT_NO_FATAL_FAILURE(expectSinglePlayerGameFrom(out, "kestal/levels/harbour_convoy/", states));
   // Its own pathfinding maps, not the first level's.
   EXPECT_NE(std::find(states["levelFile"].begin(), states["levelFile"].end(),
                       "kestal/levels/Harbour_Convoy/Pathfinding/Soldier.raw"),
@@ -1229,8 +1220,7 @@ TEST_F(FrontEndPages, ACampaignLevelWonAndLeftWithNextIsSavedAndOpensTheNextLeve
   const std::string played = test::readWholeFile(dir.at("out.txt"));
   ASSERT_EQ(driveStatus, 0) << played;
   EXPECT_FALSE(std::filesystem::exists(dir.at("restarted.txt"))) << played;
-  std::string lower = played;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string lower = lowerCase(played);
   ASSERT_NE(lower.find("single-player game on kestal/levels/harbour_convoy/"), std::string::npos) << played;
   auto states = reportedStates(played);
   EXPECT_NE(std::find(states["round"].begin(), states["round"].end(), "2 winner 2 victory 3"), states["round"].end())

@@ -43,6 +43,7 @@
 #include "platform/sys/ProcessInfo.h"
 #include "tests/common/ChildOfTest.h"
 #include "tests/app/BlankMenuSystem.h"
+#include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/SampleLevelArchive.h"
 #include "engine/world/IGameClient.h"
@@ -174,21 +175,8 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
                                        ""));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\n");
-  const char* program = ORKA_KESTAL_PATH.c_str();
-  const pid_t testPid = ::getpid();
-  const pid_t pid = ::fork();
+  const pid_t pid = test::startDedicatedServer(dir, "out.txt");
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::orka::test::endWithTheTest(testPid);
-    if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    ::unsetenv("DISPLAY");
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen("out.txt", "w", stdout);
-    ::dup2(::fileno(stdout), 2);
-    ::execl(program, program, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
   std::string out;
   const auto start = std::chrono::steady_clock::now();
   while (test::countOf(out, tankAgain) == 0 && running(pid) &&
@@ -347,13 +335,45 @@ void keepTreeMapList(const std::string& documents) {
   fs::copy_file(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/maplist.con", list, error);
 }
 
+// A server the test started as its child, its output in a file: the wait
+// for its game port, its stop and what it wrote.
+class ChildServer {
+ public:
+  // SIGTERM; the wait status, or -1 when it still ran `patience` later (then killed).
+  // A server with its 16 bots may take some seconds to end under the sanitizers.
+  int stop(std::chrono::seconds patience = 60s) {
+    ::kill(pid, SIGTERM);
+    const int status = waitForChild(pid, patience);
+    if (status == -1) stopChild(pid);
+    pid = -1;
+    return status;
+  }
+  std::string out() const { return test::readWholeFile(m_out); }
+  const std::string& outFile() const { return m_out; }
+
+  pid_t pid = -1;
+
+ protected:
+  // Whether the usual game port is listed within 30 s, while the child runs.
+  bool untilGamePort() const {
+    for (int i = 0; i < 300; ++i) {
+      if (udpPortListed(14567)) return true;
+      if (!running(pid)) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+  std::string m_out;
+};
+
 // ./run.sh as a user starts it, on the sample mod itself with the test
 // build; run.sh execs the program, so the child becomes the server. Its
 // output goes to "out.txt" of the folder; `documents` (when not empty) is the
 // user's documents folder, where an operator's own settings files live.
 // The server runs in the source tree and writes its pid file there, so the
 // tests that start one take turns (program tests run side by side).
-class RunShServer {
+class RunShServer : public ChildServer {
  public:
   RunShServer() : m_turn(::open((ORKA_BUILD_DIR + "/run-sh.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
     if (m_turn >= 0) ::flock(m_turn, LOCK_EX);
@@ -389,32 +409,16 @@ class RunShServer {
       ::execl("./run.sh", "./run.sh", static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    for (int i = 0; i < 300; ++i) {
-      if (udpPortListed(14567)) return ::testing::AssertionSuccess();
-      if (!running(pid)) break;
-      std::this_thread::sleep_for(100ms);
-    }
+    if (untilGamePort()) return ::testing::AssertionSuccess();
     stopChild(pid);
     pid = -1;
     return ::testing::AssertionFailure() << "no UDP port 14567\n" << out();
   }
-  // SIGTERM; the wait status, or -1 when it still ran `patience` later (then killed).
-  // A server with its 16 bots may take some seconds to end under the sanitizers.
-  int stop(std::chrono::seconds patience = 60s) {
-    ::kill(pid, SIGTERM);
-    const int status = waitForChild(pid, patience);
-    if (status == -1) stopChild(pid);
-    pid = -1;
-    return status;
-  }
-  std::string out() const { return test::readWholeFile(m_out); }
 
   static std::string pidFile() { return ORKA_SOURCE_DIR + "/Kestal.pid"; }
-  pid_t pid = -1;
 
  private:
   int m_turn;
-  std::string m_out;
 };
 
 // The sample mod itself, as ./run.sh starts it: the server takes the usual
@@ -516,6 +520,53 @@ std::map<std::string, std::vector<std::string>> labelledFigures(const std::strin
   return found;
 }
 
+// ./run.sh as an operator starts it at a terminal (a tmux pane of 100 x 30;
+// `script` keeps what the program writes to its terminal in "terminal.txt",
+// the script's status goes to "status.txt"), with the test's documents
+// folder, until its server listens on the game port. The pane's end does not
+// reach the program under `script`: a test that stops early ends it here.
+// Taken after the RunShServer turn, so ended first: its hangup ends the
+// program in order.
+class RunShAtTerminal {
+ public:
+  ~RunShAtTerminal() {
+    if (pid <= 0 || !running(pid)) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(100ms);
+    if (running(pid)) ::kill(pid, SIGKILL);
+  }
+  // The operator's copy of the sample server settings in the documents
+  // folder, on the game port.
+  static ::testing::AssertionResult writePortToDocuments(const test::TempDir& dir, int port) {
+    std::string settings = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con");
+    const size_t at = settings.find("game.serverPort 14567");
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "no game.serverPort 14567 in the settings";
+    dir.write("documents/Fraymark/mods/Kestal/Settings/ServerSettings.con",
+              settings.replace(at, 21, "game.serverPort " + std::to_string(port)));
+    return ::testing::AssertionSuccess();
+  }
+  ::testing::AssertionResult start(const test::TempDir& dir, int port) {
+    std::filesystem::remove(RunShServer::pidFile());
+    keepTreeMapList(dir.at("documents"));
+    const std::string command = "cd '" + ORKA_SOURCE_DIR +
+                                "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER -u KESTAL_DEBUG_OUTPUT KESTAL_NO_BUILD=1 BUILD_DIR='" +
+                                ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +
+                                "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
+                                dir.at("status.txt") + "'; sleep 600";
+    if (!pane.start(100, 30, command)) return ::testing::AssertionFailure() << "no terminal pane";
+    started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1200 && !udpPortListed(port); ++i) std::this_thread::sleep_for(100ms);
+    if (!udpPortListed(port)) return ::testing::AssertionFailure() << pane.screen();
+    pid = std::atoi(test::readWholeFile(RunShServer::pidFile()).c_str());
+    if (pid <= 0) return ::testing::AssertionFailure() << pid << "\n" << pane.screen();
+    return ::testing::AssertionSuccess();
+  }
+
+  TerminalPane pane;
+  pid_t pid = -1;
+  std::chrono::steady_clock::time_point started;  // the pane's start
+};
+
 // ./run.sh on a terminal, as an operator starts it (a tmux pane of 100 x 30;
 // `script` keeps what the program writes to its terminal): in 60 s it writes
 // under 200 KB, and once the operator has turned the statistics on through
@@ -532,40 +583,15 @@ TEST(ProgramRun, RunShOnATerminalWritesLittleAndShowsTheStatisticsLegibly) {
     GTEST_SKIP() << "port " << c_port << " or " << c_consolePort << " is already taken on this machine";
   test::TempDir dir("run-sh-terminal");
   ASSERT_TRUE(dir.ok());
-  std::string settings = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con");
-  const size_t port = settings.find("game.serverPort 14567");
-  ASSERT_NE(port, std::string::npos);
-  dir.write("documents/Fraymark/mods/Kestal/Settings/ServerSettings.con",
-            settings.replace(port, 21, "game.serverPort " + std::to_string(c_port)));
+  ASSERT_TRUE(RunShAtTerminal::writePortToDocuments(dir, c_port));
   dir.write("documents/Fraymark/mods/Kestal/Settings/AdminSettings.con",
             "admin.enableRemoteConsole op secret " + std::to_string(c_consolePort) + "\n");
   RunShServer turn;  // the source tree's run.sh and pid file are one test's at a time
-  std::filesystem::remove(RunShServer::pidFile());
-  keepTreeMapList(dir.at("documents"));
-  const std::string command = "cd '" + ORKA_SOURCE_DIR +
-                              "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER -u KESTAL_DEBUG_OUTPUT KESTAL_NO_BUILD=1 BUILD_DIR='" +
-                              ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +
-                              "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
-                              dir.at("status.txt") + "'; sleep 600";
-  // After the turn, so ended first: its hangup ends the program in order.
-  TerminalPane pane;
-  ASSERT_TRUE(pane.start(100, 30, command));
-  const auto started = std::chrono::steady_clock::now();
-  for (int i = 0; i < 1200 && !udpPortListed(c_port); ++i) std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(udpPortListed(c_port)) << pane.screen();
-  const pid_t pid = std::atoi(test::readWholeFile(RunShServer::pidFile()).c_str());
-  ASSERT_GT(pid, 0) << pane.screen();
-  // The pane's end does not reach the program under `script`: a test that
-  // stops early ends it here.
-  struct Ender {
-    pid_t pid;
-    ~Ender() {
-      if (!running(pid)) return;
-      ::kill(pid, SIGTERM);
-      for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(100ms);
-      if (running(pid)) ::kill(pid, SIGKILL);
-    }
-  } ender{pid};
+  RunShAtTerminal runSh;
+  ASSERT_TRUE(runSh.start(dir, c_port));
+  TerminalPane& pane = runSh.pane;
+  const pid_t pid = runSh.pid;
+  const auto started = runSh.started;
 
   for (int i = 0; i < 600 && !tcpConnects(c_consolePort); ++i) std::this_thread::sleep_for(100ms);
   std::vector<std::string> answer;
@@ -629,34 +655,12 @@ TEST(ProgramRun, TheOperatorTypesIntoTheServersConsoleAtItsTerminalAndQuitEndsIt
   if (udpPortListed(c_port)) GTEST_SKIP() << "port " << c_port << " is already taken on this machine";
   test::TempDir dir("run-sh-console");
   ASSERT_TRUE(dir.ok());
-  std::string settings = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con");
-  const size_t port = settings.find("game.serverPort 14567");
-  ASSERT_NE(port, std::string::npos);
-  dir.write("documents/Fraymark/mods/Kestal/Settings/ServerSettings.con",
-            settings.replace(port, 21, "game.serverPort " + std::to_string(c_port)));
+  ASSERT_TRUE(RunShAtTerminal::writePortToDocuments(dir, c_port));
   RunShServer turn;
-  std::filesystem::remove(RunShServer::pidFile());
-  keepTreeMapList(dir.at("documents"));
-  const std::string command = "cd '" + ORKA_SOURCE_DIR +
-                              "' && env -u DISPLAY -u KESTAL_CONTENT_FOLDER -u KESTAL_DEBUG_OUTPUT KESTAL_NO_BUILD=1 BUILD_DIR='" +
-                              ORKA_BUILD_DIR + "' XDG_DOCUMENTS_DIR='" + dir.at("documents") +
-                              "' script -qfec ./run.sh '" + dir.at("terminal.txt") + "'; echo $? >'" +
-                              dir.at("status.txt") + "'; sleep 600";
-  TerminalPane pane;
-  ASSERT_TRUE(pane.start(100, 30, command));
-  for (int i = 0; i < 1200 && !udpPortListed(c_port); ++i) std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(udpPortListed(c_port)) << pane.screen();
-  const pid_t pid = std::atoi(test::readWholeFile(RunShServer::pidFile()).c_str());
-  ASSERT_GT(pid, 0) << pane.screen();
-  struct Ender {
-    pid_t pid;
-    ~Ender() {
-      if (!running(pid)) return;
-      ::kill(pid, SIGTERM);
-      for (int i = 0; i < 300 && running(pid); ++i) std::this_thread::sleep_for(100ms);
-      if (running(pid)) ::kill(pid, SIGKILL);
-    }
-  } ender{pid};
+  RunShAtTerminal runSh;
+  ASSERT_TRUE(runSh.start(dir, c_port));
+  TerminalPane& pane = runSh.pane;
+  const pid_t pid = runSh.pid;
 
   auto waitFor = [&](const std::regex& shown) {
     for (int i = 0; i < 200; ++i) {
@@ -1123,14 +1127,10 @@ TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
             std::string(c_pointFunction) + c_reportFunction + c_reachFunction + c_spawnDotFunction + "'" + ORKA_KESTAL_PATH +
             "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
             "start=$(date +%s)\n"
-            "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 90 ]; do sleep 0.2; done\n"
+            "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 90 ]; do sleep 0.2; done\n" +
             // The level's briefing on the loading screen: a click goes on to the
             // spawn screen, whose first group's dot spawns the player.
-            "reach '^State loadState 5' briefing\n"
-            "point 400 300; " HOLD_OK "\n"
-            "spawnDot\n"
-            "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
-            "reach 'alive 1' spawned\n"
+            c_briefingToSpawnedLines +
             "begun=$(date +%s); echo no >settled.txt\n"
             "while [ $(( $(date +%s) - begun )) -lt 30 ]; do\n"
             "  sh shot.sh level.ppm\n"
@@ -1297,11 +1297,8 @@ TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
   if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-keys");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  const std::string program = programInItsOwnFolder(dir);
+  const std::string program = frontEndFolder(dir);
   ASSERT_FALSE(program.empty());
-  writeShotScript(dir);
   std::string walk;
   for (int i = 1; i <= c_hostEntry; ++i) {
     const std::string n = std::to_string(i);
@@ -1310,8 +1307,7 @@ TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
             ".ppm; key Escape; untilMain; sh shot.sh back" +
             n + ".ppm\n";
   }
-  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
-                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + walk +
+  dir.write("drive.sh", startOnTheMainPage(program) + walk +
                             STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
@@ -1331,8 +1327,7 @@ TEST(ProgramRun, AProfileTypedWithOneBackspaceCorrectionIsMade) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   writeShotScript(dir);
-  dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
-                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
+  dir.write("drive.sh", startOnTheMainPage() +
                             "key Return; untilPage\n"
                             "xdotool type --delay 200 Recrux; sleep 0.5; key BackSpace\n"
                             "xdotool type --delay 200 it; sleep 0.5; sh shot.sh typed.ppm; key Return; sleep 2\n" +
@@ -1358,11 +1353,8 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
   ASSERT_GT(list.x, 0);
   ASSERT_GT(list.rowHeight, 0);
   test::TempDir dir("run-clicks");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  const std::string program = programInItsOwnFolder(dir);
+  const std::string program = frontEndFolder(dir);
   ASSERT_FALSE(program.empty());
-  writeShotScript(dir);
   std::string walk =
       // The pointer over an empty part of the page, twice: the drawn pointer moves with it.
       "at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
@@ -1382,8 +1374,7 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
             "; point 600 300; untilMain || { " + back + "; point 600 300; untilMain; }; sh shot.sh back" + n +
             ".ppm\n";
   }
-  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
-                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_pointFunction + walk +
+  dir.write("drive.sh", startOnTheMainPage(program) + walk +
                             STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
@@ -1413,7 +1404,7 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
 
 // The dedicated server on a test copy of the sample mod with its level, on the
 // usual port of 127.0.0.1 only; stopped with SIGTERM (then SIGKILL) at the end.
-class DedicatedServer {
+class DedicatedServer : public ChildServer {
  public:
   ~DedicatedServer() { stopChild(pid); }
   // Starts it in the folder, with the options given after "+dedicated 1", and waits up to 30 s for its port.
@@ -1439,29 +1430,9 @@ class DedicatedServer {
       ::_exit(127);
     }
     m_out = dir.at("out.txt");
-    for (int i = 0; i < 300; ++i) {
-      if (udpPortListed(14567)) return ::testing::AssertionSuccess();
-      if (!running(pid)) break;
-      std::this_thread::sleep_for(100ms);
-    }
+    if (untilGamePort()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no UDP port 14567\n" << out();
   }
-  // SIGTERM; the wait status, or -1 when it still ran `patience` later (then killed).
-  // A server with its 16 bots may take some seconds to end under the sanitizers.
-  int stop(std::chrono::seconds patience = 60s) {
-    ::kill(pid, SIGTERM);
-    const int status = waitForChild(pid, patience);
-    if (status == -1) stopChild(pid);
-    pid = -1;
-    return status;
-  }
-  std::string out() const { return test::readWholeFile(m_out); }
-  const std::string& outFile() const { return m_out; }
-
-  pid_t pid = -1;
-
- private:
-  std::string m_out;
 };
 
 // A copy whose server listens on 127.0.0.1 only and whose admin settings open
@@ -2373,8 +2344,7 @@ TEST(ProgramRun, TheVideoSettingsDisplayModeReachesTheRendererWhenTheGameShows) 
               "Game.setSavedSkirmishMap Harbour\n");
   // The skirmish the front end would launch, continued from the command line as the restart does.
   dir.write("drive.sh",
-            "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
-            "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+            continueSkirmishLines() +
             "sleep 3\n"
             SIGNAL_REPORT "\n"
             "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n" STOP_GAME_LINES);
@@ -2941,16 +2911,12 @@ TEST(ProgramRun, TheLanPageListsTheDedicatedServerAndJoiningItLoadsTheLevelWithP
   ASSERT_TRUE(waitForText(serverDir.at("out.txt"), "Server game on", 60)) << server.out();
 
   test::TempDir dir("run-lan-client");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  const std::string program = programInItsOwnFolder(dir);
+  const std::string program = frontEndFolder(dir);
   ASSERT_FALSE(program.empty());
-  writeShotScript(dir);
   std::string downs;
   for (int i = 0; i < 10; ++i) downs += "key Down; ";
   dir.write("drive.sh",
-            startAndWaitForTheFrontEnd(program) + c_untilFunctions +
-                "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + downs +
+            startOnTheMainPage(program) + downs +
                 "key Return; untilPage\n"
                 // The list's first row once it shows something (the browser asks every few seconds).
                 "row() { sh shot.sh lan.ppm; convert lan.ppm -crop 560x24+180+110 +repage row.ppm; }\n"
@@ -3103,15 +3069,11 @@ TEST(ProgramRun, TheInternetPageDrawsThatTheMasterServerCannotBeReached) {
   if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-internet-unreachable");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  const std::string program = programInItsOwnFolder(dir);
+  const std::string program = frontEndFolder(dir);
   ASSERT_FALSE(program.empty());
-  writeShotScript(dir);
   std::string downs;
   for (int i = 0; i < 9; ++i) downs += "key Down; ";
-  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
-                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + downs +
+  dir.write("drive.sh", startOnTheMainPage(program) + downs +
                             "key Return; untilPage\n"
                             // A refused connection ends the listing at once; a silent master within 5 s.
                             "sleep 8; sh shot.sh internet.ppm\n" STOP_GAME_LINES);
@@ -3175,8 +3137,7 @@ TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
   writeShotScript(dir);
   std::string clear;
   for (int i = 0; i < 24; ++i) clear += "xdotool key BackSpace; sleep 0.1; ";
-  dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
-                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
+  dir.write("drive.sh", startOnTheMainPage() +
                             "key Down; key Return; untilPage\n" + clear +
                             "\nxdotool type --delay 200 Tamsin; sleep 0.5; sh shot.sh typed.ppm; key Return; sleep 2\n" +
                             STOP_GAME_LINES);

@@ -388,6 +388,18 @@ inline const std::string c_spawnDotFunction =
     "    now=$(grep '^State spawnGroupDot' screen.txt | head -1); [ \"$now\" = \"$dot\" ] && return\n"
     "    dot=$now; n=$((n + 1)); done; }\n";
 
+// From a level's briefing on the loading screen to a soldier in play: a
+// click leaves the briefing for the spawn screen, whose first group's dot and
+// the done key spawn the player ("briefing.txt", "screen.txt" and
+// "spawned.txt" keep the reports of each stage). Needs c_pointFunction,
+// c_reachFunction and c_spawnDotFunction.
+inline constexpr const char* c_briefingToSpawnedLines =
+    "reach '^State loadState 5' briefing\n"
+    "point 400 300; " HOLD_OK "\n"
+    "spawnDot\n"
+    "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
+    "reach 'alive 1' spawned\n";
+
 // The drive script's start: the program, then shots into "front.ppm" until the
 // front end's background fills two corners (at most c_frontEndSeconds, the
 // seconds taken into "front-seconds.txt").
@@ -405,6 +417,14 @@ inline std::string startAndWaitForTheFrontEnd(const std::string& program = ORKA_
          "echo $(( $(date +%s) - start )) >front-seconds.txt\n";
 }
 
+// The program started on the profile's saved skirmish, as the front end's
+// restart starts it, its output in the file; then a wait (at most 900 looks
+// 0.2 s apart) for its game.
+inline std::string continueSkirmishLines(const std::string& out = "out.txt") {
+  return "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >" + out + " 2>&1 &\n"
+         "i=0; until grep -q 'Single-player game' " + out + " || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n";
+}
+
 // "untilMain" waits (at most 12 s) for the main page's title row as
 // "front.ppm" shows it, "untilPage" for another title there; each fails when
 // its time runs out. A loaded machine may take seconds to follow a press.
@@ -415,6 +435,18 @@ inline constexpr const char* c_untilFunctions =
     "  sleep 0.3; i=$((i + 1)); done; return 1; }\n"
     "untilMain() { until_ main; }\n"
     "untilPage() { until_ page && sleep 0.5; }\n";
+
+// The front end's drive up to its main page, whose title row "front-left.ppm"
+// holds for "untilPage" and "untilMain" ("key", "point" and "clickShown"
+// defined); then the steps.
+inline std::string startOnTheMainPage(const std::string& program = ORKA_KESTAL_PATH) {
+  return startAndWaitForTheFrontEnd(program) + c_untilFunctions + c_keyFunction + c_pointFunction + c_clickShownFunction +
+         "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n";
+}
+
+inline std::string frontEndDrive(const std::string& steps, const std::string& program = ORKA_KESTAL_PATH) {
+  return startOnTheMainPage(program) + steps;
+}
 
 // The program run from a folder of its own, so its plug-ins are read from
 // there: the LAN browser's status broadcast and the master server on
@@ -434,6 +466,16 @@ inline std::string programInItsOwnFolder(orka::test::TempDir& dir) {
   }
   dir.write("game/MultiplayerServers/Matchmaking.ini",
             orka::test::readWholeFile(built + "Matchmaking.ini") + "masterServer=127.0.0.1\nlanDiscovery=127.0.0.1\n");
+  return program;
+}
+
+// A front-end test's folder: the test copy of the mod with its level, the
+// program in a folder of its own and the shot script; the program's path,
+// empty on failure.
+inline std::string frontEndFolder(orka::test::TempDir& dir) {
+  if (!dir.ok() || !copyModWithLevels(dir, "")) return {};
+  const std::string program = programInItsOwnFolder(dir);
+  if (!program.empty()) writeShotScript(dir);
   return program;
 }
 
@@ -548,6 +590,15 @@ inline constexpr const char* c_stepAndReportFunctions =
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ] && alive; do sleep 0.2; r=$((r + 1)); done; }\n"
     "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n";
 
+// The program started in the background to join the server on the loopback
+// port as the named player, the switches after the address, its output in
+// "out.txt" (`$!` is then its process).
+inline std::string joinCommandLine(const std::string& playerName, int port, const std::string& switches = "",
+                                   const std::string& program = ORKA_KESTAL_PATH) {
+  return "'" + program + "' +game Kestal +restart 1 +playerName " + playerName + " +joinServer 127.0.0.1:" +
+         std::to_string(port) + switches + " >out.txt 2>&1 &\n";
+}
+
 // The program joins the server (on the port) as the README starts it, as the
 // named player, its output in "out.txt", its process id in "game"; the drive
 // waits (at most 300 s) until it is in, or until it has ended ("ended" is
@@ -555,8 +606,7 @@ inline constexpr const char* c_stepAndReportFunctions =
 // Needs c_stepAndReportFunctions.
 inline std::string joinServerLines(const std::string& playerName, int port = 14567,
                                    const std::string& program = ORKA_KESTAL_PATH) {
-  return "'" + program + "' +game Kestal +restart 1 +playerName " + playerName +
-         " +joinServer 127.0.0.1:" + std::to_string(port) + " >out.txt 2>&1 &\n"
+  return joinCommandLine(playerName, port, "", program) +
          "game=$!; joinedAt=$(date +%s)\n"
          "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - joinedAt )) -ge 300 ] || ! alive; do sleep 0.2; done\n"
          "alive && step joined || step ended\n";
@@ -599,6 +649,46 @@ inline std::string joinAndSpawnDrive(const std::string& playerName, int port = 1
   return c_stepAndReportFunctions + joinServerLines(playerName, port, program) + c_spawnLines;
 }
 
+// What a client's drive beside its dedicated server left: the drive's and
+// the server's statuses, the drive's steps, both programs' output, and all of
+// it for the messages (the steps, the client's files named, then the client's
+// and the server's output).
+struct JoinedDrive {
+  int drive = -1, server = -1;
+  std::string steps, clientOut, serverOut, all;
+};
+
+// Runs the client's drive, then stops the server: both ended well, and no
+// sanitizer spoke in what they wrote.
+inline JoinedDrive runJoinedDrive(const orka::test::TempDir& clientDir, const orka::test::TempDir& serverDir,
+                                  orka::test::ServerProcess& server, const std::vector<std::string>& clientFiles = {}) {
+  JoinedDrive run;
+  run.drive = runDriveScriptOnXvfb(clientDir);
+  run.server = server.stop();
+  run.steps = orka::test::readWholeFile(clientDir.at("steps.txt"));
+  run.clientOut = orka::test::readWholeFile(clientDir.at("out.txt"));
+  run.serverOut = orka::test::readWholeFile(serverDir.at("out.txt"));
+  run.all = run.steps;
+  for (const std::string& file : clientFiles) run.all += orka::test::readWholeFile(clientDir.at(file));
+  run.all += run.clientOut + run.serverOut;
+  EXPECT_EQ(run.drive, 0) << run.all;
+  EXPECT_TRUE(orka::test::exitedWith(run.server, 0)) << run.server;
+  EXPECT_EQ(orka::test::countOf(run.all, "Sanitizer"), 0) << run.all;
+  return run;
+}
+
+// Runs the folder's drive on a virtual display, its program one it started
+// and stopped itself: the drive's steps and the program's output, once both
+// ended well and no sanitizer spoke there.
+inline std::string runCheckedDrive(const orka::test::TempDir& dir) {
+  const int driveStatus = runDriveScriptOnXvfb(dir);
+  const std::string out = orka::test::readWholeFile(dir.at("steps.txt")) + orka::test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(orka::test::countOf(out, "Sanitizer"), 0) << out;
+  return out;
+}
+
 // The listen server's settings of the host tests: on the loopback address,
 // a spawn a second after death, and a game port of the test's own when given.
 inline void hostOnLoopback(orka::test::TempDir& dir, int port = 0) {
@@ -606,6 +696,14 @@ inline void hostOnLoopback(orka::test::TempDir& dir, int port = 0) {
   dir.write(settings, orka::test::readWholeFile(dir.at(settings)) +
                           "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n" +
                           (port ? "game.serverPort " + std::to_string(port) + "\n" : std::string()));
+}
+
+// A key script of the player's: the mod's init binds F4 to the console
+// script "/<name>" of the folder, which holds the lines.
+inline void bindF4ToScript(orka::test::TempDir& dir, const std::string& name, const std::string& lines) {
+  const std::string init = "mods/Kestal/init.con";
+  dir.write(init, orka::test::readWholeFile(dir.at(init)) + "console.bindKeyToConsoleScript 4 /" + name + "\n");
+  dir.write(name, lines);
 }
 
 // The host tests' drive up to his living soldier: the program hosts the

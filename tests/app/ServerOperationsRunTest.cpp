@@ -944,8 +944,7 @@ TEST(ServerOperationsRun, TheGeneralOptionsChatLinesAreTakenAtStart) {
                                           "mods/Kestal/Settings/Profiles/Default/GeneralOptions.con"};
   for (const std::string& file : files) dir.write(file, written);
   writeShotScript(dir);
-  dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
-                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
+  dir.write("drive.sh", startOnTheMainPage() +
                             "key Down; key Return; untilPage\nkey Return; sleep 2\n" + STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));

@@ -101,11 +101,7 @@ bool writeServerMod(test::TempDir& dir) {
   if (!writeServerMod(dir)) return ::testing::AssertionFailure() << "server mod copy";
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   if (!moreSettings.empty()) dir.write(settings, test::readWholeFile(dir.at(settings)) + moreSettings);
-  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
-  if (server.pid <= 0) return ::testing::AssertionFailure() << "the server did not start";
-  if (!test::waitForText(dir.at("out.txt"), "Server game on", 120s))
-    return ::testing::AssertionFailure() << "the server does not serve\n" << test::readWholeFile(dir.at("out.txt"));
-  return ::testing::AssertionSuccess();
+  return server.start(dir);
 }
 
 // The program and the restarter beside it in a folder of the client's; the
@@ -147,24 +143,15 @@ TEST(Rejoin, APlayerRejoinsTheRestartedServerByHimselfAndSpawnsAgain) {
   ASSERT_FALSE(program.empty());
   // Joins and spawns; the operator runs the next level (the server's map list
   // holds only the Harbour); spawns again; the last program is waited for.
-  clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnFunctions + "'" + program +
-                                  "' +game Kestal +restart 1 +playerName Rejoiner +joinServer 127.0.0.1:14567 "
-                                  ">out.txt 2>&1 &\n"
+  clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnFunctions +
+                                  joinCommandLine("Rejoiner", 14567, "", program) +
                                   "spawn 1\n"
                                   "mark=$(( $(wc -l <out.txt) + 1 ))\n"
                                   "python3 ask.py 'admin.runNextLevel' >ask.txt 2>&1; step asked\n"
                                   "spawn 2\n" STOP_GAME_LINES
                                   "i=0; while kill -0 $p 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n");
-  const int driveStatus = runDriveScriptOnXvfb(clientDir);
-  const int status = server.stop();
-
-  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
-  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
-  const std::string serverOut = test::readWholeFile(serverDir.at("out.txt"));
-  const std::string all = steps + clientOut + serverOut;
-  EXPECT_EQ(driveStatus, 0) << all;
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  const JoinedDrive run = runJoinedDrive(clientDir, serverDir, server);
+  const std::string &steps = run.steps, &clientOut = run.clientOut, &serverOut = run.serverOut, &all = run.all;
 
   ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
   EXPECT_EQ(test::readWholeFile(clientDir.at("ask.txt")).rfind("login 1\nsent\n", 0), 0u)
@@ -200,9 +187,8 @@ TEST(Rejoin, APasswordOnTheCommandLineJoinsAProtectedServerWithoutThePromptAndTh
   // down and stands him up again; then the crouch key, held, crouches him.
   // (The sample soldier's crouch-to-lie and lie-to-crouch moves end standing.)
   clientDir.write("drive.sh",
-                  std::string(c_pointFunction) + c_keyFunction + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
-                      "' +game Kestal +restart 1 +playerName Guest +joinServer 127.0.0.1:14567 "
-                      "+isInternet 0 +password s3cret >out.txt 2>&1 &\n"
+                  std::string(c_pointFunction) + c_keyFunction + c_spawnFunctions +
+                      joinCommandLine("Guest", 14567, " +isInternet 0 +password s3cret") +
                       "pose() { echo \"$1 $(grep '^State soldierPose' out.txt | tail -1)\" >>poses.txt; }\n"
                       "waitPose() { i=0; while [ $i -lt 20 ]; do report\n"
                       "  grep '^State soldierPose' out.txt | tail -1 | grep -q \"Pose $1\\$\" && return; "
@@ -213,17 +199,10 @@ TEST(Rejoin, APasswordOnTheCommandLineJoinsAProtectedServerWithoutThePromptAndTh
                       "key z; waitPose 0; pose up\n"
                       "xdotool keydown x; sleep 1.5; report; pose crouching; xdotool keyup x; step posed\n"
                       STOP_GAME_LINES);
-  const int driveStatus = runDriveScriptOnXvfb(clientDir);
-  const int status = server.stop();
-
-  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const JoinedDrive run = runJoinedDrive(clientDir, serverDir, server, {"poses.txt"});
+  const std::string &steps = run.steps, &clientOut = run.clientOut, &all = run.all;
   const std::string poses = test::readWholeFile(clientDir.at("poses.txt"));
-  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
-  const std::string all = steps + poses + clientOut + test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << all;
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << all;
-  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
   // In at once: one join, no prompt in any report.
   EXPECT_EQ(test::countOf(clientOut, "Client game on kestal/levels/Harbour/"), 1) << all;
   EXPECT_EQ(test::countOf(clientOut, "State showPassword 1"), 0) << all;
@@ -245,11 +224,7 @@ TEST(Rejoin, APasswordOnTheCommandLineJoinsAProtectedServerWithoutThePromptAndTh
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPort " + std::to_string(port) + "\n");
   dir.write("mods/Kestal/Settings/AdminSettings.con", "");
   if (::testing::AssertionResult edited = level(dir); !edited) return edited;
-  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
-  if (server.pid <= 0) return ::testing::AssertionFailure() << "the server did not start";
-  if (!test::waitForText(dir.at("out.txt"), "Server game on", 120s))
-    return ::testing::AssertionFailure() << "the server does not serve\n" << test::readWholeFile(dir.at("out.txt"));
-  return ::testing::AssertionSuccess();
+  return server.start(dir);
 }
 
 // ---- the in-game pages as a player sees them ----
@@ -352,9 +327,8 @@ TEST(HudToolTips, APlayerIsShownTheEnemyFlagsToolTipAtTheFlagAndTheVehicleToolTi
   // "seen <label>" keeps the last report's tool tip and soldier lines under
   // the label; "walk <key>" holds the key for two seconds.
   clientDir.write("drive.sh",
-                  std::string(c_pointFunction) + c_keyFunction + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
-                      "' +game Kestal +restart 1 +playerName Guest +joinServer 127.0.0.1:14588 "
-                      "+isInternet 0 >out.txt 2>&1 &\n"
+                  std::string(c_pointFunction) + c_keyFunction + c_spawnFunctions +
+                      joinCommandLine("Guest", 14588, " +isInternet 0") +
                       "seen() { echo \"$1 $(since | grep '^State toolTip' | tail -1) "
                       "$(since | grep '^State ownSoldier' | tail -1 | sed 's/.* at /at /')\" >>seen.txt; }\n"
                       "walk() { xdotool keydown $1; sleep 2; xdotool keyup $1; sleep 0.5; }\n"
@@ -374,15 +348,8 @@ TEST(HudToolTips, APlayerIsShownTheEnemyFlagsToolTipAtTheFlagAndTheVehicleToolTi
                       "  sleep 0.5; i=$((i + 1)); done\n"
                       "seen back\n"
                       STOP_GAME_LINES);
-  const int driveStatus = runDriveScriptOnXvfb(clientDir);
-  const int status = server.stop();
-
-  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
-  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
-  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << all;
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  const JoinedDrive run = runJoinedDrive(clientDir, serverDir, server);
+  const std::string &steps = run.steps, &all = run.all;
   ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
   const std::string seen = test::readWholeFile(clientDir.at("seen.txt"));
   // Under the game's tips, then none, then the enemy flag's, then the vehicle's.
@@ -436,9 +403,8 @@ TEST(HitIndication, APlayersShotIntoHisSidesJeepShowsHimHisHitIndication) {
   // "seen <label>" keeps the last report's hit indication and the jeeps'
   // lines; each shot is one press of a fifth of a second, reported at once.
   clientDir.write("drive.sh",
-                  std::string(c_pointFunction) + c_keyFunction + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
-                      "' +game Kestal +restart 1 +playerName Guest +joinServer 127.0.0.1:14589 "
-                      "+isInternet 0 >out.txt 2>&1 &\n"
+                  std::string(c_pointFunction) + c_keyFunction + c_spawnFunctions +
+                      joinCommandLine("Guest", 14589, " +isInternet 0") +
                       "seen() { echo \"$1 $(since | grep '^State hitIndication' | tail -1)\" >>seen.txt; "
                       "since | awk '/^State begin/{j=\"\"} /^State object Jeep/{j=j $0 \"; \"} "
                       "END{print \"jeeps \" j}' "
@@ -453,15 +419,8 @@ TEST(HitIndication, APlayersShotIntoHisSidesJeepShowsHimHisHitIndication) {
                       "  since | grep '^State hitIndication' | tail -1 | grep -qv 'Indication 0$' && break\n"
                       "  sleep 1.5; n=$((n + 1)); done\n"
                       STOP_GAME_LINES);
-  const int driveStatus = runDriveScriptOnXvfb(clientDir);
-  const int status = server.stop();
-
-  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
-  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
-  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << all;
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  const JoinedDrive run = runJoinedDrive(clientDir, serverDir, server);
+  const std::string &steps = run.steps, &all = run.all;
   ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
   const std::string seen = test::readWholeFile(clientDir.at("seen.txt"));
   EXPECT_NE(seen.find("lying State hitIndication 0\n"), std::string::npos) << seen << all;
@@ -673,8 +632,7 @@ TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfViewAndASecondCl
   // (at most 30 reports: a loaded machine is slow to follow).
   clientDir.write(
       "drive.sh",
-      std::string(c_pointFunction) + c_spawnFunctions +
-          "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName Sniper +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+      std::string(c_pointFunction) + c_spawnFunctions + joinCommandLine("Sniper", 14567) +
           "spawn 1\n"
           "i=0; while [ $i -lt 30 ]; do report\n"
           "  grep '^State ownSoldier' out.txt | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
@@ -690,17 +648,10 @@ TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfViewAndASecondCl
           "alt; scoped 1; step zoomed; settle; look zoomed; sh shot.sh zoomed.ppm\n"
           "alt; scoped 0; step unzoomed; settle; look unzoomed; sh shot.sh unzoomed.ppm\n"
           STOP_GAME_LINES);
-  const int driveStatus = runDriveScriptOnXvfb(clientDir);
-  const int status = server.stop();
-
-  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const JoinedDrive run = runJoinedDrive(clientDir, serverDir, server, {"views.txt"});
+  const std::string &steps = run.steps, &all = run.all;
   const std::string views = test::readWholeFile(clientDir.at("views.txt"));
-  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
-  const std::string all = steps + views + clientOut + test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << all;
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << all;
-  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
   ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
 
   const View before = viewOf(views, "before"), zoomed = viewOf(views, "zoomed"), unzoomed = viewOf(views, "unzoomed");
@@ -749,8 +700,7 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
   // menu's after Escape.
   clientDir.write(
       "drive.sh",
-      std::string(c_pointFunction) + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
-          "' +game Kestal +restart 1 +playerName Reader +joinServer 127.0.0.1:14683 +isInternet 0 >out.txt 2>&1 &\n"
+      std::string(c_pointFunction) + c_spawnFunctions + joinCommandLine("Reader", 14683, " +isInternet 0") +
           "onScreen() { point 276 545; sleep 1; sh shot.sh spawn.ppm; step spawnShot; }\n"
           "spawn 1\n"
           "i=0; while [ $i -lt 30 ]; do report\n"
@@ -759,15 +709,8 @@ TEST(InGamePages, TheSpawnScreenTheHudAndTheScoreboardShowWhatAPlayerReads) {
           "xdotool keydown Tab; sleep 2; sh shot.sh score.ppm; xdotool keyup Tab; step scoreShot\n"
           "sleep 1; xdotool keydown Escape; sleep 0.25; xdotool keyup Escape; sleep 2; sh shot.sh menu.ppm; step menuShot\n"
           STOP_GAME_LINES);
-  const int driveStatus = runDriveScriptOnXvfb(clientDir);
-  const int status = server.stop();
-
-  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
-  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
-  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << all;
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  const JoinedDrive run = runJoinedDrive(clientDir, serverDir, server);
+  const std::string &steps = run.steps, &all = run.all;
   ASSERT_NE(steps.find(" spawnShot\n"), std::string::npos) << all;
   ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
   ASSERT_NE(steps.find(" scoreShot\n"), std::string::npos) << all;
@@ -838,21 +781,13 @@ TEST(InGamePages, InAVehicleTheHudShowsTheVehiclesHealthAndSeats) {
   // the seat.
   clientDir.write(
       "drive.sh",
-      std::string(c_pointFunction) + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
-          "' +game Kestal +restart 1 +playerName Driver +joinServer 127.0.0.1:14684 +isInternet 0 >out.txt 2>&1 &\n"
+      std::string(c_pointFunction) + c_spawnFunctions + joinCommandLine("Driver", 14684, " +isInternet 0") +
           "spawn 1\n"
           "point 276 545; sleep 2; report; xdotool keydown e; sleep 0.25; xdotool keyup e; sleep 4\n"
           "sh shot.sh vehicle.ppm; step vehicleShot; report\n"
           STOP_GAME_LINES);
-  const int driveStatus = runDriveScriptOnXvfb(clientDir);
-  const int status = server.stop();
-
-  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
-  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
-  const std::string all = steps + clientOut + test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << all;
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  const JoinedDrive run = runJoinedDrive(clientDir, serverDir, server);
+  const std::string &steps = run.steps, &clientOut = run.clientOut, &all = run.all;
   ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
   ASSERT_NE(steps.find(" vehicleShot\n"), std::string::npos) << all;
   // Where he and the jeeps stood before and after the use key, for a failure.
@@ -903,20 +838,14 @@ void driveIntoTheJeep(test::TempDir& serverDir, test::TempDir& clientDir, int po
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
   ASSERT_TRUE(level(clientDir));
   writeShotScript(clientDir);
-  clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnFunctions + "'" +
-                                  writeWaveOutputProgram(clientDir) + "' +game Kestal +restart 1 +playerName " + name +
-                                  " +joinServer 127.0.0.1:" + std::to_string(port) +
-                                  " +isInternet 0 >out.txt 2>&1 &\nspawn 1\n" + lines + STOP_GAME_LINES
+  clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnFunctions +
+                                  joinCommandLine(name, port, " +isInternet 0", writeWaveOutputProgram(clientDir)) +
+                                  "spawn 1\n" + lines + STOP_GAME_LINES
                                   "sox -V1 output.wav -t raw -r 11025 -c 1 -b 16 -e signed-integer output.raw\n");
-  const int driveStatus = runDriveScriptOnXvfb(clientDir);
-  const int status = server.stop();
-
-  heard.steps = test::readWholeFile(clientDir.at("steps.txt"));
-  heard.clientOut = test::readWholeFile(clientDir.at("out.txt"));
-  heard.all = heard.steps + heard.clientOut + test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(driveStatus, 0) << heard.all;
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(test::countOf(heard.all, "Sanitizer"), 0) << heard.all;
+  const JoinedDrive run = runJoinedDrive(clientDir, serverDir, server);
+  heard.steps = run.steps;
+  heard.clientOut = run.clientOut;
+  heard.all = run.all;
   ASSERT_NE(heard.steps.find(" spawned1\n"), std::string::npos) << heard.all;
   ASSERT_NE(heard.steps.find(" heard\n"), std::string::npos) << heard.all;
   std::string line;

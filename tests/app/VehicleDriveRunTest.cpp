@@ -4,19 +4,22 @@
 // beside each side's spawn points; a bot on foot takes a free one, as the
 // server's object report shows (the vehicle "driven"), and is to drive it
 // away (far from where it was taken). A jeep that rolled into the shed gets
-// out again.
+// out again. A tank given a direction through an operator's bot script drives
+// to its point, on along the direction, and stands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/app/FreePort.h"
 #include "tests/app/RemoteConsoleClient.h"
+#include "tests/app/RunDrive.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/SampleCoopServer.h"
 #include "tests/app/SampleLevelArchive.h"
@@ -210,6 +213,123 @@ TEST(VehicleDriveRun, AJeepThatRolledIntoTheShedThroughItsDoorwayGetsOutAndDrive
   ASSERT_GE(id, 0) << "no jeep stood at 470/522\n" << out;
   ASSERT_GE(sentBackAt, 0) << "the jeep never rolled into the shed:" << trail;
   EXPECT_TRUE(done && clear) << "the jeep did not come out of the shed and away from it:" << trail;
+}
+
+}  // namespace
+}  // namespace orka::ks::vehicledriverun
+
+namespace orka::ks::vehicledriverun {
+namespace {
+
+// A tank handed a move order with a direction: the operator's bot script,
+// written through the remote console into the running stock server, has the
+// first bot seen driving a tank drive to a point 4 behind its side's tank
+// spawner (away from the quay's middle, where the fights are) and on along the
+// direction there, away from the quay, for the plan's leg of 20; the tank
+// stops at the leg's end, within its arrival tolerance, and stands there while
+// the plan holds. The tank's move-to-direction entry drives it all the way
+// (the bots run at full detail, as near a player).
+TEST(VehicleDriveRun, ATankGivenADirectionDrivesToItsPointAndOnAlongItAndStands) {
+  const int port = test::freePort(SOCK_STREAM);
+  ASSERT_GT(port, 0);
+  int driver = -1, tank = -1, still = 0;
+  float pointX = 0.0f, endX = 0.0f;  // the route's point and the leg's end, both at z 490
+  test::ReportedObject previous, seen;
+  std::string trail, refused, out, directions;
+  // Writes and runs the script that hands the bot the order.
+  auto order = [&](const std::string& name, float direction) {
+    char point[32], towards[32];
+    std::snprintf(point, sizeof point, "%g/10/490", pointX);
+    std::snprintf(towards, sizeof towards, "%g/0/0", direction);
+    const std::vector<std::string> request = {"ConsoleMessage 0",
+                                              "aiScript.bot " + name,
+                                              "aiScript.createScript TankDirection",
+                                              std::string("aiScript.Vec3 ") + point,
+                                              "aiScript.Var Vec3 point",
+                                              std::string("aiScript.Vec3 ") + towards,
+                                              "aiScript.Var Vec3 along",
+                                              "aiScript.Move MoveTo",
+                                              "aiScript.addBot",
+                                              "aiScript.addWaypoint point",
+                                              "aiScript.setDirection along",
+                                              "aiScript.endScript",
+                                              "aiScript.runScript TankDirection"};
+    std::vector<std::string> answer;
+    if (test::remoteConsoleSession("127.0.0.1", port, "u", "p", request, &answer) != 1) refused += name + " ";
+    for (const std::string& line : answer) trail += "  " + line + "\n";
+  };
+  const bool done = test::watchSampleCoopServer(
+      "run-tank-direction",
+      [&](const std::vector<test::ReportedObject>& objects, const std::string& text) {
+        const std::map<unsigned, test::ReportedBot> bots = test::reportedBots(text);
+        if (driver < 0) {
+          for (const test::ReportedObject& object : test::objectsOf(objects, "Tank"))
+            for (const auto& [index, bot] : bots)
+              if (driver < 0 && bot.vehicle == object.id && bot.seat == 0) driver = int(index), tank = object.id;
+          if (driver < 0) return false;
+          // Its name, as the AI knows it.
+          std::vector<std::string> answer;
+          test::remoteConsoleSession("127.0.0.1", port, "u", "p", {"ConsoleMessage 0", "AI.getAllBots"}, &answer);
+          std::string name;
+          for (const std::string& line : answer)
+            if (unsigned index = 0; std::sscanf(line.c_str(), "%u", &index) == 1 && int(index) == driver &&
+                                    line.find(' ') != std::string::npos)
+              name = line.substr(line.find(' ') + 1);
+          if (name.empty()) {
+            refused += "no name for bot " + std::to_string(driver) + " ";
+            return true;
+          }
+          // The Axis tank stands at 450/490, the Allied one at 574/490, the
+          // quay's middle between them; the quay is flat 160 round it.
+          const bool axis = std::any_of(objects.begin(), objects.end(), [&](const test::ReportedObject& o) {
+            return o.id == tank && o.x < 512.0f;
+          });
+          const float towards = axis ? -1.0f : 1.0f;
+          pointX = (axis ? 450.0f : 574.0f) + 4.0f * towards;
+          endX = pointX + 20.0f * towards;
+          trail += "bot " + std::to_string(driver) + " " + name + " drives tank " + std::to_string(tank) + "\n";
+          order(name, towards);
+          return false;
+        }
+        const size_t begin = text.rfind("State begin");
+        if (begin == std::string::npos) return false;
+        const std::map<std::string, std::vector<std::string>> states = reportedStates(text.substr(begin));
+        directions.clear();
+        if (auto lines = states.find("botDirection"); lines != states.end())
+          for (const std::string& line : lines->second)
+            if (line.rfind(std::to_string(driver) + " ", 0) == 0) directions = line;
+        bool found = false;
+        for (const test::ReportedObject& object : test::objectsOf(objects, "Tank"))
+          if (object.id == tank) seen = object, found = true;
+        if (!found) return false;
+        std::string behaviour = "-", kind = "-";
+        if (auto known = bots.find(unsigned(driver)); known != bots.end()) behaviour = known->second.behaviour;
+        if (auto lines = states.find("botOrder"); lines != states.end())
+          for (const std::string& line : lines->second)
+            if (line.rfind(std::to_string(driver) + " kind ", 0) == 0) kind = line.substr(line.find(" kind ") + 6, 2);
+        char at[160];
+        std::snprintf(at, sizeof at, "%.1f/%.1f%s %s order %s %s\n", seen.x, seen.z, seen.driven ? " driven" : "",
+                      behaviour.c_str(), kind.c_str(), directions.c_str());
+        trail += at;
+        still = std::hypot(seen.x - previous.x, seen.z - previous.z) < 0.3f ? still + 1 : 0;
+        previous = seen;
+        return !directions.empty() && still >= 4 && std::fabs(seen.x - endX) < 12.0f;
+      },
+      600s, out, "", "aiSettings.lodEnable 0\n", [&](test::TempDir& dir) {
+        dir.write("mods/Kestal/Settings/AdminSettings.con",
+                  "admin.enableRemoteConsole u p " + std::to_string(port) + "\n");
+      });
+  std::printf("%s", trail.c_str());
+  EXPECT_TRUE(refused.empty()) << "the remote console refused " << refused;
+  ASSERT_GE(driver, 0) << "no bot drove a tank\n" << out;
+  EXPECT_TRUE(done) << "the tank did not come to stand past its point on the direction's leg:\n" << trail;
+  // It stands near the leg's end, on the line through the point, and its
+  // driver is still in it.
+  EXPECT_TRUE(seen.driven) << trail;
+  EXPECT_LT(std::fabs(seen.z - 490.0f), 4.0f) << trail;
+  EXPECT_LT(std::fabs(seen.x - endX), 12.0f) << trail;
+  EXPECT_GT((seen.x - pointX) * (endX - pointX), 0.0f) << "past the point along the direction\n" << trail;
+  EXPECT_EQ(test::countOf(out, "State botScripts ERROR"), 0) << out;
 }
 
 }  // namespace

@@ -79,15 +79,27 @@ class GotoBuild {
                                                                condition<BAPConFalse>(), maskLow(), maskHigh(), m_id,
                                                                false));
   }
-  // The route's points on the map plane, then on along the direction.
-  BAPStatement* alongDirection(const DirectionOrder& order) {
+  // The route's points on the map plane, then on along the direction. A
+  // soldier and a boat go on until the plan changes (the soldier stands facing
+  // the direction, the boat holds the line); a tank, which the tank's entry
+  // drives on at full speed along a bare direction, ends its move at the leg's
+  // end, within its arrival tolerance, facing the direction.
+  BAPStatement* alongDirection(const DirectionOrder& order, bool endsAtLeg) {
     std::vector<tes2::Pos3> points;
     order.waypointPositions(points);
     std::vector<tes2::Vec2> route;
     for (const tes2::Pos3& point : points) route.push_back({point.x, point.z});
+    std::unique_ptr<BAPCondition> stop = condition<BAPConFalse>();
+    if (endsAtLeg && !route.empty()) {
+      const tes2::Vec3& d = order.getDirection();
+      const float length = std::hypot(d.x, d.z);
+      tes2::Vec2 end = route.back();
+      if (length > 1e-6f)
+        end = {end.x + d.x / length * BAPAMoveToDirection::c_leg, end.y + d.z / length * BAPAMoveToDirection::c_leg};
+      stop = condition<BAPConPosition>(end, m_values.tolerance);
+    }
     return checkAllocation(new (std::nothrow) BAPAMoveToDirection(std::move(route), order.getDirection(),
-                                                                  condition<BAPConFalse>(), maskLow(), maskHigh(),
-                                                                  m_id));
+                                                                  std::move(stop), maskLow(), maskHigh(), m_id));
   }
   BAPStatement* lookAhead() {
     auto* look = checkAllocation(new (std::nothrow) BAPALookAhead(
@@ -202,9 +214,13 @@ BotScript* groundTree(GotoBuild& build, MoveOrder& order, bool rebuilding, bool 
   }
   if (kind == MoveOrder::Direction) {
     if (!order.getTarget(p)) return nullptr;
-    // Only the soldier's entry walks the route; a vehicle goes to its first point.
-    if (soldier) return build.root(p, wrap(build.alongDirection(static_cast<const DirectionOrder&>(order))));
-    return build.root(p, wrap(build.finding(p, condition<BAPConFalse>(), 0.5f * range)));
+    const auto& direction = static_cast<const DirectionOrder&>(order);
+    if (soldier) return build.root(p, wrap(build.alongDirection(direction, false)));
+    // The route is driven straight, as the soldier walks it; the tank stops
+    // at the leg's end and stands there while the plan holds (a plan that
+    // ended would be built anew and drive the route again).
+    return build.root(p, build.list<BAPFlowCSerial>({wrap(build.alongDirection(direction, true)),
+                                                     build.loop(build.resetControls())}));
   }
   if (kind == MoveOrder::Patrol3d) {
     if (!order.getTarget(p)) return nullptr;
@@ -323,6 +339,10 @@ BotScript* BBPGotoWaypointBoat::buildPlan(Bot& bot) {
           build.finding(p, condition<BAPConPosition>(tes2::Vec2{p.x, p.z}, r), patrolPathTolerance(range));
       return build.root(p, build.list<BAPFlowCSerial>({build.withLook(move), build.resetControls()}));
     }
+    case MoveOrder::Direction:
+      // The boat steers onto the line through the route's point and holds it.
+      if (!order->getTarget(p)) return nullptr;
+      return build.root(p, build.withLook(build.alongDirection(static_cast<const DirectionOrder&>(*order), false)));
     case MoveOrder::LandingZoneKind:
     case MoveOrder::WaypointLanding: {
       tes2::Vec3 again;

@@ -17,8 +17,10 @@
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
+#include "ai/actionplan/BAPMoveToDirection.h"
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPWrappers.h"
+#include "ai/actionplan/PlanPrinter.h"
 #include "ai/bot/perception/AIRadio.h"
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
@@ -142,6 +144,12 @@ TEST_F(Movement, GotoPlansMatchTheirPrintedTrees) {
        [&] { return new WaypointLandingOrder(&zone, 5.0f, 0, 3, {}, nullptr); },
        "BAPSTSerial\n  BAPSTWhile\n    BAPSTParallel\n      BAPSTMoveTo\n"
        "      BAPSTTriggerContinously NoTr StrtT \n"},
+      {"ground kind 9", 0, false, [] { return new DirectionOrder(8.0f, {{30, 0, 40}}, {0, 0, 2}); },
+       "BAPSTSerial\n  BAPSTMoveToDirection\n  BAPSTWhile\n    BAPSTResetControls\n"},
+      {"soldier kind 9", 1, false, [] { return new DirectionOrder(8.0f, {{30, 0, 40}}, {0, 0, 2}); },
+       "BAPSTSerial\n  BAPSTSoldierPose\n  BAPSTMoveToDirection\n"},
+      {"boat kind 9 looking", 2, true, [] { return new DirectionOrder(8.0f, {{30, 0, 40}}, {0, 0, 2}); },
+       "BAPSTParallel\n  BAPSTMoveToDirection\n  BAPSTLookAt\n"},
       {"aircraft kind 5", 3, false, [&] { return new FollowOrder(target.getHandle(), 10.0f, 20.0f, 1.0f); },
        "BAPSTMoveToObject\n"},
       {"aircraft kind 7", 3, false, [] { return new PatrolOrder(12.0f, 20.0f, 1.0f, 0, {{30, 80, 40}}); },
@@ -191,6 +199,28 @@ TEST_F(Movement, GotoPlansMatchTheirPrintedTrees) {
       EXPECT_FLOAT_EQ(move->getMaxApproach(), 6.0f) << "the order's radius: twice the target's";
     } else if (std::string(c.name) == "boat kind 3 direct" || std::string(c.name) == "boat kind 3 direct after waypoints") {
       EXPECT_EQ(dynamic_cast<const BAPInfoWrapperValue*>(plan)->position, Vec3(50, 0, 25)) << "the zone's middle";
+    } else if (std::string(c.name) == "ground kind 9") {
+      // The tank drives the route and the leg after it, and its move ends at
+      // the leg's end (20 on along the direction) within its arrival tolerance.
+      const auto* serial = dynamic_cast<const BAPFlowCSerial*>(tree);
+      ASSERT_NE(serial, nullptr);
+      auto* move = dynamic_cast<BAPAMoveToDirection*>(serial->getChildren()[0]);
+      ASSERT_NE(move, nullptr);
+      const auto* stop = dynamic_cast<const BAPConPosition*>(move->getStopCondition());
+      ASSERT_NE(stop, nullptr);
+      EXPECT_FLOAT_EQ(radiusOf(stop), bot->getArrivalTolerance());
+      EXPECT_EQ(stop->getPoint(), Vec3(30, 0, 60));
+      EXPECT_EQ(move->getPathPoint().x, 30.0f);
+      EXPECT_EQ(move->getPathPoint().y, 40.0f);
+    } else if (std::string(c.name) == "soldier kind 9" || std::string(c.name) == "boat kind 9 looking") {
+      // The soldier and the boat go on until the plan changes.
+      std::vector<const BAPStatement*> statements;
+      PlanPrinter(tree).collectStatements(statements);
+      const BAPAMoveToDirection* move = nullptr;
+      for (const BAPStatement* statement : statements)
+        if (!move) move = dynamic_cast<const BAPAMoveToDirection*>(statement);
+      ASSERT_NE(move, nullptr);
+      EXPECT_EQ(const_cast<BAPAMoveToDirection*>(move)->getStopCondition()->getConditionId(), BAPConFalse::c_id);
     } else if (std::string(c.name) == "aircraft kind 7") {
       const auto* move = dynamic_cast<const BAPAMoveTo3d*>(plan);
       ASSERT_NE(move, nullptr);

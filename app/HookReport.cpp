@@ -25,7 +25,7 @@
 #include "ai/bot/bots/IBotManager.h"
 #include "ai/bot/bots/IBotManagerSettings.h"
 #include "ai/bot/behaviour/ScoutMedicScenes.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/perception/ShotTracker.h"
 #include "ai/bot/scripts/BotScriptSystem.h"
 #include "ai/bot/strategy/SAI.h"

@@ -11,7 +11,7 @@
 
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPStatement.h"
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/bots/IControlledBot.h"
 #include "ai/actionplan/PlanPools.h"
 #include "engine/core/Vec.h"
 

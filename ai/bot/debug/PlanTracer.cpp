@@ -1,4 +1,4 @@
-#include "ai/bot/debug/PlanTracer.h"
+#include "ai/planinterpreter/PlanTracer.h"
 
 #include <algorithm>
 #include <string>

@@ -11,7 +11,7 @@
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 
 namespace orka::ks::ai {
 

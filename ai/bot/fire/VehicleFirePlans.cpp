@@ -20,7 +20,7 @@
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/fire/FirePlanParts.h"
 #include "engine/io/InputMaps.h"
 

@@ -11,7 +11,7 @@
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/bots/IBotManager.h"
 #include "ai/bot/world/InformationParts.h"

@@ -12,7 +12,7 @@
 #include "ai/actionplan/BotScript.h"
 #include "ai/actionplan/PlanDataObject.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/entries/ControlEntries.h"
 #include "ai/bot/fire/InfantryFireGenerator.h"
 #include "engine/io/InputMaps.h"

@@ -8,7 +8,7 @@
 
 #include "ai/actionplan/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 #include "tests/ai/FakeAIWorld.h"
 
 namespace orka::ks::ai::test {

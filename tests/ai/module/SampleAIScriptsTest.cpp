@@ -14,7 +14,7 @@
 #include <string>
 
 #include "ai/bot/behaviour/BehaviourBases.h"
-#include "ai/bot/behaviour/BehaviourModifierSet.h"
+#include "ai/bot/bots/BehaviourModifierSet.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/behaviour/UtilityCurves.h"
 #include "ai/bot/bots/Bot.h"
@@ -22,7 +22,7 @@
 #include "ai/bot/core/AILifecycle.h"
 #include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/strategy/Prerequisite.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"

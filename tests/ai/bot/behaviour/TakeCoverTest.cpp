@@ -18,7 +18,7 @@
 #include "ai/actionplan/BAPOwnActions.h"
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/actionplan/BotScript.h"
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/bots/IControlledBot.h"
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"

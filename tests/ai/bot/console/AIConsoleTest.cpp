@@ -9,7 +9,7 @@
 
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/core/AISettings.h"
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotSettings.h"

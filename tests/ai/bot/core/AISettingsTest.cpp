@@ -4,7 +4,7 @@
 
 #include "ai/bot/core/AILODManager.h"
 #include "ai/bot/perception/AIRadio.h"
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/behaviour/BehaviourBases.h"
 #include "game/root/GameHosts.h"
 #include "tests/ai/bot/AIDoubles.h"

@@ -18,7 +18,7 @@
 #include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/core/CurveTables.h"
 #include "ai/bot/fire/FireBehaviour.h"
 #include "ai/bot/fire/InfantryFireGenerator.h"

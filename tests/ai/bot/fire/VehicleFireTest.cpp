@@ -22,7 +22,7 @@
 #include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/core/CurveTables.h"
 #include "tests/ai/bot/AIDoubles.h"
 #include "tests/ai/bot/FireTestDoubles.h"

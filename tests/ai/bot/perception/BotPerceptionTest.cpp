@@ -17,7 +17,7 @@
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/perception/DangerNote.h"
 #include "ai/bot/bots/IBotManager.h"
 #include "ai/bot/world/InformationParts.h"

@@ -4,7 +4,7 @@
 
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/bot/bots/IControlledBot.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/bots/Bot.h"

@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/adapters/AIWeaponObject.h"

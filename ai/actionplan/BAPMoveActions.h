@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ai/actionplan/BAPControlActions.h"
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/bot/bots/IControlledBot.h"
 #include "ai/actionplan/PlanPools.h"
 #include "ai/bot/core/HandleTable.h"

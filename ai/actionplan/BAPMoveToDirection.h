@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ai/actionplan/BAPControlActions.h"
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/bot/bots/IControlledBot.h"
 #include "ai/actionplan/PlanPools.h"
 #include "engine/core/Vec.h"

@@ -2,7 +2,7 @@
 
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/bot/bots/IControlledBot.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/bots/Bot.h"
 
 namespace orka::ks::ai {

@@ -1,4 +1,4 @@
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 
 #include "ai/actionplan/PlanPools.h"
 #include "ai/planinterpreter/BAPInterpreter.h"

@@ -1,6 +1,6 @@
 #include "ai/actionplan/BAPStatements.h"
 
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/bots/Bot.h"
 #include "engine/core/Debug.h"

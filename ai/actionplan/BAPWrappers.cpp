@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/adapters/AIWeaponObject.h"

@@ -3,7 +3,7 @@
 // owns the one its factory made. Each is made with its behaviour id.
 #include <vector>
 
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/fire/FireGeneratorBase.h"
 #include "ai/bot/fire/InfantryFireGenerator.h"

@@ -8,7 +8,7 @@
 
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/fire/AircraftFire.h"
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/fire/FireBehaviour.h"
 #include "ai/bot/navigation/PotentialObstacles.h"
 #include "ai/bot/behaviour/ScoutMedicScenes.h"

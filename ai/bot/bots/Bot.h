@@ -633,7 +633,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // Decisions and script ownership.
   // Frees the script when the bot owns it; the slot empties either way.
   void destroyScript();
-  // The fallback script of a bot without equipment.
+  // The fallback script of a bot without equipment (defined beside the plan
+  // statements it is made of).
   void installFallbackScript();
   // One step of the script through the plan interpreter.
   void interpretScript(bool& ok, bool& finished);

@@ -7,7 +7,7 @@
 #include "ai/bot/core/AILODManager.h"
 #include "ai/bot/perception/AIRadio.h"
 #include "ai/planinterpreter/BAPInterpreter.h"
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/bots/IBotManager.h"

@@ -8,7 +8,7 @@
 #include <new>
 #include <sstream>
 
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/actionplan/PlanPrinter.h"
 #include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/debug/AIDebugDraw.h"

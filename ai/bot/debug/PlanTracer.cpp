@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "engine/core/Debug.h"
 
 namespace orka::ks::ai {

@@ -1,6 +1,6 @@
 #include "ai/planinterpreter/BAPInterpreter.h"
 
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/planinterpreter/PlanTracer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
 #include "ai/planinterpreter/BAPInterpreter.h"
 #include "tests/ai/FakeAIWorld.h"

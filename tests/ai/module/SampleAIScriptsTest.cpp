@@ -13,10 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/bots/BehaviourModifierSet.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
-#include "ai/bot/behaviour/UtilityCurves.h"
+#include "ai/bot/core/UtilityCurves.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/world/AIKitTemplateRegistry.h"
 #include "ai/bot/core/AILifecycle.h"

@@ -17,7 +17,7 @@
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPOwnActions.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/actionplan/BotScript.h"
+#include "ai/planinterpreter/BotScript.h"
 #include "ai/bot/bots/IControlledBot.h"
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"

@@ -13,7 +13,7 @@
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotSettings.h"
-#include "ai/bot/behaviour/UtilityCurves.h"
+#include "ai/bot/core/UtilityCurves.h"
 #include "ai/bot/entries/ControlEntries.h"
 #include "engine/world/IGame.h"
 #include "tests/ai/bot/AIMainDoubles.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/actionplan/BAPStatement.h"
-#include "ai/actionplan/BotScript.h"
+#include "ai/planinterpreter/BAPStatement.h"
+#include "ai/planinterpreter/BotScript.h"
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"

@@ -16,7 +16,7 @@
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/actionplan/BotScript.h"
+#include "ai/planinterpreter/BotScript.h"
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"

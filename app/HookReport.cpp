@@ -22,7 +22,7 @@
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotOrders.h"
 #include "ai/bot/bots/BotSettings.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/bots/IBotManagerSettings.h"
 #include "ai/bot/behaviour/ScoutMedicScenes.h"
 #include "ai/bot/bots/BotPerception.h"

@@ -12,7 +12,7 @@
 #include "ai/bot/adapters/FireSceneReads.h"
 #include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/core/HandleTable.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/fire/InfantryFireGenerator.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/core/AIClock.h"

@@ -10,7 +10,7 @@
 #include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CheckAllocation.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "game/root/GameHosts.h"
 
 namespace orka::ks::ai {

@@ -16,7 +16,7 @@
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/IAIDebugShapes.h"
 #include "ai/bot/core/IAISettings.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/world/InformationParts.h"
 
 namespace orka::ks::ai {

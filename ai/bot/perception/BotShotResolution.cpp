@@ -13,7 +13,7 @@
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/core/IAISettings.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/bots/MoraleAdmin.h"
 #include "ai/bot/perception/ShotTracker.h"

@@ -12,7 +12,7 @@
 #include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/perception/DangerNote.h"
 #include "ai/bot/core/IAISettings.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/world/MapPlane.h"
 #include "ai/bot/world/ObjectKindParts.h"

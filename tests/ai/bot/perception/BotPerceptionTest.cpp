@@ -19,7 +19,7 @@
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/perception/DangerNote.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/world/ObjectKindParts.h"
 #include "ai/bot/perception/ShotTracker.h"

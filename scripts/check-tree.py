@@ -286,7 +286,7 @@ def check_readme():
 
 
 HOST_HEADERS = ('app/*Hosts.h', 'app/MenuInput.h', 'game/root/GameHosts.h', 'menus/*Hosts.h',
-                   'menus/InGameStatus.h', 'engine/world/I*.h', 'ai/actionplan/IControlledBot.h')
+                   'menus/InGameStatus.h', 'engine/world/I*.h', 'ai/bot/bots/IControlledBot.h')
 NOT_PROGRAM = ('tests/', 'bench/', 'fuzz/')
 CLASS = re.compile(r'\b(class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)?\s*(?:final\s*)?(:\s*[^;{}()]*)?\{')
 VIRTUAL = re.compile(r'\bvirtual\s+[^;{}()]*?\b(~?\w+)\s*\(')

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <complex>
 
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "engine/core/Debug.h"
 
 namespace orka::ks::ai {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/bot/fire/IAimer.h"
+#include "ai/bot/core/IAimer.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ai/actionplan/BAPConditions.h"
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/actionplan/BAPTriggerView.h"
 #include "ai/actionplan/PlanPools.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "ai/actionplan/BAPControlActions.h"
-#include "ai/actionplan/IControlledBot.h"
-#include "ai/actionplan/PlanDataObject.h"
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/bots/IControlledBot.h"
+#include "ai/planinterpreter/PlanDataObject.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/planinterpreter/ControlFunctions.h"

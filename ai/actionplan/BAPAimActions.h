@@ -10,7 +10,7 @@
 
 #include "ai/actionplan/Aimer.h"
 #include "ai/actionplan/BAPCondition.h"
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
 #include "ai/bot/core/HandleTable.h"
 #include "engine/core/Mat4.h"

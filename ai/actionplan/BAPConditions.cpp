@@ -3,8 +3,8 @@
 #include <new>
 #include <vector>
 
-#include "ai/actionplan/PlanDataObject.h"
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/planinterpreter/PlanDataObject.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/bots/Bot.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ai/actionplan/BAPATrigger.h"
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/bots/IControlledBot.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/planinterpreter/ControlFunctions.h"

@@ -1,6 +1,6 @@
 #include "ai/actionplan/BAPFlows.h"
 
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 
 namespace orka::ks::ai {
 

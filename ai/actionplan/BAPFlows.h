@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ai/actionplan/BAPCondition.h"
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
 
 namespace orka::ks::ai {

@@ -1,8 +1,8 @@
 #include "ai/actionplan/BAPLookActions.h"
 
 #include "ai/actionplan/BAPControlActions.h"
-#include "ai/actionplan/IControlledBot.h"
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/bots/IControlledBot.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/bots/Bot.h"
 
 namespace orka::ks::ai {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ai/actionplan/BAPCondition.h"
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
 #include "ai/bot/core/HandleTable.h"
 #include "engine/core/Vec.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "ai/actionplan/BAPControlActions.h"
-#include "ai/actionplan/BAPStatement.h"
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/planinterpreter/BAPStatement.h"
+#include "ai/bot/bots/IControlledBot.h"
 #include "ai/actionplan/PlanPools.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/planinterpreter/VehicleControl.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ai/actionplan/BAPControlActions.h"
-#include "ai/actionplan/BAPStatement.h"
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/planinterpreter/BAPStatement.h"
+#include "ai/bot/bots/IControlledBot.h"
 #include "ai/actionplan/PlanPools.h"
 #include "engine/core/Vec.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "ai/actionplan/Aimer.h"
-#include "ai/actionplan/IControlledBot.h"
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/bots/IControlledBot.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/bots/Bot.h"

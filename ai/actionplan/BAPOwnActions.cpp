@@ -1,8 +1,8 @@
 #include "ai/actionplan/BAPOwnActions.h"
 
 #include "ai/actionplan/BAPControlActions.h"
-#include "ai/actionplan/IControlledBot.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/bot/bots/IControlledBot.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/bots/Bot.h"
 
 namespace orka::ks::ai {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ai/actionplan/BAPConditions.h"
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
 #include "engine/core/Vec.h"
 

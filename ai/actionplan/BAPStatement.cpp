@@ -1,7 +1,7 @@
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 
 #include "ai/actionplan/PlanPools.h"
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/bots/Bot.h"
 #include "engine/core/Debug.h"
 

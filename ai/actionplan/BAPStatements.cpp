@@ -1,7 +1,7 @@
 #include "ai/actionplan/BAPStatements.h"
 
-#include "ai/actionplan/PlanDataObject.h"
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/planinterpreter/PlanDataObject.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/bots/Bot.h"
 #include "engine/core/Debug.h"
 

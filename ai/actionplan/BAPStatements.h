@@ -4,7 +4,7 @@
 // NotifyBot (counts shots at a remembered object), ChangeVehicle and Scout
 // (set the bot's vehicle to change into and its scout flag).
 #include "ai/actionplan/BAPCondition.h"
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
 #include "ai/bot/core/HandleTable.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "ai/actionplan/PlanDataObject.h"
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/planinterpreter/PlanDataObject.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "engine/core/Debug.h"

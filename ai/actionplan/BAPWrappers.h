@@ -3,7 +3,7 @@
 // built for (a behaviour keeps a running plan whose goal still matches) and
 // otherwise only runs its wrapped statement. The weapon wrapper copies a
 // weapon's value into a plan data object at each step.
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
 #include "ai/bot/core/HandleTable.h"
 #include "engine/core/Vec.h"

@@ -8,9 +8,8 @@
 #include "ai/actionplan/ScriptVariables.h"
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/world/AIObjectInformation.h"
-#include "ai/bot/behaviour/BehaviourRegistry.h"
+#include "ai/bot/bots/BehaviourIds.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/scripts/BotScriptSystem.h"
 #include "ai/bot/core/IAISettings.h"
 
 namespace orka::ks::ai {
@@ -20,11 +19,6 @@ namespace {
 int32_t behaviourCount() {
   IAISettings* settings = IAISettings::instance();
   return settings ? std::max(settings->getNBehaviours(), 0) : 0;
-}
-
-int32_t behaviourId(const std::string& name) {
-  BehaviourRegistry* registry = getBehaviourRegistry();
-  return registry ? registry->getBehaviourId(name) : -1;
 }
 
 // N entries of rest, the id's entry at favoured.
@@ -83,32 +77,8 @@ std::unique_ptr<MoveOrder> makeScriptMoveOrder(SCMoveType type, bool air, float 
   }
 }
 
-ScriptCommand::ScriptCommand(const std::string& behaviourName) : m_behaviourId(behaviourId(behaviourName)) {
+ScriptCommand::ScriptCommand(const std::string& behaviourName) : m_behaviourId(behaviourIdOf(behaviourName)) {
   m_weights = weightTable(m_behaviourId, 1.0f, m_weight);
-}
-
-const std::string& ScriptCommand::addBot(ScriptVariable& variable) {
-  m_bots.push_back(&variable);
-  Bot* bot = botOf(&variable);
-  s_message = "Bot " + (bot ? scriptBotName(*bot) : std::string()) + " added to command.";
-  return s_message;
-}
-
-const std::string& ScriptCommand::addActiveBot(BotScriptSystem& system) {
-  if (!system.getActiveBot()) return s_message = "No active bot is available to be added to command.";
-  if (!system.getOpenScript()) return s_message = "No active script is available.";
-  ScriptVariable* variable = system.createInternalVariable(SVTBot);
-  if (!variable) return s_message = "ERROR: Unable to create internal varaible.";
-  return addBot(*variable);
-}
-
-const std::string& ScriptCommand::addBotVariable(BotScriptSystem& system, const std::string& name) {
-  Script* script = system.getOpenScript();
-  if (!script) return s_message = "No active script is available.";
-  ScriptVariable* variable = script->findVariable(name);
-  if (!variable) return s_message = "ERROR: Variable " + name + " does not exist.";
-  if (variable->getType() != SVTBot) return s_message = "ERROR: Variable " + name + " is not of type bot.";
-  return addBot(*variable);
 }
 
 void ScriptCommand::setWeight(float weight) {
@@ -161,19 +131,6 @@ bool ScriptMoveCommand::isReadyToClose() const {
   }
 }
 
-void ScriptMoveCommand::addWaypoint(BotScriptSystem& system, const std::string& name) {
-  Script* script = system.getOpenScript();
-  ScriptVariable* variable = script ? script->findVariable(name) : nullptr;
-  // Only a position can be walked to.
-  if (variable && variable->getType() == SVTVec3) m_waypoints.push_back(variable);
-}
-
-void ScriptMoveCommand::setDirection(BotScriptSystem& system, const std::string& name) {
-  Script* script = system.getOpenScript();
-  ScriptVariable* variable = script ? script->findVariable(name) : nullptr;
-  if (variable && variable->getType() == SVTVec3) m_direction = variable;
-}
-
 void ScriptMoveCommand::execute(bool& pop, bool& stop, bool& ok, float, int32_t& childIndex, std::string& message) {
   childIndex = -1;
   pop = true;
@@ -184,7 +141,7 @@ void ScriptMoveCommand::execute(bool& pop, bool& stop, bool& ok, float, int32_t&
     return;
   }
   // The bots keep what they are handed until the next execution.
-  const int32_t moveId = behaviourId("Move");
+  const int32_t moveId = behaviourIdOf("Move");
   m_weights = weightTable(moveId, 1.0f / m_weight, m_weight);
   const ScriptBehaviourWeights weights = record(m_weights, moveId);
   std::vector<tes2::Pos3> positions;

@@ -3,7 +3,7 @@
 // to a halt on reset.
 #include <cmath>
 
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "ai/planinterpreter/VehicleControl.h"

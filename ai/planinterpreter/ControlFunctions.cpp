@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/debug/IAIDebugShapes.h"
+#include "ai/bot/core/IAIDebugShapes.h"
 #include "engine/core/Debug.h"
 #include "engine/io/InputMaps.h"
 

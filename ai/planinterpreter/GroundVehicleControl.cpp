@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/core/CurveTables.h"
 #include "ai/planinterpreter/ControlFunctions.h"

@@ -8,7 +8,7 @@
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPStatements.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/bots/Bot.h"
 #include "bench/common/RatioReport.h"
 

@@ -13,7 +13,7 @@
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/debug/IAIDebugShapes.h"
+#include "ai/bot/core/IAIDebugShapes.h"
 #include "engine/core/BuildProfile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mat4.h"

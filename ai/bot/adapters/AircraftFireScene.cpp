@@ -11,7 +11,7 @@
 #include "ai/bot/adapters/FireSceneReads.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/core/IAISettings.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/world/InformationParts.h"
 
 namespace orka::ks::ai {

@@ -14,7 +14,7 @@
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/adapters/FireSceneReads.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/fire/FireBehaviour.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/core/IAISettings.h"

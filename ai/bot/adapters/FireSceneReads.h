@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/bots/IControlledBot.h"
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"

@@ -2,7 +2,7 @@
 // objects give them, its approach grid for the searches.
 #include <cmath>
 
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/bots/IControlledBot.h"
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
@@ -10,9 +10,9 @@
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/adapters/FireSceneReads.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/core/HandleTable.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/fire/InfantryFireGenerator.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/core/AIClock.h"

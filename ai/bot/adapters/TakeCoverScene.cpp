@@ -14,7 +14,7 @@
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/perception/DangerNote.h"
 #include "ai/bot/fire/FireGeneratorBase.h"
 #include "ai/bot/adapters/FireSceneReads.h"

@@ -15,7 +15,7 @@
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/strategy/LandingZone.h"
 #include "ai/bot/world/MapPlane.h"

@@ -7,7 +7,7 @@
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/adapters/FireSceneReads.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/world/InformationParts.h"

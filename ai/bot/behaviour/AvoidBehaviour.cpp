@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/bot/core/AIMain.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
@@ -13,6 +12,7 @@
 #include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/strategy/SAI.h"
+#include "engine/world/IAIMain.h"
 
 namespace orka::ks::ai {
 
@@ -104,7 +104,7 @@ class ProgramAvoidanceScene final : public IAvoidanceScene {
   float horizon(Bot& bot) override { return lookAheadOf(bot.getObjectHandle()); }
   float keepDistance(Bot& bot) override { return keepDistanceOf(bot.getObjectHandle()); }
   float thresholdSpeed(Bot& bot) override {
-    AIMain* aiMain = getAIMain();
+    tes2::world::IAIMain* aiMain = tes2::world::g_aiMain;
     SAI* sai = aiMain ? aiMain->getSAI(bot.getSide()) : nullptr;
     return sai ? sai->getMap().getThresholdSpeed() : 0.0f;
   }

@@ -1,8 +1,8 @@
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 
-#include "ai/actionplan/BAPStatement.h"
-#include "ai/actionplan/BotScript.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/BAPStatement.h"
+#include "ai/planinterpreter/BotScript.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/IAISettings.h"
 

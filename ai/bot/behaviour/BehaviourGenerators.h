@@ -3,13 +3,12 @@
 // owns the one its factory made. Each is made with its behaviour id.
 #include <vector>
 
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"
-#include "ai/bot/fire/FireGeneratorBase.h"
+#include "ai/bot/fire/FireKinds.h"
 #include "ai/bot/fire/InfantryFireGenerator.h"
 #include "ai/bot/core/HandleTable.h"
-#include "ai/bot/vehicles/VehicleChange.h"
-#include "ai/bot/fire/VehicleFireGenerator.h"
+#include "ai/bot/vehicles/VehicleChangeKinds.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {
@@ -205,116 +204,6 @@ class BBPScoutInfantery final : public BBPScout {
   BotScript* buildPlan(Bot& bot) override;
 };
 
-// Guns on the map plane (tanks, cars, fixed and mounted guns): out of range
-// the vehicle closes in with the gun on the target (a fixed gun marks the
-// target out of reach); in range it changes to the weapon, reloads and fires
-// in bursts until the target dies or the magazine is empty.
-class BBPFire2d final : public VehicleFireGenerator {
- public:
-  static constexpr const char* c_name = "BBPFire2d";
-  explicit BBPFire2d(int32_t behaviourId) : VehicleFireGenerator(behaviourId), m_found(behaviourBotCount(), 0) {}
-  // Clears the bot's found flag.
-  int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
-  // found: the target came from the world around the bot, not its knowledge.
-  int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB, bool found);
-  int32_t getFireKind() const override { return 2; }
-  BotScript* buildPlan(Bot& bot) override;
-  bool getFound(int32_t botIndex) const;
-  // The aim's precision at the target: from 0.1 at minRange to 5 at
-  // maxRange, times the target's size (air: its largest extent; ground:
-  // more with the found flag).
-  static float precisionTolerance(float distance, float minRange, float maxRange, bool air, bool found,
-                                  const tes2::Vec3& boxMin, const tes2::Vec3& boxMax);
-
- private:
-  PerBotArray<uint8_t> m_found;
-};
-
-// The aircraft's attack: keeps inside the world, closes in and fires at an
-// air target; flies passes at a ground one (attack while it is ahead, extend,
-// turn back); fires from where it is when it cannot move.
-class BBPFire3d final : public FireGeneratorBase {
- public:
-  static constexpr const char* c_name = "BBPFire3d";
-  // What one build decides.
-  struct AttackInfo {
-    int32_t weaponIndex = -1;
-    // 0 air (or anything not on the ground), 1 ground with a direct weapon,
-    // 2 ground with an indirect one, 3 the bot cannot move.
-    int32_t attackType = 0;
-    float approachDistance = 0.0f;
-    float targetSize = 0.0f;  // the aiming tolerance
-  };
-  // The two objects a plan is built for.
-  struct Scene {
-    AircraftAttackerView own;
-    AircraftTargetView target;
-    float worldSize = 0.0f;
-  };
-
-  using FireGeneratorBase::FireGeneratorBase;
-  int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
-  int32_t getFireKind() const override { return 4; }
-  BotScript* buildPlan(Bot& bot) override;
-
-  // The attack type and target size from the two objects and the weapon.
-  static AttackInfo describeAttack(const Scene& scene, int32_t weaponIndex);
-  BAPStatement* buildAttackPlan(Bot& bot, const AttackInfo& info, const Scene& scene);
-  BAPStatement* buildWeaponPlan(Bot& bot, const AttackInfo& info, const Scene& scene);
-  // The point of a type-2 extension when the one ahead leaves the world: on
-  // the nearer edge, about reach from the clamped position, in the way the
-  // aircraft flies.
-  static tes2::Vec2 escapePoint(const tes2::Vec2& position, const tes2::Vec2& forward, float reach, float worldSize);
-  // The same within a world of its own extent on each axis (x, z).
-  static tes2::Vec2 escapePoint(const tes2::Vec2& position, const tes2::Vec2& forward, float reach,
-                                const tes2::Vec2& worldSize);
-  // Null goes back to the program's.
-  void setScene(IAircraftFireScene* scene) { m_scene = scene; }
-
- private:
-  BotScript* dropPlan(Bot& bot);
-  IAircraftFireScene& scene() { return m_scene ? *m_scene : programAircraftFireScene(); }
-
-  IAircraftFireScene* m_scene = nullptr;
-};
-
-// Guided missiles: as the ground gun, but without a line test, and in a
-// burst the sight stays on the target while the trigger is pressed at once.
-class BBPFireGuided final : public VehicleFireGenerator {
- public:
-  static constexpr const char* c_name = "BBPFireGuided";
-  using VehicleFireGenerator::VehicleFireGenerator;
-  int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
-  int32_t getFireKind() const override { return 6; }
-  BotScript* buildPlan(Bot& bot) override;
-};
-
-// The driver of a vehicle whose gun sits in its first seat: approaches,
-// backs off from a target too close, and otherwise turns and holds the
-// vehicle so that the seat's gun can bear.
-class BBPFire2dDriver final : public VehicleFireGenerator {
- public:
-  static constexpr const char* c_name = "BBPFire2dDriver";
-  using VehicleFireGenerator::VehicleFireGenerator;
-  int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
-  int32_t getFireKind() const override { return 3; }
-  BotScript* buildPlan(Bot& bot) override;
-  // The farthest reachable point 2 minRange + 5 from the target, trying 0,
-  // +15, -15, ... +-90 degrees off the line from the target to the vehicle;
-  // the vehicle's own place when none is reached.
-  tes2::Vec2 retreatPoint(Bot& bot, int32_t searchType, const tes2::Vec2& vehicle, const tes2::Vec2& target,
-                          float minRange);
-};
-
-// A driver's fire plan in force, as the program's report shows it.
-struct DriverFireInForce {
-  AIObjectHandle target = c_noAIObjectHandle;
-  int32_t line = 0;       // 0 no line (closing in), 1 sensed now, 2 remembered with a free shot
-  bool tooClose = false;  // backing away from it
-};
-// False when the bot runs no plan of a driver's fire generator.
-bool driverFireInForce(Bot& bot, DriverFireInForce& out);
-
 // The roam generators: where (ground) or to what (air) the roam part sends
 // the bot; 1 ground, 2 air, 0 the base.
 class RoamGenerator : public BehaviourGenerator {
@@ -387,40 +276,6 @@ class BBPTakeCover3d final : public BehaviourGenerator {
  private:
   ITakeCoverScene& scene() const { return m_scene ? *m_scene : programTakeCoverScene(); }
   ITakeCoverScene* m_scene = nullptr;
-};
-
-// Presses the use input once and takes over what the bot then controls.
-class BBPBailOut final : public BehaviourGenerator {
- public:
-  static constexpr const char* c_name = "BBPBailOut";
-  using BehaviourGenerator::BehaviourGenerator;
-  BotScript* buildPlan(Bot& bot) override;
-};
-
-// Walks or drives to the target and enters it; the approach flag marks
-// another position of the bot's own vehicle.
-class BBPChange final : public ChangeGenerator {
- public:
-  static constexpr const char* c_name = "BBPChange";
-  using ChangeGenerator::ChangeGenerator;
-  BotScript* buildPlan(Bot& bot) override;
-};
-
-// The approach flag marks another position of the craft; clear: get out.
-class BBPChangeLandingCraft final : public ChangeGenerator {
- public:
-  static constexpr const char* c_name = "BBPChangeLandingCraft";
-  using ChangeGenerator::ChangeGenerator;
-  BotScript* buildPlan(Bot& bot) override;
-};
-
-// The approach flag: press the target's input; clear: wait while the
-// strategic AI has the bot on its list.
-class BBPChangeTeleport final : public ChangeGenerator {
- public:
-  static constexpr const char* c_name = "BBPChangeTeleport";
-  using ChangeGenerator::ChangeGenerator;
-  BotScript* buildPlan(Bot& bot) override;
 };
 
 }  // namespace orka::ks::ai

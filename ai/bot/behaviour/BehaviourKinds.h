@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ai/bot/world/AIWorld.h"
-#include "ai/bot/fire/AircraftFire.h"
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/fire/FireBehaviour.h"
+#include "ai/bot/fire/FireKinds.h"
 #include "ai/bot/navigation/PotentialObstacles.h"
 #include "ai/bot/behaviour/ScoutMedicScenes.h"
 #include "ai/bot/behaviour/TakeCover.h"
-#include "ai/bot/vehicles/VehicleChange.h"
+#include "ai/bot/vehicles/VehicleChangeKinds.h"
 
 namespace orka::ks::ai {
 
@@ -154,40 +154,6 @@ class BBScout : public BehaviourPart {
   std::vector<ScoutRecord> m_list;
 };
 
-// The fire part of bots that fly: rates what the bot knows and, when its
-// target is not among it, the enemies around it; keeps or changes the target
-// with a hysteresis and hands target and weapon to its generator. Structures
-// and weak crews are attacked only when nothing better scores.
-class BBFire3d : public FirePartBase {
- public:
-  BBFire3d(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-           const UtilityCurve* curve, const float* modifiers);
-
-  // 0.5 for a target straight behind, 2 straight ahead (unit vectors).
-  static float facingFactor(const tes2::Vec3& direction, const tes2::Vec3& forward);
-  // Falls from 1 to 0 at 1.5 x the longest range for an air target; rises to
-  // 1 at 3 x the range for any other.
-  static float distanceFactor(bool airTarget, float distance, float longest);
-  void setAircraftScene(IAircraftFireScene* scene) { m_aircraftScene = scene; }
-
- protected:
-  float evaluate(Bot& bot, float weight) override;
-
- private:
-  struct Rating;
-  // The factors every kind shares; false for a skipped candidate.
-  bool rateCommon(Bot& bot, const FireOwnView& own, const AircraftFlightView& flight, const FireTargetView& target,
-                  bool known, float areaFactor, Rating& out);
-  // The crew kind's value term; threat gets the crew's strength against own.
-  float crewValue(const FireOwnView& own, const FireTargetView& target, float cover, OrderedTargets& ordered,
-                  float& threat);
-  IAircraftFireScene& aircraftScene() { return m_aircraftScene ? *m_aircraftScene : programAircraftFireScene(); }
-
-  IAircraftFireScene* m_aircraftScene = nullptr;
-  std::vector<FireTargetView> m_targets;
-  std::vector<AircraftCandidate> m_nearby;
-};
-
 // Picks the most valuable unknown object around the bot, by eight
 // directions, as the roam target.
 class BBRoam : public BehaviourPart {
@@ -319,51 +285,6 @@ class BBIdle : public BehaviourPart {
   void resetForBot(Bot& bot) override;
 };
 
-// Leaves a damaged object: the more damage, the more urgent.
-class BBBailOut : public ChangePart {
- public:
-  using ChangePart::ChangePart;
-  float updateUtility(Bot& bot, bool active, float weight) override;
-};
-
-// Changes to the best object in reach: another vehicle, another position of
-// its own, or its own soldier (getting out).
-class BBChange : public ChangePart {
- public:
-  BBChange(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
-           const float* modifiers);
-  float updateUtility(Bot& bot, bool active, float weight) override;
-  // Nothing mobile in the box ahead of an aircraft candidate (soldiers and boats aside).
-  bool isAreaAheadClear(AIObjectHandle candidate, int32_t side);
-  // The bot may get out where it is.
-  bool mayLeaveObject(Bot& bot);
-
- private:
-  float inactiveUpdate(Bot& bot, float weight);
-  float activeUpdate(Bot& bot, float weight);
-  // A bot on foot keeps its change while its target is free and a plan wanted.
-  float keepOnFoot(Bot& bot);
-
-  PerBotArray<int32_t> m_searchTypes;
-  std::vector<AIObjectHandle> m_candidates;
-};
-
-// Leaves a landing craft at the beach; moves between its positions while it sails.
-class BBChangeLandingCraft : public ChangePart {
- public:
-  BBChangeLandingCraft(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator,
-                       const UtilityCurve* curve, const float* modifiers);
-  float updateUtility(Bot& bot, bool active, float weight) override;
-};
-
-// Switches to another object of the bot's vehicle without travelling.
-class BBChangeTeleport : public ChangePart {
- public:
-  BBChangeTeleport(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator,
-                   const UtilityCurve* curve, const float* modifiers);
-  float updateUtility(Bot& bot, bool active, float weight) override;
-};
-
 // Rates the move order like BBMoveTo but is never chosen: while its value,
 // refreshed when the side's strategy moves the bot, is positive, a changed
 // order asks the bot to choose again.
@@ -379,97 +300,6 @@ class BBMoveToFixed : public BehaviourPart {
 
  private:
   PerBotArray<float> m_fixed;
-};
-
-// Heavy guns: rates the enemies the bot knows and, unless the armament is an
-// anti-aircraft one, every enemy within 850 m; a strong target of that world
-// pass (one that threatens more than the bot's engagement threshold) beats
-// every weak one. Beyond 0.89 of its longest range it rates only what its
-// carrier cannot drive to. Its further value selects the large-bore variant.
-class BBFireLargeBore : public BBFire {
- public:
-  BBFireLargeBore(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-                  const UtilityCurve* curve, const float* modifiers, int variant);
-  int getVariant() const { return m_variant; }
-
-  float updateUtility(Bot& bot, bool active, float weight) override;
-  // The rating with shooter as the shooting object (its position, weapons,
-  // unit and limits) and its movement fields as the carrier's.
-  float rateTargets(Bot& bot, bool active, float weight, const FireOwnView& shooter);
-  // The ground-vehicle generator also gets the found flag (set when the
-  // target came from the world pass); the others the five-argument hand-over.
-  int32_t engageTarget(Bot& bot, int32_t weaponIndex, bool flagA, bool flagB, bool found);
-  int32_t engageTarget(Bot& bot, int32_t weaponIndex, bool flagA, bool flagB) override {
-    return engageTarget(bot, weaponIndex, flagA, flagB, false);
-  }
-  // A sub-part works with its owner's generator.
-  void useGenerator(BehaviourGenerator* generator) { shareGenerator(generator); }
-
- protected:
-  enum class Pass { c_known, c_world, c_guided };
-  struct Candidate {
-    float score = 0.0f;
-    int32_t weapon = -1;
-    bool strong = false;
-  };
-  // False for a skipped object.
-  bool rateCandidate(Bot& bot, const FireOwnView& shooter, const FireTargetView& target, Pass pass,
-                     float areaFactor, OrderedTargets& ordered, Candidate& out);
-  // The choice between the best strong and the best weak candidate.
-  struct Choice {
-    float bestStrong = 0.0f, bestWeak = 0.0f;
-    int32_t weaponStrong = -1, weaponWeak = -1;
-    AIObjectHandle targetWeak = c_noAIObjectHandle;
-    bool foundStrong = false, foundWeak = false;
-    bool kept = false;
-    float keptScore = 0.0f;
-    AIObjectHandle oldTarget = c_noAIObjectHandle;
-    int32_t oldWeapon = -1;
-  };
-  void consider(Bot& bot, Choice& choice, const FireTargetView& target, const Candidate& candidate, bool found);
-  float decide(Bot& bot, float weight, Choice& choice, const FireOrderView& order);
-
- private:
-  float evaluateAll(Bot& bot, float weight, const FireOwnView& shooter);
-
-  int m_variant;
-  std::vector<FireTargetView> m_objects;
-};
-
-// Guided missiles: one pass over every object within 850 m, sensed or not;
-// objects of the temperature kind always compete as strong targets.
-class BBFireGuided : public BBFireLargeBore {
- public:
-  BBFireGuided(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-               const UtilityCurve* curve, const float* modifiers)
-      : BBFireLargeBore(id, parameter, std::move(generator), std::move(kindList), curve, modifiers, 0) {}
-  float updateUtility(Bot& bot, bool active, float weight) override;
-
- private:
-  std::vector<FireTargetView> m_nearby;
-};
-
-// The driver of a vehicle whose gun is served from its first seat: while the
-// seat is occupied its large-bore sub-part rates the seat's targets and hands
-// them to the shared driver generator, otherwise the unarmed sub-part rates
-// (always 0). The driver brings the gun into range and in line; it never fires.
-class BBFireDriver : public BehaviourPart {
- public:
-  BBFireDriver(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-               const UtilityCurve* curve, const float* modifiers);
-  ~BBFireDriver() override;
-  float updateUtility(Bot& bot, bool active, float weight) override;
-  BBFireLargeBore* getLargeBore() const { return m_largeBore.get(); }
-  BBFireUnarmed* getUnarmed() const { return m_unarmed.get(); }
-  // Null goes back to the program's; the sub-parts read the same scene.
-  void setScene(IFireScene* scene);
-
- private:
-  IFireScene& scene() { return m_scene ? *m_scene : programFireScene(); }
-
-  IFireScene* m_scene = nullptr;
-  std::unique_ptr<BBFireUnarmed> m_unarmed;
-  std::unique_ptr<BBFireLargeBore> m_largeBore;
 };
 
 }  // namespace orka::ks::ai

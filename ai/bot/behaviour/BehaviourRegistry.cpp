@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "ai/bot/behaviour/BehaviourGenerators.h"
+#include "ai/bot/bots/BehaviourIds.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/core/IAISettings.h"
-#include "ai/bot/behaviour/UtilityCurves.h"
+#include "ai/bot/core/UtilityCurves.h"
 
 namespace orka::ks::ai {
 
@@ -147,6 +148,11 @@ std::string BehaviourRegistry::createUCXInverse(const std::string& name, float a
 const UtilityCurve* BehaviourRegistry::findCurve(const std::string& name) const {
   auto it = m_curves.find(name);
   return it == m_curves.end() ? nullptr : it->second.get();
+}
+
+int32_t behaviourIdOf(const std::string& name) {
+  BehaviourRegistry* registry = getBehaviourRegistry();
+  return registry ? registry->getBehaviourId(name) : -1;
 }
 
 }  // namespace orka::ks::ai

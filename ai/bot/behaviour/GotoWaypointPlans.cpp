@@ -18,7 +18,7 @@
 #include "ai/actionplan/BAPMoveToDirection.h"
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"

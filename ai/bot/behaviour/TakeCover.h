@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/fire/InfantryFireGenerator.h"
 #include "engine/core/Vec.h"

@@ -11,19 +11,19 @@
 #include <utility>
 #include <vector>
 
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/bots/IControlledBot.h"
 #include "ai/planinterpreter/VehicleControl.h"
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/entries/BAPInterpreter.h"
-#include "ai/bot/behaviour/BehaviourModifierSet.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
+#include "ai/bot/bots/BehaviourModifierSet.h"
 #include "ai/bot/bots/BotOrders.h"
 #include "ai/bot/navigation/BotPaths.h"
-#include "ai/bot/debug/BotDebugView.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotDebugView.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/bots/MoraleAdmin.h"
-#include "ai/bot/debug/PlanTracer.h"
+#include "ai/planinterpreter/PlanTracer.h"
 #include "ai/bot/navigation/PotentialObstacles.h"
 #include "engine/core/Vec.h"
 #include "engine/io/InputState.h"
@@ -633,7 +633,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // Decisions and script ownership.
   // Frees the script when the bot owns it; the slot empties either way.
   void destroyScript();
-  // The fallback script of a bot without equipment.
+  // The fallback script of a bot without equipment (defined beside the plan
+  // statements it is made of).
   void installFallbackScript();
   // One step of the script through the plan interpreter.
   void interpretScript(bool& ok, bool& finished);

@@ -1,9 +1,9 @@
 #include "ai/bot/bots/BotControlLink.h"
 
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotSettings.h"
-#include "ai/bot/behaviour/UtilityCurves.h"
+#include "ai/bot/core/UtilityCurves.h"
 
 namespace orka::ks::ai {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 
 namespace orka::ks::ai {
 

@@ -6,10 +6,9 @@
 #include <new>
 #include <utility>
 
-#include "ai/actionplan/BAPATrigger.h"
-#include "ai/actionplan/BAPStatement.h"
-#include "ai/actionplan/BotScript.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/BAPStatement.h"
+#include "ai/planinterpreter/BotScript.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
@@ -17,13 +16,13 @@
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotControlLink.h"
 #include "ai/bot/bots/BotSettings.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/core/IAISettings.h"
-#include "ai/bot/strategy/SAI.h"
+#include "ai/bot/bots/SideBotNotices.h"
 #include "engine/core/Debug.h"
 #include "engine/world/IAIMain.h"
 
@@ -39,10 +38,7 @@ int32_t equipmentTypeOf(const AIObjectInformation* info) {
   return unit && unit->getPlugIn() ? unit->getPlugIn()->equipmentType : -1;
 }
 
-void tellSAIOfVehicle(int32_t side, int32_t index) {
-  tes2::world::IAIMain* aiMain = tes2::world::g_aiMain;
-  if (SAI* sai = aiMain ? aiMain->getSAI(side) : nullptr) sai->onBotVehicleChanged(index);
-}
+void tellSAIOfVehicle(int32_t side, int32_t index) { tellSideBotVehicleChanged(tes2::world::g_aiMain, side, index); }
 
 }  // namespace
 
@@ -269,17 +265,6 @@ float Bot::effectiveWeight(int32_t kind, const BehaviourPart* current) const {
   const BehaviourPart* behaviour = getBehaviour(kind);
   const float age = behaviour ? m_botSettings->ageFactor(*behaviour, AIClock::nowOrZero()) : 1.0f;
   return age * (factors ? factors[kind] : 1.0f) * weight;
-}
-
-void Bot::installFallbackScript() {
-  // Presses nothing that matters: the trigger stands for the bot until it has equipment again.
-  BotScript* trigger = checkAllocation(new (std::nothrow) BAPATrigger(
-      tes2::io::c_PIMenuSelect1, std::make_unique<BAPConTrue>(), std::make_unique<BAPConFalse>(), 16384u, 0u, -1));
-  if (!trigger) return;
-  trigger->take(this);
-  m_botScript = trigger;
-  m_needsNewPlan = false;
-  m_runsDefaultPlan = false;
 }
 
 int32_t Bot::makeDecision(const double* budget) {

@@ -13,10 +13,10 @@
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/world/ObjectKindParts.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
-#include "ai/bot/behaviour/BehaviourRegistry.h"
+#include "ai/bot/bots/BehaviourIds.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/IAISettings.h"
-#include "ai/bot/strategy/SAI.h"
+#include "ai/bot/bots/SideBotNotices.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
@@ -89,8 +89,7 @@ std::unique_ptr<Bot> BotManager::buildBot(int32_t index) {
 
 void BotManager::startBehaviours(Bot& bot) {
   // The first order: every behaviour weighs 1, and the bot idles.
-  BehaviourRegistry* registry = getBehaviourRegistry();
-  const int32_t idle = registry ? registry->getBehaviourId("Idle") : -1;
+  const int32_t idle = behaviourIdOf("Idle");
   bot.addToStateValue(0.0f);
   bot.updateBehaviourWeights();
   bot.receiveOrder(std::make_unique<BehaviourOrder>(std::vector<float>(Bot::s_behaviourCount, 1.0f), idle));
@@ -230,7 +229,7 @@ bool BotManager::reuseReleasedBot(tes2::world::IPlayer* player, int side, const 
   bot->setWaitingForSpawn(true);
   if (player) setPlayerEntry(player->getId(), index);
   m_waiting.push_back(index);
-  if (SAI* sai = m_aiMain ? m_aiMain->getSAI(side) : nullptr) sai->addBot(bot);
+  tellSideBotAdded(m_aiMain, side, bot);
   m_released.erase(m_released.begin());
   return true;
 }
@@ -319,16 +318,14 @@ void BotManager::onVehicleChanged(int32_t playerId, AIObjectAdapter* vehicle) {
     bot->setupBehaviours();
     bot->requestNewScript();
   }
-  if (saiEnabled())
-    if (SAI* sai = m_aiMain->getSAI(bot->getSide())) sai->onBotVehicleChanged(bot->getIndex());
+  if (saiEnabled()) tellSideBotVehicleChanged(m_aiMain, bot->getSide(), bot->getIndex());
 }
 
 void BotManager::onPlayerKilled(int32_t playerId) {
   Bot* bot = botForPlayer(playerId);
   if (!bot) return;
   bot->setWaitingForSpawn(true);
-  if (saiEnabled())
-    if (SAI* sai = m_aiMain->getSAI(bot->getSide())) sai->onBotKilled(bot->getIndex());
+  if (saiEnabled()) tellSideBotKilled(m_aiMain, bot->getSide(), bot->getIndex());
 }
 
 void BotManager::onPlayerSpawned(int32_t playerId) {
@@ -339,8 +336,7 @@ void BotManager::onPlayerSpawned(int32_t playerId) {
   bot->setupBehaviours();
   if (const AIObjectInformation* info = resolveAIObject(bot->getEquipment()))
     bot->setStoredPosition(info->getPosition());
-  if (saiEnabled())
-    if (SAI* sai = m_aiMain->getSAI(bot->getSide())) sai->onBotSpawned(bot->getIndex());
+  if (saiEnabled()) tellSideBotSpawned(m_aiMain, bot->getSide(), bot->getIndex());
 }
 
 void BotManager::addDamage(float amount, int32_t index, int32_t attackerIndex) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/bots/IBotManagerSettings.h"
 
 namespace orka::tes2::world {

@@ -9,7 +9,7 @@
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/world/MapPlane.h"

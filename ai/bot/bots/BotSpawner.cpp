@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "engine/io/OldConsole.h"
 #include "engine/world/IGame.h"
 

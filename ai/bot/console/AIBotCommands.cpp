@@ -14,7 +14,7 @@
 #include "ai/bot/bots/BotManager.h"
 #include "ai/bot/bots/BotSpawner.h"
 #include "ai/bot/core/IAISettings.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
 #include "game/templates/GameEnumerations.h"
 

@@ -11,7 +11,7 @@
 
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/core/AISingleInstance.h"
-#include "ai/bot/behaviour/BehaviourModifierSet.h"
+#include "ai/bot/bots/BehaviourModifierSet.h"
 #include "engine/core/Vec.h"
 #include "game/templates/GameEnumerations.h"
 

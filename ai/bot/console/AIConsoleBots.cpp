@@ -9,7 +9,7 @@
 #include "ai/bot/bots/BotManager.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/core/IAISettings.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/bots/MoraleAdmin.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"

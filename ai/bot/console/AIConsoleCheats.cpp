@@ -10,7 +10,7 @@
 #include "ai/bot/core/AILODManager.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
 #include "engine/world/IPhysicsComponents.h"

@@ -9,7 +9,7 @@
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/core/AIMain.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
 #include "engine/world/PlayerInputNames.h"
 #include "game/templates/GameEnumerations.h"

@@ -5,7 +5,7 @@
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/core/AIText.h"
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"

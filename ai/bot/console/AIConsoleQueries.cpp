@@ -18,7 +18,7 @@
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/core/ILODPlayers.h"
 #include "ai/bot/core/IAISettings.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/strategy/SAI.h"
 #include "ai/bot/strategy/Strategy.h"
 #include "ai/bot/strategy/StrategyManager.h"

@@ -10,7 +10,7 @@
 #include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/HandleTable.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/core/ILODPlayers.h"
 #include "engine/world/IPlayer.h"
 

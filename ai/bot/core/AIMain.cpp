@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/debug/AIDebugDraw.h"
 #include "ai/bot/debug/AIDebugShapes.h"
 #include "ai/bot/perception/AIEventMemory.h"

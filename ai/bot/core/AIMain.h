@@ -12,7 +12,7 @@
 
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/core/AIStepTimer.h"
-#include "ai/bot/debug/BotDebugView.h"
+#include "ai/bot/bots/BotDebugView.h"
 #include "engine/world/IAIMain.h"
 
 namespace orka::ks::ai {

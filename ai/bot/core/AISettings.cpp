@@ -6,11 +6,11 @@
 
 #include "ai/bot/core/AILODManager.h"
 #include "ai/bot/perception/AIRadio.h"
-#include "ai/bot/entries/BAPInterpreter.h"
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CheckAllocation.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "game/root/GameHosts.h"
 
 namespace orka::ks::ai {

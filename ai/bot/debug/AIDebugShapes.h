@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/debug/IAIDebugShapes.h"
+#include "ai/bot/core/IAIDebugShapes.h"
 
 namespace orka::tes2 {
 class DebugLineDrawer;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/bot/navigation/AIMeshViewSwitch.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
 
 namespace orka::tes2 {
@@ -38,8 +39,5 @@ class AIMeshView {
 
 // The program's view, through the AI main object's pathfinding.
 AIMeshView& getAIMeshView();
-void buildAIMeshView();
-void drawAIMeshView();
-void destroyAIMeshView();
 
 }  // namespace orka::ks::ai

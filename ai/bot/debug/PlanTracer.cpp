@@ -1,9 +1,9 @@
-#include "ai/bot/debug/PlanTracer.h"
+#include "ai/planinterpreter/PlanTracer.h"
 
 #include <algorithm>
 #include <string>
 
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "engine/core/Debug.h"
 
 namespace orka::ks::ai {

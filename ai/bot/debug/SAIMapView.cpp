@@ -72,6 +72,11 @@ std::unique_ptr<SAIMapView> SAIMapView::create(const SAIMap& map, int kind, floa
   return view;
 }
 
+std::unique_ptr<SAIMapDisplay> SAIMapDisplay::create(const SAIMap& map, int kind, float x, float y, float width,
+                                                     float height) {
+  return SAIMapView::create(map, kind, x, y, width, height);
+}
+
 SAIMapView::SAIMapView(const SAIMap& map, int kind, tes2::ITexture* texture)
     : m_map(map), m_kind(kind), m_texture(texture) {}
 

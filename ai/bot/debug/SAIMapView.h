@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "ai/bot/strategy/SAIMapDisplay.h"
+
 namespace orka::tes2 {
 class ITexture;
 class ScreenQuad;
@@ -13,33 +15,19 @@ class ScreenQuad;
 
 namespace orka::ks::ai {
 
-class SAIMap;
-
-class SAIMapView {
+class SAIMapView final : public SAIMapDisplay {
  public:
-  // What a view paints from the map's front buffer.
-  enum Kind {
-    TopTemperature,
-    StaticTemperature,
-    DynamicTemperature,
-    OwnStrength,
-    EnemyStrength,
-    Influence,
-    HolderStatus,
-    TopProduct,
-  };
-
   // Null when the renderer cannot give the texture or the quad. Position and
   // size are fractions of the screen.
   static std::unique_ptr<SAIMapView> create(const SAIMap& map, int kind, float x, float y, float width,
                                             float height);
-  ~SAIMapView();
+  ~SAIMapView() override;
   SAIMapView(const SAIMapView&) = delete;
   SAIMapView& operator=(const SAIMapView&) = delete;
 
   // Paints the texture from the front buffer; false when it cannot be locked.
-  bool redraw();
-  void draw();
+  bool redraw() override;
+  void draw() override;
   int getKind() const { return m_kind; }
 
   // The colour (ARGB) of a cell: kinds 0 to 5 spread half the value over the

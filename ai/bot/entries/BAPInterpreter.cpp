@@ -1,9 +1,9 @@
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 
-#include "ai/actionplan/BAPStatement.h"
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/planinterpreter/BAPStatement.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/debug/PlanTracer.h"
+#include "ai/planinterpreter/PlanTracer.h"
 
 namespace orka::ks::ai {
 

@@ -2,7 +2,7 @@
 // The plan interpreters' control entries, one class per entry kind; each
 // serves the plan statement type it reports; an entry without its body yet
 // fails its statement.
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 
 namespace orka::ks::ai {
 

@@ -7,7 +7,7 @@
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPOwnActions.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/bots/IControlledBot.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/entries/ControlEntries.h"

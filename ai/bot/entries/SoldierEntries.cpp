@@ -5,7 +5,7 @@
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/bots/IControlledBot.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/entries/ControlEntries.h"

@@ -5,8 +5,8 @@
 
 #include "ai/actionplan/BAPAimActions.h"
 #include "ai/actionplan/BAPLookActions.h"
-#include "ai/actionplan/IControlledBot.h"
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/bots/IControlledBot.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/entries/ControlEntries.h"

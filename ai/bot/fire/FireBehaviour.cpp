@@ -7,7 +7,7 @@
 
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
-#include "ai/bot/behaviour/BehaviourGenerators.h"
+#include "ai/bot/fire/FireKinds.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/core/CurveTables.h"

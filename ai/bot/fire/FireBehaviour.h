@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/core/SampledCurve.h"
 #include "ai/bot/fire/WeaponChoice.h"

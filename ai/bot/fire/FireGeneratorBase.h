@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "ai/actionplan/BAPCondition.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/actionplan/PlanPools.h"
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/core/HandleTable.h"
 
 namespace orka::ks::ai {

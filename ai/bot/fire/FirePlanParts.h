@@ -10,8 +10,8 @@
 
 #include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BAPFlows.h"
-#include "ai/actionplan/BAPStatement.h"
-#include "ai/actionplan/BotScript.h"
+#include "ai/planinterpreter/BAPStatement.h"
+#include "ai/planinterpreter/BotScript.h"
 #include "ai/bot/core/CheckAllocation.h"
 
 namespace orka::ks::ai::fireplan {

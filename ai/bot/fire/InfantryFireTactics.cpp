@@ -5,13 +5,13 @@
 #include <array>
 #include <cmath>
 
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
-#include "ai/bot/behaviour/BehaviourGenerators.h"
+#include "ai/bot/fire/FireKinds.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 
 namespace orka::ks::ai {
 

@@ -18,9 +18,9 @@
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
-#include "ai/bot/behaviour/BehaviourGenerators.h"
+#include "ai/bot/fire/FireKinds.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/fire/FirePlanParts.h"
 #include "engine/io/InputMaps.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The walkable ground that the move actions' approach search reads, on the
 // search maps of the pathfinding service for one search type.
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/navigation/IApproachGrid.h"
 
 namespace orka::ks::ai {
 

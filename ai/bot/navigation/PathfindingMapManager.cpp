@@ -8,7 +8,7 @@
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/navigation/AIMeshCache.h"
-#include "ai/bot/debug/AIMeshView.h"
+#include "ai/bot/navigation/AIMeshViewSwitch.h"
 #include "ai/bot/navigation/BitMatrix.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/navigation/SearchMap.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"

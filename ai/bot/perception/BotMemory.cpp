@@ -16,7 +16,7 @@
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/perception/DangerNote.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/world/InformationParts.h"
 #include "engine/core/Debug.h"
 #include "engine/world/ObjectFlags.h"

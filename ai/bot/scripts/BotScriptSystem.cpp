@@ -8,7 +8,7 @@
 #include "ai/actionplan/ScriptFlows.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CheckAllocation.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "engine/world/IPlayer.h"
 
 namespace orka::ks::ai {

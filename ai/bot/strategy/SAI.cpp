@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/core/IAISettings.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/debug/SAIMapView.h"
+#include "ai/bot/strategy/SAIMapDisplay.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"
 #include "ai/bot/strategy/Strategy.h"
 #include "ai/bot/strategy/StrategyManager.h"
@@ -208,13 +208,13 @@ void SAI::refreshHotCells(bool debug) {
       int kind;
       float x, y, size;
     };
-    static constexpr Place c_places[] = {{SAIMapView::TopTemperature, -1.0f, -1.0f, 0.0f},
-                                         {SAIMapView::TopTemperature, 0.1f, 0.8f, 0.2f},
-                                         {SAIMapView::HolderStatus, 0.31f, 0.8f, 0.2f},
-                                         {SAIMapView::Influence, 0.52f, 0.8f, 0.2f},
-                                         {SAIMapView::TopProduct, 0.8f, 0.5f, 0.2f}};
+    static constexpr Place c_places[] = {{SAIMapDisplay::TopTemperature, -1.0f, -1.0f, 0.0f},
+                                         {SAIMapDisplay::TopTemperature, 0.1f, 0.8f, 0.2f},
+                                         {SAIMapDisplay::HolderStatus, 0.31f, 0.8f, 0.2f},
+                                         {SAIMapDisplay::Influence, 0.52f, 0.8f, 0.2f},
+                                         {SAIMapDisplay::TopProduct, 0.8f, 0.5f, 0.2f}};
     for (const Place& p : c_places)
-      if (auto view = SAIMapView::create(*m_map, p.kind, p.x, p.y, p.size, p.size))
+      if (auto view = SAIMapDisplay::create(*m_map, p.kind, p.x, p.y, p.size, p.size))
         m_debugViews.push_back(std::move(view));
   }
   if (m_mapReady) {

@@ -24,7 +24,7 @@ namespace orka::ks::ai {
 class AIKitTemplate;
 class Bot;
 class SAI;
-class SAIMapView;
+class SAIMapDisplay;
 class Strategy;
 class StrategicArea;
 
@@ -246,7 +246,7 @@ class SAI {
   bool placeBot(int32_t botIndex);
 
   std::unique_ptr<SAIMap> m_map;
-  std::vector<std::unique_ptr<SAIMapView>> m_debugViews;
+  std::vector<std::unique_ptr<SAIMapDisplay>> m_debugViews;
   bool m_viewsMade = false;
   bool m_mapReady = false;
   std::array<int32_t, 10> m_hotCells{};

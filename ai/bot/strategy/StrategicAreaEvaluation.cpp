@@ -11,7 +11,7 @@
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CurveTables.h"
 #include "ai/bot/core/HandleTable.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "ai/bot/world/InformationGrid.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/strategy/SAI.h"

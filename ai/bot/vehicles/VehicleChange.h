@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/core/HandleTable.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/bot/behaviour/BehaviourGenerators.h"
-#include "ai/bot/behaviour/BehaviourKinds.h"
+#include "ai/bot/vehicles/VehicleChangeKinds.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CurveTables.h"
 

@@ -14,7 +14,7 @@
 #include "ai/actionplan/BAPOwnActions.h"
 #include "ai/actionplan/BAPStatements.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/bot/behaviour/BehaviourGenerators.h"
+#include "ai/bot/vehicles/VehicleChangeKinds.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "engine/io/InputMaps.h"

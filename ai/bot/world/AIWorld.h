@@ -12,7 +12,7 @@
 
 #include "ai/bot/core/AISingleInstance.h"
 #include "ai/bot/core/HandleTable.h"
-#include "ai/bot/fire/IAimer.h"
+#include "ai/bot/core/IAimer.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
 

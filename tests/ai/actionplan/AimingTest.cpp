@@ -12,7 +12,7 @@
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPObjectConditions.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/entries/ControlEntries.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/actionplan/BAPConditions.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
 
 namespace orka::ks::ai::test {

@@ -6,7 +6,7 @@
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPStatements.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
 
 namespace orka::ks::ai::test {

@@ -7,7 +7,7 @@
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/entries/ControlEntries.h"
-#include "ai/bot/debug/PlanTracer.h"
+#include "ai/planinterpreter/PlanTracer.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
 #include "tests/common/TeamPlayer.h"
 

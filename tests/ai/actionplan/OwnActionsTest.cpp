@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ai/actionplan/BAPOwnActions.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
 #include "tests/ai/actionplan/SoldierDoubles.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 #include "tests/ai/FakeAIWorld.h"
 
 namespace orka::ks::ai::test {

@@ -9,7 +9,7 @@
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPStatements.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/actionplan/PlanDataObject.h"
+#include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/actionplan/PlanPrinter.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
 

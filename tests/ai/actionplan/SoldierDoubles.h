@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/bots/IControlledBot.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/core/CurveTables.h"
 #include "engine/io/InputMaps.h"

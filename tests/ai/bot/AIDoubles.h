@@ -9,7 +9,7 @@
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/bots/IBotManager.h"
+#include "ai/bot/core/IBotManager.h"
 #include "engine/core/Debug.h"
 
 namespace orka::ks::ai::test {

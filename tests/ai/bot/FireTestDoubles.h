@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/actionplan/BotScript.h"
+#include "ai/planinterpreter/BotScript.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/bots/Bot.h"

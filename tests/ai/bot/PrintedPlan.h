@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/actionplan/BAPStatement.h"
+#include "ai/planinterpreter/BAPStatement.h"
 #include "ai/actionplan/PlanPrinter.h"
 
 namespace orka::ks::ai::test {

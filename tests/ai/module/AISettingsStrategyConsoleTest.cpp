@@ -18,7 +18,7 @@
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/core/AILODManager.h"
 #include "ai/bot/core/AILifecycle.h"
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"
 #include "ai/bot/strategy/Strategy.h"

@@ -13,16 +13,16 @@
 #include <sstream>
 #include <string>
 
-#include "ai/bot/behaviour/BehaviourBases.h"
-#include "ai/bot/behaviour/BehaviourModifierSet.h"
+#include "ai/bot/bots/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourModifierSet.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
-#include "ai/bot/behaviour/UtilityCurves.h"
+#include "ai/bot/core/UtilityCurves.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/world/AIKitTemplateRegistry.h"
 #include "ai/bot/core/AILifecycle.h"
 #include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/strategy/Prerequisite.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"

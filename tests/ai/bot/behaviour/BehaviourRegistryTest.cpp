@@ -8,7 +8,7 @@
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
-#include "ai/bot/behaviour/UtilityCurves.h"
+#include "ai/bot/core/UtilityCurves.h"
 
 using namespace orka::ks::ai;
 

@@ -9,11 +9,11 @@
 
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/core/AISettings.h"
-#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotSettings.h"
-#include "ai/bot/behaviour/UtilityCurves.h"
+#include "ai/bot/core/UtilityCurves.h"
 #include "ai/bot/entries/ControlEntries.h"
 #include "engine/world/IGame.h"
 #include "tests/ai/bot/AIMainDoubles.h"

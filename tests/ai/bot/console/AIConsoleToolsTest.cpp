@@ -17,7 +17,7 @@
 #include "ai/bot/core/AILODManager.h"
 #include "ai/bot/core/AIMain.h"
 #include "ai/bot/core/AISettings.h"
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"
 #include "ai/bot/strategy/Strategy.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"

@@ -9,7 +9,7 @@
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/core/AISingleInstance.h"
 #include "ai/bot/core/CheckAllocation.h"
-#include "ai/bot/behaviour/UtilityCurves.h"
+#include "ai/bot/core/UtilityCurves.h"
 #include "engine/core/Debug.h"
 
 using namespace orka::ks::ai;

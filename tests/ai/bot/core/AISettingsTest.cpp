@@ -4,8 +4,8 @@
 
 #include "ai/bot/core/AILODManager.h"
 #include "ai/bot/perception/AIRadio.h"
-#include "ai/bot/entries/BAPInterpreter.h"
-#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/planinterpreter/BAPInterpreter.h"
+#include "ai/bot/bots/BehaviourBases.h"
 #include "game/root/GameHosts.h"
 #include "tests/ai/bot/AIDoubles.h"
 

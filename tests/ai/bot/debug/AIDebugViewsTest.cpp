@@ -11,7 +11,7 @@
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BAPFlows.h"
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/debug/AIDebugDraw.h"
 #include "ai/bot/debug/AIDebugShapes.h"
 #include "ai/bot/core/AIMain.h"

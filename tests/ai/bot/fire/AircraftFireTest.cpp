@@ -10,7 +10,7 @@
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/actionplan/BotScript.h"
+#include "ai/planinterpreter/BotScript.h"
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/fire/AircraftFire.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"

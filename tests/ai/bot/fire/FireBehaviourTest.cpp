@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/actionplan/BAPStatement.h"
-#include "ai/actionplan/BotScript.h"
+#include "ai/planinterpreter/BAPStatement.h"
+#include "ai/planinterpreter/BotScript.h"
 #include "ai/bot/core/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
@@ -18,7 +18,7 @@
 #include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/core/CurveTables.h"
 #include "ai/bot/fire/FireBehaviour.h"
 #include "ai/bot/fire/InfantryFireGenerator.h"

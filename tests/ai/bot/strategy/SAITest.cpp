@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/world/AIKitTemplateRegistry.h"
 #include "ai/bot/world/AITemplates.h"

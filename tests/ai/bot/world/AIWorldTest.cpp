@@ -27,7 +27,7 @@
 #include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/core/CurveTables.h"
 #include "ai/bot/core/HandleTable.h"
-#include "ai/bot/debug/IAIDebugShapes.h"
+#include "ai/bot/core/IAIDebugShapes.h"
 #include "ai/bot/world/InformationGrid.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/world/ObjectKindParts.h"

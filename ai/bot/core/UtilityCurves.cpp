@@ -1,4 +1,4 @@
-#include "ai/bot/behaviour/UtilityCurves.h"
+#include "ai/bot/core/UtilityCurves.h"
 
 namespace orka::ks::ai {
 

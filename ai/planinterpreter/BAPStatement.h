@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ai/actionplan/BotScript.h"
+#include "ai/planinterpreter/BotScript.h"
 #include "ai/bot/core/AIEnumerations.h"
 
 namespace orka::ks::ai {

@@ -12,7 +12,7 @@
 #include "ai/bot/perception/AIRadio.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/perception/BotPerception.h"
+#include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/perception/DangerNote.h"
 #include "ai/bot/fire/FireBehaviour.h"
 #include "ai/bot/adapters/FireSceneReads.h"

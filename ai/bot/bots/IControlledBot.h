@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/bot/core/HandleTable.h"
+#include "ai/bot/navigation/IApproachGrid.h"
 #include "ai/bot/navigation/MapPos.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "ai/planinterpreter/LodMoves.h"
@@ -85,19 +86,6 @@ struct AimCorrection {
 // Folds a new observation into the correction, or lets it fade once the
 // last observation is more than 10 s old; returns the correction.
 tes2::Vec3 stepAimCorrection(AimCorrection& record, float now);
-
-// Walkable ground of one search type on the map plane (x, z).
-class IApproachGrid {
- public:
-  virtual ~IApproachGrid() = default;
-  virtual bool isFree(const tes2::Vec2& point) = 0;
-  // Walks from towards to while the ground is free; the last free point.
-  virtual bool walkToward(const tes2::Vec2& from, const tes2::Vec2& to, tes2::Vec2& last) = 0;
-  // The first free point on the line from towards to.
-  virtual bool firstFreeToward(const tes2::Vec2& from, const tes2::Vec2& to, tes2::Vec2& found) = 0;
-  virtual bool nearestFreeCell(const MapPos& around, MapPos& cell) = 0;
-  virtual void collectFreeCells(const MapPos& centre, int32_t radius, std::vector<MapPos>& cells) = 0;
-};
 
 // One weapon of the object's weapon part.
 class IWeaponSlot {

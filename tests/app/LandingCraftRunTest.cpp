@@ -16,7 +16,8 @@
 // at the craft may come minutes later. A coxswain the side makes a defender
 // (its Defend strategy makes seven in ten so) holds the basin until a later
 // sorting sends him on: 35 runs here saw the craft's bots ashore after 80 to
-// 505 s, and one none in 720 s.
+// 505 s, and one none in 720 s. A coxswain given a direction through an
+// operator's bot script steers the craft onto its line and holds it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/FreePort.h"
+#include "tests/app/RemoteConsoleClient.h"
 #include "tests/app/ReportedObjects.h"
+#include "tests/app/RunDrive.h"
 #include "tests/app/SampleCoopServer.h"
 
 namespace orka::ks::landingcraftrun {
@@ -176,6 +180,89 @@ TEST(LandingCraftRun, TheLandingCraftLandsItsBotsInTheLandingZone) {
   EXPECT_TRUE(craftInZone) << "the driven craft never reached the landing zone\n" << seen.str();
   EXPECT_FALSE(ashore.empty()) << "no bot the craft carried was seen ashore at the zone\n" << seen.str();
   EXPECT_TRUE(done) << "no coxswain was seen ashore at the zone\n" << seen.str() << "\n" << out;
+}
+
+
+// A coxswain handed a direction: the operator's bot script, written through
+// the remote console into the running server, gives the first bot seen in the
+// coxswain's place a move order to a point 20 west of where the craft lies
+// with the direction west. The boat's move-to-direction entry steers the
+// craft onto the line through the point and holds it: it is seen 25 and more
+// west of where it took the order, within 5 of the line, in three reports in
+// a row.
+TEST(LandingCraftRun, ACoxswainGivenADirectionSteersOntoItsLineAndHoldsIt) {
+  const int port = test::freePort(SOCK_STREAM);
+  ASSERT_GT(port, 0);
+  int coxswain = -1, onTheLine = 0;
+  float fromX = 0.0f, lineZ = 0.0f;
+  std::string trail, refused, out;
+  const bool done = test::watchSampleCoopServer(
+      "run-landing-craft-direction",
+      [&](const std::vector<test::ReportedObject>& objects, const std::string& text) {
+        const std::vector<test::ReportedObject> crafts = test::objectsOf(objects, "LandingCraft");
+        if (crafts.empty()) return false;
+        const test::ReportedObject& craft = crafts.front();
+        if (coxswain < 0) {
+          for (const auto& [index, kind] : seatsIn(text))
+            if (kind == "LandingCraft") coxswain = int(index);
+          if (coxswain < 0) return false;
+          std::vector<std::string> answer;
+          test::remoteConsoleSession("127.0.0.1", port, "u", "p", {"ConsoleMessage 0", "AI.getAllBots"}, &answer);
+          std::string name;
+          for (const std::string& line : answer)
+            if (unsigned index = 0; std::sscanf(line.c_str(), "%u", &index) == 1 && int(index) == coxswain &&
+                                    line.find(' ') != std::string::npos)
+              name = line.substr(line.find(' ') + 1);
+          if (name.empty()) {
+            refused += "no name for bot " + std::to_string(coxswain);
+            return true;
+          }
+          fromX = craft.x;
+          lineZ = craft.z;
+          char point[48];
+          std::snprintf(point, sizeof point, "%g/8/%g", craft.x - 20.0f, craft.z);
+          const std::vector<std::string> request = {"ConsoleMessage 0",
+                                                    "aiScript.bot " + name,
+                                                    "aiScript.createScript CraftDirection",
+                                                    std::string("aiScript.Vec3 ") + point,
+                                                    "aiScript.Var Vec3 point",
+                                                    "aiScript.Vec3 -1/0/0",
+                                                    "aiScript.Var Vec3 west",
+                                                    "aiScript.Move MoveTo",
+                                                    "aiScript.addBot",
+                                                    "aiScript.addWaypoint point",
+                                                    "aiScript.setDirection west",
+                                                    "aiScript.endScript",
+                                                    "aiScript.runScript CraftDirection"};
+          if (test::remoteConsoleSession("127.0.0.1", port, "u", "p", request, &answer) != 1) refused += name;
+          trail += "bot " + std::to_string(coxswain) + " " + name + " sails the craft from " + std::to_string(craft.x) +
+                   "/" + std::to_string(craft.z) + "\n";
+          return false;
+        }
+        const size_t begin = text.rfind("State begin");
+        if (begin == std::string::npos) return false;
+        std::string direction = "-";
+        const std::map<std::string, std::vector<std::string>> states = reportedStates(text.substr(begin));
+        if (auto lines = states.find("botDirection"); lines != states.end())
+          for (const std::string& line : lines->second)
+            if (line.rfind(std::to_string(coxswain) + " ", 0) == 0) direction = line;
+        char at[128];
+        std::snprintf(at, sizeof at, "%.1f/%.1f%s %s\n", craft.x, craft.z, craft.driven ? " driven" : "",
+                      direction.c_str());
+        trail += at;
+        onTheLine = craft.driven && direction != "-" && craft.x < fromX - 25.0f && std::fabs(craft.z - lineZ) < 5.0f
+                        ? onTheLine + 1
+                        : 0;
+        return onTheLine >= 3;
+      },
+      1200s, out, "Harbour_Convoy", "", [&](test::TempDir& dir) {
+        dir.write("mods/Kestal/Settings/AdminSettings.con",
+                  "admin.enableRemoteConsole u p " + std::to_string(port) + "\n");
+      });
+  std::printf("%s", trail.c_str());
+  EXPECT_TRUE(refused.empty()) << "the remote console refused " << refused;
+  ASSERT_GE(coxswain, 0) << "no bot took the coxswain's place\n" << out;
+  EXPECT_TRUE(done) << "the craft did not hold the line west:\n" << trail;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"

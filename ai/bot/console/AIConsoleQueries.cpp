@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AILODManager.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AILODManager.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"

@@ -13,7 +13,7 @@
 #include "ai/bot/debug/AIBreadcrumbs.h"
 #include "ai/bot/debug/AIDebugDraw.h"
 #include "ai/bot/debug/AIDebugShapes.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"

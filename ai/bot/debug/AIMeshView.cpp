@@ -1,6 +1,6 @@
 #include "ai/bot/debug/AIMeshView.h"
 
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/RenderStateCache.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/navigation/AIMeshCache.h"
 #include "ai/bot/debug/AIMeshView.h"
 #include "ai/bot/navigation/BitMatrix.h"

@@ -8,7 +8,7 @@
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/core/IAISettings.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"

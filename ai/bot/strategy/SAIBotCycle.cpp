@@ -4,7 +4,7 @@
 
 #include "ai/bot/world/AIKitTemplateRegistry.h"
 #include "ai/bot/world/AIObjectInformation.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/core/IAISettings.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/BotOrders.h"
 #include "ai/bot/bots/Bot.h"

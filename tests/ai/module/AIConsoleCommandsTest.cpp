@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ai/bot/world/AIKitTemplateRegistry.h"
-#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/main/AILifecycle.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/module/AIModule.h"

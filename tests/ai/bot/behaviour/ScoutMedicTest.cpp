@@ -13,7 +13,7 @@
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"

@@ -11,7 +11,7 @@
 
 #include "ai/actionplan/BAPStatement.h"
 #include "ai/actionplan/BotScript.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"

@@ -16,7 +16,7 @@
 #include "ai/bot/adapters/AIObjectCreation.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ai/actionplan/Aimer.h"
-#include "ai/bot/core/AIMain.h"
-#include "ai/bot/core/AIMainParts.h"
+#include "ai/bot/main/AIMain.h"
+#include "ai/bot/main/AIMainParts.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/world/AIObjectInformation.h"
@@ -23,7 +23,7 @@
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotManager.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/core/CurveTables.h"
 #include "ai/bot/core/HandleTable.h"

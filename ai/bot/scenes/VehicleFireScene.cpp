@@ -8,7 +8,7 @@
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/perception/BotPerception.h"
-#include "ai/bot/adapters/FireSceneReads.h"
+#include "ai/bot/scenes/FireSceneReads.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"

@@ -5,7 +5,7 @@
 
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
@@ -17,7 +17,7 @@
 #include "ai/bot/perception/BotPerception.h"
 #include "ai/bot/perception/DangerNote.h"
 #include "ai/bot/fire/FireGeneratorBase.h"
-#include "ai/bot/adapters/FireSceneReads.h"
+#include "ai/bot/scenes/FireSceneReads.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/world/InformationParts.h"

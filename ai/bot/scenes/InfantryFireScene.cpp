@@ -9,7 +9,7 @@
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/adapters/AIWeaponObject.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/adapters/FireSceneReads.h"
+#include "ai/bot/scenes/FireSceneReads.h"
 #include "ai/bot/perception/BotPerception.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/bots/IBotManager.h"

@@ -1,4 +1,4 @@
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -8,8 +8,8 @@
 #include "ai/bot/debug/AIDebugDraw.h"
 #include "ai/bot/debug/AIDebugShapes.h"
 #include "ai/bot/perception/AIEventMemory.h"
-#include "ai/bot/core/AILODManager.h"
-#include "ai/bot/core/AIMainParts.h"
+#include "ai/bot/main/AILODManager.h"
+#include "ai/bot/main/AIMainParts.h"
 #include "ai/bot/debug/AIMeshView.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectParts.h"

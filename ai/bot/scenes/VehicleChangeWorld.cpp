@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/adapters/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"

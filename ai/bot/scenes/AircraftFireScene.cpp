@@ -8,7 +8,7 @@
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/fire/AircraftFire.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/adapters/FireSceneReads.h"
+#include "ai/bot/scenes/FireSceneReads.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/bots/IBotManager.h"

@@ -5,7 +5,7 @@
 #include "ai/actionplan/PlanDataObject.h"
 #include "ai/bot/debug/AIBreadcrumbs.h"
 #include "ai/bot/world/AIObjectInformation.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "engine/core/Debug.h"
 
 namespace orka::ks::ai {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/perception/BotPerception.h"
 #include "ai/bot/core/IAISettings.h"
@@ -15,7 +15,7 @@
 #include "ai/bot/world/MapPlane.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/world/ObjectKindParts.h"
-#include "ai/bot/navigation/PathfindingApproachGrid.h"
+#include "ai/actionplan/PathfindingApproachGrid.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
 
 namespace orka::ks::ai {

@@ -5,7 +5,7 @@
 
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/console/AIConsoleCommand.h"
-#include "ai/bot/main/AILifecycle.h"
+#include "ai/bot/console/AILifecycle.h"
 #include "ai/bot/main/AIMain.h"
 
 namespace orka::ks::ai {

@@ -14,7 +14,7 @@
 #include "ai/bot/debug/AIDebugDraw.h"
 #include "ai/bot/debug/AIDebugShapes.h"
 #include "ai/bot/main/AIMain.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"

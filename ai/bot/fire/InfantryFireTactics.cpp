@@ -7,7 +7,7 @@
 
 #include "ai/actionplan/BAPStatement.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/bots/Bot.h"

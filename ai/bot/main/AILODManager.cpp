@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/bots/Bot.h"

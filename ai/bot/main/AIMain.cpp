@@ -11,7 +11,7 @@
 #include "ai/bot/main/AILODManager.h"
 #include "ai/bot/main/AIMainParts.h"
 #include "ai/bot/debug/AIMeshView.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/perception/AIRadio.h"
@@ -51,6 +51,19 @@ uint32_t gridWidth(float worldSize) {
 }  // namespace
 
 AIMain* getAIMain() { return dynamic_cast<AIMain*>(tes2::world::g_aiMain.get()); }
+
+// The pathfinding's accessors stand here: the maps sit below the object that owns them.
+IAIPathfinding* getAIPathfinding() {
+  AIMain* aiMain = getAIMain();
+  return aiMain ? aiMain->getPathfinding() : nullptr;
+}
+
+IAIPathfindingSetup* getAIPathfindingSetup() {
+  AIMain* aiMain = getAIMain();
+  return aiMain ? aiMain->getPathfinding() : nullptr;
+}
+
+IAIPassability* getAIPassability() { return getAIPathfinding(); }
 
 AIMain::AIMain(std::unique_ptr<AIMainParts> parts, IHighResCounter& counter)
     : m_parts(parts ? std::move(parts) : std::make_unique<AIMainParts>()),

@@ -2,7 +2,7 @@
 // AI objects give them, the fire scene's enemies around the bot with what
 // they are, and the AI map's size.
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectViews.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/debug/IAIDebugShapes.h"
 #include "ai/bot/core/IAISettings.h"
@@ -530,10 +529,6 @@ AIObjectHandle AIWorld::getSpawnGroupVehicleInformation(uint32_t group, int32_t 
   world::IObject* vehicle = point ? point->findVehicleForSpawn(true, found->team) : nullptr;
   AIObjectAdapter* aiObject = vehicle ? aiObjectOf(vehicle) : nullptr;
   return aiObject ? aiObject->getInformationHandle(sideIndex) : AIObjectHandle(-1);
-}
-
-void AIWorld::spawnBotPlayer(BotPlayerLink& link) {
-  if (world::IGameServer* server = gameServer(); server && link.getPlayer()) server->respawnPlayer(link.getPlayer());
 }
 
 void AIWorld::reportToServer(AIObjectInformation* information, Bot* bot, float value) {

@@ -12,7 +12,7 @@
 #include "ai/actionplan/ScriptExecutor.h"
 #include "ai/actionplan/ScriptFlows.h"
 #include "ai/actionplan/ScriptVariables.h"
-#include "ai/bot/main/AILifecycle.h"
+#include "ai/bot/console/AILifecycle.h"
 #include "ai/bot/main/AISettings.h"
 #include "ai/bot/bots/BotOrders.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"

@@ -11,7 +11,7 @@
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BotScript.h"
 #include "ai/actionplan/PlanDataObject.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/entries/BAPInterpreter.h"
 #include "ai/bot/entries/ControlEntries.h"
 #include "ai/bot/fire/InfantryFireGenerator.h"

@@ -17,7 +17,7 @@
 
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/main/AILODManager.h"
-#include "ai/bot/main/AILifecycle.h"
+#include "ai/bot/console/AILifecycle.h"
 #include "ai/bot/entries/BAPInterpreter.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"

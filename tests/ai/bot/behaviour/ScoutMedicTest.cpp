@@ -15,7 +15,7 @@
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/bot/main/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/bots/Bot.h"

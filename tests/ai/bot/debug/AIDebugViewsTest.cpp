@@ -16,7 +16,7 @@
 #include "ai/bot/debug/AIDebugShapes.h"
 #include "ai/bot/main/AIMain.h"
 #include "ai/bot/debug/AIMeshView.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/main/AISettings.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/strategy/LandingZone.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "ai/bot/debug/AIBreadcrumbs.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/main/AISettings.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ai/bot/navigation/PathfindingApproachGrid.h"
+#include "ai/actionplan/PathfindingApproachGrid.h"
 #include "tests/ai/bot/PathLevel.h"
 
 namespace orka::ks::ai::test {

@@ -1,4 +1,4 @@
-#include "ai/bot/navigation/PathfindingApproachGrid.h"
+#include "ai/actionplan/PathfindingApproachGrid.h"
 
 #include "ai/bot/navigation/PathfindingMapManager.h"
 

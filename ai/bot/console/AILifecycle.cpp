@@ -1,4 +1,4 @@
-#include "ai/bot/main/AILifecycle.h"
+#include "ai/bot/console/AILifecycle.h"
 
 #include <new>
 

@@ -14,9 +14,9 @@
 
 #include "ai/actionplan/BAPMoveToDirection.h"
 #include "ai/actionplan/PlanPrinter.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"

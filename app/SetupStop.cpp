@@ -1,5 +1,5 @@
 // Ending a game session: the program stays, the session's objects go.
-#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/console/AILifecycle.h"
 #include "app/AppHosts.h"
 #include "app/Setup.h"
 #include "engine/sky/Sky.h"

@@ -6,7 +6,7 @@
 #include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CheckAllocation.h"
 

@@ -5,7 +5,7 @@
 #include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/world/AIObjectInformation.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "engine/core/Debug.h"
 
 namespace orka::ks::ai {

@@ -1,7 +1,7 @@
 // The AI's singletons exist before any console script runs: whatever links
 // this library makes them while the program starts, and hands the world the
 // AI's object creation.
-#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/console/AILifecycle.h"
 #include "ai/bot/adapters/AIObjectCreation.h"
 
 namespace {

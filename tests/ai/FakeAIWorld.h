@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/IAIDebugShapes.h"
 #include "engine/core/BuildProfile.h"

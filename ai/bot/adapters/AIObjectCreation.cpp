@@ -1,9 +1,9 @@
 #include "ai/bot/adapters/AIObjectCreation.h"
 
 #include "ai/bot/world/AIKitTemplateRegistry.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AITemplateRegistries.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectFlags.h"

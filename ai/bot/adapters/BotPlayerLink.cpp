@@ -2,13 +2,15 @@
 
 #include <new>
 
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
+#include "ai/bot/world/AIWorld.h"
 #include "engine/core/IBase.h"
 #include "engine/world/Camera.h"
 #include "engine/world/IObject.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
+#include "engine/world/WorldFunctions.h"
 #include "game/players/KsPlayer.h"
 
 namespace orka::ks::ai {
@@ -94,6 +96,16 @@ void BotPlayerLink::removePlayerFromGame() {
   tes2::world::IGame* game = tes2::world::g_game;
   auto* server = game ? tes2::queryAs<tes2::world::IGameServer>(game, tes2::world::IID_IGameServer) : nullptr;
   if (player && server) server->removePlayerFromGame(player);
+}
+
+// The world's side of a bot's respawn stands with the link: the world below
+// the bindings does not read a link.
+void AIWorld::spawnBotPlayer(BotPlayerLink& link) {
+  tes2::world::IGame* game = tes2::world::g_game;
+  auto* server = game && tes2::world::isServer()
+                     ? tes2::queryAs<tes2::world::IGameServer>(game, tes2::world::IID_IGameServer)
+                     : nullptr;
+  if (server && link.getPlayer()) server->respawnPlayer(link.getPlayer());
 }
 
 }  // namespace orka::ks::ai

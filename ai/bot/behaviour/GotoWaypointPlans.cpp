@@ -19,7 +19,7 @@
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/planinterpreter/PlanDataObject.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"

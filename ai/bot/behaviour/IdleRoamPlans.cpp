@@ -11,7 +11,7 @@
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"

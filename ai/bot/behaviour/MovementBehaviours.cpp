@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/perception/AIRadio.h"
 #include "ai/bot/world/AIWorld.h"

@@ -16,7 +16,7 @@
 #include "ai/actionplan/BAPStatements.h"
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"

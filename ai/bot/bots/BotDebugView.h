@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/MapPos.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {

@@ -1,7 +1,7 @@
 // What the lower levels of detail's direct moves read and write of the bot's
 // object: its frame, its Mobile values, the ground under it and its path.
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"

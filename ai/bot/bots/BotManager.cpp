@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
@@ -12,7 +12,7 @@
 #include "ai/bot/bots/BotOrders.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/world/ObjectKindParts.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/bots/BehaviourIds.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/IAISettings.h"

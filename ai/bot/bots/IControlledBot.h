@@ -8,7 +8,7 @@
 
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/navigation/IApproachGrid.h"
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/MapPos.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "ai/planinterpreter/LodMoves.h"
 #include "engine/core/Mat4.h"

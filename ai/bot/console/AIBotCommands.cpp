@@ -10,7 +10,7 @@
 
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/console/AIConsoleCommand.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/bots/BotManager.h"
 #include "ai/bot/bots/BotSpawner.h"
 #include "ai/bot/core/IAISettings.h"

@@ -5,8 +5,8 @@
 
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/console/AIConsoleCommand.h"
-#include "ai/bot/core/AILifecycle.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/console/AILifecycle.h"
+#include "ai/bot/main/AIMain.h"
 
 namespace orka::ks::ai {
 

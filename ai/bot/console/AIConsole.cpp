@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/entries/ControlEntries.h"

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AIMain.h"
-#include "ai/bot/core/AIMainParts.h"
+#include "ai/bot/main/AIMain.h"
+#include "ai/bot/main/AIMainParts.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotManager.h"
 #include "ai/bot/core/CheckAllocation.h"

@@ -8,7 +8,7 @@
 #include "ai/actionplan/ScriptTypes.h"
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/core/IBotManager.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"
 #include "engine/world/PlayerInputNames.h"

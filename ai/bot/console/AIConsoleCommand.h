@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/MapPos.h"
 #include "engine/core/ConsoleCommand.h"
 
 namespace orka::ks::ai {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/core/AIText.h"
 #include "ai/bot/bots/BehaviourBases.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/IAISettings.h"

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AILODManager.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AILODManager.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/core/CheckAllocation.h"

@@ -8,7 +8,7 @@
 
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/console/AIConsoleCommand.h"
-#include "ai/bot/core/AILODManager.h"
+#include "ai/bot/main/AILODManager.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/core/IAISettings.h"

@@ -4,7 +4,7 @@
 // frame. The queries let an operator see what each side has chosen.
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/console/AIConsoleCommand.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 
 namespace orka::ks::ai {
 

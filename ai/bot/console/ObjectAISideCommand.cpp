@@ -1,7 +1,7 @@
 // Object.aiSide: the side of the AI object of the object a level script has
 // just placed or selected. Available only while that object has an AI object.
 #include "ai/bot/console/AIConsoleCommand.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "engine/world/IObjectManager.h"
 
 namespace orka::ks::ai {

@@ -1,6 +1,5 @@
 #include "ai/bot/debug/AIMeshView.h"
 
-#include "ai/bot/core/AIMain.h"
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/RenderStateCache.h"
@@ -68,11 +67,6 @@ void AIMeshView::destroy() {
 AIMeshView& getAIMeshView() {
   static AIMeshView view;
   return view;
-}
-
-void buildAIMeshView() {
-  AIMain* ai = getAIMain();
-  getAIMeshView().build(ai ? ai->getPathfinding() : nullptr);
 }
 
 void drawAIMeshView() { getAIMeshView().draw(); }

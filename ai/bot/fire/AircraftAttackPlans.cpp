@@ -16,7 +16,7 @@
 #include "ai/actionplan/BAPOwnActions.h"
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/fire/FireKinds.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/fire/FirePlanParts.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/fire/FireKinds.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CurveTables.h"

@@ -19,7 +19,7 @@
 #include "ai/actionplan/BAPStatements.h"
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/core/AIClock.h"
 #include "ai/bot/fire/FireKinds.h"
 #include "ai/bot/bots/Bot.h"

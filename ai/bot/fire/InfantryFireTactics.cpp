@@ -7,7 +7,7 @@
 
 #include "ai/planinterpreter/BAPStatement.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/fire/FireKinds.h"
 #include "ai/bot/bots/Bot.h"

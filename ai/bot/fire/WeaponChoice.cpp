@@ -1,7 +1,7 @@
 #include "ai/bot/fire/WeaponChoice.h"
 
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 
 namespace orka::ks::ai {
 

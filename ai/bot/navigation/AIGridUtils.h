@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/MapPos.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/MapPos.h"
 #include "ai/utils/MemoryPool.h"
 
 namespace orka::ks::ai {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ai/bot/navigation/AStarEngine.h"
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/MapPos.h"
 
 namespace orka::ks::ai {
 

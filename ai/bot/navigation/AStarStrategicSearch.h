@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "ai/bot/navigation/AStarEngine.h"
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/MapPos.h"
 
 namespace orka::ks::ai {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/MapPos.h"
 
 namespace orka::tes2 {
 class IMemoryPool;

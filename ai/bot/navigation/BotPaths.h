@@ -12,7 +12,7 @@
 #include "ai/bot/core/AIEnumerations.h"
 #include "ai/bot/navigation/AStarEngine.h"
 #include "ai/bot/navigation/AStarLocalSearch.h"
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/MapPos.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {

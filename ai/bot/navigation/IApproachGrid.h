@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/MapPos.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {

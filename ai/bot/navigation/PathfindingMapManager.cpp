@@ -6,8 +6,7 @@
 #include <new>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/core/AIMain.h"
-#include "ai/bot/navigation/AIMeshCache.h"
+#include "ai/bot/world/AIMeshCache.h"
 #include "ai/bot/navigation/AIMeshViewSwitch.h"
 #include "ai/bot/navigation/BitMatrix.h"
 #include "ai/bot/core/CheckAllocation.h"
@@ -972,15 +971,5 @@ void setPathfindingCellSizes(float sizeX, float sizeY, float sizeZ) {
 }
 
 const PathfindingGrid& getPathfindingGrid() { return s_grid; }
-
-IAIPathfinding* getAIPathfinding() {
-  AIMain* aiMain = getAIMain();
-  return aiMain ? aiMain->getPathfinding() : nullptr;
-}
-
-IAIPathfindingSetup* getAIPathfindingSetup() {
-  AIMain* aiMain = getAIMain();
-  return aiMain ? aiMain->getPathfinding() : nullptr;
-}
 
 }  // namespace orka::ks::ai

@@ -17,7 +17,8 @@
 #include "ai/bot/navigation/AStarEngine.h"
 #include "ai/bot/navigation/AStarLocalSearch.h"
 #include "ai/bot/navigation/AStarStrategicSearch.h"
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/IAIPassability.h"
+#include "ai/bot/world/MapPos.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
 
@@ -79,13 +80,12 @@ struct PathfindingVehicle {
 
 // The queries and searches. A vehicle id of -1 stands for no vehicle in
 // particular: every position is valid and passable for it.
-class IAIPathfinding {
+// isVehicleUsed and isPassable come with IAIPassability.
+class IAIPathfinding : public IAIPassability {
  public:
-  virtual ~IAIPathfinding() = default;
   virtual int32_t getNumberOfSearchMaps() = 0;
   virtual int32_t getNumberOfSearchTypes() = 0;
   virtual int32_t getNumberOfVehicles() = 0;
-  virtual bool isVehicleUsed(int32_t vehicle) = 0;
   virtual int32_t getNumberOfSearches() = 0;
   // Empty outside the vehicles.
   virtual const std::string& getVehicleName(int32_t vehicle) = 0;
@@ -133,9 +133,6 @@ class IAIPathfinding {
                                   bool resume) = 0;
   virtual bool isSameStrategicArea(int32_t vehicle, const MapPos& a, const MapPos& b) = 0;
   virtual bool isPassableOnLevel(int32_t vehicle, const tes2::Vec2& point, int32_t level) = 0;
-  // Whether a vehicle of the search type may stand at the map-plane point
-  // (world x, world z).
-  virtual bool isPassable(int32_t vehicle, const tes2::Vec2& point) = 0;
   virtual bool isCellPassableOnLevel(int32_t vehicle, const MapPos& pos, int32_t level) = 0;
   virtual bool isValidPosition(int32_t vehicle, const MapPos& pos) = 0;
   // mixed (may be null) receives the block's mixed flag.

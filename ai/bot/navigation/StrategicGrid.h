@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ai/bot/navigation/BlockMap.h"
-#include "ai/bot/navigation/MapPos.h"
+#include "ai/bot/world/MapPos.h"
 
 namespace orka::ks::ai {
 

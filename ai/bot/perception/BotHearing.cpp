@@ -7,10 +7,10 @@
 
 #include "ai/bot/world/AIObjectViews.h"
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/world/InformationParts.h"

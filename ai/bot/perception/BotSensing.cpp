@@ -8,7 +8,7 @@
 #include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/world/AIObjectViews.h"
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"

@@ -4,11 +4,11 @@
 // effect and tells the bots around of the impact and the line of fire.
 #include <memory>
 
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectViews.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotPerception.h"

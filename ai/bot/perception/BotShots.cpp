@@ -1,6 +1,6 @@
 // The bot's record of its followed shot, as the shot tracker reports it.
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/perception/IBotShotTracker.h"

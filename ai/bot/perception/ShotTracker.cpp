@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "ai/bot/world/AIObjectViews.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/perception/DangerNote.h"

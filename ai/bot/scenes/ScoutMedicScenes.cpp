@@ -15,7 +15,7 @@
 #include "ai/bot/bots/BotPerception.h"
 #include "ai/bot/perception/DangerNote.h"
 #include "ai/bot/fire/FireBehaviour.h"
-#include "ai/bot/adapters/FireSceneReads.h"
+#include "ai/bot/scenes/FireSceneReads.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/world/ObjectKindParts.h"
 

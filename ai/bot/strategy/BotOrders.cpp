@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/strategy/LandingZone.h"

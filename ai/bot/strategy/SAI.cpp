@@ -6,7 +6,7 @@
 
 #include "ai/bot/core/AIBreadcrumbs.h"
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/world/AITemplates.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/core/CurveTables.h"
 
 namespace orka::ks::ai {

@@ -1,7 +1,7 @@
 #include "ai/bot/world/AIObjectParts.h"
 
-#include "ai/bot/adapters/AIObjectAdapter.h"
-#include "ai/bot/navigation/PathfindingMapManager.h"
+#include "ai/bot/world/AIObjectAdapter.h"
+#include "ai/bot/world/IAIPassability.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
 #include "engine/geom/IGeometryTemplate.h"
@@ -53,7 +53,7 @@ bool PhysicalObjectPart::queryBlocked(tes2::Vec3& contact) const {
   }
   const auto* mobile = dynamic_cast<const MobileObjectPart*>(aiObject.getPart(2));
   if (!mobile) return true;
-  IAIPathfinding* pathfinding = getAIPathfinding();
+  IAIPassability* pathfinding = getAIPassability();
   const tes2::Vec3 at = aiObject.getPosition();
   return !(pathfinding && pathfinding->isPassable(mobile->getPlugIn().vehicleNumber, {at.x, at.z}));
 }

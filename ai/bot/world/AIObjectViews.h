@@ -2,7 +2,7 @@
 // Small look-ups the AI's parts and plug-ins share: the AI time, and the
 // interfaces and components of a world object they read.
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayerControlObject.h"

@@ -4,10 +4,10 @@
 #include <new>
 #include <numbers>
 
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/ObjectKindParts.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "engine/core/Debug.h"
 #include "engine/world/IObjectTemplate.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/navigation/Footprint.h"
+#include "ai/bot/world/Footprint.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/RefCounted.h"
 #include "engine/core/Vec.h"

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectViews.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
-#include "ai/bot/bots/Bot.h"
-#include "ai/bot/adapters/BotPlayerLink.h"
+#include "ai/bot/world/AIWeaponObject.h"
+#include "ai/bot/world/BotWorldReads.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/core/IAIDebugShapes.h"
 #include "ai/bot/core/IAISettings.h"
@@ -61,7 +60,7 @@ constexpr double c_opaqueTransparency = 0.1;
 constexpr int c_physicalInformationPart = 0;
 constexpr int c_coverInformationPart = 1;
 
-AIObjectInformation* ownInformation(Bot& bot) { return resolveAIObject(bot.getEquipment()); }
+AIObjectInformation* ownInformation(Bot& bot) { return resolveAIObject(botEquipment(bot)); }
 
 bool hasPart(const AIObjectInformation& information, int index) {
   return (information.getPartMask() & (1u << index)) != 0;
@@ -263,14 +262,14 @@ void AIWorld::findInformationInRect(InformationList& out, const Vec2& minimum, c
 void AIWorld::findInformationAroundBot(InformationList& out, float radius, Bot& bot, bool unit,
                                        const IInformationPredicate* filter) {
   if (AIObjectInformation* own = ownInformation(bot))
-    findInformationInCircle(out, own->getPosition(), radius, bot.getSide(), unit, filter);
+    findInformationInCircle(out, own->getPosition(), radius, botSide(bot), unit, filter);
 }
 
 void AIWorld::findOwnUnitsNearPosition(InformationList& out, const Vec3& position, Bot& bot) {
   out.clear();
   if (!ownInformation(bot)) return;
-  const UnitFilter filter(nullptr, bot.getSide());
-  findInformationInCircle(out, position, c_ownUnitRadius, bot.getSide(), true, &filter);
+  const UnitFilter filter(nullptr, botSide(bot));
+  findInformationInCircle(out, position, c_ownUnitRadius, botSide(bot), true, &filter);
 }
 
 float AIWorld::findUnitsNearPosition(InformationList& out, const Vec3& position, float radius, int32_t sideIndex,
@@ -285,13 +284,13 @@ float AIWorld::findUnitsNearPosition(InformationList& out, const Vec3& position,
 float AIWorld::findUnitsNearBot(InformationList& out, const Vec3& position, Bot& bot) {
   AIObjectInformation* own = ownInformation(bot);
   if (!own) return 0.0f;
-  return findUnitsNearPosition(out, position, c_nearUnitRadius, bot.getSide(), own);
+  return findUnitsNearPosition(out, position, c_nearUnitRadius, botSide(bot), own);
 }
 
 void AIWorld::findEnemyUnitsNearBot(InformationList& out, Bot& bot, float radius) {
   AIObjectInformation* own = ownInformation(bot);
   if (!own) return;
-  const EnemyUnitFilter filter(bot.getSide());
+  const EnemyUnitFilter filter(botSide(bot));
   findInformationAroundBot(out, enemySearchRadius(*own, radius), bot, true, &filter);
 }
 
@@ -306,7 +305,7 @@ void AIWorld::findCoverNearBot(Bot& bot, InformationList& out) {
   AITemplate* aiTemplate = own->getAIObject()->getAITemplate();
   auto* mobile = aiTemplate ? dynamic_cast<AIMobilePlugIn*>(aiTemplate->getPlugIn(AITemplate::c_mobile)) : nullptr;
   if (!mobile) return;
-  findCoverNearPosition(out, own->getPosition(), mobile->coverSearchRadius, bot.getSide());
+  findCoverNearPosition(out, own->getPosition(), mobile->coverSearchRadius, botSide(bot));
 }
 
 void AIWorld::findCoverNearPosition(InformationList& out, const Vec3& position, float radius, int32_t side) {
@@ -532,17 +531,13 @@ AIObjectHandle AIWorld::getSpawnGroupVehicleInformation(uint32_t group, int32_t 
   return aiObject ? aiObject->getInformationHandle(sideIndex) : AIObjectHandle(-1);
 }
 
-void AIWorld::spawnBotPlayer(BotPlayerLink& link) {
-  if (world::IGameServer* server = gameServer(); server && link.getPlayer()) server->respawnPlayer(link.getPlayer());
-}
-
 void AIWorld::reportToServer(AIObjectInformation* information, Bot* bot, float value) {
   world::IGameServer* server = gameServer();
   if (!server || !information || !bot) return;
   AIObjectAdapter* aiObject = information->getAIObject();
   world::IObject* object = aiObject ? aiObject->getWorldObject() : nullptr;
   if (!object) return;
-  server->applyDamage(object, value, bot->getPlayerId(), bot->getSide(), -1, Vec3(), -1, false, true);
+  server->applyDamage(object, value, botPlayerId(*bot), botSide(*bot), -1, Vec3(), -1, false, true);
 }
 
 void AIWorld::queueAIRequest(const Vec3& position, uint32_t a, uint32_t b) {
@@ -594,7 +589,7 @@ bool AIWorld::getGroundBelow(Bot& bot, float x, float z, float& outHeight, Vec3&
   const bool soldier = own && own->hasType(ITSoldier);
   bool objectHit = false;
   std::vector<AIObjectHandle> nearby;
-  bot.collectNearbyObjects(nearby);
+  collectBotNearbyObjects(bot, nearby);
   for (AIObjectHandle handle : nearby) {
     AIObjectInformation* information = resolveAIObject(handle);
     AIObjectAdapter* aiObject = information ? information->getAIObject() : nullptr;

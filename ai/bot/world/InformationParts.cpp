@@ -5,13 +5,13 @@
 #include <new>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectViews.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
 #include "engine/geom/IGeometryTemplate.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/core/CurveTables.h"
 #include "ai/bot/world/ObjectKindParts.h"

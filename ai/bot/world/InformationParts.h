@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ai/bot/world/AIObjectInformation.h"
-#include "ai/bot/navigation/Footprint.h"
+#include "ai/bot/world/Footprint.h"
 #include "ai/bot/world/ObjectBox.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/utils/MemoryPool.h"

@@ -6,13 +6,13 @@
 #include <numbers>
 #include <vector>
 
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectViews.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/world/InformationParts.h"
-#include "ai/bot/navigation/PathfindingMapManager.h"
+#include "ai/bot/world/IAIPassability.h"
 #include "engine/core/Debug.h"
 #include "engine/effects/EffectServices.h"
 #include "engine/geom/ICollision.h"
@@ -204,7 +204,7 @@ void MobileObjectPart::update() {
     if (added) m_registeredWith = object;
   }
   const int32_t vehicle = m_plugIn.vehicleNumber;
-  IAIPathfinding* pathfinding = getAIPathfinding();
+  IAIPassability* pathfinding = getAIPassability();
   if (pathfinding && vehicle >= 0 && pathfinding->isVehicleUsed(vehicle)) {
     m_lastValidPosition = getAIObject().getPosition();
     m_hasLastValidPosition = pathfinding->isPassable(vehicle, {m_lastValidPosition.x, m_lastValidPosition.z});
@@ -226,7 +226,7 @@ void MobileObjectPart::update() {
 
 void MobileObjectPart::positionChanged() {
   const int32_t vehicle = m_plugIn.vehicleNumber;
-  IAIPathfinding* pathfinding = getAIPathfinding();
+  IAIPassability* pathfinding = getAIPassability();
   const Vec3 position = getAIObject().getPosition();
   if (pathfinding && vehicle >= 0 && pathfinding->isVehicleUsed(vehicle) && pathfinding->isPassable(vehicle, {position.x, position.z}))
     setLastValidPosition(position);

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "ai/bot/navigation/AIMeshCache.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIMeshCache.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectViews.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "engine/geom/ICollision.h"
 #include "engine/core/BoundingBox.h"

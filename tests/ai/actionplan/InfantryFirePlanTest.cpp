@@ -11,7 +11,7 @@
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/planinterpreter/BotScript.h"
 #include "ai/planinterpreter/PlanDataObject.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/entries/ControlEntries.h"
 #include "ai/bot/fire/InfantryFireGenerator.h"

@@ -4,7 +4,7 @@
 
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/entries/ControlEntries.h"
 #include "ai/planinterpreter/PlanTracer.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/IBotManager.h"

@@ -9,7 +9,7 @@
 
 #include "ai/bot/debug/AIDebugShapes.h"
 #include "ai/bot/perception/AIEventMemory.h"
-#include "ai/bot/core/AIMainParts.h"
+#include "ai/bot/main/AIMainParts.h"
 #include "ai/bot/core/AIStepTimer.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"

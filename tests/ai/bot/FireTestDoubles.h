@@ -8,7 +8,7 @@
 
 #include "ai/planinterpreter/BotScript.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/fire/FireBehaviour.h"
 #include "engine/core/Vec.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/core/HandleTable.h"
 

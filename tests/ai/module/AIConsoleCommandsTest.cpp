@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ai/bot/world/AIKitTemplateRegistry.h"
-#include "ai/bot/core/AILifecycle.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/console/AILifecycle.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/module/AIModule.h"
 #include "engine/core/ClassManager.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AILODManager.h"
-#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/main/AILODManager.h"
+#include "ai/bot/console/AILifecycle.h"
 #include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"

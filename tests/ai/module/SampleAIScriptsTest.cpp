@@ -19,7 +19,7 @@
 #include "ai/bot/core/UtilityCurves.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/world/AIKitTemplateRegistry.h"
-#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/console/AILifecycle.h"
 #include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/planinterpreter/BAPInterpreter.h"

@@ -3,7 +3,7 @@
 // related template adds its share to the area, and its end takes one away.
 #include <gtest/gtest.h>
 
-#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/console/AILifecycle.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"
 #include "game/objects/ObjectiveServices.h"
 #include "tests/ai/bot/AIMainDoubles.h"

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "ai/bot/core/AIMain.h"
-#include "ai/bot/core/AIMainParts.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/main/AIMain.h"
+#include "ai/bot/main/AIMainParts.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotManager.h"
 #include "ai/bot/perception/ShotTracker.h"

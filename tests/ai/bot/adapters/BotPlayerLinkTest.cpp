@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/bot/core/AILODManager.h"
+#include "ai/bot/main/AILODManager.h"
 #include "ai/bot/core/ILODPlayers.h"
 #include "engine/world/Player.h"
 #include "game/players/KsPlayer.h"

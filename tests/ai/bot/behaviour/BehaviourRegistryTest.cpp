@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/core/UtilityCurves.h"
 

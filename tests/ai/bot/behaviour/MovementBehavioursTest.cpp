@@ -22,7 +22,7 @@
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/actionplan/PlanPrinter.h"
 #include "ai/bot/perception/AIRadio.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"

@@ -19,7 +19,7 @@
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/planinterpreter/BotScript.h"
 #include "ai/bot/bots/IControlledBot.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/bots/Bot.h"

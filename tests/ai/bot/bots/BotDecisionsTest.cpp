@@ -10,7 +10,7 @@
 #include "ai/planinterpreter/BotScript.h"
 #include "ai/planinterpreter/PlanDataObject.h"
 #include "ai/bot/world/AIObjectParts.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/BehaviourBases.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ai/actionplan/BAPFlows.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/bots/BotManager.h"
 #include "game/players/KsPlayer.h"
 #include "tests/ai/bot/AIDoubles.h"

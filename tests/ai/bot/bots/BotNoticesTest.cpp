@@ -2,9 +2,9 @@
 // with the AI main object installed as the program installs it.
 #include <gtest/gtest.h>
 
-#include "ai/bot/core/AIMain.h"
-#include "ai/bot/core/AIMainParts.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AIMain.h"
+#include "ai/bot/main/AIMainParts.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotManager.h"
 #include "engine/world/IAIMain.h"

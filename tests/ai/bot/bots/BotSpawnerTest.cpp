@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/ai/bot/AIDoubles.h"
-#include "ai/bot/core/AIMain.h"
-#include "ai/bot/core/AIMainParts.h"
+#include "ai/bot/main/AIMain.h"
+#include "ai/bot/main/AIMainParts.h"
 #include "ai/bot/bots/BotSpawner.h"
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/ConsoleDictionary.h"

@@ -13,7 +13,7 @@
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPConditions.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/bots/Bot.h"

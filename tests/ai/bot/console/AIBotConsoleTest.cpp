@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ai/bot/console/AIConsoleCommand.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/perception/AIRadio.h"
 #include "ai/bot/bots/BotSpawner.h"
 #include "engine/core/ConsoleDictionary.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "ai/bot/core/AIMain.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AIMain.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/Bot.h"

@@ -11,8 +11,8 @@
 
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/console/AIConsoleCommand.h"
-#include "ai/bot/core/AIMain.h"
-#include "ai/bot/core/AIMainParts.h"
+#include "ai/bot/main/AIMain.h"
+#include "ai/bot/main/AIMainParts.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"
 #include "tests/ai/bot/AIMainDoubles.h"

@@ -15,7 +15,7 @@
 #include "ai/actionplan/ScriptFlows.h"
 #include "ai/actionplan/ScriptVariables.h"
 #include "ai/bot/console/AIConsoleCommand.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/BotOrders.h"
 #include "ai/bot/scripts/BotScriptAccess.h"

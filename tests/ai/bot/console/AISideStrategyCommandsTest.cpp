@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ai/bot/console/AIConsoleCommand.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/strategy/SAI.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"

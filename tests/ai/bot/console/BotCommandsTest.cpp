@@ -9,8 +9,8 @@
 
 #include "tests/ai/bot/AIMainDoubles.h"
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AIMain.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AIMain.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "engine/world/Player.h"
 

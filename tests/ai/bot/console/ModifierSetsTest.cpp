@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/bots/MoraleAdmin.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/core/AISingleInstance.h"
 #include "ai/bot/core/CheckAllocation.h"
 #include "ai/bot/core/UtilityCurves.h"

@@ -11,7 +11,7 @@
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/planinterpreter/BotScript.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/fire/AircraftFire.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"

@@ -11,9 +11,9 @@
 
 #include "ai/planinterpreter/BAPStatement.h"
 #include "ai/planinterpreter/BotScript.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/behaviour/BehaviourGenerators.h"
 #include "ai/bot/behaviour/BehaviourKinds.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"

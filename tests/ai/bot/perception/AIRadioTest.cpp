@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "tests/ai/bot/AIDoubles.h"
 
 using namespace orka::ks::ai;

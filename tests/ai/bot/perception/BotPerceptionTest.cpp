@@ -12,7 +12,7 @@
 
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPObjectConditions.h"
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/world/AIWorld.h"

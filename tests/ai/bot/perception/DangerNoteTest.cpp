@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/perception/DangerNote.h"
 
 namespace orka::ks::ai {

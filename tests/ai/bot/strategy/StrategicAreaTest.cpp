@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/world/InformationGrid.h"

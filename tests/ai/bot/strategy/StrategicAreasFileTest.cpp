@@ -11,8 +11,8 @@
 
 #include "tests/ai/bot/AIMainDoubles.h"
 #include "ai/bot/console/AIConsole.h"
-#include "ai/bot/core/AIMain.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AIMain.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/core/AIText.h"
 #include "ai/bot/strategy/LandingZone.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ai/bot/navigation/Footprint.h"
+#include "ai/bot/world/Footprint.h"
 #include "ai/bot/world/MapPlane.h"
 #include "ai/bot/core/SampledCurve.h"
 #include "engine/core/Mat4.h"

@@ -1,4 +1,4 @@
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 
 #include <algorithm>
 #include <cmath>

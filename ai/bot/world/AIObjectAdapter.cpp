@@ -1,4 +1,4 @@
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 
 #include <algorithm>
 #include <new>

@@ -1,11 +1,11 @@
-#include "ai/bot/core/AILODManager.h"
+#include "ai/bot/main/AILODManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/adapters/BotPlayerLink.h"
 #include "ai/bot/bots/Bot.h"

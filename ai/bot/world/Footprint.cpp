@@ -1,4 +1,4 @@
-#include "ai/bot/navigation/Footprint.h"
+#include "ai/bot/world/Footprint.h"
 
 #include "ai/bot/world/MapPlane.h"
 #include "engine/core/Mat4.h"

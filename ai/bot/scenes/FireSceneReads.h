@@ -8,7 +8,7 @@
 
 #include "ai/bot/bots/IControlledBot.h"
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/bots/Bot.h"

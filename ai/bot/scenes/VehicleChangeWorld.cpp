@@ -6,13 +6,13 @@
 #include <unordered_map>
 
 #include "ai/bot/core/AIClock.h"
-#include "ai/bot/core/AIMain.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/main/AIMain.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/perception/AIRadio.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/core/IBotManager.h"

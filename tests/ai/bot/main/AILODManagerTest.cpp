@@ -1,4 +1,4 @@
-#include "ai/bot/core/AILODManager.h"
+#include "ai/bot/main/AILODManager.h"
 
 #include <gtest/gtest.h>
 

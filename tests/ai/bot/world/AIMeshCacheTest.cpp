@@ -1,6 +1,6 @@
 // AI meshes on disk: standard meshes under "AIMeshes/" written with the
 // project's .sm writer, converted into ".aim" files and read back.
-#include "ai/bot/navigation/AIMeshCache.h"
+#include "ai/bot/world/AIMeshCache.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // started again for the object to move by its physics and inputs.
 #include <gtest/gtest.h>
 
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/world/AIWorld.h"
 #include "engine/world/IObject.h"

@@ -1,10 +1,10 @@
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 
 #include <algorithm>
 #include <new>
 #include <stdexcept>
 
-#include "ai/bot/core/AILODManager.h"
+#include "ai/bot/main/AILODManager.h"
 #include "ai/bot/perception/AIRadio.h"
 #include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/bots/BehaviourBases.h"

@@ -1,4 +1,4 @@
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -8,10 +8,10 @@
 #include "ai/bot/debug/AIDebugDraw.h"
 #include "ai/bot/debug/AIDebugShapes.h"
 #include "ai/bot/perception/AIEventMemory.h"
-#include "ai/bot/core/AILODManager.h"
-#include "ai/bot/core/AIMainParts.h"
+#include "ai/bot/main/AILODManager.h"
+#include "ai/bot/main/AIMainParts.h"
 #include "ai/bot/debug/AIMeshView.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/perception/AIRadio.h"
@@ -51,6 +51,25 @@ uint32_t gridWidth(float worldSize) {
 }  // namespace
 
 AIMain* getAIMain() { return dynamic_cast<AIMain*>(tes2::world::g_aiMain.get()); }
+
+// The pathfinding's accessors stand here: the maps sit below the object that owns them.
+IAIPathfinding* getAIPathfinding() {
+  AIMain* aiMain = getAIMain();
+  return aiMain ? aiMain->getPathfinding() : nullptr;
+}
+
+IAIPathfindingSetup* getAIPathfindingSetup() {
+  AIMain* aiMain = getAIMain();
+  return aiMain ? aiMain->getPathfinding() : nullptr;
+}
+
+IAIPassability* getAIPassability() { return getAIPathfinding(); }
+
+// The AI mesh view's build reads the maps this object owns.
+void buildAIMeshView() {
+  AIMain* ai = getAIMain();
+  getAIMeshView().build(ai ? ai->getPathfinding() : nullptr);
+}
 
 AIMain::AIMain(std::unique_ptr<AIMainParts> parts, IHighResCounter& counter)
     : m_parts(parts ? std::move(parts) : std::make_unique<AIMainParts>()),

@@ -1,4 +1,4 @@
-#include "ai/bot/core/AIMainParts.h"
+#include "ai/bot/main/AIMainParts.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "ai/bot/navigation/AIMeshCache.h"
+#include "ai/bot/world/AIMeshCache.h"
 
 #include <algorithm>
 #include <cctype>

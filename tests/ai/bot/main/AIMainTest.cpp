@@ -1,4 +1,4 @@
-#include "ai/bot/core/AIMain.h"
+#include "ai/bot/main/AIMain.h"
 #include "ai/bot/world/AIWorld.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +7,10 @@
 #include <limits>
 
 #include "ai/bot/core/AIBreadcrumbs.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/strategy/SAI.h"
 #include "ai/bot/strategy/StrategicAreaManager.h"

@@ -1,7 +1,8 @@
 // What the world hands on of a bot's own lists: its pending danger notes and
-// the handles of its last order.
+// the handles of its last order; and what the world's queries read of a bot.
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
+#include "ai/bot/world/BotWorldReads.h"
 
 namespace orka::ks::ai {
 
@@ -13,5 +14,13 @@ void IAIWorld::copyBotHandleList(InformationList& out, int32_t /*ignored*/, Bot&
   const Bot::HandleList& handles = bot.getHandleList();
   out.assign(handles.begin(), handles.end());
 }
+
+AIObjectHandle botEquipment(const Bot& bot) { return bot.getEquipment(); }
+
+int32_t botSide(const Bot& bot) { return bot.getSide(); }
+
+int32_t botPlayerId(const Bot& bot) { return bot.getPlayerId(); }
+
+void collectBotNearbyObjects(Bot& bot, std::vector<AIObjectHandle>& out) { bot.collectNearbyObjects(out); }
 
 }  // namespace orka::ks::ai

@@ -1,14 +1,14 @@
 // The program's vehicle fire scene: the bot's vehicle and its first seat,
 // the target as the AI objects give it, the search maps of the pathfinding.
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AITemplates.h"
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/world/AIWorld.h"
 #include "ai/bot/bots/Bot.h"
 #include "ai/bot/bots/BotPerception.h"
-#include "ai/bot/adapters/FireSceneReads.h"
+#include "ai/bot/scenes/FireSceneReads.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/world/InformationParts.h"
 #include "ai/bot/navigation/PathfindingMapManager.h"

@@ -1,8 +1,8 @@
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AISettings.h"
 
 #include <gtest/gtest.h>
 
-#include "ai/bot/core/AILODManager.h"
+#include "ai/bot/main/AILODManager.h"
 #include "ai/bot/perception/AIRadio.h"
 #include "ai/planinterpreter/BAPInterpreter.h"
 #include "ai/bot/bots/BehaviourBases.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/ObjectFlags.h"
 

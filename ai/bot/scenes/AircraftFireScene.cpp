@@ -2,13 +2,13 @@
 // AI objects give them, the fire scene's enemies around the bot with what
 // they are, and the AI map's size.
 #include "ai/bot/core/AIEnumerations.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/world/AIObjectInformation.h"
 #include "ai/bot/world/AIObjectParts.h"
 #include "ai/bot/world/AITemplates.h"
 #include "ai/bot/fire/AircraftFire.h"
 #include "ai/bot/bots/Bot.h"
-#include "ai/bot/adapters/FireSceneReads.h"
+#include "ai/bot/scenes/FireSceneReads.h"
 #include "ai/bot/core/HandleTable.h"
 #include "ai/bot/core/IAISettings.h"
 #include "ai/bot/core/IBotManager.h"

@@ -1,11 +1,11 @@
-#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/console/AILifecycle.h"
 
 #include <new>
 
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/world/AIKitTemplateRegistry.h"
-#include "ai/bot/core/AILODManager.h"
-#include "ai/bot/core/AISettings.h"
+#include "ai/bot/main/AILODManager.h"
+#include "ai/bot/main/AISettings.h"
 #include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/bot/behaviour/BehaviourRegistry.h"
 #include "ai/bot/scripts/BotScriptAccess.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/world/AITemplates.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/Camera.h"

@@ -1,8 +1,8 @@
 // The search map builder's view of the running program's level.
 #include <memory>
 
-#include "ai/bot/navigation/AIMeshCache.h"
-#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIMeshCache.h"
+#include "ai/bot/world/AIObjectAdapter.h"
 #include "ai/bot/navigation/SearchMapBuilder.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/world/AIWeaponObject.h"
 #include "ai/bot/world/AITemplates.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/IObject.h"

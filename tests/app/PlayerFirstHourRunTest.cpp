@@ -93,8 +93,12 @@ struct BoardRow {
 };
 
 // The names a list's rows show in a shot whose window draws the GUI at
-// `scaleX` x `scaleY`: a pixel is ink where it stands out from the row's
-// background (its cell's median colour) by a contrast of 2.
+// `scaleX` x `scaleY`. The text's colour is its cell's most frequent that
+// stands out from the row's background (the cell's median colour) by a
+// contrast of 2; a pixel is ink where it is at least half the way from the
+// background to the text's colour: the glyphs' edges blend, and a contrast
+// alone cuts a red name's strokes thinner than a blue one's (a red R read
+// as a P).
 std::vector<BoardRow> readBoardRows(const Image& shot, int listY, float scaleX, float scaleY, const FontGlyphs& font) {
   std::vector<BoardRow> rows;
   for (int row = 0; row < c_boardRows; ++row) {
@@ -110,22 +114,27 @@ std::vector<BoardRow> readBoardRows(const Image& shot, int listY, float scaleX, 
       std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
       background[c] = values[values.size() / 2];
     }
-    const auto ink = [&](const uint8_t* p) {
-      const double colour[3] = {double(p[0]), double(p[1]), double(p[2])};
-      return contrastOf(colour, background) >= 2.0;
-    };
-    const std::string name = readGlyphs(shot, x0, y0, x1, y1, font, scaleX, scaleY, ink);
-    if (name.empty()) continue;
-    // The text's colour: its ink's most frequent (a scaled stroke's edge may blend).
     std::map<uint32_t, int> colours;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (const uint8_t* p = &shot.rgb[(size_t(y) * size_t(shot.width) + size_t(x)) * 3]; ink(p))
-          ++colours[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]];
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &shot.rgb[(size_t(y) * size_t(shot.width) + size_t(x)) * 3];
+        const double colour[3] = {double(p[0]), double(p[1]), double(p[2])};
+        if (contrastOf(colour, background) >= 2.0) ++colours[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]];
+      }
+    if (colours.empty()) continue;
     const uint32_t text = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
                             return a.second < b.second;
                           })->first;
     const double colour[3] = {double(text >> 16), double(text >> 8 & 255), double(text & 255)};
+    const double towards[3] = {colour[0] - background[0], colour[1] - background[1], colour[2] - background[2]};
+    const double length = towards[0] * towards[0] + towards[1] * towards[1] + towards[2] * towards[2];
+    const auto ink = [&](const uint8_t* p) {
+      double along = 0.0;
+      for (int c = 0; c < 3; ++c) along += (double(p[c]) - background[c]) * towards[c];
+      return along >= 0.5 * length;
+    };
+    const std::string name = readGlyphs(shot, x0, y0, x1, y1, font, scaleX, scaleY, ink);
+    if (name.empty()) continue;
     rows.push_back({name, contrastOf(colour, background)});
   }
   return rows;

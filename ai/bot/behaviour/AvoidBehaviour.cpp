@@ -183,6 +183,10 @@ void BBAvoid::registerNearbyObjects(Bot& bot, AIObjectHandle object, const Obsta
     ObstacleBody near;
     if (handle == self || !world.describe(bot, handle, near)) continue;
     if (drivenFromOwn(near, self, own)) continue;
+    // An object that cannot move is the level's own, which the search maps
+    // hold already: as an obstacle it stayed for good beside a bot that
+    // kept near it, who then walked round a deck he could walk over.
+    if (!near.mobile && !near.hasType(ITNaval)) continue;
     if (near.speed() < threshold) world.addObstacle(bot, handle);
   }
 }

@@ -448,17 +448,22 @@ TEST(Avoidance, EachObjectWeighsByItsOwnThreatWeightAndTheBotsValuesScaleTheRest
   ASSERT_FALSE(recording.told.empty());
   EXPECT_EQ(recording.told.back().obstacle, 2u);
 
-  // A slow object already touching the bot: the bot looks round it for more.
+  // A slow object already touching the bot: the bot looks round it for more,
+  // and takes the parked vehicle there, not the level's fixed object (a deck
+  // he may walk over), which the search maps hold already.
   scene.bodies.erase(2);
   scene.bodies.erase(3);
   scene.bodies[4] = bodyAt({1, 0, 0}, {-0.5f, 0, 0});
   scene.bodies[4].boundingRadius = 1.5f;
+  scene.bodies[5] = bodyAt({6, 0, 0}, {0, 0, 0});
+  scene.bodies[5].mobile = false;
+  scene.bodies[6] = bodyAt({-6, 0, 0}, {0, 0, 0});
   scene.keep = 3.0f;
   scene.radii.clear();
   part.updateUtility(bot, true, 1.0f);
   ASSERT_EQ(scene.radii.size(), 2u) << "the bot's own look, then the look round the threat";
   EXPECT_FLOAT_EQ(scene.radii[1], 5.0f * 3.0f + 1.5f);
-  EXPECT_EQ(scene.obstacles, (std::vector<AIObjectHandle>{4, 4})) << "the threat, then the slow ones round it";
+  EXPECT_EQ(scene.obstacles, (std::vector<AIObjectHandle>{4, 4, 6})) << "the threat, then the slow ones round it";
 }
 
 // The evasive plan's move and its two end conditions: after the time, or

@@ -14,11 +14,14 @@ BAPAMoveToDirection::BAPAMoveToDirection(std::vector<tes2::Vec2> route, const te
       m_direction(direction),
       m_stop(adoptCondition(std::move(stop), this)),
       m_pose(1, 3, 1.0f + 14.0f * drawPlanUnit(), 2, 0.0f, 10.0f) {
+  if (!m_points.empty() && std::hypot(direction.x, direction.z) > c_shortest)
+    m_points.push_back(legEnd(m_points.back(), direction));
+}
+
+tes2::Vec2 BAPAMoveToDirection::legEnd(const tes2::Vec2& last, const tes2::Vec3& direction) {
   const float length = std::hypot(direction.x, direction.z);
-  if (!m_points.empty() && length > 1e-6f) {
-    const tes2::Vec2 last = m_points.back();
-    m_points.push_back({last.x + direction.x / length * c_leg, last.y + direction.z / length * c_leg});
-  }
+  if (length <= c_shortest) return last;
+  return {last.x + direction.x / length * c_leg, last.y + direction.z / length * c_leg};
 }
 
 bool BAPAMoveToDirection::execute(IBot&, bool& ok, bool& finished) {

@@ -23,12 +23,18 @@ class BAPAMoveToDirection final : public BAPStatement,
   ORKA_PLAN_POOLED(BAPAMoveToDirection, 5)
   // The length of the leg walked along the direction past the route's last point.
   static constexpr float c_leg = 20.0f;
+  // A direction no longer than this has none.
+  static constexpr float c_shortest = 1e-6f;
 
   // route: the points on the map plane (x, z), the next first; direction: x
   // and z used. A direction of zero length adds no leg and leaves the bot
   // standing as he came. An empty route has no target: the entries end it.
   BAPAMoveToDirection(std::vector<tes2::Vec2> route, const tes2::Vec3& direction, std::unique_ptr<BAPCondition> stop,
                       uint32_t maskLow, uint32_t maskHigh, int32_t creator);
+
+  // Where the leg past a route's last point ends: the point itself for a
+  // direction of zero length.
+  static tes2::Vec2 legEnd(const tes2::Vec2& last, const tes2::Vec3& direction);
 
   // Without an entry it fails and ends.
   bool execute(IBot& bot, bool& ok, bool& finished) override;

@@ -206,13 +206,7 @@ TEST(LandingCraftRun, ACoxswainGivenADirectionSteersOntoItsLineAndHoldsIt) {
           for (const auto& [index, kind] : seatsIn(text))
             if (kind == "LandingCraft") coxswain = int(index);
           if (coxswain < 0) return false;
-          std::vector<std::string> answer;
-          test::remoteConsoleSession("127.0.0.1", port, "u", "p", {"ConsoleMessage 0", "AI.getAllBots"}, &answer);
-          std::string name;
-          for (const std::string& line : answer)
-            if (unsigned index = 0; std::sscanf(line.c_str(), "%u", &index) == 1 && int(index) == coxswain &&
-                                    line.find(' ') != std::string::npos)
-              name = line.substr(line.find(' ') + 1);
+          const std::string name = test::remoteBotName(port, "u", "p", coxswain);
           if (name.empty()) {
             refused += "no name for bot " + std::to_string(coxswain);
             return true;
@@ -221,20 +215,9 @@ TEST(LandingCraftRun, ACoxswainGivenADirectionSteersOntoItsLineAndHoldsIt) {
           lineZ = craft.z;
           char point[48];
           std::snprintf(point, sizeof point, "%g/8/%g", craft.x - 20.0f, craft.z);
-          const std::vector<std::string> request = {"ConsoleMessage 0",
-                                                    "aiScript.bot " + name,
-                                                    "aiScript.createScript CraftDirection",
-                                                    std::string("aiScript.Vec3 ") + point,
-                                                    "aiScript.Var Vec3 point",
-                                                    "aiScript.Vec3 -1/0/0",
-                                                    "aiScript.Var Vec3 west",
-                                                    "aiScript.Move MoveTo",
-                                                    "aiScript.addBot",
-                                                    "aiScript.addWaypoint point",
-                                                    "aiScript.setDirection west",
-                                                    "aiScript.endScript",
-                                                    "aiScript.runScript CraftDirection"};
-          if (test::remoteConsoleSession("127.0.0.1", port, "u", "p", request, &answer) != 1) refused += name;
+          const std::vector<std::string> request =
+              test::directionOrderRequest(name, "CraftDirection", point, "-1/0/0");
+          if (test::remoteConsoleSession("127.0.0.1", port, "u", "p", request) != 1) refused += name;
           trail += "bot " + std::to_string(coxswain) + " " + name + " sails the craft from " + std::to_string(craft.x) +
                    "/" + std::to_string(craft.z) + "\n";
           return false;

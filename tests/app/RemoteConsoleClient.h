@@ -98,4 +98,36 @@ inline int remoteConsoleSession(const char* from, int port, const std::string& u
   return admitted;
 }
 
+// The name of the AI's bot of that index, as the console's AI.getAllBots
+// lists it ("index name" lines); "" when the console does not answer it.
+inline std::string remoteBotName(int port, const std::string& user, const std::string& password, int index) {
+  std::vector<std::string> answer;
+  remoteConsoleSession("127.0.0.1", port, user, password, {"ConsoleMessage 0", "AI.getAllBots"}, &answer);
+  for (const std::string& line : answer) {
+    const size_t space = line.find(' ');
+    if (space != std::string::npos && space > 0 && line.substr(0, space) == std::to_string(index))
+      return line.substr(space + 1);
+  }
+  return "";
+}
+
+// An operator's bot script, as one request: the named bot moves to the point
+// and on along the direction from there (both "x/y/z"), and the script runs.
+inline std::vector<std::string> directionOrderRequest(const std::string& bot, const std::string& script,
+                                                      const std::string& point, const std::string& direction) {
+  return {"ConsoleMessage 0",
+          "aiScript.bot " + bot,
+          "aiScript.createScript " + script,
+          "aiScript.Vec3 " + point,
+          "aiScript.Var Vec3 point",
+          "aiScript.Vec3 " + direction,
+          "aiScript.Var Vec3 along",
+          "aiScript.Move MoveTo",
+          "aiScript.addBot",
+          "aiScript.addWaypoint point",
+          "aiScript.setDirection along",
+          "aiScript.endScript",
+          "aiScript.runScript " + script};
+}
+
 }  // namespace orka::test

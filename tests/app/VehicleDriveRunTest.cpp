@@ -241,21 +241,10 @@ TEST(VehicleDriveRun, ATankGivenADirectionDrivesToItsPointAndOnAlongItAndStands)
     char point[32], towards[32];
     std::snprintf(point, sizeof point, "%g/10/490", pointX);
     std::snprintf(towards, sizeof towards, "%g/0/0", direction);
-    const std::vector<std::string> request = {"ConsoleMessage 0",
-                                              "aiScript.bot " + name,
-                                              "aiScript.createScript TankDirection",
-                                              std::string("aiScript.Vec3 ") + point,
-                                              "aiScript.Var Vec3 point",
-                                              std::string("aiScript.Vec3 ") + towards,
-                                              "aiScript.Var Vec3 along",
-                                              "aiScript.Move MoveTo",
-                                              "aiScript.addBot",
-                                              "aiScript.addWaypoint point",
-                                              "aiScript.setDirection along",
-                                              "aiScript.endScript",
-                                              "aiScript.runScript TankDirection"};
     std::vector<std::string> answer;
-    if (test::remoteConsoleSession("127.0.0.1", port, "u", "p", request, &answer) != 1) refused += name + " ";
+    if (test::remoteConsoleSession("127.0.0.1", port, "u", "p",
+                                   test::directionOrderRequest(name, "TankDirection", point, towards), &answer) != 1)
+      refused += name + " ";
     for (const std::string& line : answer) trail += "  " + line + "\n";
   };
   const bool done = test::watchSampleCoopServer(
@@ -267,14 +256,7 @@ TEST(VehicleDriveRun, ATankGivenADirectionDrivesToItsPointAndOnAlongItAndStands)
             for (const auto& [index, bot] : bots)
               if (driver < 0 && bot.vehicle == object.id && bot.seat == 0) driver = int(index), tank = object.id;
           if (driver < 0) return false;
-          // Its name, as the AI knows it.
-          std::vector<std::string> answer;
-          test::remoteConsoleSession("127.0.0.1", port, "u", "p", {"ConsoleMessage 0", "AI.getAllBots"}, &answer);
-          std::string name;
-          for (const std::string& line : answer)
-            if (unsigned index = 0; std::sscanf(line.c_str(), "%u", &index) == 1 && int(index) == driver &&
-                                    line.find(' ') != std::string::npos)
-              name = line.substr(line.find(' ') + 1);
+          const std::string name = test::remoteBotName(port, "u", "p", driver);
           if (name.empty()) {
             refused += "no name for bot " + std::to_string(driver) + " ";
             return true;

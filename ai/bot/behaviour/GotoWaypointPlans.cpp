@@ -90,14 +90,9 @@ class GotoBuild {
     std::vector<tes2::Vec2> route;
     for (const tes2::Pos3& point : points) route.push_back({point.x, point.z});
     std::unique_ptr<BAPCondition> stop = condition<BAPConFalse>();
-    if (endsAtLeg && !route.empty()) {
-      const tes2::Vec3& d = order.getDirection();
-      const float length = std::hypot(d.x, d.z);
-      tes2::Vec2 end = route.back();
-      if (length > 1e-6f)
-        end = {end.x + d.x / length * BAPAMoveToDirection::c_leg, end.y + d.z / length * BAPAMoveToDirection::c_leg};
-      stop = condition<BAPConPosition>(end, m_values.tolerance);
-    }
+    if (endsAtLeg && !route.empty())
+      stop = condition<BAPConPosition>(BAPAMoveToDirection::legEnd(route.back(), order.getDirection()),
+                                       m_values.tolerance);
     return checkAllocation(new (std::nothrow) BAPAMoveToDirection(std::move(route), order.getDirection(),
                                                                   std::move(stop), maskLow(), maskHigh(), m_id));
   }
